@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// A private-profile (INI) file: [section] headers and key=value lines,
+// names matched without regard to case, values kept as plain text and
+// read trimmed. Lines the program does not know are kept as they are.
+class IniFile {
+public:
+    explicit IniFile(const QString& percorso);
+
+    // Reads the file; a missing file is an empty profile. Returns false
+    // (and keeps an empty profile) when the file exists but cannot be read.
+    bool Carica();
+    // Writes the file whole (a crash never leaves half a file). Returns
+    // false when it cannot be written.
+    bool Salva() const;
+
+    QString Leggi(const QString& sezione, const QString& chiave,
+                  const QString& predefinito = QString()) const;
+    bool Contiene(const QString& sezione, const QString& chiave) const;
+    void Scrivi(const QString& sezione, const QString& chiave, const QString& valore);
+
+    QString Percorso() const { return percorso_; }
+
+private:
+    int rigaSezione(const QString& sezione) const;
+    int rigaChiave(const QString& sezione, const QString& chiave) const;
+
+    QString percorso_;
+    QStringList righe_;
+};
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QUrl;
+
+namespace platform {
+
+// The folder of the running program, with a trailing "/". Tests may set it.
+QString CartellaProgramma();
+void ImpostaCartellaProgramma(const QString& cartella);
+
+// The folder of the per-user settings ($XDG_CONFIG_HOME, default ~/.config).
+QString CartellaConfigurazione();
+
+// A wait that keeps the event loop (painting, timers) alive.
+void Attendi(int millisecondi);
+
+// Opens a web address or a file with the desktop's handler. Returns false
+// when no handler took it.
+bool ApriConApplicazione(const QUrl& indirizzo);
+// Tests replace the desktop hand-off; nullptr restores it.
+void ImpostaApertura(std::function<bool(const QUrl&)> apertura);
+
+// Ends the program at once with the given exit code. Tests replace the
+// ending with one of their own (which usually throws); nullptr restores it.
+[[noreturn]] void TerminaProgramma(int codice);
+void ImpostaTerminazione(std::function<void(int)> terminazione);
+
+} // namespace platform
