@@ -4,6 +4,8 @@
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/NomiIniziali.h"
+#include "app/Recenti.h"
+#include "app/RegistroLavori.h"
 #include "app/TabellaStringhe.h"
 #include "app/mAbout.h"
 #include "app/modGenerale.h"
@@ -60,7 +62,8 @@ void conCursoreAttesa(const std::function<void()>& f)
     struct Ripristina {
         ~Ripristina() { QApplication::restoreOverrideCursor(); }
     } ripristina;
-    if (f) f();
+    if (f)
+        f();
 }
 
 } // namespace
@@ -89,7 +92,9 @@ mMain::mMain(const QStringList& argomenti, QWidget* parent) : QMainWindow(parent
     // Normal size: 8145 twips high; maximised on a screen of exactly 800 x 600.
     resize(1024, 8145 / 15);
     if (const QScreen* schermo = QGuiApplication::primaryScreen())
-        if (schermo->size() == QSize(800, 600)) setWindowState(windowState() | Qt::WindowMaximized);
+        if (schermo->size() == QSize(800, 600))
+            setWindowState(windowState() | Qt::WindowMaximized);
+    CreaRegistro();
     RiempiNomiIniziali();
     MostraGruppoZoom(false);
     MostraStampa(false);
@@ -97,7 +102,8 @@ mMain::mMain(const QStringList& argomenti, QWidget* parent) : QMainWindow(parent
 
 mMain::~mMain()
 {
-    if (principale == this) principale = nullptr;
+    if (principale == this)
+        principale = nullptr;
 }
 
 QAction* mMain::voce(QMenu* menu, const char* nome, int chiave, const QString& testo,
@@ -105,9 +111,11 @@ QAction* mMain::voce(QMenu* menu, const char* nome, int chiave, const QString& t
 {
     QAction* a = menu->addAction(testo);
     a->setObjectName(nome);
-    if (chiave) ImpostaChiave(a, chiave);
+    if (chiave)
+        ImpostaChiave(a, chiave);
     a->setVisible(visibile);
-    if (azione) connect(a, &QAction::triggered, this, [this, azione] { (this->*azione)(); });
+    if (azione)
+        connect(a, &QAction::triggered, this, [this, azione] { (this->*azione)(); });
     return a;
 }
 
@@ -125,7 +133,8 @@ void mMain::creaMenu()
     voce(file, "mnApri", 142, "&Apri...", &mMain::ApriLavoro2);
     QAction* chiudi = voce(file, "mnChiudi", 143, "&Chiudi", nullptr, false);
     connect(chiudi, &QAction::triggered, this, [this] {
-        if (QMdiSubWindow* w = area_->activeSubWindow()) w->close();
+        if (QMdiSubWindow* w = area_->activeSubWindow())
+            w->close();
     });
     file->addSeparator()->setObjectName("mnRigaCh");
     azione("mnRigaCh")->setVisible(false);
@@ -133,9 +142,12 @@ void mMain::creaMenu()
     voce(file, "mnSalvaNome", 145, "Sa&lva con nome...", &mMain::mnSalvaNome_Click, false);
     voce(file, "mnStampa", 146, "Sta&mpa", nullptr, false);
     file->addSeparator()->setObjectName("mnRiga1");
-    for (int i = 0; i < 4; ++i)
-        voce(file, QStringLiteral("mnRecenti%1").arg(i).toLatin1().constData(), 0, QString(),
-             nullptr, false);
+    for (int i = 0; i < 4; ++i) {
+        QAction* recente = voce(file, QStringLiteral("mnRecenti%1").arg(i).toLatin1().constData(),
+                                0, QString(), nullptr, false);
+        connect(recente, &QAction::triggered, this,
+                [this, i] { ApriRecente(i, comandi_.apriCartella); });
+    }
     file->addSeparator()->setObjectName("mnRiga2");
     azione("mnRiga2")->setVisible(false);
     voce(file, "mnEsci", 147, "&Esci", &mMain::mnEsci_Click);
@@ -143,7 +155,8 @@ void mMain::creaMenu()
     QMenu* modifica = nuovoMenu("mnModifica", 148, "&Modifica");
     QAction* opzioni = voce(modifica, "mnOpzioni", 149, "&Opzioni");
     connect(opzioni, &QAction::triggered, this, [this] {
-        if (comandi_.opzioni) comandi_.opzioni();
+        if (comandi_.opzioni)
+            comandi_.opzioni();
     });
 
     menuFinestra_ = nuovoMenu("mnFinestra", 150, "Fi&nestra");
@@ -181,7 +194,8 @@ void mMain::creaBarra()
         } else {
             a = barra_->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(p.icona)), p.chiave);
             a->setToolTip(QString::fromUtf8(p.tooltip));
-            if (*p.chiaveTooltip) a->setProperty(ProprietaChiaveTooltip, QString(p.chiaveTooltip));
+            if (*p.chiaveTooltip)
+                a->setProperty(ProprietaChiaveTooltip, QString(p.chiaveTooltip));
             const QString chiave = p.chiave;
             connect(a, &QAction::triggered, this,
                     [this, chiave] { tlbComandi_ButtonClick(chiave); });
@@ -215,7 +229,8 @@ bool mMain::eventFilter(QObject* oggetto, QEvent* evento)
 QAction* mMain::azione(const QString& nome) const
 {
     for (QAction* a : findChildren<QAction*>())
-        if (a->objectName() == nome) return a;
+        if (a->objectName() == nome)
+            return a;
     return nullptr;
 }
 
@@ -226,8 +241,10 @@ QMenu* mMain::menu(const QString& nome) const
 
 InterfacciaProgetto* mMain::progettoAttivo() const
 {
+    // The active child's Tag is its registry index.
     QMdiSubWindow* sotto = area_->activeSubWindow();
-    return sotto ? dynamic_cast<InterfacciaProgetto*>(sotto->widget()) : nullptr;
+    auto* figlio = sotto ? dynamic_cast<InterfacciaProgetto*>(sotto->widget()) : nullptr;
+    return figlio ? Lavoro(figlio->Tag().toInt()) : nullptr;
 }
 
 void mMain::mnNuovo_Click()
@@ -242,20 +259,23 @@ void mMain::ApriLavoro2()
 void mMain::mnSalva_Click()
 {
     conCursoreAttesa([this] {
-        if (comandi_.salvaLavoro) comandi_.salvaLavoro(false);
+        if (comandi_.salvaLavoro)
+            comandi_.salvaLavoro(false);
     });
 }
 
 void mMain::mnSalvaNome_Click()
 {
     conCursoreAttesa([this] {
-        if (comandi_.salvaLavoro) comandi_.salvaLavoro(true);
+        if (comandi_.salvaLavoro)
+            comandi_.salvaLavoro(true);
     });
 }
 
 void mMain::CancellaTutto(const QString& cartella)
 {
-    if (comandi_.cancellaTutto) comandi_.cancellaTutto(cartella);
+    if (comandi_.cancellaTutto)
+        comandi_.cancellaTutto(cartella);
 }
 
 void mMain::mnSovrapponi_Click()
@@ -305,7 +325,8 @@ void mMain::Disponi(int codice)
     const int n = int(finestre.size());
     for (int i = 0; i < n; ++i) {
         QMdiSubWindow* w = finestre[i];
-        if (w->isMaximized()) w->showNormal();
+        if (w->isMaximized())
+            w->showNormal();
         if (codice == 1) // one above the other, each as wide as the area
             w->setGeometry(0, r.height() * i / n, r.width(), r.height() / n);
         else // side by side, each as high as the area
@@ -318,7 +339,8 @@ void mMain::aggiornaMenuFinestra()
     qDeleteAll(finestreElencate_);
     finestreElencate_.clear();
     const auto finestre = area_->subWindowList();
-    if (finestre.isEmpty()) return;
+    if (finestre.isEmpty())
+        return;
     finestreElencate_.append(menuFinestra_->addSeparator());
     for (int i = 0; i < finestre.size(); ++i) {
         QMdiSubWindow* w = finestre[i];
@@ -363,7 +385,8 @@ void mMain::tlbComandi_ButtonClick(const QString& chiave)
 
 void mMain::stbStato_PanelClick(const QString& chiave)
 {
-    if (chiave == "web") ApriPaginaWeb(IndirizzoWeb);
+    if (chiave == "web")
+        ApriPaginaWeb(IndirizzoWeb);
 }
 
 void mMain::ScriviPrompt(const QString& testo)
@@ -378,12 +401,14 @@ QString mMain::Prompt() const
 void mMain::MostraGruppoZoom(bool visibile)
 {
     for (const char* nome : gruppoZoom)
-        if (QAction* a = azione(nome)) a->setVisible(visibile);
+        if (QAction* a = azione(nome))
+            a->setVisible(visibile);
 }
 
 void mMain::MostraStampa(bool visibile)
 {
-    if (QAction* a = azione("stampa")) a->setVisible(visibile);
+    if (QAction* a = azione("stampa"))
+        a->setVisible(visibile);
 }
 
 void mMain::Form_Activate()
@@ -401,24 +426,21 @@ void mMain::Form_Activate()
                 conCursoreAttesa([&] { comandi_.apriCartella(cartella); });
         });
     }
-    ConGestioneErrori(etichetta, [this] {
-        if (comandi_.aggiornaMenuRecenti) comandi_.aggiornaMenuRecenti();
-    });
+    ConGestioneErrori(etichetta, [] { AggiornaMenuRecenti(); });
     ConGestioneErrori(etichetta, [this] { TraduciForm(this); });
 }
 
 bool mMain::event(QEvent* evento)
 {
-    if (evento->type() == QEvent::WindowActivate) Form_Activate();
+    if (evento->type() == QEvent::WindowActivate)
+        Form_Activate();
     return QMainWindow::event(evento);
 }
 
 void mMain::closeEvent(QCloseEvent* evento)
 {
     area_->closeAllSubWindows();
-    const bool aperti = comandi_.ciSonoLavoriAperti ? comandi_.ciSonoLavoriAperti()
-                                                    : !area_->subWindowList().isEmpty();
-    if (aperti) {
+    if (CiSonoLavoriAperti()) {
         evento->ignore();
         return;
     }

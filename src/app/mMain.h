@@ -52,8 +52,6 @@ public:
         std::function<void(bool)> salvaLavoro;             // SalvaLavoro(saveAs)
         std::function<void(const QString&)> cancellaTutto; // CancellaTutto
         std::function<void()> opzioni;                     // options dialog without project
-        std::function<void()> aggiornaMenuRecenti;         // AggiornaMenuRecenti
-        std::function<bool()> ciSonoLavoriAperti;          // CiSonoLavoriAperti
     };
     Comandi& comandi() { return comandi_; }
 

@@ -38,7 +38,8 @@ TEST(TabellaStringheDati, TextsAreSingleLinesAndCitedOnesAreNeverEmpty)
 {
     int nonCitati = 0;
     for (int n = 1; n <= 775; ++n) {
-        if (!definito(n)) continue;
+        if (!definito(n))
+            continue;
         const bool citato = !TestoChiave(1000 + n).isEmpty(); // the English holds every cited text
         nonCitati += citato ? 0 : 1;
         for (int lingua = 0; lingua <= 9000; lingua += 1000) {

@@ -1,4 +1,5 @@
 #include "app/mMain.h"
+#include "ProgettoFinto.h"
 #include "TestSupport.h"
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
@@ -41,23 +42,10 @@ protected:
     {
         QStringList voci;
         for (QAction* a : menu->actions())
-            if (a->isVisible()) voci << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            if (a->isVisible())
+                voci << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return voci;
     }
-};
-
-// A stand-in project window that records the toolbar calls.
-class ProgettoFinto : public QWidget, public InterfacciaProgetto
-{
-public:
-    QStringList chiamate;
-    void StampaRelazioni() override { chiamate << "stampa"; }
-    void mnZoomIn_Click() override { chiamate << "in"; }
-    void mnZoomOut_Click() override { chiamate << "out"; }
-    void mnZoomAdatta_Click() override { chiamate << "adatta"; }
-    void mnZoomFinestra_Click() override { chiamate << "finestra"; }
-    void mnZoomPrecedente_Click() override { chiamate << "precedente"; }
-    void mnPan_Click() override { chiamate << "pan"; }
 };
 
 } // namespace
@@ -107,10 +95,7 @@ TEST_F(mMainTest, ToolbarDispatchesToTheActiveProjectByExactKey)
 {
     mMain m;
     m.show();
-    auto* progetto = new ProgettoFinto;
-    QMdiSubWindow* sotto = m.areaMdi()->addSubWindow(progetto);
-    sotto->show();
-    m.areaMdi()->setActiveSubWindow(sotto);
+    auto* progetto = ProgettoFinto::Apri(m);
     for (const char* chiave : {"Zoom In", "Zoom Out", "Zoom Adatta", "Zoom Finestra",
                                "Zoom Precedente", "Pan", "stampa", "zoom in", "PAN"})
         m.tlbComandi_ButtonClick(chiave);
@@ -133,13 +118,12 @@ TEST_F(mMainTest, FailedCommandLineOpenStillGoesOn)
 {
     mMain m({"/manca"});
     m.comandi().apriCartella = [](const QString&) { throw platform::Errore(76, "percorso"); };
-    int recenti = 0;
-    m.comandi().aggiornaMenuRecenti = [&] { ++recenti; };
+    IMPOSTAZIONI.RECENTE1 = "/lavori/Uno";
     testsupport::Messaggi().Prevedi(platform::rIgnora);
     m.Form_Activate();
     EXPECT_EQ(testsupport::Messaggi().Messaggi().at(0).testo.left(28),
               "Nella routine «ATTIVAZIONE»\n");
-    EXPECT_EQ(recenti, 1);
+    EXPECT_TRUE(m.azione("mnRecenti0")->isVisible()); // went on with the recent list
     EXPECT_TRUE(m.LineaComando().isEmpty());
 }
 
@@ -149,13 +133,13 @@ TEST_F(mMainTest, ExitWritesSettingsOnceAndIsCancelledWhileAProjectStaysOpen)
     {
         mMain m;
         m.show();
-        bool aperto = true;
-        m.comandi().ciSonoLavoriAperti = [&] { return aperto; };
+        ProgettoFinto* p = ProgettoFinto::Apri(m);
+        p->rifiutaChiusura = true;
         m.mnEsci_Click();
         EXPECT_TRUE(m.isVisible());
         EXPECT_FALSE(QFile::exists(PercorsoINI()));
 
-        aperto = false;
+        p->rifiutaChiusura = false;
         m.mnEsci_Click();
         EXPECT_FALSE(m.isVisible());
     }
@@ -169,8 +153,10 @@ TEST_F(mMainTest, ExitClosesEveryProjectWindow)
     mMain m;
     m.show();
     for (int i = 0; i < 3; ++i)
-        m.areaMdi()->addSubWindow(new QWidget)->show();
+        ProgettoFinto::Apri(m, QStringLiteral("/lavori/P%1").arg(i));
+    EXPECT_TRUE(CiSonoLavoriAperti());
     m.mnEsci_Click();
+    EXPECT_FALSE(CiSonoLavoriAperti());
     EXPECT_TRUE(m.areaMdi()->subWindowList().isEmpty());
     EXPECT_FALSE(m.isVisible());
     EXPECT_TRUE(QFile::exists(PercorsoINI()));
@@ -283,7 +269,8 @@ TEST_F(mMainTest, MissingSplashPictureNeverStopsStartUp)
 TEST_F(mMainTest, SplashPictureBesideTheProgramLoads)
 {
     const QString splash = QStringLiteral(CV_PROGRAM_DIR "/Splash.dat");
-    if (!QFile::exists(splash)) GTEST_SKIP() << "no start-up picture in this build";
+    if (!QFile::exists(splash))
+        GTEST_SKIP() << "no start-up picture in this build";
     platform::ImpostaCartellaProgramma(CV_PROGRAM_DIR);
     LeggiINI();
     mLogo logo;
