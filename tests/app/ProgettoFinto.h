@@ -11,7 +11,8 @@
 
 // A stand-in project window: registers itself, records the toolbar calls
 // and frees its registry entry when it closes (unless told to refuse).
-class ProgettoFinto : public QWidget, public app::InterfacciaProgetto {
+class ProgettoFinto : public QWidget, public app::InterfacciaProgetto
+{
 public:
     explicit ProgettoFinto(const QString& cartella = QStringLiteral("/lavori/Prova"))
         : cartella_(cartella)
@@ -21,7 +22,8 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
     }
     // Opens it as a child of the main window.
-    static ProgettoFinto* Apri(app::mMain& m, const QString& cartella = QStringLiteral("/lavori/Prova"))
+    static ProgettoFinto* Apri(app::mMain& m,
+                               const QString& cartella = QStringLiteral("/lavori/Prova"))
     {
         auto* p = new ProgettoFinto(cartella);
         QMdiSubWindow* sotto = m.areaMdi()->addSubWindow(p);
