@@ -9,8 +9,10 @@
 #include <QUrl>
 #include <cstdlib>
 
-namespace platform {
-namespace {
+namespace platform
+{
+namespace
+{
 
 QString& cartellaImpostata()
 {
@@ -32,8 +34,7 @@ std::function<void(int)>& terminazione()
 
 QString conBarra(QString cartella)
 {
-    if (!cartella.endsWith('/'))
-        cartella += '/';
+    if (!cartella.endsWith('/')) cartella += '/';
     return cartella;
 }
 
@@ -41,8 +42,7 @@ QString conBarra(QString cartella)
 
 QString CartellaProgramma()
 {
-    if (!cartellaImpostata().isEmpty())
-        return cartellaImpostata();
+    if (!cartellaImpostata().isEmpty()) return cartellaImpostata();
     return conBarra(QCoreApplication::applicationDirPath());
 }
 
@@ -65,20 +65,24 @@ void Attendi(int millisecondi)
 
 bool ApriConApplicazione(const QUrl& indirizzo)
 {
-    if (apertura())
-        return apertura()(indirizzo);
+    if (apertura()) return apertura()(indirizzo);
     return QDesktopServices::openUrl(indirizzo);
 }
 
-void ImpostaApertura(std::function<bool(const QUrl&)> f) { apertura() = std::move(f); }
+void ImpostaApertura(std::function<bool(const QUrl&)> f)
+{
+    apertura() = std::move(f);
+}
 
 void TerminaProgramma(int codice)
 {
-    if (terminazione())
-        terminazione()(codice);
+    if (terminazione()) terminazione()(codice);
     std::exit(codice);
 }
 
-void ImpostaTerminazione(std::function<void(int)> f) { terminazione() = std::move(f); }
+void ImpostaTerminazione(std::function<void(int)> f)
+{
+    terminazione() = std::move(f);
+}
 
 } // namespace platform
