@@ -23,9 +23,14 @@ void TracciatoRecord::Aggiungi(const QByteArray& nome, int larghezza)
 
 int TracciatoRecord::Indice(const QString& nome) const
 {
-    const QByteArray cercato = nome.trimmed().toUpper().toLatin1();
+    QStringView v(nome);
+    while (!v.isEmpty() && v.front().isSpace())
+        v = v.mid(1);
+    while (!v.isEmpty() && v.back().isSpace())
+        v.chop(1);
     for (size_t i = 0; i < campi_.size(); ++i)
-        if (campi_[i].nome == cercato) return static_cast<int>(i);
+        if (v.compare(QLatin1StringView(campi_[i].nome), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -52,15 +57,22 @@ bool TracciatoRecord::Completo() const
     return true;
 }
 
+namespace
+{
+int LunghezzaUtile(const char* p, int n)
+{
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
+        --n;
+    return n;
+}
+} // namespace
+
 QByteArray ValoreGrezzo(const char* record, const TracciatoRecord& t, int campo)
 {
     if (campo < 0) return {};
     const auto& c = t[campo];
-    int n = c.larghezza;
     const char* p = record + c.inizio;
-    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
-        --n;
-    return QByteArray(p, n);
+    return QByteArray(p, LunghezzaUtile(p, c.larghezza));
 }
 
 QString Riempi10(const QString& testo)
@@ -71,9 +83,16 @@ QString Riempi10(const QString& testo)
 QString LeggiValore(const char* record, const TracciatoRecord& t, int campo)
 {
     if (campo < 0) return {};
-    QString v = QString::fromUtf8(ValoreGrezzo(record, t, campo));
-    if ((campo == t.layer || campo == t.descr) && !v.isEmpty()) v = Riempi10(v);
-    return v;
+    const auto& c = t[campo];
+    const char* p = record + c.inizio;
+    const int n = LunghezzaUtile(p, c.larghezza);
+    if ((campo == t.layer || campo == t.descr) && n > 0 && n < 10) {
+        char buf[10];
+        std::memset(buf, ' ', 10);
+        std::memcpy(buf, p, size_t(n));
+        return QString::fromUtf8(buf, 10);
+    }
+    return QString::fromUtf8(p, n);
 }
 
 void ScriviValore(char* record, const TracciatoRecord& t, int campo, const QString& valore)
@@ -102,39 +121,41 @@ QString TestoCampo(double valore)
 
 double NumeroCampo(const QString& testo)
 {
-    QByteArray b;
-    b.reserve(testo.size());
+    // Blanks are ignored wherever they stand; a comma is a decimal point.
+    char b[64];
+    int n = 0;
     for (QChar ch : testo) {
         if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') continue;
-        b.append(ch == ',' ? '.' : static_cast<char>(ch.toLatin1()));
+        const ushort u = ch.unicode();
+        b[n++] = u == ',' ? '.' : (u < 128 ? char(u) : '?');
+        if (n == int(sizeof b) - 1) break;
     }
     // sign, digits with one point, exponent E or D
-    int i = 0;
-    const int n = static_cast<int>(b.size());
-    QByteArray num;
-    if (i < n && (b[i] == '+' || b[i] == '-')) num.append(b[i++]);
+    char num[64];
+    int i = 0, k = 0;
+    if (i < n && (b[i] == '+' || b[i] == '-')) num[k++] = b[i++];
     bool cifre = false, punto = false;
     while (i < n && ((b[i] >= '0' && b[i] <= '9') || (b[i] == '.' && !punto))) {
         if (b[i] == '.')
             punto = true;
         else
             cifre = true;
-        num.append(b[i++]);
+        num[k++] = b[i++];
     }
     if (!cifre) return 0.0;
     if (i < n && (b[i] == 'E' || b[i] == 'e' || b[i] == 'D' || b[i] == 'd')) {
-        int j = i + 1;
-        QByteArray esp("e");
-        if (j < n && (b[j] == '+' || b[j] == '-')) esp.append(b[j++]);
+        int j = i + 1, m = k;
+        num[m++] = 'e';
+        if (j < n && (b[j] == '+' || b[j] == '-')) num[m++] = b[j++];
         bool cifreEsp = false;
         while (j < n && b[j] >= '0' && b[j] <= '9') {
-            esp.append(b[j++]);
+            num[m++] = b[j++];
             cifreEsp = true;
         }
-        if (cifreEsp) num.append(esp);
+        if (cifreEsp) k = m;
     }
     bool ok = false;
-    const double v = num.toDouble(&ok);
+    const double v = QByteArrayView(num, k).toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0.0;
 }
 

@@ -331,6 +331,8 @@ uint32_t DatabaseGrafico::Cerca(const QString& prefisso) const
 uint32_t DatabaseGrafico::Successivo(uint32_t n) const
 {
     if (!Esiste(n)) return 0;
+    uint32_t successivo = 0;
+    if (indice_.SuccessivoRapido(n, successivo)) return successivo;
     return indice_.Successivo(Chiave(n), n);
 }
 

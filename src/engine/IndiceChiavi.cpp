@@ -10,11 +10,13 @@ namespace engine
 void IndiceChiavi::Inserisci(const std::string& chiave, uint32_t numero)
 {
     voci_.insert(Voce{chiave, numero});
+    ++versione_;
 }
 
 void IndiceChiavi::Rimuovi(const std::string& chiave, uint32_t numero)
 {
     voci_.erase(Voce{chiave, numero});
+    ++versione_;
 }
 
 void IndiceChiavi::CaricaOrdinato(std::vector<Voce>&& voci)
@@ -22,6 +24,18 @@ void IndiceChiavi::CaricaOrdinato(std::vector<Voce>&& voci)
     voci_.clear();
     for (auto& v : voci)
         voci_.emplace_hint(voci_.end(), std::move(v));
+    ++versione_;
+}
+
+uint32_t IndiceChiavi::Ricorda(std::set<Voce>::const_iterator it) const
+{
+    if (it == voci_.end()) {
+        versioneUltimo_ = ~0ull;
+        return 0;
+    }
+    ultimo_ = it;
+    versioneUltimo_ = versione_;
+    return it->numero;
 }
 
 uint32_t IndiceChiavi::Cerca(const std::string& prefisso) const
@@ -37,18 +51,24 @@ uint32_t IndiceChiavi::Cerca(const std::string& prefisso) const
         const char c = i < k.size() ? k[i] : ' ';
         if (c != prefisso[i]) return 0;
     }
-    return it->numero;
+    return Ricorda(it);
 }
 
 uint32_t IndiceChiavi::Primo() const
 {
-    return voci_.empty() ? 0 : voci_.begin()->numero;
+    return Ricorda(voci_.begin());
 }
 
 uint32_t IndiceChiavi::Successivo(const std::string& chiave, uint32_t numero) const
 {
-    const auto it = voci_.upper_bound(Voce{chiave, numero});
-    return it == voci_.end() ? 0 : it->numero;
+    return Ricorda(voci_.upper_bound(Voce{chiave, numero}));
+}
+
+bool IndiceChiavi::SuccessivoRapido(uint32_t numero, uint32_t& successivo) const
+{
+    if (versioneUltimo_ != versione_ || ultimo_->numero != numero) return false;
+    successivo = Ricorda(std::next(ultimo_));
+    return true;
 }
 
 std::vector<uint32_t> IndiceChiavi::Ordine() const

@@ -36,6 +36,10 @@ public:
     uint32_t Primo() const;
     // Record after the entry (key, number), which need not be in the index any more.
     uint32_t Successivo(const std::string& chiave, uint32_t numero) const;
+    // The same without a search, when n is the entry reached last.
+    bool SuccessivoRapido(uint32_t numero, uint32_t& successivo) const;
+    // Grows whenever an entry is added or removed.
+    uint64_t Versione() const { return versione_; }
 
     std::vector<uint32_t> Ordine() const;
     template <typename F> void PerOgni(const std::string& prefisso, F&& f) const
@@ -47,6 +51,11 @@ public:
 
 private:
     std::set<Voce> voci_;
+    uint64_t versione_ = 0;
+    // The last entry reached, so that a scan moves on without a search.
+    mutable uint64_t versioneUltimo_ = ~0ull;
+    mutable std::set<Voce>::const_iterator ultimo_;
+    uint32_t Ricorda(std::set<Voce>::const_iterator it) const;
 };
 
 // The ".ndx" file: the record numbers of the live records in key order,
