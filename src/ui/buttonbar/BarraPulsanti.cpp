@@ -405,9 +405,17 @@ void BarraPulsanti::Movimento(QWidget* sorgente, QMouseEvent* e)
         }
         return;
     }
-    if (sorgente == this)
-        emit MouseMove(CodiceTasti(e->buttons()), CodiceMaiuscole(e->modifiers()),
-                       float(pBarra.x()) * 15.0f, float(pBarra.y()) * 15.0f);
+    if (sorgente != this) return;
+    // The bar's own surface inside a button's hot area belongs to that button.
+    for (int i = 0; i < facce_.size(); ++i) {
+        const QPoint pFaccia = facce_[i]->mapFrom(this, pBarra);
+        if (facce_[i]->Abilitata() && DentroArea(i, pFaccia)) {
+            MovimentoFaccia(i, pFaccia);
+            return;
+        }
+    }
+    emit MouseMove(CodiceTasti(e->buttons()), CodiceMaiuscole(e->modifiers()),
+                   float(pBarra.x()) * 15.0f, float(pBarra.y()) * 15.0f);
 }
 
 void BarraPulsanti::Pressione(QWidget* sorgente, QMouseEvent*)
