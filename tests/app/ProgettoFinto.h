@@ -37,9 +37,22 @@ public:
     bool rifiutaChiusura = false;
     int indice() const { return indice_; }
 
+    QWidget* Finestra() override { return this; }
     QString NomeFileLavoro() const override { return cartella_ + "/PrjCalidorane.dat"; }
+    void SetNomeFileLavoro(const QString& f) override { cartella_ = f.left(f.lastIndexOf('/')); }
+    QString NomeFileLavoroTemp() const override { return NomeFileLavoro(); }
+    void SetNomeFileLavoroTemp(const QString&) override {}
     QString NomeDirLavoro() const override { return cartella_ + "/"; }
+    void SetNomeDirLavoro(const QString&) override {}
     QString Tag() const override { return QString::number(indice_); }
+    void SetTag(const QString& t) override { indice_ = t.toInt(); }
+    void AssegnaDatabaseName(bool esistente) override
+    {
+        chiamate << (esistente ? "esistente" : "nuovo");
+    }
+    void CambiaLingua() override { chiamate << "lingua"; }
+    void ConvertiLavoroPerLingua(int, int) override {}
+    void RileggiDpLineareTubi() override {}
     void StampaRelazioni() override { chiamate << "stampa"; }
     void mnZoomIn_Click() override { chiamate << "in"; }
     void mnZoomOut_Click() override { chiamate << "out"; }
