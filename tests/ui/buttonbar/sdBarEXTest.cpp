@@ -159,6 +159,16 @@ TEST_F(BarraEX, CountRebuildsAndAddsOutsideFail)
     EXPECT_TRUE(barra.Faccia(3)->Immagine().isNull());
 }
 
+TEST_F(BarraEX, PicturesFromResources)
+{
+    ASSERT_TRUE(BarraPulsanti::EsisteFileBarra(":/barra/blu.xpm"));
+    EXPECT_TRUE(barra.xAddBottoneEX(1, "Risorsa", "", ":/barra/blu.xpm", ":/barra/manca.xpm"));
+    EXPECT_EQ(barra.Faccia(1)->Immagine().toImage().pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_TRUE(barra.Faccia(1)->ImmagineDisabilitata().isNull());
+    barra.SetBottoneAbilitato(1, false);
+    EXPECT_TRUE(barra.Faccia(1)->Immagine().isNull());
+}
+
 TEST_F(BarraEX, TitleClick)
 {
     QSignalSpy titolo(&barra, &BarraPulsanti::CaptionClick);
