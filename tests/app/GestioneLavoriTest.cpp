@@ -186,3 +186,28 @@ TEST_F(GestioneLavoriTest, CancelChangesNothing)
     EXPECT_EQ(create.size(), 1);
     EXPECT_TRUE(CiSonoLavoriAperti());
 }
+
+TEST_F(GestioneLavoriTest, RecentEntryWhoseFolderIsGoneGivesAMessageAndOpensNothing)
+{
+    ApriLavoro(progetto("Uno"));
+    IMPOSTAZIONI.RECENTE1 = IMPOSTAZIONI.LAVORI + "Sparito";
+    principale->Form_Activate();
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    principale->azione("mnRecenti0")->trigger();
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.contains("Sparito"))
+        << testsupport::Messaggi().Messaggi()[0].testo.toStdString();
+    EXPECT_EQ(create.size(), 1);
+    EXPECT_EQ(principale->areaMdi()->subWindowList().size(), 1);
+}
+
+TEST_F(GestioneLavoriTest, CommandLineOpensInAnAdditionalWindow)
+{
+    const QString due = progetto("Due Tre");
+    principale = std::make_unique<mMain>(QStringList({"\"" + due, "\""}));
+    ApriLavoro(progetto("Uno"));
+    principale->Form_Activate();
+    EXPECT_EQ(create.size(), 2);
+    EXPECT_TRUE(LavoroGiaAperto(due));
+    EXPECT_TRUE(LavoroGiaAperto(IMPOSTAZIONI.LAVORI + "Uno"));
+}
