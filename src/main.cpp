@@ -1,3 +1,4 @@
+#include "app/ConversioneGrafica.h"
 #include "app/Main.h"
 #include "app/mMain.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrel Vane"));
+    app::InstallaConversioneGrafica();
     std::unique_ptr<app::mMain> principale(app::Main(applicazione.arguments().mid(1)));
     return applicazione.exec();
 }

@@ -8,7 +8,9 @@
 #include "app/Recenti.h"
 #include "app/RegistroLavori.h"
 #include "app/TabellaStringhe.h"
+#include "app/SalvaLavoro.h"
 #include "app/mAbout.h"
+#include "app/mOpzioni.h"
 #include "app/modGenerale.h"
 #include "platform/MessageService.h"
 
@@ -86,6 +88,8 @@ mMain::mMain(const QStringList& argomenti, QWidget* parent) : QMainWindow(parent
     comandi_.apriLavoro = [] { app::ApriLavoro2(); };
     comandi_.apriCartella = [](const QString& cartella) { ApriLavoro(cartella); };
     comandi_.cancellaTutto = [](const QString& cartella) { app::CancellaTutto(cartella); };
+    comandi_.salvaLavoro = [](bool conNome) { SalvaLavoro(conNome); };
+    comandi_.opzioni = [] { MostraOpzioni(nullptr); };
 
     area_ = new QMdiArea(this);
     area_->setBackground(palette().brush(QPalette::Dark));

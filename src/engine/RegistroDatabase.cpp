@@ -34,6 +34,12 @@ std::shared_ptr<DatabaseGrafico> RegistroDatabase::Apri(const QString& nome)
     return db;
 }
 
+std::shared_ptr<DatabaseGrafico> RegistroDatabase::Aperto(const QString& nome)
+{
+    const auto it = Aperti().find(Chiave(nome));
+    return it == Aperti().end() ? nullptr : it->second.lock();
+}
+
 std::shared_ptr<DatabaseGrafico> RegistroDatabase::Crea(const QString& nome)
 {
     auto db = DatabaseGrafico::Crea(nome);

@@ -17,6 +17,9 @@ public:
     static std::shared_ptr<DatabaseGrafico> Apri(const QString& nome);
     static std::shared_ptr<DatabaseGrafico> Crea(const QString& nome);
     static QString Chiave(const QString& nome);
+    // The copy of a database that is open in this process, or nullptr
+    // (nothing is read from disk).
+    static std::shared_ptr<DatabaseGrafico> Aperto(const QString& nome);
 };
 
 } // namespace engine

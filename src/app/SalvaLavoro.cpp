@@ -1,0 +1,266 @@
+#include "app/SalvaLavoro.h"
+
+#include "app/DatabaseProgetto.h"
+#include "app/GestioneErrori.h"
+#include "app/GestioneLavori.h"
+#include "app/Impostazioni.h"
+#include "app/InterfacciaProgetto.h"
+#include "app/RegistroLavori.h"
+#include "app/ScritturaProgetto.h"
+#include "app/TabellaStringhe.h"
+#include "app/mGestioneProgetti.h"
+#include "app/mMain.h"
+#include "app/modGenerale.h"
+#include "platform/Errore.h"
+#include "platform/MessageService.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+namespace app
+{
+namespace
+{
+
+const QString etichettaSalva = QStringLiteral("Salvataggio lavoro");
+const QString lavoroAperto = QStringLiteral("Il lavoro è già aperto");
+
+SceltaFileSalvataggio& scelta()
+{
+    static SceltaFileSalvataggio s;
+    return s;
+}
+
+// The hourglass for the length of a command.
+struct CursoreAttesa {
+    CursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
+};
+
+QString canonico(const QString& percorso)
+{
+    const QFileInfo info(percorso);
+    const QString c = info.canonicalFilePath();
+    return QDir::cleanPath(c.isEmpty() ? info.absoluteFilePath() : c);
+}
+
+[[noreturn]] void errore(int numero, const QString& testo)
+{
+    throw platform::Errore(numero, testo);
+}
+
+QString chiediFile(const QString& iniziale)
+{
+    if (scelta())
+        return scelta()(iniziale);
+    QFileDialog dialogo(FinestraPrincipale(), QStringLiteral("Salva progetto"),
+                        IMPOSTAZIONI.LAVORI, QStringLiteral("Lavoro Template (*.MDB)"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(QStringLiteral("MDB"));
+    dialogo.setOption(QFileDialog::ReadOnly, false);
+    if (!iniziale.isEmpty())
+        dialogo.selectFile(iniziale);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
+// Copies a file; the target is replaced only when the copy is complete.
+void copiaFile(const QString& origine, const QString& destinazione)
+{
+    QFile sorgente(origine);
+    if (!sorgente.open(QIODevice::ReadOnly))
+        errore(platform::codici::FileNonTrovato,
+               QStringLiteral("Impossibile leggere %1: %2").arg(origine, sorgente.errorString()));
+    QSaveFile copia(destinazione);
+    if (!copia.open(QIODevice::WriteOnly))
+        errore(platform::codici::PermessoNegato,
+               QStringLiteral("Impossibile scrivere %1: %2").arg(destinazione, copia.errorString()));
+    QByteArray blocco;
+    while (!(blocco = sorgente.read(1 << 20)).isEmpty())
+        if (copia.write(blocco) != blocco.size())
+            break;
+    if (sorgente.error() != QFileDevice::NoError || !copia.commit())
+        errore(platform::codici::PermessoNegato,
+               QStringLiteral("Impossibile scrivere %1: %2").arg(destinazione, copia.errorString()));
+}
+
+void salva(InterfacciaProgetto& progetto)
+{
+    ConGestioneErrori(etichettaSalva, [&] { ScriviModificheProgetto(progetto); });
+}
+
+void azzeraModificato(InterfacciaProgetto& progetto)
+{
+    const int indice = progetto.Tag().toInt();
+    if (indice >= 1 && size_t(indice) < StatoLavori.size())
+        StatoLavori[indice].Modificato = false;
+}
+
+// The nine files that make a copy of a project.
+QStringList fileDaCopiare()
+{
+    QStringList file;
+    for (const QString& nome : FileDelProgetto())
+        if (!nome.endsWith(QLatin1String("-journal")))
+            file << nome;
+    return file;
+}
+
+void avvisaFallimento(const QString& cartella, const QString& motivo)
+{
+    platform::MsgBox(
+        TestoProprio(QStringLiteral("Impossibile salvare il progetto in %1.\n%2\n"
+                                    "Il progetto di partenza non è stato modificato.")
+                         .arg(cartella, motivo),
+                     QStringLiteral("The project could not be saved in %1.\n%2\n"
+                                    "The original project has not been changed.")
+                         .arg(cartella, motivo)),
+        platform::Pulsanti::OK, platform::Icona::Esclamazione);
+}
+
+} // namespace
+
+void ImpostaSceltaFileSalvataggio(SceltaFileSalvataggio s)
+{
+    scelta() = std::move(s);
+}
+
+void SalvaLavoro(bool conNome)
+{
+    CursoreAttesa attesa;
+    mMain* principale = FinestraPrincipale();
+    InterfacciaProgetto* progetto = principale ? principale->progettoAttivo() : nullptr;
+    if (!progetto)
+        return;
+    if (!conNome) {
+        salva(*progetto);
+        azzeraModificato(*progetto);
+        return;
+    }
+
+    const QString scelto = chiediFile(progetto->NomeFileLavoro()).trimmed();
+    if (scelto.isEmpty())
+        return;
+    const int altro = IndiceLavoro(scelto);
+    if (altro >= 1 && Lavoro(altro) != progetto) {
+        platform::MsgBox(lavoroAperto, platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        return;
+    }
+    salva(*progetto);
+    // The project's own database is already saved in place.
+    if (canonico(scelto) != canonico(progetto->NomeFileLavoroTemp()))
+        ConGestioneErrori(etichettaSalva,
+                          [&] { copiaFile(progetto->NomeFileLavoroTemp(), scelto); });
+    azzeraModificato(*progetto);
+}
+
+bool CreaFileTemporaneo(QString& percorso)
+{
+    for (const QString& cartella : {QDir::tempPath(), IMPOSTAZIONI.LAVORI}) {
+        if (cartella.isEmpty())
+            continue;
+        QTemporaryFile file(QDir(cartella).filePath(QStringLiteral("mvfXXXXXX.tmp")));
+        file.setAutoRemove(false);
+        if (file.open()) {
+            percorso = QFileInfo(file.fileName()).absoluteFilePath();
+            return true;
+        }
+    }
+    return false;
+}
+
+InterfacciaProgetto* SalvaConNomeCartella(InterfacciaProgetto& progetto)
+{
+    mGestioneProgetti dialogo(FinestraPrincipale());
+    dialogo.ImpostaGestione(true, IMPOSTAZIONI.LAVORI);
+    IgnoraErrori([&] { dialogo.setWindowTitle(CaricaTesto(650)); });
+    dialogo.ProgettoCorrente = progetto.NomeDirLavoro();
+    dialogo.AperturaProgetto = false;
+    if (!MostraGestioneProgetti(dialogo))
+        return nullptr;
+    return CopiaFileLavoro(progetto, dialogo.FilePath);
+}
+
+InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QString& nuovaCartella)
+{
+    CursoreAttesa attesa;
+    const QString vecchia = canonico(progetto.NomeDirLavoro());
+    const QString nuova = canonico(nuovaCartella);
+    if (nuova == vecchia || FinestraDelLavoro(nuova)) {
+        platform::MsgBox(lavoroAperto, platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        return nullptr;
+    }
+    const QStringList file = fileDaCopiare();
+    const QString nomeDb = QString::fromLatin1(NomeFileProgetto);
+
+    // 1. With the project still open: everything into a private folder
+    //    beside the target (same file system, so the final moves are renames).
+    std::unique_ptr<QTemporaryDir> appoggio;
+    try {
+        ScriviModificheProgetto(progetto);
+        const QString genitore = QFileInfo(nuova).absolutePath();
+        if (!QDir().mkpath(genitore))
+            errore(platform::codici::PercorsoNonTrovato,
+                   QStringLiteral("Impossibile creare la cartella %1").arg(genitore));
+        appoggio = std::make_unique<QTemporaryDir>(
+            QDir(genitore).filePath("." + QFileInfo(nuova).fileName() + ".salva-XXXXXX"));
+        if (!appoggio->isValid())
+            errore(platform::codici::PermessoNegato,
+                   QStringLiteral("Impossibile scrivere in %1").arg(genitore));
+        for (const QString& nome : file) {
+            const QString origine = QDir(vecchia).filePath(nome);
+            if (!QFileInfo(origine).isFile())
+                errore(platform::codici::FileNonTrovato,
+                       QStringLiteral("Il file %1 del progetto manca.").arg(origine));
+            copiaFile(origine, QDir(appoggio->path()).filePath(nome));
+        }
+    } catch (const std::exception& e) {
+        avvisaFallimento(nuova, QString::fromStdString(e.what()));
+        return nullptr;
+    }
+
+    // 2. The project window closes (it stores its networks and releases
+    //    its databases); a window that refuses to close ends the command.
+    ScaricaFinestra(progetto.Finestra());
+    if (FinestraDelLavoro(vecchia))
+        return nullptr;
+    const auto riapri = [&](const QString& motivo) -> InterfacciaProgetto* {
+        avvisaFallimento(nuova, motivo);
+        ConGestioneErrori(etichettaSalva, [&] { ApriLavoro(vecchia); });
+        return nullptr;
+    };
+
+    // 3. What the closing wrote, then the copy into the target.
+    try {
+        SalvaDatabaseGraficiAperti(vecchia);
+        copiaFile(QDir(vecchia).filePath(nomeDb), QDir(appoggio->path()).filePath(nomeDb));
+        if (QFileInfo(nuova).isDir())
+            CancellaTutto(nuova);
+        else if (!QDir().mkpath(nuova))
+            errore(platform::codici::PercorsoNonTrovato,
+                   QStringLiteral("Impossibile creare la cartella %1").arg(nuova));
+        for (const QString& nome : file)
+            if (!QFile::rename(QDir(appoggio->path()).filePath(nome), QDir(nuova).filePath(nome)))
+                errore(platform::codici::PermessoNegato,
+                       QStringLiteral("Impossibile scrivere %1").arg(QDir(nuova).filePath(nome)));
+    } catch (const std::exception& e) {
+        return riapri(QString::fromStdString(e.what()));
+    }
+    appoggio.reset();
+
+    // 4. The copy opens in a new window.
+    InterfacciaProgetto* copia = nullptr;
+    ConGestioneErrori(etichettaSalva, [&] { copia = ApriLavoro(nuova); });
+    if (!copia)
+        ConGestioneErrori(etichettaSalva, [&] { ApriLavoro(vecchia); });
+    return copia;
+}
+
+} // namespace app

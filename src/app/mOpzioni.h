@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace app
+{
+
+class InterfacciaProgetto;
+
+// The options dialog: interface language, automatic opening of exported
+// documents, the six program paths and, when opened from a project
+// window, that project's linear pressure drop (DatiGenerali.DpLineareTubi).
+// A language change takes effect at once; the rest is stored by OK.
+class mOpzioni : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit mOpzioni(QWidget* parent = nullptr);
+
+    // Set by the caller before showing it.
+    void SetProgettoAperto(bool aperto);
+    void SetProgetto(InterfacciaProgetto* progetto);
+    void SetPathProgetto(const QString& percorso);
+
+    // The load (run by exec; tests call it without showing the dialog).
+    void Form_Load();
+    int exec() override;
+
+    void btnOK_Click();
+    void btnAnnulla_Click();
+    // The language-change reaction of cmbLingua.
+    void cmbLingua_Click();
+
+    bool PercorsiModificati() const { return percorsiModificati_; }
+    bool CaricamentoFinito() const { return caricamentoFinito_; }
+
+    QTabWidget* tabOpzioni = nullptr;
+    QComboBox* cmbLingua = nullptr;
+    QCheckBox* chkAutoOpen = nullptr;
+    std::array<QLineEdit*, 6> txtPerc{};
+    std::array<QLabel*, 6> lblScritta{};
+    QLineEdit* txtDpLin = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnAnnulla = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    void CaricaPercorsi();
+    void SalvaPercorsi();
+    void RiempiLingue();
+    void CaricaDpLineare();
+    void SalvaDpLineare();
+    void ImpostaCaption();
+
+    bool progettoAperto_ = false;
+    QPointer<QObject> guardiaProgetto_; // the calling window, while it lives
+    InterfacciaProgetto* progettoChiamante_ = nullptr;
+    QString pathProgetto_;
+    bool percorsiModificati_ = false;
+    bool caricamentoFinito_ = false;
+    bool dpCaricato_ = false;
+    QString dpMostrato_;
+};
+
+// The Options command of the main window (progetto = nullptr) and of a
+// project window: the dialog, then the project re-reads its pressure drop.
+void MostraOpzioni(InterfacciaProgetto* progetto);
+// Tests replace the showing (nullptr restores it).
+void ImpostaEsecuzioneOpzioni(std::function<void(mOpzioni&)> esecuzione);
+
+} // namespace app
