@@ -53,15 +53,15 @@ bool AggiungiVoci(zip_t* zip, const QString& cartella, const QString& radice)
     voci.sort(); // a stable order, folders before their content
     for (const QString& percorso : voci) {
         const QFileInfo info(percorso);
-        if (info.isSymLink())
-            continue;
+        if (info.isSymLink() || (!info.isDir() && !info.isFile()))
+            continue; // links and special files (pipes, sockets) stay out
         const QByteArray nome = (radice + '/' + base.relativeFilePath(percorso)).toUtf8();
         if (info.isDir()) {
             if (zip_dir_add(zip, nome.constData(), ZIP_FL_ENC_UTF_8) < 0)
                 return false;
             continue;
         }
-        if (!info.isFile() || !info.isReadable())
+        if (!info.isReadable())
             return false;
         const QByteArray file = QFile::encodeName(info.absoluteFilePath());
         zip_source_t* sorgente = zip_source_file(zip, file.constData(), 0, -1);

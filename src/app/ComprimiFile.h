@@ -15,9 +15,9 @@ using AvanzamentoCompressione = std::function<bool(double)>;
 
 // Packs a folder, with all its files and subfolders, into a zip archive
 // whose entries lie under `radice` ("<radice>/PrjCalidorane.dat", ...).
-// Symbolic links are left out. The archive is written beside its path and
-// takes its name only when complete, so a failed or cancelled run leaves
-// nothing behind. Returns false on failure or cancel. Throws nothing.
+// Symbolic links and special files are left out. The archive takes its
+// name only when complete, so a failed or cancelled run leaves nothing
+// behind. Returns false on failure or cancel. Throws nothing.
 bool ComprimiCartella(const QString& cartella, const QString& radice, const QString& archivio,
                       const AvanzamentoCompressione& avanzamento = {});
 
