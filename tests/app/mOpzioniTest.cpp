@@ -1,0 +1,306 @@
+#include "app/mOpzioni.h"
+#include "ProgettoFinto.h"
+#include "TestSupport.h"
+#include "app/DatabaseProgetto.h"
+#include "app/Impostazioni.h"
+#include "app/TabellaStringhe.h"
+#include "app/mMain.h"
+#include "app/modGenerale.h"
+#include "db/Database.h"
+#include "platform/Sistema.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace
+{
+
+// A project window that records the calls of the options dialog.
+class ProgettoOpzioni : public ProgettoFinto
+{
+public:
+    using ProgettoFinto::ProgettoFinto;
+    void ConvertiLavoroPerLingua(int vecchia, int nuova) override
+    {
+        chiamate << QStringLiteral("converti %1 %2").arg(vecchia).arg(nuova);
+    }
+    void RileggiDpLineareTubi() override { chiamate << "dp"; }
+};
+
+class mOpzioniTest : public testing::Test
+{
+protected:
+    QString cartella;
+    std::unique_ptr<mMain> principale;
+
+    void SetUp() override
+    {
+        IMPOSTAZIONI = Impostazioni{};
+        IMPOSTAZIONI.INSTALLAZIONE = "/opt/kv/";
+        IMPOSTAZIONI.ARCHIVIOTH = "/opt/kv/archivi/ArchCalidorane.dat";
+        IMPOSTAZIONI.ARCHIVIOUT = "/home/u/archivio";
+        IMPOSTAZIONI.HELP = "/opt/kv/help/";
+        IMPOSTAZIONI.LAVORI = "/home/u/lavori/";
+        IMPOSTAZIONI.MASTER = "/opt/kv/Master/";
+        IMPOSTAZIONI.AUTOOPENWORD = false;
+        cartella = testsupport::CartellaTemporanea() + "/lavori/Scuola";
+        QDir().mkpath(cartella);
+        CreaMaster(fileDb());
+        principale = std::make_unique<mMain>();
+    }
+    void TearDown() override
+    {
+        ImpostaEsecuzioneOpzioni(nullptr);
+        principale.reset();
+        IMPOSTAZIONI = Impostazioni{};
+    }
+    QString fileDb() const { return cartella + "/" + NomeFileProgetto; }
+    QVariant dp() const
+    {
+        return db::Database(fileDb()).Valore("SELECT DpLineareTubi FROM DatiGenerali");
+    }
+    void impostaDp(const QVariant& v) const
+    {
+        db::Database(fileDb()).Execute("UPDATE DatiGenerali SET DpLineareTubi = ?", {v});
+    }
+    // The dialog as the project window opens it.
+    std::unique_ptr<mOpzioni> daProgetto(InterfacciaProgetto* p)
+    {
+        auto d = std::make_unique<mOpzioni>();
+        d->SetPathProgetto(p->NomeFileLavoro());
+        d->SetProgetto(p);
+        d->Form_Load();
+        return d;
+    }
+    std::unique_ptr<mOpzioni> senzaProgetto()
+    {
+        auto d = std::make_unique<mOpzioni>();
+        d->SetPathProgetto("");
+        d->SetProgettoAperto(false);
+        d->Form_Load();
+        return d;
+    }
+    static void scegliLingua(mOpzioni& d, int offset)
+    {
+        d.cmbLingua->setCurrentIndex(d.cmbLingua->findData(offset));
+        d.cmbLingua_Click();
+    }
+    const QList<platform::RichiestaMessaggio>& messaggi() const
+    {
+        return testsupport::Messaggi().Messaggi();
+    }
+};
+
+} // namespace
+
+TEST_F(mOpzioniTest, FromTheMainWindowTwoPagesShowTheSettings)
+{
+    auto d = senzaProgetto();
+    EXPECT_EQ(d->tabOpzioni->count(), 2);
+    EXPECT_EQ(d->windowTitle(), "Opzioni");
+    EXPECT_EQ(d->tabOpzioni->tabText(0), "Generali");
+    const QStringList attesi = {"/opt/kv/", "/opt/kv/archivi/ArchCalidorane.dat", "/home/u/archivio",
+                                "/opt/kv/help/", "/home/u/lavori/", "/opt/kv/Master/"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(d->txtPerc[i]->text(), attesi[i]) << i;
+    EXPECT_EQ(d->lblScritta[2]->text(), "Percorso archivio utente:");
+    EXPECT_FALSE(d->chkAutoOpen->isChecked());
+    EXPECT_FALSE(d->PercorsiModificati());
+    EXPECT_TRUE(d->CaricamentoFinito());
+}
+
+TEST_F(mOpzioniTest, FromAProjectTheThirdPageShowsItsPressureDropAsAWholeNumber)
+{
+    struct Caso {
+        QVariant valore;
+        QString mostrato;
+    };
+    const Caso casi[] = {{10.0, "10"}, {12.5, "13"}, {7.49, "7"}, {QVariant(), ""}};
+    ProgettoOpzioni p(cartella);
+    for (const Caso& c : casi) {
+        impostaDp(c.valore);
+        auto d = daProgetto(&p);
+        EXPECT_EQ(d->tabOpzioni->count(), 3);
+        EXPECT_EQ(d->txtDpLin->text(), c.mostrato);
+    }
+}
+
+TEST_F(mOpzioniTest, LanguageListByEdition)
+{
+    struct Caso {
+        QString tipo;
+        QStringList nomi;
+        QList<int> offset;
+    };
+    const Caso casi[] = {
+        {"0",
+         {"Italiano", "English", "Français", "Deustch", "Español", "Dutch", "Swedish", "Norwegian",
+          "Rumanian", "Czech"},
+         {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}},
+        {"1", {"Italiano", "English", "Dutch"}, {0, 1000, 5000}},
+        {"2", {"English", "Swedish", "Norwegian"}, {1000, 6000, 7000}},
+        {"7", {"Italiano", "English", "Français", "Deustch", "Español"}, {0, 1000, 2000, 3000, 4000}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tipo.toStdString());
+        IMPOSTAZIONI.TIPO = c.tipo;
+        IMPOSTAZIONI.LINGUA = 0;
+        auto d = senzaProgetto();
+        QStringList nomi;
+        QList<int> offset;
+        for (int i = 0; i < d->cmbLingua->count(); ++i) {
+            nomi << d->cmbLingua->itemText(i);
+            offset << d->cmbLingua->itemData(i).toInt();
+        }
+        EXPECT_EQ(nomi, c.nomi);
+        EXPECT_EQ(offset, c.offset);
+        // Italian is not offered by edition 2: its first language is taken.
+        EXPECT_EQ(d->cmbLingua->currentData().toInt(), c.offset.first());
+        EXPECT_EQ(IMPOSTAZIONI.LINGUA, c.offset.first());
+    }
+    EXPECT_EQ(IMPOSTAZIONI.LINGUA, 0);
+    IMPOSTAZIONI.TIPO = "2";
+    senzaProgetto();
+    EXPECT_EQ(IMPOSTAZIONI.LINGUA, 1000);
+}
+
+TEST_F(mOpzioniTest, LanguageChangeIsAppliedAtOnceToEveryOpenProject)
+{
+    auto* chiamante = new ProgettoOpzioni(cartella);
+    auto* altro = new ProgettoOpzioni(testsupport::CartellaTemporanea() + "/lavori/Altro");
+    auto d = daProgetto(chiamante);
+    EXPECT_TRUE(chiamante->chiamate.isEmpty()); // loading converts nothing
+
+    scegliLingua(*d, 1000);
+    EXPECT_EQ(IMPOSTAZIONI.LINGUA, 1000);
+    EXPECT_EQ(d->windowTitle(), "Options");
+    EXPECT_EQ(d->btnAnnulla->text(), TestoChiave(1013));
+    EXPECT_EQ(principale->azione("mnOpzioni")->text(), TestoChiave(1149));
+    EXPECT_EQ(chiamante->chiamate, QStringList({"lingua", "converti 0 1000"}));
+    EXPECT_EQ(altro->chiamate, QStringList({"lingua", "converti 0 1000"}));
+
+    d->btnAnnulla_Click(); // the change stays
+    EXPECT_EQ(IMPOSTAZIONI.LINGUA, 1000);
+    delete chiamante;
+    delete altro;
+}
+
+TEST_F(mOpzioniTest, OkStoresAutoOpenWithoutAQuestion)
+{
+    auto d = senzaProgetto();
+    d->chkAutoOpen->setChecked(true);
+    d->btnOK_Click();
+    EXPECT_TRUE(IMPOSTAZIONI.AUTOOPENWORD);
+    EXPECT_TRUE(messaggi().isEmpty());
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+TEST_F(mOpzioniTest, ChangedPathsAreStoredOnlyAfterYes)
+{
+    ProgettoOpzioni p(cartella);
+    impostaDp(10.0);
+    for (int risposta : {platform::rNo, platform::rSi}) {
+        SCOPED_TRACE(risposta);
+        testsupport::Messaggi().Azzera();
+        IMPOSTAZIONI.LAVORI = "/home/u/lavori/";
+        IMPOSTAZIONI.AUTOOPENWORD = false;
+        auto d = daProgetto(&p);
+        d->txtPerc[4]->setText("/srv/progetti");
+        d->txtPerc[0]->setText("/opt/altro/");
+        d->chkAutoOpen->setChecked(true);
+        d->txtDpLin->setText(risposta == platform::rSi ? "20" : "15");
+        testsupport::Messaggi().Prevedi(risposta);
+        d->btnOK_Click();
+        ASSERT_EQ(messaggi().size(), 1);
+        EXPECT_EQ(messaggi()[0].testo, CaricaTesto(165));
+        EXPECT_EQ(messaggi()[0].pulsanti, platform::Pulsanti::SiNo);
+        EXPECT_EQ(messaggi()[0].icona, platform::Icona::Esclamazione);
+        EXPECT_EQ(IMPOSTAZIONI.LAVORI, risposta == platform::rSi ? "/srv/progetti" : "/home/u/lavori/");
+        EXPECT_EQ(IMPOSTAZIONI.INSTALLAZIONE, risposta == platform::rSi ? "/opt/altro/" : "/opt/kv/");
+        // The question is about the paths: the other settings are stored either way.
+        EXPECT_TRUE(IMPOSTAZIONI.AUTOOPENWORD);
+        EXPECT_DOUBLE_EQ(dp().toDouble(), risposta == platform::rSi ? 20.0 : 15.0);
+    }
+}
+
+TEST_F(mOpzioniTest, PressureDropIsReadWithCommaAndKeptWhenUntouched)
+{
+    ProgettoOpzioni p(cartella);
+    auto d = daProgetto(&p);
+    d->txtDpLin->setText("12,5");
+    d->btnOK_Click();
+    EXPECT_DOUBLE_EQ(dp().toDouble(), 12.5);
+
+    auto d2 = daProgetto(&p);
+    EXPECT_EQ(d2->txtDpLin->text(), "13");
+    d2->btnOK_Click();
+    EXPECT_DOUBLE_EQ(dp().toDouble(), 12.5); // the rounded display is not written back
+    d2->btnAnnulla_Click();
+}
+
+TEST_F(mOpzioniTest, AProjectDatabaseThatCannotBeReadLosesNoOtherSetting)
+{
+    ProgettoOpzioni p(testsupport::CartellaTemporanea() + "/lavori/Manca");
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    auto d = daProgetto(&p);
+    ASSERT_EQ(messaggi().size(), 1);
+    EXPECT_EQ(messaggi()[0].icona, platform::Icona::Esclamazione);
+    EXPECT_EQ(d->txtDpLin->text(), "");
+    EXPECT_FALSE(d->txtDpLin->isEnabled());
+    d->txtPerc[5]->setText("/nuovo/Master/");
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    d->btnOK_Click();
+    EXPECT_EQ(IMPOSTAZIONI.MASTER, "/nuovo/Master/");
+    EXPECT_EQ(messaggi().size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(p.NomeFileLavoro()));
+}
+
+TEST_F(mOpzioniTest, F1OpensTheHelpOfTheDialog)
+{
+    IMPOSTAZIONI.HELP = testsupport::CartellaTemporanea() + "/help/";
+    QDir().mkpath(IMPOSTAZIONI.HELP);
+    QFile f(IMPOSTAZIONI.HELP + NomeFileHelp(0));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html></html>");
+    f.close();
+    QUrl aperto;
+    platform::ImpostaApertura([&](const QUrl& u) {
+        aperto = u;
+        return true;
+    });
+    auto d = senzaProgetto();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(d.get(), &f1);
+    EXPECT_TRUE(f1.isAccepted());
+    EXPECT_EQ(aperto.fragment(), AncoraHelp("Maschera Opzioni"));
+}
+
+TEST_F(mOpzioniTest, TheCommandShowsTheDialogThenTheProjectRereadsItsPressureDrop)
+{
+    ProgettoOpzioni p(cartella);
+    QString percorso;
+    int pagine = 0;
+    ImpostaEsecuzioneOpzioni([&](mOpzioni& d) {
+        pagine = d.tabOpzioni->count();
+        d.btnAnnulla_Click();
+    });
+    MostraOpzioni(&p);
+    EXPECT_EQ(pagine, 3);
+    EXPECT_EQ(p.chiamate, QStringList({"dp"}));
+
+    principale->azione("mnOpzioni")->trigger();
+    EXPECT_EQ(pagine, 2);
+}
