@@ -67,10 +67,16 @@ bool AggiungiVoci(zip_t* zip, const QString& cartella, const QString& radice)
         zip_source_t* sorgente = zip_source_file(zip, file.constData(), 0, -1);
         if (!sorgente)
             return false;
-        if (zip_file_add(zip, nome.constData(), sorgente, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t voce =
+            zip_file_add(zip, nome.constData(), sorgente, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (voce < 0) {
             zip_source_free(sorgente);
             return false;
         }
+        // zlib's usual level: the library's own default is far slower on
+        // raster plans for a few percent of size.
+        if (zip_set_file_compression(zip, zip_uint64_t(voce), ZIP_CM_DEFLATE, 6) < 0)
+            return false;
     }
     return true;
 }
@@ -123,8 +129,8 @@ QString ComprimiFile(const QString& cartella, QWidget* genitore)
     if (genitore) {
         avanzamento = new QProgressDialog(genitore);
         avanzamento->setWindowModality(Qt::ApplicationModal);
-        avanzamento->setLabelText(TestoProprio("Compressione del progetto in corso...",
-                                               "Compressing the project..."));
+        avanzamento->setLabelText(
+            TestoProprio("Compressione del progetto in corso...", "Compressing the project..."));
         avanzamento->setRange(0, 1000);
         avanzamento->setMinimumDuration(500);
         avanzamento->setValue(0);
@@ -161,7 +167,8 @@ void EliminaArchivio(const QString& archivio)
     const QFileInfo info(archivio);
     const QString cartella = info.absolutePath();
     const QFileInfo infoCartella(cartella);
-    if (!info.fileName().endsWith(".zip") || !infoCartella.fileName().startsWith(prefissoCartella) ||
+    if (!info.fileName().endsWith(".zip") ||
+        !infoCartella.fileName().startsWith(prefissoCartella) ||
         QDir::cleanPath(infoCartella.absolutePath()) != QDir::cleanPath(QDir::tempPath()))
         return;
     QFile::remove(archivio);

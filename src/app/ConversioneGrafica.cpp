@@ -29,8 +29,9 @@ struct Linea {
 };
 constexpr Linea quadrato[] = {
     {-0.5, -0.5, 0.5, -0.5}, {0.5, -0.5, 0.5, 0.5}, {0.5, 0.5, -0.5, 0.5}, {-0.5, 0.5, -0.5, -0.5}};
-constexpr Linea tratti[] = {{0.6, -0.3, 1.1, -0.3}, {-0.6, -0.3, -1.1, -0.3}, {0.6, 0, 1.1, 0},
-                            {-0.6, 0, -1.1, 0},     {0.6, 0.3, 1.1, 0.3},     {-0.6, 0.3, -1.1, 0.3}};
+constexpr Linea tratti[] = {{0.6, -0.3, 1.1, -0.3}, {-0.6, -0.3, -1.1, -0.3},
+                            {0.6, 0, 1.1, 0},       {-0.6, 0, -1.1, 0},
+                            {0.6, 0.3, 1.1, 0.3},   {-0.6, 0.3, -1.1, 0.3}};
 
 void ScriviDatiGenerali(db::Database& dbLavoro, const QList<QPair<QString, QString>>& valori)
 {
@@ -60,8 +61,8 @@ bool mDBCAppoggio::ConvertiDatabase(const QString& cartella, db::Database& dbLav
 {
     dbc_.DbcSelezionaDatabase(NomeDatabase(cartella, "DBCCalid"));
     AggiungiBloccoAerotermo();
-    ScriviDatiGenerali(dbLavoro,
-                       {{QStringLiteral("IDBloccoAeroSoffittoBorean"), dbc_.DbcIDCorrente().trimmed()}});
+    ScriviDatiGenerali(
+        dbLavoro, {{QStringLiteral("IDBloccoAeroSoffittoBorean"), dbc_.DbcIDCorrente().trimmed()}});
 
     dbc_.DbcSelezionaDatabase(NomeDatabase(cartella, "DBCAppoggio"));
     AggiungiBloccoAerotermo();
@@ -76,7 +77,8 @@ bool mDBCAppoggio::CercaIDBlocchi(const QString& cartella, db::Database& dbLavor
     dbc_.DbcCerca(QStringLiteral("N"));
     // The end is tested before each read, so a block-name record that is
     // the last record of the database is examined too.
-    while (!dbc_.DbcFineRecord() && dbc_.DbcLeggiCampo(QStringLiteral("SECTION")).trimmed() == "N") {
+    while (!dbc_.DbcFineRecord() &&
+           dbc_.DbcLeggiCampo(QStringLiteral("SECTION")).trimmed() == "N") {
         const QString descr = dbc_.DbcLeggiCampo(QStringLiteral("DESCR")).trimmed();
         if (descr == QLatin1String("CENTRALE"))
             centrale = dbc_.DbcLeggiCampo(QStringLiteral("ID")).trimmed();

@@ -32,8 +32,12 @@ QStringList& archivi()
 
 bool xdgEmail(const MessaggioMail& m)
 {
-    QStringList argomenti{QStringLiteral("--utf8"), QStringLiteral("--subject"), m.oggetto,
-                          QStringLiteral("--body"), m.testo, QStringLiteral("--attach"),
+    QStringList argomenti{QStringLiteral("--utf8"),
+                          QStringLiteral("--subject"),
+                          m.oggetto,
+                          QStringLiteral("--body"),
+                          m.testo,
+                          QStringLiteral("--attach"),
                           m.allegato};
     if (!m.destinatario.isEmpty())
         argomenti << m.destinatario;
@@ -67,8 +71,7 @@ void ImpostaComposizioneMail(ComposizioneMail c)
 
 bool EMailDisponibile()
 {
-    return composizione() ||
-           !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty();
+    return composizione() || !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty();
 }
 
 bool MandaMail(InterfacciaProgetto& progetto)
@@ -93,9 +96,8 @@ bool MandaMail(InterfacciaProgetto& progetto)
                                   QStringLiteral("Invio progetto calidorane: ") + didascalia,
                                   archivio};
     bool consegnato = false;
-    IgnoraErrori([&] {
-        consegnato = composizione() ? composizione()(messaggio) : xdgEmail(messaggio);
-    });
+    IgnoraErrori(
+        [&] { consegnato = composizione() ? composizione()(messaggio) : xdgEmail(messaggio); });
     if (!consegnato) {
         EliminaArchivio(archivio);
         avvisa(QStringLiteral("Impossibile avviare il programma di posta elettronica."),

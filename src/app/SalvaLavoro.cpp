@@ -59,8 +59,8 @@ QString chiediFile(const QString& iniziale)
 {
     if (scelta())
         return scelta()(iniziale);
-    QFileDialog dialogo(FinestraPrincipale(), QStringLiteral("Salva progetto"),
-                        IMPOSTAZIONI.LAVORI, QStringLiteral("Lavoro Template (*.MDB)"));
+    QFileDialog dialogo(FinestraPrincipale(), QStringLiteral("Salva progetto"), IMPOSTAZIONI.LAVORI,
+                        QStringLiteral("Lavoro Template (*.MDB)"));
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setDefaultSuffix(QStringLiteral("MDB"));
     dialogo.setOption(QFileDialog::ReadOnly, false);
@@ -80,15 +80,17 @@ void copiaFile(const QString& origine, const QString& destinazione)
                QStringLiteral("Impossibile leggere %1: %2").arg(origine, sorgente.errorString()));
     QSaveFile copia(destinazione);
     if (!copia.open(QIODevice::WriteOnly))
-        errore(platform::codici::PermessoNegato,
-               QStringLiteral("Impossibile scrivere %1: %2").arg(destinazione, copia.errorString()));
+        errore(
+            platform::codici::PermessoNegato,
+            QStringLiteral("Impossibile scrivere %1: %2").arg(destinazione, copia.errorString()));
     QByteArray blocco;
     while (!(blocco = sorgente.read(1 << 20)).isEmpty())
         if (copia.write(blocco) != blocco.size())
             break;
     if (sorgente.error() != QFileDevice::NoError || !copia.commit())
-        errore(platform::codici::PermessoNegato,
-               QStringLiteral("Impossibile scrivere %1: %2").arg(destinazione, copia.errorString()));
+        errore(
+            platform::codici::PermessoNegato,
+            QStringLiteral("Impossibile scrivere %1: %2").arg(destinazione, copia.errorString()));
 }
 
 void salva(InterfacciaProgetto& progetto)
@@ -115,14 +117,13 @@ QStringList fileDaCopiare()
 
 void avvisaFallimento(const QString& cartella, const QString& motivo)
 {
-    platform::MsgBox(
-        TestoProprio(QStringLiteral("Impossibile salvare il progetto in %1.\n%2\n"
-                                    "Il progetto di partenza non è stato modificato.")
-                         .arg(cartella, motivo),
-                     QStringLiteral("The project could not be saved in %1.\n%2\n"
-                                    "The original project has not been changed.")
-                         .arg(cartella, motivo)),
-        platform::Pulsanti::OK, platform::Icona::Esclamazione);
+    platform::MsgBox(TestoProprio(QStringLiteral("Impossibile salvare il progetto in %1.\n%2\n"
+                                                 "Il progetto di partenza non è stato modificato.")
+                                      .arg(cartella, motivo),
+                                  QStringLiteral("The project could not be saved in %1.\n%2\n"
+                                                 "The original project has not been changed.")
+                                      .arg(cartella, motivo)),
+                     platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }
 
 } // namespace

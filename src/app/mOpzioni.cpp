@@ -38,10 +38,9 @@ struct Lingua {
     const char* nome;
     int offset;
 };
-const Lingua tutte[] = {{"Italiano", 0},    {"English", 1000}, {"Français", 2000},
-                        {"Deustch", 3000},  {"Español", 4000}, {"Dutch", 5000},
-                        {"Swedish", 6000},  {"Norwegian", 7000}, {"Rumanian", 8000},
-                        {"Czech", 9000}};
+const Lingua tutte[] = {
+    {"Italiano", 0}, {"English", 1000}, {"Français", 2000},  {"Deustch", 3000},  {"Español", 4000},
+    {"Dutch", 5000}, {"Swedish", 6000}, {"Norwegian", 7000}, {"Rumanian", 8000}, {"Czech", 9000}};
 
 void aggiungi(QComboBox* combo, std::initializer_list<int> indici)
 {
@@ -319,8 +318,8 @@ void mOpzioni::btnOK_Click()
         salvaPercorsi =
             platform::MsgBox(testo(165, QStringLiteral("I percorsi del programma sono stati "
                                                        "modificati: salvare le modifiche?")),
-                             platform::Pulsanti::SiNo, platform::Icona::Esclamazione) ==
-            platform::rSi;
+                             platform::Pulsanti::SiNo,
+                             platform::Icona::Esclamazione) == platform::rSi;
     // The question is about the paths only: the other settings are kept.
     if (salvaPercorsi)
         SalvaPercorsi();

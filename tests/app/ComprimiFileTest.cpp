@@ -99,10 +99,10 @@ TEST_F(ComprimiFileTest, TheWholeFolderIsInTheArchiveUnderItsName)
     EXPECT_EQ(QDir::currentPath(), prima);
 
     const auto voci = LeggiArchivio(archivio);
-    EXPECT_EQ(voci.keys(), (QStringList{"Scuola/", "Scuola/.nascosto", "Scuola/DBCMain.dbf",
-                                        "Scuola/DBCMain.ndx", "Scuola/PrjCalidorane.dat",
-                                        "Scuola/Sfondi/", "Scuola/Sfondi/pianta.bmp",
-                                        "Scuola/Vuota/"}));
+    EXPECT_EQ(voci.keys(),
+              (QStringList{"Scuola/", "Scuola/.nascosto", "Scuola/DBCMain.dbf",
+                           "Scuola/DBCMain.ndx", "Scuola/PrjCalidorane.dat", "Scuola/Sfondi/",
+                           "Scuola/Sfondi/pianta.bmp", "Scuola/Vuota/"}));
     for (const QString& nome : {"PrjCalidorane.dat", "DBCMain.dbf", "Sfondi/pianta.bmp"})
         EXPECT_EQ(voci.value("Scuola/" + nome), Leggi(cartella + "/" + nome)) << nome.toStdString();
     // The project folder is read, never changed.

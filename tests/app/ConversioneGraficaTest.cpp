@@ -21,7 +21,8 @@ namespace
 QByteArray Impronta(const QString& file)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
@@ -40,7 +41,8 @@ QList<Blocco> BlocchiDiNome(const QString& base, const QString& nome)
     QList<Blocco> blocchi;
     for (uint32_t n = db->Primo(); n; n = db->Successivo(n)) {
         const QString sezione = db->Campo(n, t.section).trimmed();
-        if (sezione == "L") nomiLayer[db->Campo(n, t.id).trimmed()] = db->Campo(n, t.descr).trimmed();
+        if (sezione == "L")
+            nomiLayer[db->Campo(n, t.id).trimmed()] = db->Campo(n, t.descr).trimmed();
         if (sezione == "N" && db->Campo(n, t.descr).trimmed() == nome)
             blocchi.append({db->Campo(n, t.id).trimmed(), {}});
     }

@@ -11,14 +11,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -112,8 +112,9 @@ TEST_F(mOpzioniTest, FromTheMainWindowTwoPagesShowTheSettings)
     EXPECT_EQ(d->tabOpzioni->count(), 2);
     EXPECT_EQ(d->windowTitle(), "Opzioni");
     EXPECT_EQ(d->tabOpzioni->tabText(0), "Generali");
-    const QStringList attesi = {"/opt/kv/", "/opt/kv/archivi/ArchCalidorane.dat", "/home/u/archivio",
-                                "/opt/kv/help/", "/home/u/lavori/", "/opt/kv/Master/"};
+    const QStringList attesi = {"/opt/kv/",         "/opt/kv/archivi/ArchCalidorane.dat",
+                                "/home/u/archivio", "/opt/kv/help/",
+                                "/home/u/lavori/",  "/opt/kv/Master/"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(d->txtPerc[i]->text(), attesi[i]) << i;
     EXPECT_EQ(d->lblScritta[2]->text(), "Percorso archivio utente:");
@@ -152,7 +153,9 @@ TEST_F(mOpzioniTest, LanguageListByEdition)
          {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}},
         {"1", {"Italiano", "English", "Dutch"}, {0, 1000, 5000}},
         {"2", {"English", "Swedish", "Norwegian"}, {1000, 6000, 7000}},
-        {"7", {"Italiano", "English", "Français", "Deustch", "Español"}, {0, 1000, 2000, 3000, 4000}},
+        {"7",
+         {"Italiano", "English", "Français", "Deustch", "Español"},
+         {0, 1000, 2000, 3000, 4000}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.tipo.toStdString());
@@ -228,8 +231,10 @@ TEST_F(mOpzioniTest, ChangedPathsAreStoredOnlyAfterYes)
         EXPECT_EQ(messaggi()[0].testo, CaricaTesto(165));
         EXPECT_EQ(messaggi()[0].pulsanti, platform::Pulsanti::SiNo);
         EXPECT_EQ(messaggi()[0].icona, platform::Icona::Esclamazione);
-        EXPECT_EQ(IMPOSTAZIONI.LAVORI, risposta == platform::rSi ? "/srv/progetti" : "/home/u/lavori/");
-        EXPECT_EQ(IMPOSTAZIONI.INSTALLAZIONE, risposta == platform::rSi ? "/opt/altro/" : "/opt/kv/");
+        EXPECT_EQ(IMPOSTAZIONI.LAVORI,
+                  risposta == platform::rSi ? "/srv/progetti" : "/home/u/lavori/");
+        EXPECT_EQ(IMPOSTAZIONI.INSTALLAZIONE,
+                  risposta == platform::rSi ? "/opt/altro/" : "/opt/kv/");
         // The question is about the paths: the other settings are stored either way.
         EXPECT_TRUE(IMPOSTAZIONI.AUTOOPENWORD);
         EXPECT_DOUBLE_EQ(dp().toDouble(), risposta == platform::rSi ? 20.0 : 15.0);
