@@ -150,13 +150,17 @@ void SalvaLavoro(bool conNome)
     if (scelto.isEmpty())
         return;
     const int altro = IndiceLavoro(scelto);
-    if (altro >= 1 && Lavoro(altro) != progetto) {
+    const bool proprio = canonico(scelto) == canonico(progetto->NomeFileLavoroTemp());
+    // A file of an open project (its database or a graphic file) is never overwritten.
+    const bool fileDiLavoro = FinestraDelLavoro(QFileInfo(scelto).absolutePath()) &&
+                              FileDelProgetto().contains(QFileInfo(scelto).fileName());
+    if ((altro >= 1 && Lavoro(altro) != progetto) || (fileDiLavoro && !proprio)) {
         platform::MsgBox(lavoroAperto, platform::Pulsanti::OK, platform::Icona::Esclamazione);
         return;
     }
     salva(*progetto);
     // The project's own database is already saved in place.
-    if (canonico(scelto) != canonico(progetto->NomeFileLavoroTemp()))
+    if (!proprio)
         ConGestioneErrori(etichettaSalva,
                           [&] { copiaFile(progetto->NomeFileLavoroTemp(), scelto); });
     azzeraModificato(*progetto);

@@ -317,6 +317,12 @@ TEST_F(SalvaLavoroTest, SaveAsToAFile)
     EXPECT_EQ(ultimoMessaggio(), "Il lavoro è già aperto");
     EXPECT_EQ(edificio(risposta), "Altro");
 
+    // A graphic file of an open project.
+    risposta = cartella + "/DBCMain.dbf";
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    principale->mnSalvaNome_Click();
+    EXPECT_EQ(ultimoMessaggio(), "Il lavoro è già aperto");
+
     // The project's own database: saved in place, never deleted.
     risposta = " " + p->NomeFileLavoro() + " ";
     principale->mnSalvaNome_Click();
@@ -329,7 +335,7 @@ TEST_F(SalvaLavoroTest, SaveAsToAFile)
     EXPECT_EQ(edificio(risposta), "Scuola");
     EXPECT_EQ(p->NomeFileLavoro(), cartella + "/PrjCalidorane.dat");
     EXPECT_EQ(Contenuto(cartella), prima);
-    EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
