@@ -279,6 +279,12 @@ struct CasoChiusura {
     std::vector<Punto> attesi;
 };
 
+void PrintTo(const CasoChiusura& c, std::ostream* os)
+{
+    *os << "last (" << c.punti.back().first << ", " << c.punti.back().second << "), yEnd "
+        << c.yFine;
+}
+
 class ChiusuraLocale : public Primitive, public testing::WithParamInterface<CasoChiusura>
 {
 };

@@ -231,6 +231,11 @@ struct CasoVettoriale {
     QString calibra, raster;
 };
 
+void PrintTo(const CasoVettoriale& c, std::ostream* os)
+{
+    *os << "(" << c.xmin << ", " << c.ymin << ") to (" << c.xmax << ", " << c.ymax << ")";
+}
+
 class PianoVettoriale : public DisegnoPrincipale, public testing::WithParamInterface<CasoVettoriale>
 {
 };
