@@ -1,16 +1,20 @@
 #include "engine/DisegnatoreScena.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPolygonF>
 #include <cmath>
+#include <map>
 
 namespace engine
 {
 
 namespace
 {
-// Texts smaller than this many pixels are not legible and are left out.
-constexpr double kTestoMinimo = 2.0;
+// Texts lower than this many pixels are not legible: they are shown as a
+// line where the text stands, and below kTestoMinimo not at all.
+constexpr double kTestoLeggibile = 6.0;
+constexpr double kTestoMinimo = 1.0;
 } // namespace
 
 DisegnatoreScena::DisegnatoreScena(QPainter& p, const QTransform& m, const Tavolozza& t)
@@ -65,17 +69,27 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const QSet<int>* l
             }
         }
     } else {
-        // Only the pieces in view, through the grid.
-        std::vector<int> scelti;
+        // Only the pieces in view, through the grid; lines batched by pen.
+        std::map<int, std::vector<QLineF>> linee;
+        std::vector<int> altre;
         l.InRettangolo(visibile_, [&](int i) {
-            if (!layers || layers->contains(l.primitive[size_t(i)].layer)) scelti.push_back(i);
+            const Primitiva& pr = l.primitive[size_t(i)];
+            if (layers && !layers->contains(pr.layer)) return;
+            if (pr.tipo == Primitiva::Linea)
+                linee[pr.colore * 64 + std::clamp(pr.linea, 0, 63)].emplace_back(pr.a, pr.b);
+            else
+                altre.push_back(i);
         });
-        std::sort(scelti.begin(), scelti.end(), [&](int a, int b) {
+        for (const auto& [penna, v] : linee) {
+            p_.setPen(Penna(tavolozza_.Colore(penna / 64), penna % 64));
+            p_.drawLines(v.data(), int(v.size()));
+        }
+        std::sort(altre.begin(), altre.end(), [&](int a, int b) {
             const auto& pa = l.primitive[size_t(a)];
             const auto& pb = l.primitive[size_t(b)];
             return pa.colore != pb.colore ? pa.colore < pb.colore : a < b;
         });
-        for (int i : scelti) {
+        for (int i : altre) {
             const Primitiva& pr = l.primitive[size_t(i)];
             DisegnaPezzo(l, pr, tavolozza_.Colore(pr.colore));
         }
@@ -150,22 +164,41 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
     const double altezza = pr.r * scala_;
     if (altezza < kTestoMinimo || pr.testo < 0) return;
     const QString& testo = l.testi[size_t(pr.testo)];
+    if (altezza < kTestoLeggibile) {
+        // The text's base line, as long as the text is estimated to be.
+        const QRectF box = ListaVisualizzazione::BoxTesto(pr, int(testo.size()));
+        QTransform r;
+        r.translate(pr.a.x(), pr.a.y());
+        r.rotate(pr.rotazione);
+        const double w = box.width() > 0 ? 0.8 * pr.r * std::max<qsizetype>(testo.size(), 1) : 0;
+        const double x0 = pr.giustificazione == 'C' ? -w / 2 : 0;
+        const double y0 = pr.giustificazione == 'C' ? 0 : pr.r / 2;
+        p_.drawLine(r.map(QLineF(x0, y0, x0 + w, y0)));
+        return;
+    }
     const QPointF pos = m_.map(pr.a);
-    p_.save();
-    p_.resetTransform();
-    p_.translate(pos);
-    p_.rotate(-pr.rotazione);
-    QFont f = p_.font();
-    f.setPixelSize(std::max(1, int(std::lround(altezza))));
-    p_.setFont(f);
-    p_.setPen(c);
+    const QTransform prima = p_.transform();
+    QTransform t;
+    t.translate(pos.x(), pos.y());
+    if (pr.rotazione != 0) t.rotate(-pr.rotazione);
+    p_.setTransform(t);
+    const int pixel = std::max(1, int(std::lround(altezza)));
+    if (pixel != pixelFont_) {
+        QFont f = p_.font();
+        f.setPixelSize(pixel);
+        p_.setFont(f);
+        metrica_ = std::make_unique<QFontMetricsF>(f);
+        pixelFont_ = pixel;
+    }
+    if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine) p_.setPen(c);
     if (pr.giustificazione == 'C') {
-        const QRectF r(-5000, -altezza, 10000, 2 * altezza);
-        p_.drawText(r, Qt::AlignCenter, testo);
+        const QFontMetricsF& fm = *metrica_;
+        p_.drawText(QPointF(-fm.horizontalAdvance(testo) / 2, (fm.ascent() - fm.descent()) / 2),
+                    testo);
     } else {
         p_.drawText(QPointF(0, 0), testo);
     }
-    p_.restore();
+    p_.setTransform(prima);
 }
 
 } // namespace engine

@@ -3,9 +3,11 @@
 #include "engine/ListaVisualizzazione.h"
 #include "engine/Tavolozza.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSet>
 #include <QTransform>
+#include <memory>
 
 namespace engine
 {
@@ -32,6 +34,8 @@ private:
     const Tavolozza& tavolozza_;
     QRectF visibile_; // in drawing units
     double scala_;    // pixels per drawing unit
+    int pixelFont_ = -1;
+    std::unique_ptr<QFontMetricsF> metrica_;
 };
 
 } // namespace engine

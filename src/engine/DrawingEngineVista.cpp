@@ -104,7 +104,6 @@ void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione)
     for (const auto& e : sv_.evidenziati) {
         auto db = e.db.lock();
         if (!db) continue;
-        const auto lista = Lista(db);
         std::vector<uint32_t> records;
         db->Indice().PerOgni(("E" + e.id).toStdString(), [&](uint32_t n) {
             if (db->Campo(n, db->Tracciato().id) == e.id) records.push_back(n);
