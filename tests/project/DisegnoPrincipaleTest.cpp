@@ -405,7 +405,7 @@ TEST_F(DisegnoPrincipale, DatabaseWithEntitiesIsRecognised)
     EXPECT_EQ(dbc.Stato().db, nullptr);
 }
 
-TEST_F(DisegnoPrincipale, EngineDefaultOperationsLayNoPlanButDrawTheBorder)
+TEST_F(DisegnoPrincipale, PlanTheEngineCannotReadKeepsTheOrigin)
 {
     dati.AreaDimensionata = false;
     dati.OpzioneSfondo = 2;
