@@ -1,6 +1,8 @@
 #include "sizing/modCalcoli.h"
 
+#include "app/Impostazioni.h"
 #include "platform/Errore.h"
+#include "sizing/ArchivioCalidorane.h"
 
 #include <cmath>
 #include <limits>
@@ -149,7 +151,8 @@ int LineeCalcolate(const DatiModello& m, const DatiStriscia& d, double dT, const
 
 void ApplicaEsecuzione(RisultatoCalcolo& r, const DatiStriscia& d)
 {
-    if (d.TipoEsecuzione != 0) r.DpLinea *= FattoreEsecuzioneSpeciale;
+    if (d.TipoEsecuzione != 0)
+        r.DpLinea *= FattoreEsecuzioneSpeciale;
 }
 
 RisultatoCalcolo NessunModello()
@@ -213,10 +216,12 @@ RisultatoCalcolo CalcolaLineeArchivio(const std::vector<DatiModello>& modelli,
         if (r.InterasseLinee < dati.AltezzaInstallazione &&
             (!sottoAltezza || r.InterasseLinee > sottoAltezza->InterasseLinee))
             sottoAltezza = &r;
-        if (!piuStretto || r.InterasseLinee < piuStretto->InterasseLinee) piuStretto = &r;
+        if (!piuStretto || r.InterasseLinee < piuStretto->InterasseLinee)
+            piuStretto = &r;
     }
     const RisultatoCalcolo* scelto = sottoAltezza ? sottoAltezza : piuStretto;
-    if (!scelto) return NessunModello();
+    if (!scelto)
+        return NessunModello();
     RisultatoCalcolo r = *scelto;
     ApplicaEsecuzione(r, dati);
     return r;
@@ -245,10 +250,12 @@ RisultatoCalcolo CalcolaArchivio(const std::vector<DatiModello>& modelli, int nL
         if (k.resaLinea >= resaRichiesta &&
             (!minimoSufficiente || k.resaLinea <= minimoSufficiente->resaLinea))
             minimoSufficiente = &k;
-        if (!massimo || k.resaLinea >= massimo->resaLinea) massimo = &k;
+        if (!massimo || k.resaLinea >= massimo->resaLinea)
+            massimo = &k;
     }
     const Calcolo* scelto = minimoSufficiente ? minimoSufficiente : massimo;
-    if (!scelto) return NessunModello();
+    if (!scelto)
+        return NessunModello();
     RisultatoCalcolo r = scelto->risultato;
     ApplicaEsecuzione(r, dati);
     return r;
@@ -294,11 +301,84 @@ ResaStriscia CalcolaResaStriscia(const DatiModello& modello, int nLinee, const D
     const double portataLinea = dati.Fabbisogno * WInKcalh / (nLinee * dati.DT);
     const double k = AttaccoD(dati.TipoAttacco) ? modello.KdpCollD : modello.KdpCollB;
     r.DpLinea = std::pow(portataLinea, modello.Espdp) * k * dati.LunghezzaLinee * dati.ValoreY;
-    if (dati.TipoEsecuzione != 0) r.DpLinea *= FattoreEsecuzioneSpeciale;
+    if (dati.TipoEsecuzione != 0)
+        r.DpLinea *= FattoreEsecuzioneSpeciale;
     ControllaFinito(r.ResaLinea, "la resa della striscia");
     ControllaFinito(r.ResaAggiuntiva, "la resa aggiuntiva");
     ControllaFinito(r.DpLinea, "la perdita di carico");
     return r;
+}
+
+namespace
+{
+
+DatiModello ModelloDellArchivio(const ArchivioCalidorane& archivio, const QString& nome)
+{
+    std::optional<DatiModello> m = archivio.ModelloPerNome(nome, app::IMPOSTAZIONI.LINGUA);
+    if (!m)
+        Rifiuta(codiciArchivio::NessunRecordCorrente,
+                QStringLiteral("Archivio: nessun modello «%1»").arg(nome));
+    return *m;
+}
+
+} // namespace
+
+RisultatoCalcolo CalcolaLineeArchivio(const DatiStriscia& dati,
+                                      const std::vector<LunghezzaSottozona>& sottozone)
+{
+    const auto modelli = ArchivioCalidorane(app::IMPOSTAZIONI.ARCHIVIOTH).Modelli();
+    return CalcolaLineeArchivio(modelli, dati, sottozone);
+}
+
+RisultatoCalcolo CalcolaArchivio(int nLinee, const DatiStriscia& dati,
+                                 const std::vector<LunghezzaSottozona>& sottozone)
+{
+    const auto modelli = ArchivioCalidorane(app::IMPOSTAZIONI.ARCHIVIOTH).Modelli();
+    return CalcolaArchivio(modelli, nLinee, dati, sottozone);
+}
+
+RisultatoCalcolo CalcolaLineeModello(const QString& nomeModello, const DatiStriscia& dati,
+                                     const std::vector<LunghezzaSottozona>& sottozone)
+{
+    const auto modello = ArchivioCalidorane(app::IMPOSTAZIONI.ARCHIVIOTH)
+                             .ModelloPerNome(nomeModello, app::IMPOSTAZIONI.LINGUA);
+    if (!modello)
+        return NessunModello();
+    return CalcolaLineeModello(*modello, dati, sottozone);
+}
+
+RisultatoCalcolo CalcolaResaModello(const QString& nomeModello, int nLinee,
+                                    const DatiStriscia& dati,
+                                    const std::vector<LunghezzaSottozona>& sottozone)
+{
+    const auto modello = ArchivioCalidorane(app::IMPOSTAZIONI.ARCHIVIOTH)
+                             .ModelloPerNome(nomeModello, app::IMPOSTAZIONI.LINGUA);
+    if (!modello)
+        return NessunModello();
+    return CalcolaResaModello(*modello, nLinee, dati, sottozone);
+}
+
+ResaStriscia CalcolaResaStriscia(const QString& nomeModello, int nLinee, const DatiStriscia& dati)
+{
+    const DatiModello modello =
+        ModelloDellArchivio(ArchivioCalidorane(app::IMPOSTAZIONI.ARCHIVIOTH), nomeModello);
+    return CalcolaResaStriscia(modello, nLinee, dati);
+}
+
+std::vector<ResaStriscia> CalcolaReseStrisce(const QString& nomeModello, int nLinee,
+                                             const DatiStriscia& dati,
+                                             const std::vector<double>& lunghezzePezzi)
+{
+    const DatiModello modello =
+        ModelloDellArchivio(ArchivioCalidorane(app::IMPOSTAZIONI.ARCHIVIOTH), nomeModello);
+    std::vector<ResaStriscia> rese;
+    rese.reserve(lunghezzePezzi.size());
+    DatiStriscia pezzo = dati;
+    for (double lunghezza : lunghezzePezzi) {
+        pezzo.LunghezzaLinee = lunghezza;
+        rese.push_back(CalcolaResaStriscia(modello, nLinee, pezzo));
+    }
+    return rese;
 }
 
 } // namespace sizing::modCalcoli

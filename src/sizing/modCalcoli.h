@@ -3,6 +3,7 @@
 #include "sizing/DatiModello.h"
 #include "sizing/RisultatoCalcolo.h"
 
+#include <QString>
 #include <vector>
 
 // Strip sizing calculations over model data already read from the archive.
@@ -57,5 +58,26 @@ RisultatoCalcolo CalcolaResaModello(const DatiModello& modello, int nLinee,
 // One drawn strip piece of length dati.LunghezzaLinee: its output (without
 // ValoreY), the row's additional output and the piece's pressure drop.
 ResaStriscia CalcolaResaStriscia(const DatiModello& modello, int nLinee, const DatiStriscia& dati);
+
+// The same over the archive named by the setting ARCHIVIOTH, with model names
+// in the column of the interface language (LINGUA). Each call opens the
+// archive once, read-only, and closes it before it returns. A model name
+// that matches no model gives IDModello -1 ("no suitable model").
+RisultatoCalcolo CalcolaLineeArchivio(const DatiStriscia& dati,
+                                      const std::vector<LunghezzaSottozona>& sottozone);
+RisultatoCalcolo CalcolaArchivio(int nLinee, const DatiStriscia& dati,
+                                 const std::vector<LunghezzaSottozona>& sottozone);
+RisultatoCalcolo CalcolaLineeModello(const QString& nomeModello, const DatiStriscia& dati,
+                                     const std::vector<LunghezzaSottozona>& sottozone);
+RisultatoCalcolo CalcolaResaModello(const QString& nomeModello, int nLinee,
+                                    const DatiStriscia& dati,
+                                    const std::vector<LunghezzaSottozona>& sottozone);
+// One drawn piece; a model name that matches no model raises the no-row error.
+ResaStriscia CalcolaResaStriscia(const QString& nomeModello, int nLinee, const DatiStriscia& dati);
+// Every drawn piece of one strip row (the lengths of its pieces), the model
+// read once for all of them.
+std::vector<ResaStriscia> CalcolaReseStrisce(const QString& nomeModello, int nLinee,
+                                             const DatiStriscia& dati,
+                                             const std::vector<double>& lunghezzePezzi);
 
 } // namespace sizing::modCalcoli
