@@ -36,7 +36,9 @@ const char* const campiModello =
         numero = codiciArchivio::TabellaNonTrovata;
     else if (testo.contains(QLatin1String("no such column"), Qt::CaseInsensitive))
         numero = codiciArchivio::CampoNonTrovato;
-    throw Errore(numero, QStringLiteral("Archivio: %1").arg(testo));
+    throw Errore(numero, app::TestoProprio(QStringLiteral("Archivio del produttore: %1"),
+                                           QStringLiteral("Manufacturer archive: %1"))
+                             .arg(testo));
 }
 
 void Esegui(QSqlQuery& q)
@@ -140,7 +142,9 @@ ArchivioCalidorane::ArchivioCalidorane(const QString& percorso)
 {
     if (!QFileInfo(percorso).isFile())
         throw Errore(codiciArchivio::FileNonTrovato,
-                     QStringLiteral("Impossibile trovare l'archivio «%1»").arg(percorso));
+                     app::TestoProprio(QStringLiteral("Impossibile trovare l'archivio «%1»"),
+                                       QStringLiteral("Cannot find the archive «%1»"))
+                         .arg(percorso));
     static QAtomicInt contatore;
     connessione_ = QStringLiteral("ArchivioCalidorane_%1").arg(contatore.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione_);
@@ -159,7 +163,9 @@ ArchivioCalidorane::ArchivioCalidorane(const QString& percorso)
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connessione_);
         throw Errore(codiciArchivio::DatabaseDanneggiato,
-                     QStringLiteral("L'archivio «%1» non è leggibile: %2").arg(percorso, errore));
+                     app::TestoProprio(QStringLiteral("L'archivio «%1» non è leggibile: %2"),
+                                       QStringLiteral("The archive «%1» cannot be read: %2"))
+                         .arg(percorso, errore));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "sizing/modCalcoli.h"
 
 #include "app/Impostazioni.h"
+#include "app/modGenerale.h"
 #include "platform/Errore.h"
 #include "sizing/ArchivioCalidorane.h"
 
@@ -317,7 +318,9 @@ DatiModello ModelloDellArchivio(const ArchivioCalidorane& archivio, const QStrin
     std::optional<DatiModello> m = archivio.ModelloPerNome(nome, app::IMPOSTAZIONI.LINGUA);
     if (!m)
         Rifiuta(codiciArchivio::NessunRecordCorrente,
-                QStringLiteral("Archivio: nessun modello «%1»").arg(nome));
+                app::TestoProprio(QStringLiteral("Il modello «%1» non è nell'archivio"),
+                                  QStringLiteral("The model «%1» is not in the archive"))
+                    .arg(nome));
     return *m;
 }
 

@@ -2,6 +2,7 @@
 #include "sizing/modCalcoli.h"
 
 #include "../support/TestSupport.h"
+#include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
 #include "platform/Errore.h"
 
@@ -215,9 +216,15 @@ TEST(ArchivioCalidorane, ValoriMancantiONonNumerici)
 
 TEST(ArchivioCalidorane, ArchivioMancanteODanneggiato)
 {
+    ImpostazioniSalvate salvate;
+    app::IMPOSTAZIONI.LINGUA = 1000;
     const QString cartella = testsupport::CartellaTemporanea();
+    QString descrizione;
     EXPECT_EQ(codiciArchivio::FileNonTrovato,
-              NumeroErrore([&] { ArchivioCalidorane(cartella + "/nessuno.dat"); }));
+              NumeroErrore([&] { ArchivioCalidorane(cartella + "/nessuno.dat"); }, &descrizione));
+    // The error box names the missing file.
+    EXPECT_TRUE(app::TestoMostraErrore(codiciArchivio::FileNonTrovato, "Calcola", descrizione)
+                    .contains(cartella + "/nessuno.dat"));
     EXPECT_EQ(codiciArchivio::FileNonTrovato,
               NumeroErrore([&] { ArchivioCalidorane a(cartella); }));
 
