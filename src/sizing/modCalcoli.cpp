@@ -5,6 +5,7 @@
 #include "platform/Errore.h"
 #include "sizing/ArchivioCalidorane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

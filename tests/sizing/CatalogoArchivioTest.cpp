@@ -197,6 +197,9 @@ TEST_F(CatalogoArchivio, TubazioniPerDiametroInterno)
         formule << q.value(3).toInt();
     }
     EXPECT_EQ((QSet<int>{1, 2, 3}), formule);
+    // Quotes and accents of the SQL text arrive whole.
+    EXPECT_EQ(7, Conta("SELECT count(*) FROM Tubazioni WHERE [N° formula Dp] = 3 "
+                       "AND I2000 = 'Raccordements jusqu''à 95 °C'"));
     EXPECT_EQ(10, Conta("SELECT count(*) FROM Tubazioni WHERE [N° formula Dp] = 1 "
                         "AND DInt BETWEEN 12 AND 110"));
 }
