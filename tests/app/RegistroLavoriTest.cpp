@@ -1,9 +1,9 @@
-#include "app/Impostazioni.h"
-#include "app/Recenti.h"
 #include "app/RegistroLavori.h"
-#include "app/mMain.h"
 #include "ProgettoFinto.h"
 #include "TestSupport.h"
+#include "app/Impostazioni.h"
+#include "app/Recenti.h"
+#include "app/mMain.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,9 +12,11 @@
 
 using namespace app;
 
-namespace {
+namespace
+{
 
-class RegistroTest : public testing::Test {
+class RegistroTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
