@@ -2,6 +2,7 @@
 
 #include "app/Impostazioni.h"
 #include "app/modGenerale.h"
+#include "db/Errori.h"
 #include "platform/Errore.h"
 #include "sizing/ArchivioCalidorane.h"
 
@@ -314,11 +315,12 @@ ResaStriscia CalcolaResaStriscia(const DatiModello& modello, int nLinee, const D
 namespace
 {
 
-DatiModello ModelloDellArchivio(const ArchivioCalidorane& archivio, const QString& nome)
+DatiModello ModelloDellArchivio(const QString& nome)
 {
-    std::optional<DatiModello> m = archivio.ModelloPerNome(nome, app::IMPOSTAZIONI.LINGUA);
+    std::optional<DatiModello> m = ArchivioCalidorane(app::IMPOSTAZIONI.ARCHIVIOTH)
+                                       .ModelloPerNome(nome, app::IMPOSTAZIONI.LINGUA);
     if (!m)
-        Rifiuta(codiciArchivio::NessunRecordCorrente,
+        Rifiuta(db::codici::NessunRecordCorrente,
                 app::TestoProprio(QStringLiteral("Il modello «%1» non è nell'archivio"),
                                   QStringLiteral("The model «%1» is not in the archive"))
                     .arg(nome));
@@ -364,8 +366,7 @@ RisultatoCalcolo CalcolaResaModello(const QString& nomeModello, int nLinee,
 
 ResaStriscia CalcolaResaStriscia(const QString& nomeModello, int nLinee, const DatiStriscia& dati)
 {
-    const DatiModello modello =
-        ModelloDellArchivio(ArchivioCalidorane(app::IMPOSTAZIONI.ARCHIVIOTH), nomeModello);
+    const DatiModello modello = ModelloDellArchivio(nomeModello);
     return CalcolaResaStriscia(modello, nLinee, dati);
 }
 
@@ -373,8 +374,7 @@ std::vector<ResaStriscia> CalcolaReseStrisce(const QString& nomeModello, int nLi
                                              const DatiStriscia& dati,
                                              const std::vector<double>& lunghezzePezzi)
 {
-    const DatiModello modello =
-        ModelloDellArchivio(ArchivioCalidorane(app::IMPOSTAZIONI.ARCHIVIOTH), nomeModello);
+    const DatiModello modello = ModelloDellArchivio(nomeModello);
     std::vector<ResaStriscia> rese;
     rese.reserve(lunghezzePezzi.size());
     DatiStriscia pezzo = dati;

@@ -4,6 +4,7 @@
 #include "../support/TestSupport.h"
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
+#include "db/Errori.h"
 #include "platform/Errore.h"
 
 #include <QFile>
@@ -220,29 +221,28 @@ TEST(ArchivioCalidorane, ArchivioMancanteODanneggiato)
     app::IMPOSTAZIONI.LINGUA = 1000;
     const QString cartella = testsupport::CartellaTemporanea();
     QString descrizione;
-    EXPECT_EQ(codiciArchivio::FileNonTrovato,
+    EXPECT_EQ(db::codici::FileNonTrovato,
               NumeroErrore([&] { ArchivioCalidorane(cartella + "/nessuno.dat"); }, &descrizione));
     // The error box names the missing file.
-    EXPECT_TRUE(app::TestoMostraErrore(codiciArchivio::FileNonTrovato, "Calcola", descrizione)
+    EXPECT_TRUE(app::TestoMostraErrore(db::codici::FileNonTrovato, "Calcola", descrizione)
                     .contains(cartella + "/nessuno.dat"));
-    EXPECT_EQ(codiciArchivio::FileNonTrovato,
-              NumeroErrore([&] { ArchivioCalidorane a(cartella); }));
+    EXPECT_EQ(db::codici::FileNonTrovato, NumeroErrore([&] { ArchivioCalidorane a(cartella); }));
 
     QFile rotto(cartella + "/rotto.dat");
     ASSERT_TRUE(rotto.open(QIODevice::WriteOnly));
     rotto.write(QByteArray(4096, 'x'));
     rotto.close();
-    EXPECT_EQ(codiciArchivio::DatabaseDanneggiato,
+    EXPECT_EQ(db::codici::FormatoNonRiconosciuto,
               NumeroErrore([&] { ArchivioCalidorane(rotto.fileName()).Modelli(); }));
 
     ArchivioProva vuoto("vuoto.dat");
     vuoto.Sql("DROP TABLE Calidorane");
-    EXPECT_EQ(codiciArchivio::TabellaNonTrovata,
+    EXPECT_EQ(db::codici::TabellaNonTrovata,
               NumeroErrore([&] { ArchivioCalidorane(vuoto.Percorso()).Modelli(); }));
 
     ArchivioProva senzaCampo("senzacampo.dat");
     senzaCampo.Sql("ALTER TABLE Calidorane DROP COLUMN Espdp");
-    EXPECT_EQ(codiciArchivio::CampoNonTrovato,
+    EXPECT_EQ(db::codici::CampoNonTrovato,
               NumeroErrore([&] { ArchivioCalidorane(senzaCampo.Percorso()).Modelli(); }));
 }
 
@@ -251,8 +251,8 @@ TEST(ArchivioCalidorane, ApertoInSolaLettura)
     ArchivioProva a;
     a.Aggiungi(1, "A");
     ArchivioCalidorane archivio(a.Percorso());
-    QSqlQuery q(archivio.Database());
-    EXPECT_FALSE(q.exec("DELETE FROM Calidorane"));
+    EXPECT_EQ(db::codici::SolaLettura,
+              NumeroErrore([&] { archivio.Database().Execute("DELETE FROM Calidorane"); }));
     EXPECT_EQ(1u, archivio.Modelli().size());
 }
 
@@ -317,11 +317,11 @@ TEST(ArchivioCalidorane, ResePezziConUnaSolaLettura)
     EXPECT_DOUBLE_EQ(una.DpLinea, rese[1].DpLinea);
     EXPECT_DOUBLE_EQ(una.ResaAggiuntiva, rese[1].ResaAggiuntiva);
 
-    EXPECT_EQ(codiciArchivio::NessunRecordCorrente,
+    EXPECT_EQ(db::codici::NessunRecordCorrente,
               NumeroErrore([&] { modCalcoli::CalcolaResaStriscia("B", 3, d); }));
-    EXPECT_EQ(codiciArchivio::NessunRecordCorrente,
+    EXPECT_EQ(db::codici::NessunRecordCorrente,
               NumeroErrore([&] { modCalcoli::CalcolaReseStrisce("B", 3, d, {1}); }));
     app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaTemporanea() + "/manca.dat";
-    EXPECT_EQ(codiciArchivio::FileNonTrovato,
+    EXPECT_EQ(db::codici::FileNonTrovato,
               NumeroErrore([&] { modCalcoli::CalcolaResaStriscia("A", 3, d); }));
 }

@@ -45,7 +45,7 @@ protected:
 
     QSqlQuery Query(const QString& sql)
     {
-        QSqlQuery q(archivio.Database());
+        QSqlQuery q(archivio.Database().Sql());
         EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
         return q;
     }
@@ -86,7 +86,7 @@ TEST_F(CatalogoArchivio, OgniTabellaConOgniCampo)
         {"ValutePrezzi", {"Lingua", "SimboloValuta", "Formattazione"}},
     };
     for (const auto& [tabella, campi] : tabelle) {
-        const QSqlRecord r = archivio.Database().record(tabella);
+        const QSqlRecord r = archivio.Database().Sql().record(tabella);
         QStringList trovati;
         for (int i = 0; i < r.count(); ++i)
             trovati << r.fieldName(i);
@@ -174,7 +174,7 @@ TEST_F(CatalogoArchivio, OrientamentiSulleDueDirezioni)
     // A new zone's default orientation text is found in every language.
     app::RiempiNomiIniziali();
     for (int i = 0; i < 10; ++i) {
-        QSqlQuery t(archivio.Database());
+        QSqlQuery t(archivio.Database().Sql());
         t.prepare(QString("SELECT OrientamentoStriscia FROM ComboOrientamento WHERE %1 = ?")
                       .arg(ColonnaLingua(i * 1000)));
         t.addBindValue(app::NomiOrientamentoIniziale[i]);
