@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "app/mMain.h"
+#include "project/FabbricaProgetto.h"
 
 #include <QApplication>
 #include <memory>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrel Vane"));
+    project::InstallaFinestraProgetto();
     std::unique_ptr<app::mMain> principale(app::Main(applicazione.arguments().mid(1)));
     return applicazione.exec();
 }
