@@ -4,6 +4,7 @@
 #include "engine/DrawingEngine.h"
 #include "project/StatoProgetto.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 namespace project
@@ -36,6 +37,12 @@ void NominaDatabaseGrafici(StatoProgetto& stato, const QString& cartella)
     stato.NomeDBGraficoAPP = cartella + QLatin1String(NomeDBCAppoggio);
     stato.NomeDBGraficoGRID = cartella + QLatin1String(NomeDBCGrid);
     stato.NomeDBGraficoCALID = cartella + QLatin1String(NomeDBCCalid);
+}
+
+bool EsisteDatabaseGrafico(const QString& nome)
+{
+    return QFileInfo(nome + QStringLiteral(".dbf")).isFile() ||
+           QFileInfo(nome + QStringLiteral(".DBF")).isFile();
 }
 
 void CreaDatabaseAppoggio(engine::DrawingEngine& dbc, const QString& nome, int tipoLinea)

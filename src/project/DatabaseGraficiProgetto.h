@@ -22,6 +22,9 @@ inline constexpr const char* NomeDBCGrid = "DBCGrid";
 // with "/").
 void NominaDatabaseGrafici(StatoProgetto& stato, const QString& cartella);
 
+// True when the graphic database's ".dbf" file exists.
+bool EsisteDatabaseGrafico(const QString& nome);
+
 // Makes the scratch database of a new project (replacing one under the
 // name): layers LINEA, CROCE, LINEEAEROTERMI and the blocks CENTRALE,
 // CALIDORANA, AEROTERMOSB; then releases it.

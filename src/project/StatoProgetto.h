@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/DatiDisegno.h"
 #include "project/TrattiDalNodo.h"
 
 #include <QString>
@@ -26,7 +27,10 @@ constexpr int CalcoloTubi = 8;
 // window loads. Fields named after a DatiGenerali field are the window's
 // working copy of that setting, read once when the project is bound and
 // stored back field by field by the commands that change them.
-struct StatoProgetto {
+// The drawing fields shared with the drawing set-ups (the graphic-database
+// names of MAIN and CALID, drawing area, background, border, Unita, block
+// ids, TipoLineaCorrente) come from DatiDisegno.
+struct StatoProgetto : DatiDisegno {
     // The last accepted drawing point (drawing units).
     double Curr_X_Click = 0, Curr_Y_Click = 0;
     // Ends of the pipe line found last by the pipe split.
@@ -34,29 +38,14 @@ struct StatoProgetto {
     // A row change in the zone or strip grid highlights its zone.
     bool EvidenziaZona = false;
 
-    // Graphic databases: the project folder followed by DBCMain,
-    // DBCAppoggio, DBCCalid and DBCGrid.
-    QString NomeDBGraficoMAIN, NomeDBGraficoAPP, NomeDBGraficoCALID, NomeDBGraficoGRID;
+    // Scratch and grid graphic databases: the project folder followed by
+    // DBCAppoggio and DBCGrid.
+    QString NomeDBGraficoAPP, NomeDBGraficoGRID;
 
     // Interaction mode of the canvas, 0 idle.
     qint16 ModoComando = 0;
     // Page shown (Pagina::...), 0 until the project is bound.
     qint16 PaginaCorrente = Pagina::Nessuna;
-    // Line type of layers without a fixed one.
-    qint16 TipoLineaCorrente = 0;
-
-    // Drawing area (drawing units) and drawing units per metre.
-    double DimensioneDisegnoH = 100, DimensioneDisegnoV = 100;
-    double StartX = 0, StartY = 0;
-    double Unita = 1;
-    // The main graphic database has been prepared.
-    bool AreaDimensionata = false;
-    // Background: 1 none, 2 raster plan, 3 vector plan (0 until bound).
-    qint16 OpzioneSfondo = 0;
-    QString NomeFileSfondo;
-    // Id of the drawing-area border; empty while it is still to be drawn.
-    QString IDLineaBordo;
-
     // Grid and snap steps and the forced grid node (metres).
     double PassoHGrid = 2, PassoVGrid = 2;
     double PassoHSnap = 1, PassoVSnap = 1;
@@ -71,9 +60,8 @@ struct StatoProgetto {
     // Text heights of the strip and segment numbers (metres before scaling).
     double DimTestoCalid = 0.2, DimTestoRete = 0.2;
 
-    // Engine ids of the blocks and of the strip-number text style.
-    QString IDBloccoCalidorana, IDBloccoAttacco, IDStileTesto, IDBloccoUSP;
-    QString IDBloccoPilastro, IDBloccoCentrale;
+    // Engine id of the door-unit block.
+    QString IDBloccoUSP;
 
     // Snap tolerance of the zone corners.
     double TolleranzaAggancio = 0.1;
@@ -90,6 +78,13 @@ struct StatoProgetto {
     // Roots of the analysed networks: 0 supply, 1 return, 2 paired strips,
     // 3 D series, 4 B series.
     std::array<std::shared_ptr<TrattiDalNodo>, 5> TrattiRete;
+
+    StatoProgetto()
+    {
+        DimensioneDisegnoH = 100;
+        DimensioneDisegnoV = 100;
+        OpzioneSfondo = 0; // until bound
+    }
 
     // Page state.
     bool PaginaCalcoloAttiva = false;

@@ -198,6 +198,9 @@ private:
     // being shown (background, origin and border).
     enum class PassoDisegno { DatabasePrincipale, Griglia, DatabaseStrisce, Pagina };
     void ImpostaDisegno(PassoDisegno passo);
+    // An existing project whose graphic databases are missing gets them
+    // again (empty), without touching a database that exists.
+    void RipristinaDatabaseMancanti();
     // The page set-up routines.
     void ImpostaPaginaDatiGenerali();
     void ImpostaPaginaDisegno(int pagina, int titolo);

@@ -6,6 +6,9 @@
 #include "db/DataControl.h"
 #include "engine/DrawingEngine.h"
 #include "project/DatabaseGraficiProgetto.h"
+#include "project/DisegnoCalidorane.h"
+#include "project/DisegnoPrincipale.h"
+#include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "ui/buttonbar/sdBar.h"
 
 #include <QRadioButton>
@@ -28,7 +31,7 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
     if (Apri) {
         // An existing project: the stored drawing settings.
         IDLineaBordo = rs["IDLineaBordo"].Testo();
-        OpzioneSfondo = qint16(rs["OpzioneSfondo"].Intero());
+        OpzioneSfondo = rs["OpzioneSfondo"].Intero();
         if (OpzioneSfondo > 1)
             NomeFileSfondo = app::NonNullo(rs["NomeFileSfondo"]).toString();
         Unita = rs["Unita"].Reale();
@@ -56,6 +59,7 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
             else if (tipo == 1)
                 optSpeciale_->setChecked(true);
         }
+        RipristinaDatabaseMancanti();
         if (!rs["OffsetLingua"].IsNull()) {
             const int offset = rs["OffsetLingua"].Intero();
             if (offset != app::IMPOSTAZIONI.LINGUA)
@@ -128,14 +132,43 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
     IDBloccoCentrale = rs["IDBloccoCentrale"].Testo();
 }
 
+void mProgetto::RipristinaDatabaseMancanti()
+{
+    // A main database that holds a drawing is never made again empty, even
+    // when the stored flag says it was not prepared.
+    if (!AreaDimensionata && DBGraficoConEntita(DBC(), NomeDBGraficoMAIN)) AreaDimensionata = true;
+    // A missing main database is prepared again by the first drawing page.
+    if (AreaDimensionata && !EsisteDatabaseGrafico(NomeDBGraficoMAIN)) {
+        AreaDimensionata = false;
+        IDLineaBordo.clear();
+    }
+    // The scratch and grid databases hold nothing that cannot be made again.
+    if (!EsisteDatabaseGrafico(NomeDBGraficoAPP))
+        CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
+    if (!EsisteDatabaseGrafico(NomeDBGraficoGRID)) {
+        CreaDatabaseGriglia(DBC(), NomeDBGraficoGRID, TipoLineaCorrente);
+        ImpostaDisegno(PassoDisegno::Griglia);
+    }
+    if (!EsisteDatabaseGrafico(NomeDBGraficoCALID)) ImpostaDisegno(PassoDisegno::DatabaseStrisce);
+}
+
 void mProgetto::ImpostaDisegno(PassoDisegno passo)
 {
     // The main and strip drawing set-ups and the grid lines.
     switch (passo) {
     case PassoDisegno::DatabasePrincipale:
+        InizializzaDBGrafico(DBC(), *this, DataDatiGenerali(), true);
+        break;
     case PassoDisegno::Griglia:
+        graphicdb::DisegnaGriglia(DBC(), NomeDBGraficoGRID, PrimoNodoGrigliaX, PrimoNodoGrigliaY,
+                                  StartX, StartY, DimensioneDisegnoH, DimensioneDisegnoV,
+                                  PassoHGrid, PassoVGrid, Unita);
+        break;
     case PassoDisegno::DatabaseStrisce:
+        InizializzaDBGraficoCalid(DBC(), *this, DataDatiGenerali());
+        break;
     case PassoDisegno::Pagina:
+        InizializzaDBGrafico(DBC(), *this, DataDatiGenerali(), false);
         break;
     }
 }
