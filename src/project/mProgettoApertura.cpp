@@ -5,10 +5,10 @@
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "engine/DrawingEngine.h"
+#include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "project/DatabaseGraficiProgetto.h"
 #include "project/DisegnoCalidorane.h"
 #include "project/DisegnoPrincipale.h"
-#include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "ui/buttonbar/sdBar.h"
 
 #include <QRadioButton>
@@ -136,7 +136,8 @@ void mProgetto::RipristinaDatabaseMancanti()
 {
     // A main database that holds a drawing is never made again empty, even
     // when the stored flag says it was not prepared.
-    if (!AreaDimensionata && DBGraficoConEntita(DBC(), NomeDBGraficoMAIN)) AreaDimensionata = true;
+    if (!AreaDimensionata && DBGraficoConEntita(DBC(), NomeDBGraficoMAIN))
+        AreaDimensionata = true;
     // A missing main database is prepared again by the first drawing page.
     if (AreaDimensionata && !EsisteDatabaseGrafico(NomeDBGraficoMAIN)) {
         AreaDimensionata = false;
@@ -149,7 +150,8 @@ void mProgetto::RipristinaDatabaseMancanti()
         CreaDatabaseGriglia(DBC(), NomeDBGraficoGRID, TipoLineaCorrente);
         ImpostaDisegno(PassoDisegno::Griglia);
     }
-    if (!EsisteDatabaseGrafico(NomeDBGraficoCALID)) ImpostaDisegno(PassoDisegno::DatabaseStrisce);
+    if (!EsisteDatabaseGrafico(NomeDBGraficoCALID))
+        ImpostaDisegno(PassoDisegno::DatabaseStrisce);
 }
 
 void mProgetto::ImpostaDisegno(PassoDisegno passo)
