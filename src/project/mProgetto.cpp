@@ -8,6 +8,7 @@
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "engine/DrawingEngine.h"
+#include "engine/VistaDisegno.h"
 #include "ui/buttonbar/sdBar.h"
 #include "ui/buttonbar/sdBarEX.h"
 
@@ -113,12 +114,8 @@ void mProgetto::CreaControlli()
     optSpeciale_->setGeometry(20, 50, 400, 24);
 
     // The drawing frame: the canvas and the option frames at its right edge.
-    vistaDBC_ = new QWidget(frmAzioni_[1]);
+    vistaDBC_ = dbc_->CreaVista(frmAzioni_[1]);
     vistaDBC_->setObjectName(QStringLiteral("DBC"));
-    vistaDBC_->setAutoFillBackground(true);
-    QPalette bianco = vistaDBC_->palette();
-    bianco.setColor(QPalette::Window, Qt::white);
-    vistaDBC_->setPalette(bianco);
     frmControlli_ = NuovaCornice(QStringLiteral("frmControlli"), frmAzioni_[1]);
     frmOpzioniUSP_ = NuovaCornice(QStringLiteral("frmOpzioniUSP"), frmAzioni_[1]);
     frmOpzioniTubi_ = NuovaCornice(QStringLiteral("frmOpzioniTubi"), frmAzioni_[1]);
@@ -140,6 +137,7 @@ void mProgetto::CreaControlli()
 
     lblMousePointer_ = new QLabel(this);
     lblMousePointer_->setObjectName(QStringLiteral("lblMousePointer"));
+    lblMousePointer_->setCursor(Qt::OpenHandCursor); // the pan cursor
     lblMousePointer_->hide();
 
     timerRiapriGriglia_ = new QTimer(this);
@@ -203,9 +201,10 @@ void mProgetto::CaricaColoriZone()
 
 void mProgetto::PreparaComponenteDisegno()
 {
-    // The engine's one-time settings (initial option 1, parameters 0.5, 0,
-    // 0, a pick aperture of 6 pixels, the window's cursor picture) come
-    // with the engine's view.
+    dbc_->DbcOpzioneIniziale(1);
+    dbc_->DbcParametriIniziali(0.5, 0, 0);
+    dbc_->DbcApertura(6);
+    dbc_->DbcImpostaCursore(QString(), lblMousePointer_->cursor(), 1);
 }
 
 void mProgetto::SetNomeFileLavoro(const QString& file)
@@ -367,14 +366,29 @@ void mProgetto::RileggiDpLineareTubi()
 }
 
 // --- Zoom and pan ---------------------------------------------------------------
-// The drawing component's zoom operation takes 1 in, -1 out, -2 previous,
-// 0 extents and 2 window; it comes with the engine's view.
 
-void mProgetto::mnZoomIn_Click() {}
-void mProgetto::mnZoomOut_Click() {}
-void mProgetto::mnZoomPrecedente_Click() {}
-void mProgetto::mnZoomAdatta_Click() {}
-void mProgetto::mnZoomFinestra_Click() {}
+void mProgetto::mnZoomIn_Click()
+{
+    dbc_->DbcZoom(1);
+}
+void mProgetto::mnZoomOut_Click()
+{
+    dbc_->DbcZoom(-1);
+}
+void mProgetto::mnZoomPrecedente_Click()
+{
+    dbc_->DbcZoom(-2);
+}
+void mProgetto::mnZoomAdatta_Click()
+{
+    dbc_->DbcZoom(0);
+}
+void mProgetto::mnZoomFinestra_Click()
+{
+    dbc_->DbcZoom(2);
+}
+// Panning (the pan cursor, its prompt and the drag) comes with the canvas
+// commands, which end it.
 void mProgetto::mnPan_Click() {}
 
 // --- Members whose bodies come with later subsystems ----------------------------

@@ -207,3 +207,22 @@ TEST_F(FinestraProgetto, DrawingPageShowsTheDrawingAndStoresTheAreaFlag)
         EXPECT_FALSE(p->frmAzioni(i)->isVisibleTo(p));
     EXPECT_FALSE(p->PaginaCalcoloAttiva);
 }
+
+TEST_F(FinestraProgetto, MainToolbarZoomsTheActiveProjectDrawing)
+{
+    app::mMain m;
+    m.resize(1000, 700);
+    m.show();
+    mProgetto* p = ApriInArea(m.areaMdi(), false);
+    p->sdOptions_BtnClick(1);
+    const QRectF prima = p->DBC().StatoDellaVista().finestra;
+    m.tlbComandi_ButtonClick("Zoom In");
+    const QRectF dentro = p->DBC().StatoDellaVista().finestra;
+    EXPECT_LT(dentro.width(), prima.width());
+    EXPECT_LT(dentro.height(), prima.height());
+    m.tlbComandi_ButtonClick("Zoom Precedente");
+    EXPECT_EQ(p->DBC().StatoDellaVista().finestra, prima);
+    // The Zoom menu of the project window does the same.
+    p->azione("mnZoomOut")->trigger();
+    EXPECT_GT(p->DBC().StatoDellaVista().finestra.width(), prima.width());
+}
