@@ -1,6 +1,7 @@
 #include "app/mMain.h"
 
 #include "app/GestioneErrori.h"
+#include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/NomiIniziali.h"
@@ -81,6 +82,10 @@ mMain::mMain(const QStringList& argomenti, QWidget* parent) : QMainWindow(parent
     setWindowIcon(QIcon(":/icons/app.svg"));
     platform::ImpostaTitoloApplicazione(Titolo);
     lineaComando_ = argomenti.join(' ');
+    comandi_.nuovoLavoro = [] { NuovoLavoro2(); };
+    comandi_.apriLavoro = [] { app::ApriLavoro2(); };
+    comandi_.apriCartella = [](const QString& cartella) { ApriLavoro(cartella); };
+    comandi_.cancellaTutto = [](const QString& cartella) { app::CancellaTutto(cartella); };
 
     area_ = new QMdiArea(this);
     area_->setBackground(palette().brush(QPalette::Dark));
@@ -145,8 +150,10 @@ void mMain::creaMenu()
     for (int i = 0; i < 4; ++i) {
         QAction* recente = voce(file, QStringLiteral("mnRecenti%1").arg(i).toLatin1().constData(),
                                 0, QString(), nullptr, false);
-        connect(recente, &QAction::triggered, this,
-                [this, i] { ApriRecente(i, comandi_.apriCartella); });
+        connect(recente, &QAction::triggered, this, [this, i] {
+            ConGestioneErrori(QStringLiteral("Apri recente"),
+                              [&] { ApriRecente(i, comandi_.apriCartella); });
+        });
     }
     file->addSeparator()->setObjectName("mnRiga2");
     azione("mnRiga2")->setVisible(false);

@@ -34,10 +34,6 @@ double Numero(const engine::DrawingEngine& dbc, const char* campo)
     return app::ValoreNumerico(dbc.DbcLeggiCampo(QLatin1String(campo)));
 }
 
-// The XOR image of a temporary record (the engine's DbcDisegnaXor with the
-// rubber-band code); the engine keeps no such image yet.
-void DisegnaXor(engine::DrawingEngine&, const QString&, int) {}
-
 void Rettangolo(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& nomeDBApp,
                 const QString& layer, int stile, double cx, double cy, double x2, double y2,
                 QString* id)
@@ -78,7 +74,7 @@ bool CancellaEntitaElastica(engine::DrawingEngine& dbc, const QString& nomeDB,
     dbc.DbcCerca(QStringLiteral("E") + chiave);
     if (!dbc.DbcTrovato())
         return false;
-    DisegnaXor(dbc, chiave, -256);
+    dbc.DbcDisegnaXor(chiave, -256);
     dbc.DbcCancellaRecord();
     dbc.DbcAggiorna();
     return true;

@@ -5,56 +5,76 @@
 namespace project
 {
 
-void OperazioniVistaMotore::DbcModoVista(int) {}
+void OperazioniVistaMotore::DbcModoVista(int modo)
+{
+    dbc_.DbcModoVista(modo);
+}
 
 void OperazioniVistaMotore::DbcRigenera()
 {
-    dbc_.DbcAggiorna();
+    dbc_.DbcRigenera();
 }
 
-void OperazioniVistaMotore::DbcEvidenzia(const QString&, int) {}
-
-void OperazioniVistaMotore::DbcColoreRaster(int, int, int) {}
-
-void OperazioniVistaMotore::DbcCreaRasterVuoto(int, int) {}
-
-void OperazioniVistaMotore::DbcCalibraRaster(double, double, double, double, double, double, double,
-                                             double)
+void OperazioniVistaMotore::DbcEvidenzia(const QString& id, int stato)
 {
+    dbc_.DbcEvidenzia(id, stato);
 }
 
-int OperazioniVistaMotore::DbcApriFileSfondo(const QString&)
+void OperazioniVistaMotore::DbcColoreRaster(int rosso, int verde, int blu)
 {
-    return -1;
+    dbc_.DbcColoreRaster(rosso, verde, blu);
 }
 
-int OperazioniVistaMotore::DbcLarghezzaRaster(int)
+void OperazioniVistaMotore::DbcCreaRasterVuoto(int larghezza, int altezza)
 {
-    return 0;
+    dbc_.DbcCreaRasterVuoto(larghezza, altezza);
 }
 
-int OperazioniVistaMotore::DbcAltezzaRaster(int)
+void OperazioniVistaMotore::DbcCalibraRaster(double px1, double py1, double x1, double y1,
+                                             double px2, double py2, double x2, double y2)
 {
-    return 0;
+    dbc_.DbcCalibraRaster(px1, py1, x1, y1, px2, py2, x2, y2);
 }
 
-void OperazioniVistaMotore::DbcEstremoMin(int, double& x, double& y)
+int OperazioniVistaMotore::DbcApriFileSfondo(const QString& file)
 {
-    x = y = 0;
+    return dbc_.DbcApriFileSfondo(file);
 }
 
-void OperazioniVistaMotore::DbcEstremoMax(int, double& x, double& y)
+int OperazioniVistaMotore::DbcLarghezzaRaster(int handle)
 {
-    x = y = 0;
+    return dbc_.DbcLarghezzaRaster(handle);
 }
 
-void OperazioniVistaMotore::DbcChiudiFileSfondo(int) {}
-
-void OperazioniVistaMotore::DbcCaricaSfondoRaster(const QString&) {}
-
-void OperazioniVistaMotore::DbcAllegaRiferimento(const QString&, const QString&, const QString&,
-                                                 QObject*)
+int OperazioniVistaMotore::DbcAltezzaRaster(int handle)
 {
+    return dbc_.DbcAltezzaRaster(handle);
+}
+
+void OperazioniVistaMotore::DbcEstremoMin(int handle, double& x, double& y)
+{
+    dbc_.DbcEstremoMin(handle, x, y);
+}
+
+void OperazioniVistaMotore::DbcEstremoMax(int handle, double& x, double& y)
+{
+    dbc_.DbcEstremoMax(handle, x, y);
+}
+
+void OperazioniVistaMotore::DbcChiudiFileSfondo(int handle)
+{
+    dbc_.DbcChiudiFileSfondo(handle);
+}
+
+void OperazioniVistaMotore::DbcCaricaSfondoRaster(const QString& file)
+{
+    dbc_.DbcCaricaSfondoRaster(file);
+}
+
+void OperazioniVistaMotore::DbcAllegaRiferimento(const QString& blocco, const QString& file,
+                                                 const QString& nome, QObject* oggetto)
+{
+    dbc_.DbcAllegaRiferimento(blocco, file, nome, oggetto);
 }
 
 } // namespace project

@@ -38,8 +38,7 @@ public:
                                       const QString& nome, QObject* oggetto) = 0;
 };
 
-// The operations of a drawing engine. Until the engine offers its view
-// operations, the view is refreshed and no background file can be opened.
+// The operations of the window's drawing engine.
 class OperazioniVistaMotore : public OperazioniVista
 {
 public:

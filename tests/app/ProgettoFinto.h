@@ -14,11 +14,16 @@
 class ProgettoFinto : public QWidget, public app::InterfacciaProgetto
 {
 public:
-    explicit ProgettoFinto(const QString& cartella = QStringLiteral("/lavori/Prova"))
+    // registra = false: the window the factory makes for the open and new
+    // routines, which register it themselves.
+    explicit ProgettoFinto(const QString& cartella = QStringLiteral("/lavori/Prova"),
+                           bool registra = true)
         : cartella_(cartella)
     {
-        indice_ = app::TrovaIndiceLibero();
-        app::RegistraLavoro(indice_, this);
+        if (registra) {
+            indice_ = app::TrovaIndiceLibero();
+            app::RegistraLavoro(indice_, this);
+        }
         setAttribute(Qt::WA_DeleteOnClose);
     }
     // Opens it as a child of the main window.

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "app/modGenerale.h"
 #include "engine/DrawingEngine.h"
+#include "engine/StatoVista.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -133,7 +134,14 @@ TEST_F(Primitive, CancellaEntitaDeletesTheEntityAndKeepsTheDatabaseSelected)
     EXPECT_NE(dbc.Stato().db, nullptr);
     EXPECT_FALSE(CancellaEntita(dbc, app, "b"));
     EXPECT_FALSE(CancellaEntita(dbc, app, "x"));
+    // The rubber band's XOR image goes with its record.
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(app);
+    dbc.DbcDisegnaXor("c", -256);
+    dbc.DbcDisegnaXor("d", -256);
+    ASSERT_EQ(dbc.StatoDellaVista().immagini.size(), 2u);
     EXPECT_TRUE(CancellaEntitaElastica(dbc, app, "c"));
+    EXPECT_EQ(dbc.StatoDellaVista().immagini.size(), 1u);
     dbc.DbcSelezionaDatabase("");
     EXPECT_EQ(Sezione(app, "E"), QStringList({"a|1|LINE", "d|1|LINE"}));
 }
@@ -278,6 +286,12 @@ struct CasoChiusura {
     double yFine; // NaN: no rubber line
     std::vector<Punto> attesi;
 };
+
+void PrintTo(const CasoChiusura& c, std::ostream* os)
+{
+    *os << "last (" << c.punti.back().first << ", " << c.punti.back().second << "), yEnd "
+        << c.yFine;
+}
 
 class ChiusuraLocale : public Primitive, public testing::WithParamInterface<CasoChiusura>
 {
