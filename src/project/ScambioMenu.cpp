@@ -28,8 +28,17 @@ ScambioMenu* ScambioMenu::Assicura(app::mMain* principale)
     return new ScambioMenu(principale);
 }
 
+bool ScambioMenu::Chiusura() const
+{
+    // The main window is being destroyed (its destructor has run): its
+    // menu bar and area must not be touched any more.
+    return app::FinestraPrincipale() != principale_;
+}
+
 void ScambioMenu::SottofinestraAttivata(QMdiSubWindow* sotto)
 {
+    if (Chiusura())
+        return;
     // The area reports no active window also while the main window itself
     // is inactive: the current window then keeps its menus.
     if (!sotto)
@@ -66,6 +75,8 @@ void ScambioMenu::Mostra(mProgetto* progetto)
     // A project window that goes away takes its menus with it.
     distrutto_ = connect(progetto, &QObject::destroyed, this, [this] {
         inBarra_.clear();
+        if (Chiusura())
+            return;
         QMdiSubWindow* attuale = principale_->areaMdi()->currentSubWindow();
         Mostra(attuale ? qobject_cast<mProgetto*>(attuale->widget()) : nullptr);
     });

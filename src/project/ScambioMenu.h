@@ -37,6 +37,7 @@ public:
 
 private:
     void SottofinestraAttivata(QMdiSubWindow* sotto);
+    bool Chiusura() const;
 
     app::mMain* principale_;
     QPointer<mProgetto> mostrato_;
