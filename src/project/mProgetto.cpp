@@ -1,4 +1,5 @@
 #include "project/mProgetto.h"
+#include "project/RidisegnoProgetto.h"
 
 #include "app/GestioneErrori.h"
 #include "app/Recenti.h"
@@ -391,11 +392,15 @@ void mProgetto::mnZoomFinestra_Click()
 // commands, which end it.
 void mProgetto::mnPan_Click() {}
 
+void mProgetto::RidisegnaTutto()
+{
+    project::RidisegnaTutto(*dbc_, *this);
+}
+
 // --- Members whose bodies come with later subsystems ----------------------------
 
 void mProgetto::AggiornaDatiGenerali() {}
 void mProgetto::DisegnaRettangoloGrClick(double, double) {}
-void mProgetto::RidisegnaTutto() {}
 void mProgetto::RicalcolaRese(bool) {}
 void mProgetto::CancellaNumerazione(qint16) {}
 bool mProgetto::CancellaTrattoDiTubo(const QString&, const QString&)
