@@ -1,0 +1,110 @@
+#include "project/DatabaseGraficiProgetto.h"
+
+#include "app/modGenerale.h"
+#include "engine/DrawingEngine.h"
+#include "project/StatoProgetto.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace project
+{
+
+namespace
+{
+
+// A square of half side s centred on the origin, as four lines.
+void Quadrato(engine::DrawingEngine& dbc, double s)
+{
+    dbc.DbcAggiungiLinea(QString(), -s, -s, s, -s);
+    dbc.DbcAggiungiLinea(QString(), s, -s, s, s);
+    dbc.DbcAggiungiLinea(QString(), s, s, -s, s);
+    dbc.DbcAggiungiLinea(QString(), -s, s, -s, -s);
+}
+
+// Index of the snap node nearest to the origin: the distance in steps
+// plus a half, to the nearest integer with ties to the even one.
+double PassiDaOrigine(double nodo, double start, double passo)
+{
+    return std::nearbyint(std::abs(nodo - start) / passo + 0.5);
+}
+
+} // namespace
+
+void NominaDatabaseGrafici(StatoProgetto& stato, const QString& cartella)
+{
+    stato.NomeDBGraficoMAIN = cartella + QLatin1String(NomeDBCMain);
+    stato.NomeDBGraficoAPP = cartella + QLatin1String(NomeDBCAppoggio);
+    stato.NomeDBGraficoGRID = cartella + QLatin1String(NomeDBCGrid);
+    stato.NomeDBGraficoCALID = cartella + QLatin1String(NomeDBCCalid);
+}
+
+bool EsisteDatabaseGrafico(const QString& nome)
+{
+    return QFileInfo(nome + QStringLiteral(".dbf")).isFile() ||
+           QFileInfo(nome + QStringLiteral(".DBF")).isFile();
+}
+
+void CreaDatabaseAppoggio(engine::DrawingEngine& dbc, const QString& nome, int tipoLinea)
+{
+    dbc.DbcPrepara(1);
+    dbc.DbcCreaDatabase(nome, 50);
+    dbc.DbcCreaLayer(QStringLiteral("LINEA"), 1, tipoLinea);
+    dbc.DbcCreaLayer(QStringLiteral("CROCE"), 3, tipoLinea);
+    dbc.DbcCreaLayer(QStringLiteral("LINEEAEROTERMI"), 7, 1);
+
+    dbc.DbcLayerCorrente(QStringLiteral("0"));
+    dbc.DbcIniziaBlocco(QStringLiteral("CENTRALE"));
+    Quadrato(dbc, 1);
+    dbc.DbcChiudiBlocco();
+
+    dbc.DbcLayerCorrente(QStringLiteral("0"));
+    dbc.DbcIniziaBlocco(QStringLiteral("CALIDORANA"));
+    Quadrato(dbc, 0.5);
+    dbc.DbcChiudiBlocco();
+
+    dbc.DbcLayerCorrente(QStringLiteral("0"));
+    dbc.DbcIniziaBlocco(QStringLiteral("AEROTERMOSB"));
+    Quadrato(dbc, 0.5);
+    dbc.DbcLayerCorrente(QStringLiteral("LINEEAEROTERMI"));
+    for (const double y : {-0.3, 0.0, 0.3}) {
+        dbc.DbcAggiungiLinea(QString(), 0.6, y, 1.1, y);
+        dbc.DbcAggiungiLinea(QString(), -0.6, y, -1.1, y);
+    }
+    dbc.DbcChiudiBlocco();
+
+    dbc.DbcSelezionaDatabase(QString());
+}
+
+void CreaDatabaseGriglia(engine::DrawingEngine& dbc, const QString& nome, int tipoLinea)
+{
+    dbc.DbcPrepara(1);
+    dbc.DbcCreaDatabase(nome, 50);
+    dbc.DbcCreaLayer(QStringLiteral("0"), 3, tipoLinea);
+    dbc.DbcSelezionaDatabase(QString());
+}
+
+void AllineaOrigineGriglia(StatoProgetto& stato)
+{
+    const double nodoX = stato.PosizioneXNodo * stato.Unita;
+    const double passoX = stato.PassoHSnap * stato.Unita;
+    stato.PrimoNodoSnapX = nodoX - passoX * PassiDaOrigine(nodoX, stato.StartX, passoX);
+    const double nodoY = stato.PosizioneYNodo * stato.Unita;
+    const double passoY = stato.PassoVSnap * stato.Unita;
+    stato.PrimoNodoSnapY = nodoY - passoY * PassiDaOrigine(nodoY, stato.StartY, passoY);
+}
+
+double PrimoNodoGriglia(double start, double nodo, double passo)
+{
+    // The remainder of the distance from the origin to the node, in steps,
+    // read from the quotient's decimal text.
+    const double distanza = nodo - start;
+    const double resto = app::ParteDecimale(std::abs(distanza), passo);
+    if (distanza >= 0 || resto == 0)
+        return start + resto * passo;
+    // A node before the origin: the lattice through the node still starts
+    // within one step after the origin.
+    return start + (1 - resto) * passo;
+}
+
+} // namespace project

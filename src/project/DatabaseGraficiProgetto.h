@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace engine
+{
+class DrawingEngine;
+}
+
+namespace project
+{
+
+struct StatoProgetto;
+
+// Base names of a project's four graphic databases (after the folder).
+inline constexpr const char* NomeDBCMain = "DBCMain";
+inline constexpr const char* NomeDBCAppoggio = "DBCAppoggio";
+inline constexpr const char* NomeDBCCalid = "DBCCalid";
+inline constexpr const char* NomeDBCGrid = "DBCGrid";
+
+// Names the four graphic databases after the project folder (which ends
+// with "/").
+void NominaDatabaseGrafici(StatoProgetto& stato, const QString& cartella);
+
+// True when the graphic database's ".dbf" file exists.
+bool EsisteDatabaseGrafico(const QString& nome);
+
+// Makes the scratch database of a new project (replacing one under the
+// name): layers LINEA, CROCE, LINEEAEROTERMI and the blocks CENTRALE,
+// CALIDORANA, AEROTERMOSB; then releases it.
+void CreaDatabaseAppoggio(engine::DrawingEngine& dbc, const QString& nome, int tipoLinea);
+// Makes the grid database (one layer "0"), replacing one under the name;
+// then releases it.
+void CreaDatabaseGriglia(engine::DrawingEngine& dbc, const QString& nome, int tipoLinea);
+
+// The snap lattice through the forced node: PrimoNodoSnapX/Y from the
+// forced node, the snap steps, the drawing origin and Unita.
+void AllineaOrigineGriglia(StatoProgetto& stato);
+// The first grid line at or after the drawing origin on the line of
+// nodes through the forced node (all in drawing units; passo > 0).
+double PrimoNodoGriglia(double start, double nodo, double passo);
+
+} // namespace project

@@ -1,0 +1,19 @@
+#include "project/FabbricaProgetto.h"
+
+#include "app/InterfacciaProgetto.h"
+#include "app/mMain.h"
+#include "project/ScambioMenu.h"
+#include "project/mProgetto.h"
+
+namespace project
+{
+
+void InstallaFinestraProgetto()
+{
+    app::ImpostaFabbricaProgetto([]() -> app::InterfacciaProgetto* {
+        ScambioMenu::Assicura(app::FinestraPrincipale());
+        return new mProgetto();
+    });
+}
+
+} // namespace project

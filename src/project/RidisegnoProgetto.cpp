@@ -1,0 +1,62 @@
+#include "project/RidisegnoProgetto.h"
+
+#include "engine/DrawingEngine.h"
+#include "project/StatoProgetto.h"
+
+namespace project
+{
+
+void RidisegnaTutto(engine::DrawingEngine& dbc, const StatoProgetto& stato)
+{
+    dbc.DbcModoVista(2);
+    if (stato.MostraSfondo && !stato.NomeFileSfondo.isEmpty()) {
+        if (stato.OpzioneSfondo == 2)
+            dbc.DbcCaricaSfondoRaster(stato.NomeFileSfondo);
+        else if (stato.OpzioneSfondo == 3)
+            dbc.DbcAllegaRiferimento(QString(), stato.NomeFileSfondo, QStringLiteral("BK_Vect"),
+                                     nullptr);
+    }
+    if (stato.StatoGriglia) {
+        dbc.DbcPrepara(1);
+        dbc.DbcSelezionaDatabase(stato.NomeDBGraficoGRID);
+        dbc.DbcRigenera();
+        dbc.DbcSelezionaDatabase(QString());
+    }
+
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(stato.NomeDBGraficoMAIN);
+    for (const char* layer :
+         {"0", "LOCALE", "MODIFICA", "PILASTRO", "ZONA", "VESTIZIONE", "ANDATARITORNO", "RITORNO",
+          "ANDATA", "NUMERIANDATA", "NUMERIRITORNO"})
+        dbc.DbcNascondiLayer(QLatin1String(layer));
+    // MODIFICA stays hidden.
+    const std::pair<const char*, bool> passate[] = {{"0", true},
+                                                    {"LOCALE", stato.MostraLocale},
+                                                    {"PILASTRO", true},
+                                                    {"ZONA", stato.MostraZone},
+                                                    {"VESTIZIONE", true},
+                                                    {"ANDATARITORNO", true},
+                                                    {"RITORNO", true},
+                                                    {"ANDATA", true},
+                                                    {"NUMERIANDATA", stato.MostraNumeriAndata},
+                                                    {"NUMERIRITORNO", stato.MostraNumeriRitorno}};
+    for (const auto& [layer, mostra] : passate) {
+        if (!mostra)
+            continue;
+        dbc.DbcMostraLayer(QLatin1String(layer));
+        dbc.DbcRigenera();
+    }
+    dbc.DbcSelezionaDatabase(QString());
+
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(stato.NomeDBGraficoCALID);
+    dbc.DbcNascondiLayer(QStringLiteral("NUMERICALIDORANE"));
+    if (stato.MostraNumeriCalid) {
+        dbc.DbcMostraLayer(QStringLiteral("NUMERICALIDORANE"));
+        dbc.DbcRigenera();
+    }
+    dbc.DbcRigenera();
+    dbc.DbcSelezionaDatabase(QString());
+}
+
+} // namespace project

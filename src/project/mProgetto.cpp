@@ -1,0 +1,452 @@
+#include "project/mProgetto.h"
+#include "project/RidisegnoProgetto.h"
+
+#include "app/GestioneErrori.h"
+#include "app/Recenti.h"
+#include "app/RegistroLavori.h"
+#include "app/TabellaStringhe.h"
+#include "app/mMain.h"
+#include "app/modGenerale.h"
+#include "db/DataControl.h"
+#include "engine/DrawingEngine.h"
+#include "engine/VistaDisegno.h"
+#include "ui/buttonbar/sdBar.h"
+#include "ui/buttonbar/sdBarEX.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTimer>
+
+namespace project
+{
+
+std::function<int()> mProgetto::DisponibilitaPostaElettronica = [] {
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty() ? 0 : 1;
+};
+
+namespace
+{
+
+const char* const recordSourceCalid =
+    "SELECT DatiCalidorane.*, DatiZone.Zona, DatiZone.Descrizione, DatiZone.Fabbisogno "
+    "FROM DatiZone INNER JOIN DatiCalidorane ON DatiZone.ID = DatiCalidorane.IDZona";
+
+QFrame* NuovaCornice(const QString& nome, QWidget* padre)
+{
+    auto* f = new QFrame(padre);
+    f->setObjectName(nome);
+    f->hide();
+    return f;
+}
+
+QTableView* NuovaGriglia(const QString& nome, QWidget* padre)
+{
+    auto* g = new QTableView(padre);
+    g->setObjectName(nome);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    return g;
+}
+
+} // namespace
+
+mProgetto::mProgetto(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mProgetto"));
+    CreaControlli();
+    CreaMenu();
+    Form_Load();
+}
+
+mProgetto::~mProgetto()
+{
+    // A window destroyed without closing still gives its entry back.
+    if (!scaricata_)
+        app::IgnoraErrori([this] {
+            scaricata_ = true;
+            app::LiberaLavoro(app::CInt(app::ValoreNumerico(tag_)));
+        });
+}
+
+void mProgetto::CreaControlli()
+{
+    dbc_ = new engine::DrawingEngine(this);
+
+    dbDatiLunghezze_ = new db::DataControl(this);
+    dataDatiGenerali_ = new db::DataControl(this);
+    dataDatiGenerali_->SetRecordSource(QStringLiteral("DatiGenerali"));
+    dataDatiZone_ = new db::DataControl(this);
+    dataDatiZone_->SetRecordSource(QStringLiteral("DatiZone"));
+    dataDatiCalid_ = new db::DataControl(this);
+    dataDatiCalid_->SetRecordSource(QString::fromLatin1(recordSourceCalid));
+    dataDatiTubazioni_ = new db::DataControl(this);
+    dataDatiTubazioni_->SetRecordSource(QStringLiteral("DatiTubiCalcolo"));
+
+    sdOptions_ = new buttonbar::sdBar(this);
+    sdOptions_->setObjectName(QStringLiteral("sdOptions"));
+    connect(sdOptions_, &buttonbar::BarraPulsanti::BtnClick, this,
+            [this](qint16 indice, const QString& chiave) {
+                app::ConGestioneErrori(QString(), [&] { sdOptions_BtnClick(indice, chiave); });
+            });
+
+    lblDatiGenerali_ = new QLabel(this);
+    lblDatiGenerali_->setObjectName(QStringLiteral("lblDatiGenerali"));
+    QFont titolo = lblDatiGenerali_->font();
+    titolo.setBold(true);
+    titolo.setPointSizeF(titolo.pointSizeF() * 1.3);
+    lblDatiGenerali_->setFont(titolo);
+
+    for (int i = 0; i < int(frmAzioni_.size()); ++i)
+        frmAzioni_[size_t(i)] = NuovaCornice(QStringLiteral("frmAzioni%1").arg(i), this);
+
+    // Page 1: general data.
+    optStandard_ = new QRadioButton(frmAzioni_[0]);
+    optStandard_->setObjectName(QStringLiteral("optStandard"));
+    optSpeciale_ = new QRadioButton(frmAzioni_[0]);
+    optSpeciale_->setObjectName(QStringLiteral("optSpeciale"));
+    optStandard_->setGeometry(20, 20, 400, 24);
+    optSpeciale_->setGeometry(20, 50, 400, 24);
+
+    // The drawing frame: the canvas and the option frames at its right edge.
+    vistaDBC_ = dbc_->CreaVista(frmAzioni_[1]);
+    vistaDBC_->setObjectName(QStringLiteral("DBC"));
+    frmControlli_ = NuovaCornice(QStringLiteral("frmControlli"), frmAzioni_[1]);
+    frmOpzioniUSP_ = NuovaCornice(QStringLiteral("frmOpzioniUSP"), frmAzioni_[1]);
+    frmOpzioniTubi_ = NuovaCornice(QStringLiteral("frmOpzioniTubi"), frmAzioni_[1]);
+    frmOpzioniCalcolo_ = NuovaCornice(QStringLiteral("frmOpzioniCalcolo"), frmAzioni_[1]);
+    tlbFunzioniUSP_ = new buttonbar::sdBarEX(frmOpzioniUSP_);
+    tlbFunzioniUSP_->setObjectName(QStringLiteral("tlbFunzioniUSP"));
+    tlbFunzioniTubi_ = new buttonbar::sdBarEX(frmOpzioniTubi_);
+    tlbFunzioniTubi_->setObjectName(QStringLiteral("tlbFunzioniTubi"));
+    tlbCalcoli_ = new buttonbar::sdBarEX(frmOpzioniCalcolo_);
+    tlbCalcoli_->setObjectName(QStringLiteral("tlbCalcoli"));
+
+    // Pages 3, 4 and 8: the zone, strip and pipe grids.
+    grdDatiZone_ = NuovaGriglia(QStringLiteral("grdDatiZone"), frmAzioni_[2]);
+    grdDatiCalid_ = NuovaGriglia(QStringLiteral("grdDatiCalid"), frmAzioni_[3]);
+    grdDatiTubi_ = NuovaGriglia(QStringLiteral("grdDatiTubi"), frmAzioni_[4]);
+    dataDatiZone_->CollegaVista(grdDatiZone_);
+    dataDatiCalid_->CollegaVista(grdDatiCalid_);
+    dataDatiTubazioni_->CollegaVista(grdDatiTubi_);
+
+    lblMousePointer_ = new QLabel(this);
+    lblMousePointer_->setObjectName(QStringLiteral("lblMousePointer"));
+    lblMousePointer_->setCursor(Qt::OpenHandCursor); // the pan cursor
+    lblMousePointer_->hide();
+
+    timerRiapriGriglia_ = new QTimer(this);
+    timerRiapriGriglia_->setObjectName(QStringLiteral("timerRiapriGriglia"));
+    timerRiapriGriglia_->setSingleShot(true);
+}
+
+void mProgetto::Form_Load()
+{
+    DimensioneDisegnoH = 100;
+    DimensioneDisegnoV = 100;
+    StartX = 0;
+    StartY = 0;
+    TipoLineaCorrente = 0;
+    // Maximised inside the main window when it is first shown (showEvent).
+    PassoHGrid = 2;
+    PassoVGrid = 2;
+    PassoHSnap = 1;
+    PassoVSnap = 1;
+    PosizioneXNodo = 0;
+    PosizioneYNodo = 0;
+    ModoComando = 0;
+    PreparaComponenteDisegno();
+    TolleranzaAggancio = 0.1;
+    Unita = 1;
+    CaricaColoriZone();
+    for (QFrame* f : {frmAzioni_[0], frmAzioni_[1], frmAzioni_[2], frmAzioni_[3], frmAzioni_[4],
+                      frmControlli_, frmOpzioniTubi_, frmOpzioniUSP_, frmOpzioniCalcolo_}) {
+        f->setAutoFillBackground(true);
+        QPalette p = f->palette();
+        p.setColor(QPalette::Window, p.color(QPalette::Button));
+        f->setPalette(p);
+    }
+    PaginaCalcoloAttiva = false;
+    for (auto& radice : TrattiRete)
+        radice = std::make_shared<TrattiDalNodo>();
+    IDLineaBordo.clear();
+    MostraNumeriAndata = true;
+    MostraNumeriRitorno = true;
+    MostraNumeriCalid = true;
+    MostraLocale = true;
+    MostraZone = true;
+    MostraSfondo = true;
+    azione(QStringLiteral("mnNascondiLocale"))->setChecked(MostraLocale);
+    azione(QStringLiteral("mnNascondiZone"))->setChecked(MostraZone);
+    azione(QStringLiteral("mnMostraSfondo"))->setChecked(MostraSfondo);
+    DimTestoCalid = 0.2;
+    DimTestoRete = 0.2;
+    PanAttivo = false;
+    PanInCorso = false;
+    if (!DisponibilitaPostaElettronica || DisponibilitaPostaElettronica() != 1)
+        azione(QStringLiteral("mnMandaMail"))->setVisible(false);
+    CambiaLingua();
+}
+
+void mProgetto::CaricaColoriZone()
+{
+    ColoriZone = {8, 9, 10, 11, 12, 13};
+    IndiceColoreZona = 0;
+}
+
+void mProgetto::PreparaComponenteDisegno()
+{
+    dbc_->DbcOpzioneIniziale(1);
+    dbc_->DbcParametriIniziali(0.5, 0, 0);
+    dbc_->DbcApertura(6);
+    dbc_->DbcImpostaCursore(QString(), lblMousePointer_->cursor(), 1);
+}
+
+void mProgetto::SetNomeFileLavoro(const QString& file)
+{
+    nomeFileLavoro_ = file;
+    app::AggiungiRecente(file);
+    app::AggiornaMenuRecenti();
+}
+
+void mProgetto::GetTrattiRete(qint16 Pos, std::shared_ptr<TrattiDalNodo>& Tratti) const
+{
+    if (Pos >= 0 && Pos < qint16(TrattiRete.size()))
+        Tratti = TrattiRete[size_t(Pos)];
+    else
+        Tratti.reset();
+}
+
+// --- Resize and closing -------------------------------------------------------
+
+void mProgetto::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    Form_Resize();
+}
+
+void mProgetto::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    if (!primaVisualizzazione_)
+        return;
+    primaVisualizzazione_ = false;
+    if (auto* sotto = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        // Closing the sub-window ends the project window too.
+        sotto->setAttribute(Qt::WA_DeleteOnClose);
+        sotto->showMaximized();
+    }
+}
+
+void mProgetto::Form_Resize()
+{
+    const QWidget* cornice = parentWidget() ? parentWidget() : this;
+    if (cornice->isMinimized() || isMinimized())
+        return;
+    const int larghezzaBarra = sdOptions_->sizeHint().width();
+    const int W = width() - larghezzaBarra;
+    sdOptions_->setGeometry(0, 0, larghezzaBarra, height());
+    if (W <= 0)
+        return;
+    const int altezzaTitolo = lblDatiGenerali_->sizeHint().height() + 8;
+    lblDatiGenerali_->setGeometry(larghezzaBarra, 0, W, altezzaTitolo);
+    frmAzioni_[0]->setGeometry(larghezzaBarra, altezzaTitolo, W, height() - altezzaTitolo);
+    ++impaginazioni_;
+    switch (PaginaCorrente) {
+    case Pagina::DisegnoZone:
+        Resize_DisegnaZona();
+        break;
+    case Pagina::DatiZone:
+        resize_DatiZone();
+        Resize_DisegnaZona();
+        break;
+    case Pagina::DatiCalid:
+        Resize_DatiCalid();
+        Resize_DisegnaZona();
+        break;
+    case Pagina::DisegnoUSP:
+        Resize_DisegnaUSP();
+        break;
+    case Pagina::DisegnoTubi:
+        Resize_DatiTubi();
+        Resize_DisegnaTubi();
+        break;
+    case Pagina::CalcoloTubi:
+        Resize_DatiTubi();
+        Resize_CalcolaTubi();
+        break;
+    default:
+        break;
+    }
+}
+
+void mProgetto::closeEvent(QCloseEvent* evento)
+{
+    if (!scaricata_) {
+        Form_QueryUnload();
+        Form_Unload();
+    }
+    evento->accept();
+}
+
+void mProgetto::Form_QueryUnload()
+{
+    // Storing the analysed networks comes with the network analysis; the
+    // closing is never refused.
+}
+
+void mProgetto::Form_Unload()
+{
+    const QString etichetta = QStringLiteral("Scaricamento");
+    scaricata_ = true;
+    app::ConGestioneErrori(etichetta, [this] {
+        for (auto& radice : TrattiRete)
+            radice.reset();
+    });
+    app::ConGestioneErrori(etichetta,
+                           [this] { app::LiberaLavoro(app::CInt(app::ValoreNumerico(tag_))); });
+    app::ConGestioneErrori(etichetta, [this] {
+        if (!app::CiSonoLavoriAperti()) {
+            app::AbilitaComandiLavoro(false);
+            MostraPulsantiZoom(false);
+        }
+    });
+}
+
+// --- Language -------------------------------------------------------------------
+
+void mProgetto::CambiaLingua()
+{
+    CostruisciBarraPagine();
+    for (QMenu* m : MenuBarra())
+        app::TraduciForm(m);
+    for (const auto& m : menuPropri_)
+        if (!MenuBarra().contains(m.get()))
+            app::TraduciForm(m.get());
+    app::TraduciForm(this);
+    for (const auto& m : menuPropri_) {
+        const int chiave = m->menuAction()->property(app::ProprietaChiave).toInt();
+        if (chiave)
+            app::IgnoraErrori([&] { m->setTitle(app::CaricaTesto(chiave)); });
+    }
+}
+
+void mProgetto::CostruisciBarraPagine()
+{
+    static const int messaggi[] = {285, 286, 287, 288, 736, 289, 290};
+    sdOptions_->SetNumBottoni(6);
+    for (qint16 i = 0; i < 7; ++i) {
+        QString didascalia;
+        app::IgnoraErrori([&] { didascalia = app::CaricaTesto(messaggi[i]); });
+        sdOptions_->xAddBottone(i, didascalia, QString(), QPixmap(), QPixmap(),
+                                buttonbar::sdBar::StileSelezione);
+    }
+    sdOptions_->Refresh();
+    for (qint16 i = 0; i < 7; ++i)
+        sdOptions_->SetBottonePremuto(i, false);
+    const int premuto = IndicePagina(PaginaCorrente);
+    if (premuto >= 0)
+        sdOptions_->SetBottonePremuto(qint16(premuto), true);
+}
+
+void mProgetto::ConvertiLavoroPerLingua(int /*OldOffset*/, int /*NewOffset*/)
+{
+    // Re-translating the stored archive texts comes with the language change.
+}
+
+void mProgetto::RileggiDpLineareTubi()
+{
+    DataDatiGenerali().Refresh();
+    DpLineareTubi = DataDatiGenerali().Rs()["DpLineareTubi"].Reale();
+}
+
+// --- Zoom and pan ---------------------------------------------------------------
+
+void mProgetto::mnZoomIn_Click()
+{
+    dbc_->DbcZoom(1);
+}
+void mProgetto::mnZoomOut_Click()
+{
+    dbc_->DbcZoom(-1);
+}
+void mProgetto::mnZoomPrecedente_Click()
+{
+    dbc_->DbcZoom(-2);
+}
+void mProgetto::mnZoomAdatta_Click()
+{
+    dbc_->DbcZoom(0);
+}
+void mProgetto::mnZoomFinestra_Click()
+{
+    dbc_->DbcZoom(2);
+}
+// Panning (the pan cursor, its prompt and the drag) comes with the canvas
+// commands, which end it.
+void mProgetto::mnPan_Click() {}
+
+void mProgetto::RidisegnaTutto()
+{
+    project::RidisegnaTutto(*dbc_, *this);
+}
+
+// --- Members whose bodies come with later subsystems ----------------------------
+
+void mProgetto::AggiornaDatiGenerali() {}
+void mProgetto::DisegnaRettangoloGrClick(double, double) {}
+void mProgetto::RicalcolaRese(bool) {}
+void mProgetto::CancellaNumerazione(qint16) {}
+bool mProgetto::CancellaTrattoDiTubo(const QString&, const QString&)
+{
+    return false;
+}
+void mProgetto::StampaRelazioni() {}
+QString mProgetto::FormattaNomeCalid(const QString&, qint16)
+{
+    return QString();
+}
+QString mProgetto::FormattaNomeUSP(const QString&, qint16)
+{
+    return QString();
+}
+bool mProgetto::AskGrigliaPoints()
+{
+    return false;
+}
+void mProgetto::SettaggioGrigliaChiuso() {}
+bool mProgetto::ControllaPortataPerTubo(double, bool, bool& Eccessiva)
+{
+    Eccessiva = false;
+    return false;
+}
+double mProgetto::CalcolaContH2O()
+{
+    return 0;
+}
+bool mProgetto::DefinisciSottozone(qint32, qint32, const QString&, qint16)
+{
+    return false;
+}
+QString mProgetto::ControllaTipoAttacco(const QString&)
+{
+    return QString();
+}
+QString mProgetto::ComprimiFile()
+{
+    return QString();
+}
+bool mProgetto::CalcolaPortataDpUSP(qint32, double, double& Portata, double& DP, double& Resa,
+                                    double& ContH2O, double& PortAria)
+{
+    Portata = DP = Resa = ContH2O = PortAria = 0;
+    return false;
+}
+
+} // namespace project

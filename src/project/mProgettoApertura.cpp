@@ -1,0 +1,178 @@
+// Binding a project window to its project folder.
+#include "project/mProgetto.h"
+
+#include "app/Impostazioni.h"
+#include "app/modGenerale.h"
+#include "db/DataControl.h"
+#include "engine/DrawingEngine.h"
+#include "graphicdb/modLGestioneDatabaseGrafico.h"
+#include "project/DatabaseGraficiProgetto.h"
+#include "project/DisegnoCalidorane.h"
+#include "project/DisegnoPrincipale.h"
+#include "ui/buttonbar/sdBar.h"
+
+#include <QRadioButton>
+
+namespace project
+{
+
+void mProgetto::AssegnaDatabaseName(bool Apri)
+{
+    // Binding.
+    dbDatiLunghezze().SetDatabaseName(NomeFileLavoro());
+    for (db::DataControl* dati :
+         {dataDatiZone_, dataDatiGenerali_, dataDatiCalid_, dataDatiTubazioni_}) {
+        dati->SetDatabaseName(NomeFileLavoro());
+        dati->Refresh();
+    }
+    NominaDatabaseGrafici(*this, NomeDirLavoro());
+
+    db::Recordset& rs = DataDatiGenerali().Rs();
+    if (Apri) {
+        // An existing project: the stored drawing settings.
+        IDLineaBordo = rs["IDLineaBordo"].Testo();
+        OpzioneSfondo = rs["OpzioneSfondo"].Intero();
+        if (OpzioneSfondo > 1)
+            NomeFileSfondo = app::NonNullo(rs["NomeFileSfondo"]).toString();
+        Unita = rs["Unita"].Reale();
+        StartX = rs["StartX"].Reale();
+        StartY = rs["StartY"].Reale();
+        DimensioneDisegnoH = rs["DimensioneDisegnoH"].Reale();
+        DimensioneDisegnoV = rs["DimensioneDisegnoV"].Reale();
+        AreaDimensionata = rs["AreaDimensionata"].Booleano();
+        PassoHGrid = rs["PassoHGrid"].Reale();
+        PassoVGrid = rs["PassoVGrid"].Reale();
+        PassoHSnap = rs["PassoHSnap"].Reale();
+        PassoVSnap = rs["PassoVSnap"].Reale();
+        PosizioneXNodo = rs["PosizioneXNodo"].Reale();
+        PosizioneYNodo = rs["PosizioneYNodo"].Reale();
+        PrimoNodoGrigliaX = rs["PrimoNodoGrigliaX"].Reale();
+        PrimoNodoGrigliaY = rs["PrimoNodoGrigliaY"].Reale();
+        PrimoNodoSnapX = rs["PrimoNodoSnapX"].Reale();
+        PrimoNodoSnapY = rs["PrimoNodoSnapY"].Reale();
+        DimTestoCalid = rs["DimTestoCalid"].Reale();
+        DimTestoRete = rs["DimTestoRete"].Reale();
+        if (!rs["TipoEsecuzione"].IsNull()) {
+            const int tipo = rs["TipoEsecuzione"].Intero();
+            if (tipo == 0)
+                optStandard_->setChecked(true);
+            else if (tipo == 1)
+                optSpeciale_->setChecked(true);
+        }
+        RipristinaDatabaseMancanti();
+        if (!rs["OffsetLingua"].IsNull()) {
+            const int offset = rs["OffsetLingua"].Intero();
+            if (offset != app::IMPOSTAZIONI.LINGUA)
+                ConvertiLavoroPerLingua(offset, app::IMPOSTAZIONI.LINGUA);
+        }
+    } else {
+        // A new project: the window's defaults into DatiGenerali, then the
+        // four graphic databases.
+        auto progettista = [](const QString& riga) {
+            return riga.isEmpty() ? QStringLiteral(" ") : riga;
+        };
+        rs.Edit();
+        rs["DimensioneDisegnoH"] = DimensioneDisegnoH;
+        rs["DimensioneDisegnoV"] = DimensioneDisegnoV;
+        rs["Progettista1"] = progettista(app::IMPOSTAZIONI.PROG1);
+        rs["Progettista2"] = progettista(app::IMPOSTAZIONI.PROG2);
+        rs["PassoHGrid"] = PassoHGrid;
+        rs["PassoVGrid"] = PassoVGrid;
+        rs["PosizioneXNodo"] = PosizioneXNodo;
+        rs["PosizioneYNodo"] = PosizioneYNodo;
+        rs["PassoHSnap"] = PassoHSnap;
+        rs["PassoVSnap"] = PassoVSnap;
+        rs["DimTestoCalid"] = DimTestoCalid;
+        rs["DimTestoRete"] = DimTestoRete;
+        rs.Update();
+
+        OpzioneSfondo = 1;
+        NomeFileSfondo.clear();
+        IDLineaBordo.clear();
+        AreaDimensionata = false;
+
+        ImpostaDisegno(PassoDisegno::DatabasePrincipale);
+        CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
+        CreaDatabaseGriglia(DBC(), NomeDBGraficoGRID, TipoLineaCorrente);
+        AllineaOrigineGriglia(*this);
+        PrimoNodoGrigliaX = PrimoNodoGriglia(StartX, PosizioneXNodo * Unita, PassoHGrid * Unita);
+        PrimoNodoGrigliaY = PrimoNodoGriglia(StartY, PosizioneYNodo * Unita, PassoVGrid * Unita);
+        ImpostaDisegno(PassoDisegno::Griglia);
+        ImpostaDisegno(PassoDisegno::DatabaseStrisce);
+
+        rs.Edit();
+        rs["PrimoNodoGrigliaX"] = PrimoNodoGrigliaX;
+        rs["PrimoNodoGrigliaY"] = PrimoNodoGrigliaY;
+        rs["PrimoNodoSnapX"] = PrimoNodoSnapX;
+        rs["PrimoNodoSnapY"] = PrimoNodoSnapY;
+        rs.Update();
+        optStandard_->setChecked(true);
+    }
+
+    // Both paths.
+    DpLineareTubi = rs["DpLineareTubi"].Reale();
+    sdOptions_->SetBottoneAbilitato(0, true);
+    sdOptions_->SetBottoneAbilitato(1, rs["StatoBtn2"].Booleano());
+    sdOptions_->SetBottoneAbilitato(2, rs["StatoBtn3"].Booleano());
+    sdOptions_->SetBottoneAbilitato(3, rs["StatoBtn4"].Booleano());
+    sdOptions_->SetBottoneAbilitato(4, rs["StatoBtn8"].Booleano());
+    sdOptions_->SetBottoneAbilitato(5, true);
+    sdOptions_->SetBottoneAbilitato(6, true);
+    StatoGriglia = rs["StatoGriglia"].Booleano();
+    StatoSnap = rs["StatoSnap"].Booleano();
+    StatoORTHO = rs["StatoORTHO"].Booleano();
+    PaginaCorrente = Pagina::DatiGenerali;
+    sdOptions_->SetBottonePremuto(0, true);
+    sdOptions_BtnClick(0, QString());
+    // Reloading the stored networks comes with the network analysis.
+    IDBloccoCalidorana = rs["IDCalidStriscia"].Testo();
+    IDBloccoAttacco = rs["IDBloccoStriscia"].Testo();
+    IDBloccoUSP = rs["IDBloccoAeroSoffittoBorean"].Testo();
+    IDBloccoPilastro = rs["IDBloccoPilastro"].Testo();
+    IDBloccoCentrale = rs["IDBloccoCentrale"].Testo();
+}
+
+void mProgetto::RipristinaDatabaseMancanti()
+{
+    // A main database that holds a drawing is never made again empty, even
+    // when the stored flag says it was not prepared.
+    if (!AreaDimensionata && DBGraficoConEntita(DBC(), NomeDBGraficoMAIN))
+        AreaDimensionata = true;
+    // A missing main database is prepared again by the first drawing page.
+    if (AreaDimensionata && !EsisteDatabaseGrafico(NomeDBGraficoMAIN)) {
+        AreaDimensionata = false;
+        IDLineaBordo.clear();
+    }
+    // The scratch and grid databases hold nothing that cannot be made again.
+    if (!EsisteDatabaseGrafico(NomeDBGraficoAPP))
+        CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
+    if (!EsisteDatabaseGrafico(NomeDBGraficoGRID)) {
+        CreaDatabaseGriglia(DBC(), NomeDBGraficoGRID, TipoLineaCorrente);
+        ImpostaDisegno(PassoDisegno::Griglia);
+    }
+    if (!EsisteDatabaseGrafico(NomeDBGraficoCALID))
+        ImpostaDisegno(PassoDisegno::DatabaseStrisce);
+}
+
+void mProgetto::ImpostaDisegno(PassoDisegno passo)
+{
+    // The main and strip drawing set-ups and the grid lines.
+    switch (passo) {
+    case PassoDisegno::DatabasePrincipale:
+        InizializzaDBGrafico(DBC(), *this, DataDatiGenerali(), true);
+        break;
+    case PassoDisegno::Griglia:
+        graphicdb::DisegnaGriglia(DBC(), NomeDBGraficoGRID, PrimoNodoGrigliaX, PrimoNodoGrigliaY,
+                                  StartX, StartY, DimensioneDisegnoH, DimensioneDisegnoV,
+                                  PassoHGrid, PassoVGrid, Unita);
+        break;
+    case PassoDisegno::DatabaseStrisce:
+        InizializzaDBGraficoCalid(DBC(), *this, DataDatiGenerali());
+        break;
+    case PassoDisegno::Pagina:
+        InizializzaDBGrafico(DBC(), *this, DataDatiGenerali(), false);
+        break;
+    }
+}
+
+} // namespace project

@@ -1,0 +1,88 @@
+#include "ProgettoFixture.h"
+
+#include "app/GestioneLavori.h"
+#include "app/InterfacciaProgetto.h"
+#include "app/mGestioneProgetti.h"
+#include "app/mMain.h"
+#include "project/FabbricaProgetto.h"
+#include "ui/buttonbar/sdBar.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QMenuBar>
+
+using project::mProgetto;
+
+namespace
+{
+
+// The shell's new and open routines with the project window installed.
+class AperturaDallaShell : public ProgettoFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgettoFixture::SetUp();
+        project::InstallaFinestraProgetto();
+        app::IMPOSTAZIONI.MASTER = testsupport::CartellaTemporanea() + "/Master";
+        app::IMPOSTAZIONI.LAVORI = testsupport::CartellaTemporanea();
+    }
+    void TearDown() override
+    {
+        app::ImpostaEsecuzioneGestione(nullptr);
+        app::ImpostaFabbricaProgetto(nullptr);
+        ProgettoFixture::TearDown();
+    }
+    static mProgetto* Attivo(app::mMain& m)
+    {
+        QMdiSubWindow* sotto = m.areaMdi()->activeSubWindow();
+        return sotto ? qobject_cast<mProgetto*>(sotto->widget()) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(AperturaDallaShell, NewProjectOpensInAProjectWindow)
+{
+    app::mMain m;
+    const QString nuova = testsupport::CartellaTemporanea() + "/Nuovo";
+    app::ImpostaEsecuzioneGestione([&](app::mGestioneProgetti& d) {
+        d.FilePath = nuova;
+        d.ChiusoConOK = true;
+    });
+    app::NuovoLavoro2();
+    mProgetto* p = Attivo(m);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->NomeDirLavoro(), nuova + "/");
+    EXPECT_EQ(p->windowTitle(), "Nuovo");
+    EXPECT_EQ(app::Lavoro(p->Tag().toInt()), p);
+    for (const char* base : {"DBCMain", "DBCAppoggio", "DBCGrid", "DBCCalid"})
+        EXPECT_TRUE(QFile::exists(nuova + "/" + base + ".dbf")) << base;
+    EXPECT_EQ(p->PaginaCorrente, project::Pagina::DatiGenerali);
+    EXPECT_EQ(m.menuBar()->actions().first(), p->menu("mnFile")->menuAction());
+    EXPECT_TRUE(m.azione("stampa")->isVisible());
+    // Closing it from its own File menu gives the main window its menus back.
+    p->azione("mnChiudi")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(app::CiSonoLavoriAperti());
+    EXPECT_EQ(m.menuBar()->actions().first(), m.menu("mnFile")->menuAction());
+    EXPECT_FALSE(m.azione("stampa")->isVisible());
+}
+
+TEST_F(AperturaDallaShell, ExistingProjectOpensWithItsStoredSettings)
+{
+    Apri(false).reset(); // the fixture's folder, set up as a new project
+    ScriviGenerale("PassoHGrid", 5.0);
+    ScriviGenerale("StatoBtn2", false);
+    app::mMain m;
+    app::InterfacciaProgetto* aperto = app::ApriLavoro(cartella);
+    auto* p = dynamic_cast<mProgetto*>(aperto);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Attivo(m), p);
+    EXPECT_EQ(p->PassoHGrid, 5);
+    EXPECT_FALSE(p->sdOptions()->BottoneAbilitato(1));
+    // Opening the same folder again activates the same window.
+    EXPECT_EQ(app::ApriLavoro(cartella), aperto);
+    EXPECT_EQ(m.areaMdi()->subWindowList().size(), 1);
+}
