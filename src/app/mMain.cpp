@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace app
@@ -439,6 +440,18 @@ void mMain::Form_Activate()
     }
     ConGestioneErrori(etichetta, [] { AggiornaMenuRecenti(); });
     ConGestioneErrori(etichetta, [this] { TraduciForm(this); });
+}
+
+// Showing the window runs its first activation, also where the desktop
+// never activates it (no window manager).
+void mMain::showEvent(QShowEvent* evento)
+{
+    QMainWindow::showEvent(evento);
+    if (primaAttivazione_)
+        QTimer::singleShot(0, this, [this] {
+            if (primaAttivazione_)
+                Form_Activate();
+        });
 }
 
 bool mMain::event(QEvent* evento)

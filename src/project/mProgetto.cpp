@@ -1,4 +1,6 @@
 #include "project/mProgetto.h"
+#include "app/ComprimiFile.h"
+#include "app/MandaMail.h"
 #include "project/RidisegnoProgetto.h"
 
 #include "app/GestioneErrori.h"
@@ -28,7 +30,7 @@ namespace project
 {
 
 std::function<int()> mProgetto::DisponibilitaPostaElettronica = [] {
-    return QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty() ? 0 : 1;
+    return app::EMailDisponibile() ? 1 : 0;
 };
 
 namespace
@@ -440,7 +442,7 @@ QString mProgetto::ControllaTipoAttacco(const QString&)
 }
 QString mProgetto::ComprimiFile()
 {
-    return QString();
+    return app::ComprimiFile(*this, this);
 }
 bool mProgetto::CalcolaPortataDpUSP(qint32, double, double& Portata, double& DP, double& Resa,
                                     double& ContH2O, double& PortAria)

@@ -122,6 +122,9 @@ public:
     void mnHelpInLinea_Click();
     void mnWeb_Click();
     void mnInfo_Click();
+    void mnSalvaConNome_Click();
+    void mnMandaMail_Click();
+    void mnOpzioni_Click();
 
     // --- Pages -------------------------------------------------------------
     // The page bar's click: shows the page of button Indice (0..6).

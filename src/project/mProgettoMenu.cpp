@@ -1,5 +1,8 @@
 // The menus of the project window: the menu bar shown in the main window
 // while the window is active, and the popups the canvas opens.
+#include "app/MandaMail.h"
+#include "app/SalvaLavoro.h"
+#include "app/mOpzioni.h"
 #include "project/mProgetto.h"
 
 #include "app/GestioneErrori.h"
@@ -80,9 +83,9 @@ void mProgetto::CreaMenu()
          {{'v', "mnNuovo", 141, "New", &P::mnNuovo_Click},
           {'v', "mnApri", 142, "Open", &P::mnApri_Click},
           {'v', "mnChiudi", 143, "Close", &P::mnChiudi_Click},
-          {'v', "mnSalvaConNome", 145, "Save with name", nullptr},
+          {'v', "mnSalvaConNome", 145, "Save with name", &P::mnSalvaConNome_Click},
           {'v', "mnStampa", 146, "Print", &P::StampaRelazioni},
-          {'v', "mnMandaMail", 708, "Send the project by e-mail", nullptr},
+          {'v', "mnMandaMail", 708, "Send the project by e-mail", &P::mnMandaMail_Click},
           {'v', "mnEsci", 147, "Exit", &P::mnEsci_Click}}},
         {"mnLocale",
          172,
@@ -153,7 +156,7 @@ void mProgetto::CreaMenu()
           {'v', "mnNascondiLocale", 537, "Show / Hide building perimeter", nullptr},
           {'v', "mnNascondiZone", 538, "Show / Hide zones", nullptr},
           {'v', "mnMostraSfondo", 539, "Show / Hide background", nullptr},
-          {'v', "mnOpzioni", 149, "Options", nullptr}}},
+          {'v', "mnOpzioni", 149, "Options", &P::mnOpzioni_Click}}},
         {"mnHelp",
          198,
          "Help",
@@ -281,6 +284,23 @@ void mProgetto::mnWeb_Click()
 {
     app::ApriPaginaWeb(QString::fromLatin1(app::mMain::IndirizzoWeb));
 }
+// Save-as runs without an error box of its own: the copy reports its failures.
+void mProgetto::mnSalvaConNome_Click()
+{
+    app::SalvaConNomeCartella(*this);
+}
+
+// Failing statements are skipped.
+void mProgetto::mnMandaMail_Click()
+{
+    app::IgnoraErrori([this] { app::MandaMail(*this); });
+}
+
+void mProgetto::mnOpzioni_Click()
+{
+    app::MostraOpzioni(this);
+}
+
 void mProgetto::mnInfo_Click()
 {
     app::IgnoraErrori([this] {

@@ -276,3 +276,14 @@ TEST_F(mMainTest, SplashPictureBesideTheProgramLoads)
     mLogo logo;
     EXPECT_TRUE(logo.ImmagineCaricata());
 }
+
+TEST_F(mMainTest, ShowingTheWindowRunsItsFirstActivation)
+{
+    mMain m({"/lavori/Casa"});
+    QStringList aperte;
+    m.comandi().apriCartella = [&](const QString& c) { aperte << c; };
+    m.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aperte, QStringList({"/lavori/Casa"}));
+}
