@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "platform/Sistema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
