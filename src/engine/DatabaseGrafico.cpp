@@ -319,8 +319,21 @@ void DatabaseGrafico::Cambiato(uint32_t n)
     sporchi_[n - 1] = 1;
     modificato_ = true;
     ++generazione_;
+    if (registro_.size() >= 100000) {
+        registro_.clear();
+        registroBase_ = generazione_;
+    } else {
+        registro_.push_back(n);
+    }
     const char s = Record(n)[tracciato_[tracciato_.section].inizio];
     if (s == 'L' || s == 'N' || s == 'S') nomiValidi_ = false;
+}
+
+bool DatabaseGrafico::ModificheDa(uint64_t g, std::vector<uint32_t>& records) const
+{
+    if (g < registroBase_ || g > generazione_) return false;
+    records.assign(registro_.begin() + ptrdiff_t(g - registroBase_), registro_.end());
+    return true;
 }
 
 uint32_t DatabaseGrafico::Cerca(const QString& prefisso) const

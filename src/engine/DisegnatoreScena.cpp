@@ -104,6 +104,7 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
     for (const Primitiva& pr : l.primitive) {
+        if (pr.morto) continue;
         const QColor c = colore.isValid() ? colore : tavolozza_.Colore(pr.colore);
         if (spessore > 0 || colore.isValid()) {
             p_.setPen(Penna(c, pr.linea, spessore));

@@ -86,7 +86,7 @@ QRectF DrawingEngine::Estensione()
     for (const auto& p : sv_.passate) {
         const auto l = Lista(p.db);
         for (const auto& pr : l->primitive)
-            if (p.layers.contains(pr.layer)) unisci(pr.box);
+            if (!pr.morto && p.layers.contains(pr.layer)) unisci(pr.box);
     }
     if (sv_.mostraRiferimento && sv_.riferimento && !sv_.riferimento->primitive.empty())
         unisci(sv_.riferimento->estensione);

@@ -80,7 +80,8 @@ std::shared_ptr<ListaVisualizzazione>
 DrawingEngine::Lista(const std::shared_ptr<DatabaseGrafico>& db)
 {
     auto& l = liste_[db.get()];
-    if (!l || l->generazione != db->Generazione()) l = ListaVisualizzazione::DaDatabase(*db);
+    if (!l || (l->generazione != db->Generazione() && !l->Aggiorna(*db)))
+        l = ListaVisualizzazione::DaDatabase(*db);
     return l;
 }
 
@@ -265,7 +266,7 @@ void DrawingEngine::DbcCercaInRegione(int modo, int dopoRecord)
     candidati.erase(std::unique(candidati.begin(), candidati.end()), candidati.end());
     for (uint32_t r : candidati) {
         // Mode 1: every point of the entity inside; otherwise any point.
-        const auto [primo, conta] = lista->perRecord.value(r);
+        const auto [primo, conta] = lista->PezziDi(r);
         bool tutti = true, almenoUno = false;
         for (int i = primo; i < primo + conta; ++i) {
             const Primitiva& p = lista->primitive[size_t(i)];

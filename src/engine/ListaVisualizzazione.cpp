@@ -32,6 +32,9 @@ public:
         });
     }
 
+    // Reading a few records: vertices are looked up per polygon.
+    bool mirato = false;
+
     // Appends the pieces of record n, placed by the transform.
     void Leggi(uint32_t n, const QTransform& m, double scala, double rotazione, int coloreBlocco,
                int lineaBlocco, int profondita, uint32_t record)
@@ -109,7 +112,17 @@ private:
 
     const std::vector<QPointF>& Vertici(const QString& id)
     {
-        if (!verticiLetti_) {
+        if (mirato && !poligoni_.contains(id)) {
+            const auto& t = db_.Tracciato();
+            const std::string chiave = ("P" + id).toStdString();
+            auto& v = poligoni_[id];
+            db_.Indice().PerOgni(chiave, [&](uint32_t n) {
+                if (db_.Chiave(n) == chiave)
+                    v.push_back(QPointF(db_.Numero(n, t.vx1), db_.Numero(n, t.vy1)));
+                return true;
+            });
+        }
+        if (!mirato && !verticiLetti_) {
             const auto& t = db_.Tracciato();
             db_.Indice().PerOgni("P", [&](uint32_t n) {
                 poligoni_[db_.Campo(n, t.id)].push_back(
@@ -211,31 +224,86 @@ ListaVisualizzazione::DaRecord(const DatabaseGrafico& db, const std::vector<uint
     auto l = std::make_shared<ListaVisualizzazione>();
     l->generazione = db.Generazione();
     LettoreEntita lettore(db, *l);
+    lettore.mirato = true;
     for (uint32_t n : records)
         if (!db.Cancellato(n)) lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
     l->Completa();
     return l;
 }
 
+bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
+{
+    std::vector<uint32_t> cambiati;
+    if (!db.ModificheDa(generazione, cambiati)) return false;
+    const auto& t = db.Tracciato();
+    std::sort(cambiati.begin(), cambiati.end());
+    cambiati.erase(std::unique(cambiati.begin(), cambiati.end()), cambiati.end());
+    std::vector<uint32_t> entita;
+    for (uint32_t n : cambiati) {
+        const char sezione = db.Record(n)[t[t.section].inizio];
+        if (sezione == 'E') {
+            entita.push_back(n);
+        } else if (sezione == 'P') {
+            // A vertex changes its polygon.
+            const std::string chiave = "E" + db.Chiave(n).substr(1);
+            db.Indice().PerOgni(chiave, [&](uint32_t e) {
+                if (db.Chiave(e) == chiave) entita.push_back(e);
+                return true;
+            });
+        } else if (sezione != ' ' && sezione != 'S') {
+            return false; // layers and blocks change other entities
+        }
+    }
+    std::sort(entita.begin(), entita.end());
+    entita.erase(std::unique(entita.begin(), entita.end()), entita.end());
+    size_t morti = 0;
+    for (const auto& p : primitive)
+        morti += p.morto ? 1 : 0;
+    LettoreEntita lettore(db, *this);
+    lettore.mirato = true;
+    for (uint32_t n : entita) {
+        const auto [primo, conta] = PezziDi(n);
+        if (conta > 0)
+            for (int i = primo; i < primo + conta; ++i) {
+                primitive[size_t(i)].morto = true;
+                ++morti;
+            }
+        if (!db.Cancellato(n) && db.Record(n)[t[t.section].inizio] == 'E')
+            lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
+    }
+    if (morti > primitive.size() / 4 + 64) return false;
+    generazione = db.Generazione();
+    Completa();
+    return true;
+}
+
 void ListaVisualizzazione::Completa()
 {
     strati.clear();
     perRecord.clear();
+    uint32_t massimo = 0;
+    for (const auto& p : primitive)
+        massimo = std::max(massimo, p.record);
+    perRecord.assign(size_t(massimo) + 1, {0, 0});
     QRectF est;
     bool prima = true;
     QHash<int, QHash<int, int>> lottoPerPenna; // layer -> pen -> batch index
     for (int i = 0; i < int(primitive.size()); ++i) {
         Primitiva& p = primitive[size_t(i)];
-        p.box = BoxDi(*this, p);
+        if (p.morto) continue;
+        if (!p.boxPronto) {
+            p.box = BoxDi(*this, p);
+            p.boxPronto = true;
+        }
         est = prima ? p.box : est.united(p.box);
         if (p.box.width() == 0 && p.box.height() == 0) // united() ignores empty rects
             est = est.united(QRectF(p.box.topLeft(), QSizeF(1e-9, 1e-9)));
         prima = false;
-        auto it = perRecord.find(p.record);
-        if (it == perRecord.end())
-            perRecord.insert(p.record, {i, 1});
+        auto& r = perRecord[p.record];
+        if (r.second == 0)
+            r = {i, 1};
         else
-            it->second = i - it->first + 1;
+            r.second = i - r.first + 1;
         Strato& s = strati[p.layer];
         if (p.tipo == Primitiva::Linea) {
             const int penna = p.colore * 64 + std::clamp(p.linea, 0, 63);
@@ -253,8 +321,7 @@ void ListaVisualizzazione::Completa()
     estensione = est;
     // The pieces of a block reference share its outline box, so that a search
     // inside the reference meets them.
-    for (auto it = perRecord.cbegin(); it != perRecord.cend(); ++it) {
-        const auto [primo, conta] = it.value();
+    for (const auto& [primo, conta] : perRecord) {
         if (conta < 2 || !primitive[size_t(primo)].daBlocco) continue;
         QRectF box = primitive[size_t(primo)].box;
         for (int k = primo + 1; k < primo + conta; ++k)
@@ -288,6 +355,7 @@ void ListaVisualizzazione::CostruisciGriglia()
     cellaH_ = std::max(estensione.height() / ny_, 1e-9);
     celle_.resize(size_t(nx_) * size_t(ny_));
     for (int i = 0; i < int(primitive.size()); ++i) {
+        if (primitive[size_t(i)].morto) continue;
         const QRectF& b = primitive[size_t(i)].box;
         int x1, y1, x2, y2;
         Cella(b.left(), b.top(), x1, y1);

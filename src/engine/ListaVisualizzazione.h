@@ -41,6 +41,9 @@ public:
     // The pieces of the listed records only (feedback images, highlights).
     static std::shared_ptr<ListaVisualizzazione> DaRecord(const DatabaseGrafico& db,
                                                           const std::vector<uint32_t>& records);
+    // Brings the list in step with the records changed since it was made;
+    // false when it must be made again (layers, blocks or too many changes).
+    bool Aggiorna(const DatabaseGrafico& db);
     // For pieces made elsewhere (a background plan); builds batches and the grid.
     void Completa();
 
@@ -49,8 +52,12 @@ public:
     std::vector<QString> testi;
     QHash<int, Layer> layers;
     QHash<int, Strato> strati;
-    // Pieces of each entity record: first index and count.
-    QHash<uint32_t, std::pair<int, int>> perRecord;
+    // Pieces of each entity record: first index and count (0 when none).
+    std::vector<std::pair<int, int>> perRecord;
+    std::pair<int, int> PezziDi(uint32_t record) const
+    {
+        return record < perRecord.size() ? perRecord[record] : std::pair<int, int>{0, 0};
+    }
     QRectF estensione;
     uint64_t generazione = 0;
 

@@ -16,6 +16,8 @@ struct Primitiva {
     uint8_t stile = 7;          // polygons: 1 marked, 7 normal
     char giustificazione = 'L'; // texts: 'C' centred, 'L' left
     bool daBlocco = false;      // a piece of a block reference
+    bool morto = false;         // replaced by a later reading of its record
+    bool boxPronto = false;
     int layer = 0;
     int colore = 7;                    // resolved colour index
     int linea = 0;                     // resolved line type

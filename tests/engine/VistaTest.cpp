@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "engine/DrawingEngine.h"
+#include "engine/ListaVisualizzazione.h"
 #include "engine/VistaDisegno.h"
 #include "platform/Errore.h"
 
@@ -364,4 +365,58 @@ TEST_F(Vista, MouseEventsArriveInDrawingUnits)
     EXPECT_EQ(su[0].pulsante, 1);
     EXPECT_EQ(muove.size(), 1u);
     delete v;
+}
+
+TEST_F(Vista, DisplayListFollowsWritesLikeAFreshReading)
+{
+    dbc.DbcSelezionaDatabase(Nome("DBCMain"));
+    auto db = dbc.Stato().db;
+    auto pezzi = [](const ListaVisualizzazione& l) {
+        QStringList v;
+        for (const auto& p : l.primitive)
+            if (!p.morto)
+                v << QStringLiteral("%1 %2 %3,%4 %5,%6 %7 %8")
+                         .arg(p.record)
+                         .arg(int(p.tipo))
+                         .arg(p.a.x())
+                         .arg(p.a.y())
+                         .arg(p.b.x())
+                         .arg(p.b.y())
+                         .arg(p.colore)
+                         .arg(p.vertici);
+        v.sort();
+        return v;
+    };
+    dbc.DbcLayerCorrente("ZONA");
+    dbc.DbcIniziaPoligono("", 1, "");
+    dbc.DbcAggiungiVertice(0, 0);
+    dbc.DbcAggiungiVertice(0, 5);
+    dbc.DbcAggiungiVertice(5, 5);
+    const auto primaLista = dbc.Lista(db);
+    const std::vector<std::function<void()>> passi = {
+        [&] { dbc.DbcAggiungiLinea("", 1, 2, 3, 4); },
+        [&] {
+            dbc.DbcCerca("E1");
+            dbc.DbcScriviCampo("VX1", " 7");
+            dbc.DbcScriviCampo("ECOLOR", "5");
+        },
+        [&] {
+            dbc.DbcCerca("E2");
+            dbc.DbcCancellaRecord();
+        },
+        [&] {
+            dbc.DbcCerca("P3");
+            dbc.DbcScriviCampo("VY1", " 9"); // a vertex moves its polygon
+        },
+        [&] { dbc.DbcCreaLayer("NUOVO", 4, 0); },
+    };
+    auto precedente = primaLista;
+    for (size_t i = 0; i < passi.size(); ++i) {
+        passi[i]();
+        const auto aggiornata = dbc.Lista(db);
+        EXPECT_EQ(pezzi(*aggiornata), pezzi(*ListaVisualizzazione::DaDatabase(*db))) << i;
+        // Entity and vertex writes update the list in place; a new layer reads it again.
+        EXPECT_EQ(aggiornata == precedente, i + 1 < passi.size()) << i;
+        precedente = aggiornata;
+    }
 }
