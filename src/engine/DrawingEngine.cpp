@@ -1,6 +1,7 @@
 #include "engine/DrawingEngine.h"
 
 #include "engine/RegistroDatabase.h"
+#include "engine/VistaDisegno.h"
 #include "platform/Errore.h"
 
 #include <QDebug>
@@ -12,6 +13,7 @@ DrawingEngine::DrawingEngine(QObject* parent) : QObject(parent) {}
 
 DrawingEngine::~DrawingEngine()
 {
+    delete vista_.data(); // the view paints through this engine
     try {
         SalvaTutto();
     } catch (const platform::Errore& e) {
@@ -152,6 +154,7 @@ QString DrawingEngine::DbcIDCorrente() const
 
 void DrawingEngine::DbcAggiorna()
 {
+    Ridisegna();
     emit aggiornamentoRichiesto();
 }
 

@@ -103,6 +103,8 @@ public:
     void DbcLeggiVista(double& x1, double& y1, double& x2, double& y2, double& larghezza,
                        double& altezza) const;
     void DbcImpostaVista(double x1, double y1, double x2, double y2);
+    void DbcLeggiPalette(int indice, int& r, int& g, int& b) const;
+    void DbcScriviPalette(int indice, int r, int g, int b);
     void DbcOpzioneIniziale(int opzione);
     void DbcParametriIniziali(double a, int b, int c);
 

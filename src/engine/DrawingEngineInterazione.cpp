@@ -155,6 +155,21 @@ void DrawingEngine::DbcImpostaVista(double x1, double y1, double x2, double y2)
     NuovaFinestra(QRectF(QPointF(x1, y1), QPointF(x2, y2)), false);
 }
 
+void DrawingEngine::DbcLeggiPalette(int indice, int& r, int& g, int& b) const
+{
+    const QColor c = sv_.tavolozza.Colore(indice);
+    r = c.red();
+    g = c.green();
+    b = c.blue();
+}
+
+void DrawingEngine::DbcScriviPalette(int indice, int r, int g, int b)
+{
+    sv_.tavolozza.Imposta(
+        indice, QColor(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255)));
+    Ridisegna();
+}
+
 void DrawingEngine::DbcOpzioneIniziale(int opzione)
 {
     sv_.opzioneIniziale = opzione;

@@ -420,3 +420,45 @@ TEST_F(Vista, DisplayListFollowsWritesLikeAFreshReading)
         precedente = aggiornata;
     }
 }
+
+TEST_F(Vista, ZoomWindowIsPickedOnTheViewAndThePaletteCanChange)
+{
+    VistaDisegno* v = dbc.CreaVista();
+    v->resize(200, 200);
+    v->show();
+    auto clic = [&](int ritardo, QPointF pos) {
+        QTimer::singleShot(ritardo, [=] {
+            QMouseEvent e(QEvent::MouseButtonPress, pos, v->mapToGlobal(pos), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(v, &e);
+        });
+    };
+    clic(0, QPointF(20, 180)); // (10, 10)
+    clic(5, QPointF(60, 140)); // (30, 30), during the second pick
+    dbc.DbcZoom(2);
+    double x1, y1, x2, y2, a, b;
+    dbc.DbcLeggiVista(x1, y1, x2, y2, a, b);
+    EXPECT_NEAR(x1, 10, 0.6);
+    EXPECT_NEAR(x2, 30, 0.6);
+    EXPECT_EQ(a, 200);
+    // Esc during the window pick leaves the view.
+    QTimer::singleShot(0, [=] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(v, &e);
+    });
+    dbc.DbcZoom(2);
+    double n1, m1, n2, m2;
+    dbc.DbcLeggiVista(n1, m1, n2, m2, a, b);
+    EXPECT_EQ(n1, x1);
+    EXPECT_EQ(n2, x2);
+
+    int r, g, bl;
+    dbc.DbcLeggiPalette(1, r, g, bl);
+    EXPECT_EQ(QColor(r, g, bl), QColor(255, 0, 0));
+    dbc.DbcScriviPalette(1, 0, 0, 0);
+    dbc.DbcLeggiPalette(1, r, g, bl);
+    EXPECT_EQ(QColor(r, g, bl), QColor(0, 0, 0));
+    dbc.DbcScriviPalette(0, 9, 9, 9); // entry 0 is not a colour of its own
+    dbc.DbcLeggiPalette(0, r, g, bl);
+    EXPECT_NE(QColor(r, g, bl), QColor(9, 9, 9));
+}
