@@ -3,11 +3,13 @@
 #include <QString>
 #include <stdexcept>
 
-namespace platform {
+namespace platform
+{
 
 // A failure that a procedure's error handler reports: a number (the
 // run-time error numbers the program has always shown) and a description.
-class Errore : public std::runtime_error {
+class Errore : public std::runtime_error
+{
 public:
     Errore(int numero, const QString& descrizione)
         : std::runtime_error(descrizione.toStdString()), numero_(numero), descrizione_(descrizione)
@@ -22,10 +24,12 @@ private:
 };
 
 // Numbers of the run-time errors raised by our own layers.
-namespace codici {
+namespace codici
+{
 constexpr int ChiamataNonValida = 5;
 constexpr int Overflow = 6;
 constexpr int DivisionePerZero = 11;
+constexpr int ErroreInterno = 51;
 constexpr int TipoNonCorrispondente = 13;
 constexpr int FileNonTrovato = 53;
 constexpr int PermessoNegato = 70;

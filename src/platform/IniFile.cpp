@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace platform {
-namespace {
+namespace platform
+{
+namespace
+{
 
 bool eSezione(const QString& riga, QString* nome = nullptr)
 {

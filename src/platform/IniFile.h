@@ -3,12 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace platform {
+namespace platform
+{
 
 // A private-profile (INI) file: [section] headers and key=value lines,
 // names matched without regard to case, values kept as plain text and
 // read trimmed. Lines the program does not know are kept as they are.
-class IniFile {
+class IniFile
+{
 public:
     explicit IniFile(const QString& percorso);
 

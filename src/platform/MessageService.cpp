@@ -5,8 +5,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace platform {
-namespace {
+namespace platform
+{
+namespace
+{
 
 QString& titoloApplicazione()
 {
@@ -18,12 +20,18 @@ QList<QMessageBox::StandardButton> pulsantiDi(Pulsanti p)
 {
     using B = QMessageBox;
     switch (p) {
-    case Pulsanti::OK: return {B::Ok};
-    case Pulsanti::OKAnnulla: return {B::Ok, B::Cancel};
-    case Pulsanti::InterrompiRiprovaIgnora: return {B::Abort, B::Retry, B::Ignore};
-    case Pulsanti::SiNoAnnulla: return {B::Yes, B::No, B::Cancel};
-    case Pulsanti::SiNo: return {B::Yes, B::No};
-    case Pulsanti::RiprovaAnnulla: return {B::Retry, B::Cancel};
+    case Pulsanti::OK:
+        return {B::Ok};
+    case Pulsanti::OKAnnulla:
+        return {B::Ok, B::Cancel};
+    case Pulsanti::InterrompiRiprovaIgnora:
+        return {B::Abort, B::Retry, B::Ignore};
+    case Pulsanti::SiNoAnnulla:
+        return {B::Yes, B::No, B::Cancel};
+    case Pulsanti::SiNo:
+        return {B::Yes, B::No};
+    case Pulsanti::RiprovaAnnulla:
+        return {B::Retry, B::Cancel};
     }
     return {B::Ok};
 }
@@ -31,30 +39,44 @@ QList<QMessageBox::StandardButton> pulsantiDi(Pulsanti p)
 int codiceDi(QMessageBox::StandardButton b)
 {
     switch (b) {
-    case QMessageBox::Ok: return rOK;
-    case QMessageBox::Cancel: return rAnnulla;
-    case QMessageBox::Abort: return rInterrompi;
-    case QMessageBox::Retry: return rRiprova;
-    case QMessageBox::Ignore: return rIgnora;
-    case QMessageBox::Yes: return rSi;
-    case QMessageBox::No: return rNo;
-    default: return rAnnulla;
+    case QMessageBox::Ok:
+        return rOK;
+    case QMessageBox::Cancel:
+        return rAnnulla;
+    case QMessageBox::Abort:
+        return rInterrompi;
+    case QMessageBox::Retry:
+        return rRiprova;
+    case QMessageBox::Ignore:
+        return rIgnora;
+    case QMessageBox::Yes:
+        return rSi;
+    case QMessageBox::No:
+        return rNo;
+    default:
+        return rAnnulla;
     }
 }
 
 QMessageBox::Icon iconaDi(Icona i)
 {
     switch (i) {
-    case Icona::Critica: return QMessageBox::Critical;
-    case Icona::Domanda: return QMessageBox::Question;
-    case Icona::Esclamazione: return QMessageBox::Warning;
-    case Icona::Informazione: return QMessageBox::Information;
-    case Icona::Nessuna: break;
+    case Icona::Critica:
+        return QMessageBox::Critical;
+    case Icona::Domanda:
+        return QMessageBox::Question;
+    case Icona::Esclamazione:
+        return QMessageBox::Warning;
+    case Icona::Informazione:
+        return QMessageBox::Information;
+    case Icona::Nessuna:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
-class DesktopResponder : public MessageResponder {
+class DesktopResponder : public MessageResponder
+{
 public:
     int Rispondi(const RichiestaMessaggio& r) override
     {
@@ -86,8 +108,14 @@ std::shared_ptr<MessageResponder>& responderCorrente()
 
 } // namespace
 
-void ImpostaTitoloApplicazione(const QString& titolo) { titoloApplicazione() = titolo; }
-QString TitoloApplicazione() { return titoloApplicazione(); }
+void ImpostaTitoloApplicazione(const QString& titolo)
+{
+    titoloApplicazione() = titolo;
+}
+QString TitoloApplicazione()
+{
+    return titoloApplicazione();
+}
 
 std::shared_ptr<MessageResponder> ImpostaResponder(std::shared_ptr<MessageResponder> responder)
 {
@@ -113,6 +141,9 @@ QString InputBox(const QString& prompt, const QString& titolo, const QString& pr
     return responder->RispondiInput(r, risposta) ? risposta : QString();
 }
 
-void Beep() { responderCorrente()->Beep(); }
+void Beep()
+{
+    responderCorrente()->Beep();
+}
 
 } // namespace platform

@@ -5,13 +5,28 @@
 
 class QWidget;
 
-namespace platform {
+namespace platform
+{
 
 // Message-box kinds and answers with the codes the program has always used.
-enum class Pulsanti { OK = 0, OKAnnulla = 1, InterrompiRiprovaIgnora = 2, SiNoAnnulla = 3, SiNo = 4,
-                      RiprovaAnnulla = 5 };
+enum class Pulsanti {
+    OK = 0,
+    OKAnnulla = 1,
+    InterrompiRiprovaIgnora = 2,
+    SiNoAnnulla = 3,
+    SiNo = 4,
+    RiprovaAnnulla = 5
+};
 enum class Icona { Nessuna = 0, Critica = 16, Domanda = 32, Esclamazione = 48, Informazione = 64 };
-enum Risposta { rOK = 1, rAnnulla = 2, rInterrompi = 3, rRiprova = 4, rIgnora = 5, rSi = 6, rNo = 7 };
+enum Risposta {
+    rOK = 1,
+    rAnnulla = 2,
+    rInterrompi = 3,
+    rRiprova = 4,
+    rIgnora = 5,
+    rSi = 6,
+    rNo = 7
+};
 
 struct RichiestaMessaggio {
     QString testo;
@@ -29,7 +44,8 @@ struct RichiestaInput {
 
 // Answers every box of the program. The desktop one shows real dialogs;
 // tests install a scripted one.
-class MessageResponder {
+class MessageResponder
+{
 public:
     virtual ~MessageResponder() = default;
     virtual int Rispondi(const RichiestaMessaggio& richiesta) = 0;

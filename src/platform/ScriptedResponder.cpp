@@ -1,12 +1,14 @@
 #include "platform/ScriptedResponder.h"
 
-namespace platform {
-namespace {
+namespace platform
+{
+namespace
+{
 
 int rispostaPredefinita(const RichiestaMessaggio& r)
 {
     static const QList<int> codici[] = {
-        {rOK}, {rOK, rAnnulla}, {rInterrompi, rRiprova, rIgnora}, {rSi, rNo, rAnnulla},
+        {rOK},      {rOK, rAnnulla},     {rInterrompi, rRiprova, rIgnora}, {rSi, rNo, rAnnulla},
         {rSi, rNo}, {rRiprova, rAnnulla}};
     const auto& elenco = codici[int(r.pulsanti)];
     const int i = qBound(1, r.pulsantePredefinito, int(elenco.size())) - 1;

@@ -6,12 +6,14 @@
 #include <QStringList>
 #include <functional>
 
-namespace platform {
+namespace platform
+{
 
 // Answers boxes from a script, for tests. Every box is recorded; a box
 // that finds the script empty is recorded as unexpected and gets the
 // answer of its default button, so the code under test never blocks.
-class ScriptedResponder : public MessageResponder {
+class ScriptedResponder : public MessageResponder
+{
 public:
     // Queues the answer for the next box (a Risposta code).
     void Prevedi(int risposta) { risposte_.append(risposta); }

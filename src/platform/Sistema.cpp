@@ -9,8 +9,10 @@
 #include <QUrl>
 #include <cstdlib>
 
-namespace platform {
-namespace {
+namespace platform
+{
+namespace
+{
 
 QString& cartellaImpostata()
 {
@@ -70,7 +72,10 @@ bool ApriConApplicazione(const QUrl& indirizzo)
     return QDesktopServices::openUrl(indirizzo);
 }
 
-void ImpostaApertura(std::function<bool(const QUrl&)> f) { apertura() = std::move(f); }
+void ImpostaApertura(std::function<bool(const QUrl&)> f)
+{
+    apertura() = std::move(f);
+}
 
 void TerminaProgramma(int codice)
 {
@@ -79,6 +84,9 @@ void TerminaProgramma(int codice)
     std::exit(codice);
 }
 
-void ImpostaTerminazione(std::function<void(int)> f) { terminazione() = std::move(f); }
+void ImpostaTerminazione(std::function<void(int)> f)
+{
+    terminazione() = std::move(f);
+}
 
 } // namespace platform

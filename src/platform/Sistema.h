@@ -5,7 +5,8 @@
 
 class QUrl;
 
-namespace platform {
+namespace platform
+{
 
 // The folder of the running program, with a trailing "/". Tests may set it.
 QString CartellaProgramma();

@@ -6,9 +6,13 @@
 
 using platform::IniFile;
 
-namespace {
+namespace
+{
 
-QString percorso() { return testsupport::CartellaTemporanea() + "/prova.INI"; }
+QString percorso()
+{
+    return testsupport::CartellaTemporanea() + "/prova.INI";
+}
 
 void scriviFile(const QByteArray& testo)
 {
@@ -58,7 +62,8 @@ TEST(IniFile, WriteKeepsUnknownLinesAndUpdatesInPlace)
     QFile f(percorso());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString testo = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(testo.startsWith("; commento\n[OPZIONI]\nTIPO=1\nLINGUA=4000\nAUTOOPENWORD=False\n"));
+    EXPECT_TRUE(
+        testo.startsWith("; commento\n[OPZIONI]\nTIPO=1\nLINGUA=4000\nAUTOOPENWORD=False\n"));
 }
 
 TEST(IniFile, LongValuesAreNotCut)

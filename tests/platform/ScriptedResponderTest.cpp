@@ -1,5 +1,5 @@
-#include "platform/MessageService.h"
 #include "TestSupport.h"
+#include "platform/MessageService.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace testsupport {
-namespace {
+namespace testsupport
+{
+namespace
+{
 
 std::shared_ptr<platform::ScriptedResponder> responder;
 std::unique_ptr<QTemporaryDir> cartella;
 
-class Ambiente : public testing::EmptyTestEventListener {
+class Ambiente : public testing::EmptyTestEventListener
+{
     void OnTestStart(const testing::TestInfo&) override
     {
         cartella = std::make_unique<QTemporaryDir>();
@@ -34,8 +37,14 @@ class Ambiente : public testing::EmptyTestEventListener {
 
 } // namespace
 
-platform::ScriptedResponder& Messaggi() { return *responder; }
-QString CartellaTemporanea() { return cartella->path(); }
+platform::ScriptedResponder& Messaggi()
+{
+    return *responder;
+}
+QString CartellaTemporanea()
+{
+    return cartella->path();
+}
 
 } // namespace testsupport
 

@@ -3,9 +3,11 @@
 #include "platform/ScriptedResponder.h"
 
 #include <QString>
-#include <stdexcept>
+#include <QVariant>
+#include <ostream>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Every test runs with a fresh temporary folder (also $XDG_CONFIG_HOME)
 // and a scripted responder for message boxes. A box the test did not
@@ -14,9 +16,15 @@ platform::ScriptedResponder& Messaggi();
 QString CartellaTemporanea();
 
 // Thrown in place of ending the program (the Abort answer of the error box).
-struct ProgrammaTerminato : std::runtime_error {
-    explicit ProgrammaTerminato(int c) : std::runtime_error("program ended"), codice(c) {}
+struct ProgrammaTerminato { // not a std::exception: error handlers must let it through
+    explicit ProgrammaTerminato(int c) : codice(c) {}
     int codice;
 };
 
 } // namespace testsupport
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}

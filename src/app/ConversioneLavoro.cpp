@@ -1,0 +1,372 @@
+#include "app/ConversioneLavoro.h"
+
+#include "app/GestioneErrori.h"
+#include "app/Impostazioni.h"
+#include "app/modGenerale.h"
+#include "db/Database.h"
+#include "db/Errori.h"
+#include "db/Recordset.h"
+#include "platform/MessageService.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace app
+{
+
+namespace
+{
+
+ConversioneGrafica& ConversioneGraficaInstallata()
+{
+    static ConversioneGrafica conversione;
+    return conversione;
+}
+
+// The tables of the earlier format that the conversion changes.
+const QStringList& TabelleFormatoPrecedente()
+{
+    static const QStringList tabelle = {"DatiGenerali",      "DatiZone", "DatiCalidorane",
+                                        "LunghezzeStriscie", "DatiTubi", "DatiTubiCalcolo",
+                                        "DatiAnalisiReti"};
+    return tabelle;
+}
+
+bool RendeNonValido(int numero)
+{
+    return numero == db::codici::FileNonTrovato || numero == db::codici::FormatoNonRiconosciuto ||
+           numero == db::codici::DatabaseDanneggiato;
+}
+
+void Avviso(const QString& testo)
+{
+    platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione);
+}
+
+bool Scrivibile(const QString& percorsoDb)
+{
+    const QFileInfo info(percorsoDb);
+    return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+}
+
+QString SenzaBarraFinale(QString cartella)
+{
+    while (cartella.size() > 1 && cartella.endsWith(QLatin1Char('/')))
+        cartella.chop(1);
+    return cartella;
+}
+
+DefCampo DaArgomenti(const QString& nome, int tipo, int dimensione, const QVariant& predefinito,
+                     bool richiesto, int attributi)
+{
+    switch (tipo) {
+    case int(TipoCampo::SiNo):
+    case int(TipoCampo::Intero):
+    case int(TipoCampo::Lungo):
+    case int(TipoCampo::Singolo):
+    case int(TipoCampo::Doppio):
+    case int(TipoCampo::Testo):
+        break;
+    default:
+        throw platform::Errore(platform::codici::ValoreProprietaNonValido,
+                               QStringLiteral("Tipo di campo non valido: %1").arg(tipo));
+    }
+    return {nome, TipoCampo(tipo), dimensione, predefinito, richiesto, attributi};
+}
+
+void EseguiConversione(const QString& cartella, const QString& percorsoDb)
+{
+    db::Database dbLavoro(percorsoDb);
+    db::Transaction tx(dbLavoro);
+
+    // _Info: created now, its version row is written last.
+    auto info = DefinizioneTabella::Nuova(dbLavoro, "_Info");
+    const bool versioneCreata = CreaCampo(info, "Versione", 10, 50, "", false, false, 0);
+    info.Appendi();
+
+    auto sottozone = DefinizioneTabella::Nuova(dbLavoro, "DatiSottozone");
+    CreaCampo(sottozone, "IDSottozona", 4, 0, 0, false, true, AttributoContatore);
+    CreaCampo(sottozone, "IDZona", 4, 0, 0, false, true, 0);
+    CreaCampo(sottozone, "Progressivo", 3, 0, 0, false, true, 0);
+    CreaCampo(sottozone, "Lunghezza", 6, 0, 0, false, false, 0);
+    CreaCampo(sottozone, "id_graficoSuddivisione", 10, 50, "", true, false, 0);
+    CreaCampo(sottozone, "LunghezzaCalid", 3, 0, 0, false, false, 0);
+    sottozone.Appendi();
+
+    auto usp = DefinizioneTabella::Nuova(dbLavoro, "DatiUSP");
+    CreaCampo(usp, "IDusp", 4, 0, 0, false, true, AttributoContatore);
+    CreaCampo(usp, "ID_Zona", 4, 0, 0, false, true, 0);
+    CreaCampo(usp, "id_graficoUSP", 10, 20, "", true, false, 0);
+    CreaCampo(usp, "id_graficoAttacco1", 10, 20, "", true, false, 0);
+    CreaCampo(usp, "id_graficoAttacco2", 10, 20, "", true, false, 0);
+    CreaCampo(usp, "id_graficoTesto", 10, 20, "", true, false, 0);
+    CreaCampo(usp, "id_graficoZona", 10, 20, "", true, false, 0);
+    CreaCampo(usp, "NumeroAerotermo", 3, 0, 0, false, false, 0);
+    CreaCampo(usp, "NumeroAerotermoSuDisegno", 10, 10, "", true, false, 0);
+    CreaCampo(usp, "DpUSP", 7, 0, 0, false, false, 0);
+    CreaCampo(usp, "PortataUSP", 7, 0, 1, false, false, 0);
+    CreaCampo(usp, "ResaUSP", 7, 0, 0, false, false, 0);
+    CreaCampo(usp, "IDAerotermo", 4, 0, 0, false, false, 0);
+    CreaCampo(usp, "NomeAerotermo", 10, 100, "", true, false, 0);
+    CreaCampo(usp, "TipoTubi", 3, 0, 1, false, false, 0);
+    CreaCampo(usp, "ContH2O", 7, 0, 0, false, false, 0);
+    CreaCampo(usp, "PortataAriaUSP", 7, 0, 0, false, false, 0);
+    usp.Appendi();
+
+    auto analisi = DefinizioneTabella::Esistente(dbLavoro, "DatiAnalisiReti");
+    bool di = CreaCampo(analisi, "DITubo", 6, 0, 0, false, false, 0);
+    bool de = CreaCampo(analisi, "DETubo", 6, 0, 0, false, false, 0);
+    if (di && de) AssegnaDiametri(dbLavoro, "DatiAnalisiReti");
+
+    auto calcolo = DefinizioneTabella::Esistente(dbLavoro, "DatiTubiCalcolo");
+    di = CreaCampo(calcolo, "DITubo", 6, 0, 0, false, false, 0);
+    de = CreaCampo(calcolo, "DETubo", 6, 0, 0, false, false, 0);
+    if (di && de) AssegnaDiametri(dbLavoro, "DatiTubiCalcolo");
+
+    auto tubi = DefinizioneTabella::Esistente(dbLavoro, "DatiTubi");
+    const bool nodoI = CreaCampo(tubi, "TipoNodoI", 3, 0, 0, false, false, 0);
+    const bool nodoF = CreaCampo(tubi, "TipoNodoF", 3, 0, 0, false, false, 0);
+    if (nodoI && nodoF) dbLavoro.Execute("UPDATE DatiTubi SET TipoNodoI = 0, TipoNodoF = 0");
+
+    auto calid = DefinizioneTabella::Esistente(dbLavoro, "DatiCalidorane");
+    if (CreaCampo(calid, "DaRicalcolare", 3, 0, 0, false, false, 0))
+        dbLavoro.Execute("UPDATE DatiCalidorane SET DaRicalcolare = 0");
+
+    auto zone = DefinizioneTabella::Esistente(dbLavoro, "DatiZone");
+    if (CreaCampo(zone, "MostraSuddivisioni", 1, 0, true, false, false, 0))
+        dbLavoro.Execute("UPDATE DatiZone SET MostraSuddivisioni = 1");
+
+    auto striscie = DefinizioneTabella::Esistente(dbLavoro, "LunghezzeStriscie");
+    CreaCampo(striscie, "id_graficoAttacco3", 10, 20, "", true, false, 0);
+    CreaCampo(striscie, "id_graficoAttacco4", 10, 20, "", true, false, 0);
+    CreaCampo(striscie, "Progr_DSerie", 3, 0, 1, false, false, 0);
+
+    auto generali = DefinizioneTabella::Esistente(dbLavoro, "DatiGenerali");
+    if (CreaCampo(generali, "StatoBtn8", 1, 0, true, false, false, 0))
+        dbLavoro.Execute("UPDATE DatiGenerali SET StatoBtn8 = 1");
+    CreaCampo(generali, "IDBloccoAeroSoffittoBorean", 10, 10, "", true, false, 0);
+    const bool pilastro = CreaCampo(generali, "IDBloccoPilastro", 10, 10, "", true, false, 0);
+    const bool centrale = CreaCampo(generali, "IDBloccoCentrale", 10, 10, "", true, false, 0);
+
+    // The graphic databases: block ids of the main drawing, unit-heater block.
+    if (const auto& grafica = ConversioneGraficaInstallata())
+        grafica(SenzaBarraFinale(cartella), dbLavoro, pilastro && centrale);
+
+    if (versioneCreata)
+        dbLavoro.Execute("INSERT INTO _Info (Versione) VALUES (?)",
+                         {QString::fromLatin1(VersioneProgetto)});
+    tx.Commit();
+}
+
+} // namespace
+
+// ---- table definitions ------------------------------------------------------
+
+DefinizioneTabella::DefinizioneTabella(db::Database& database, const QString& nome, bool esistente)
+    : db_(&database), esistente_(esistente)
+{
+    tabella_.nome = nome;
+    if (esistente_) {
+        if (!database.EsisteTabella(nome))
+            throw platform::Errore(db::codici::TabellaNonTrovata,
+                                   QStringLiteral("Tabella non trovata: %1").arg(nome));
+        campiEsistenti_ = database.Campi(nome);
+    }
+}
+
+DefinizioneTabella DefinizioneTabella::Nuova(db::Database& database, const QString& nome)
+{
+    return DefinizioneTabella(database, nome, false);
+}
+
+DefinizioneTabella DefinizioneTabella::Esistente(db::Database& database, const QString& nome)
+{
+    return DefinizioneTabella(database, nome, true);
+}
+
+QStringList DefinizioneTabella::Campi() const
+{
+    QStringList campi = campiEsistenti_;
+    for (const DefCampo& c : tabella_.campi)
+        campi << c.nome;
+    return campi;
+}
+
+void DefinizioneTabella::AggiungiCampo(const DefCampo& campo)
+{
+    if (!esistente_) {
+        tabella_.campi << campo;
+        return;
+    }
+    if (campo.attributi & AttributoContatore)
+        throw platform::Errore(
+            platform::codici::ValoreProprietaNonValido,
+            QStringLiteral("Un contatore non si aggiunge a una tabella esistente (%1)")
+                .arg(campo.nome));
+    const QString tabella = db::Identificatore(tabella_.nome);
+    db_->Execute(QStringLiteral("ALTER TABLE ") + tabella + QStringLiteral(" ADD COLUMN ") +
+                 SqlCampo(campo));
+    // The rows already there have no value in the new field.
+    if (!campo.richiesto && !campo.predefinito.isNull())
+        db_->Execute(QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET ") +
+                     db::Identificatore(campo.nome) + QStringLiteral(" = NULL"));
+    campiEsistenti_ << campo.nome;
+}
+
+void DefinizioneTabella::Appendi()
+{
+    if (esistente_) return;
+    if (db_->EsisteTabella(tabella_.nome))
+        throw platform::Errore(3010, QStringLiteral("La tabella %1 esiste già").arg(tabella_.nome));
+    db_->Execute(SqlCreaTabella(tabella_));
+    esistente_ = true;
+    campiEsistenti_ = Campi();
+    tabella_.campi.clear();
+}
+
+bool CreaCampo(DefinizioneTabella& tabella, const QString& nome, int tipo, int dimensione,
+               const QVariant& predefinito, bool zeroLength, bool richiesto, int attributi)
+{
+    Q_UNUSED(zeroLength) // SQLite texts always allow ""
+    for (const QString& campo : tabella.Campi())
+        if (campo.compare(nome, Qt::CaseInsensitive) == 0) return false;
+    tabella.AggiungiCampo(DaArgomenti(nome, tipo, dimensione, predefinito, richiesto, attributi));
+    return true;
+}
+
+// ---- pipe diameters -----------------------------------------------------------
+
+void AssegnaDiametri(db::Database& dbLavoro, const QString& tabella)
+{
+    ConGestioneErrori(QStringLiteral("Assegna Diametri"), [&] {
+        if (tabella != QLatin1String("DatiAnalisiReti") &&
+            tabella != QLatin1String("DatiTubiCalcolo"))
+            throw platform::Errore(platform::codici::ChiamataNonValida,
+                                   QStringLiteral("Tabella non prevista: %1").arg(tabella));
+        db::Database archivio(IMPOSTAZIONI.ARCHIVIOTH, db::Apertura::SolaLettura);
+        db::Recordset tubi(archivio, QStringLiteral("SELECT * FROM Tubazioni"));
+        db::Recordset righe(dbLavoro, tabella);
+        for (righe.MoveFirst(); !righe.EOF_(); righe.MoveNext()) {
+            tubi.FindFirst(QStringLiteral("DNom"), righe["DNTubo"].Valore());
+            if (tubi.NoMatch()) continue;
+            righe.Edit();
+            righe["DITubo"] = tubi["DInt"].Valore();
+            righe["DETubo"] = tubi["DExt"].Valore();
+            righe.Update();
+        }
+    });
+}
+
+void ImpostaConversioneGrafica(ConversioneGrafica conversione)
+{
+    ConversioneGraficaInstallata() = std::move(conversione);
+}
+
+// ---- version check --------------------------------------------------------------
+
+StatoVersione LeggiStatoVersione(const QString& percorsoDb, QString* versione)
+{
+    try {
+        db::Database dbLavoro(percorsoDb, db::Apertura::SolaLettura);
+        db::Recordset integrita(dbLavoro, QStringLiteral("PRAGMA quick_check"));
+        if (integrita.RecordCount() != 1 ||
+            integrita[0].Testo().compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+            return StatoVersione::NonValido;
+
+        if (!dbLavoro.EsisteTabella(QStringLiteral("_Info"))) {
+            for (const QString& t : TabelleFormatoPrecedente())
+                if (!dbLavoro.EsisteTabella(t)) return StatoVersione::NonValido;
+            return StatoVersione::DaConvertire;
+        }
+        db::Recordset info(dbLavoro, QStringLiteral("SELECT * FROM _Info"));
+        if (info.EOF_()) return StatoVersione::InfoVuota;
+        const QString letta = info[QStringLiteral("Versione")].Testo();
+        if (versione) *versione = letta;
+        return letta == QLatin1String(VersioneProgetto) ? StatoVersione::Corrente
+                                                        : StatoVersione::Sconosciuta;
+    } catch (const platform::Errore& e) {
+        if (RendeNonValido(e.Numero())) return StatoVersione::NonValido;
+        throw;
+    }
+}
+
+bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb)
+{
+    StatoVersione stato = StatoVersione::NonValido;
+    QString versione;
+    if (!ConGestioneErrori(QStringLiteral("Controllo versione lavoro"),
+                           [&] { stato = LeggiStatoVersione(percorsoDb, &versione); }))
+        return false;
+
+    const QString file = QDir::toNativeSeparators(percorsoDb);
+    switch (stato) {
+    case StatoVersione::NonValido:
+        Avviso(TestoProprio(
+            QStringLiteral("Il file «%1» non è un database di progetto valido o è danneggiato. "
+                           "Il progetto non è stato aperto.")
+                .arg(file),
+            QStringLiteral("The file «%1» is not a valid project database or is damaged. "
+                           "The project has not been opened.")
+                .arg(file)));
+        return false;
+    case StatoVersione::InfoVuota:
+        Avviso(TestoProprio(
+            QStringLiteral("Il file «%1» non indica la versione del progetto (la tabella _Info è "
+                           "vuota). Il progetto non è stato aperto né modificato.")
+                .arg(file),
+            QStringLiteral("The file «%1» does not state the project version (the table _Info is "
+                           "empty). The project has been neither opened nor changed.")
+                .arg(file)));
+        return false;
+    case StatoVersione::Sconosciuta:
+        Avviso(TestoProprio(
+            QStringLiteral("Il progetto «%1» ha la versione «%2», che questo programma (versione "
+                           "%3) non sa aprire. Il progetto non è stato modificato.")
+                .arg(file, versione, QLatin1String(VersioneProgetto)),
+            QStringLiteral("The project «%1» has version «%2», which this program (version %3) "
+                           "cannot open. The project has not been changed.")
+                .arg(file, versione, QLatin1String(VersioneProgetto))));
+        return false;
+    case StatoVersione::Corrente:
+    case StatoVersione::DaConvertire:
+        break;
+    }
+
+    // Every change is written into the file at once, so it must be writable.
+    if (!Scrivibile(percorsoDb)) {
+        Avviso(TestoProprio(
+            QStringLiteral("Il file «%1» è in sola lettura: il progetto non può essere aperto.")
+                .arg(file),
+            QStringLiteral("The file «%1» is read-only: the project cannot be opened.").arg(file)));
+        return false;
+    }
+    if (stato == StatoVersione::Corrente) return true;
+
+    const int risposta = platform::MsgBox(
+        QStringLiteral("Il progetto selezionato deve essere convertito per la nuova versione del "
+                       "programma.\nProcedere ?"),
+        platform::Pulsanti::SiNo, platform::Icona::Domanda, QStringLiteral("Attenzione"));
+    if (risposta != platform::rSi) return false;
+    return ConvertiLavoro(cartella, percorsoDb);
+}
+
+bool ConvertiLavoro(const QString& cartella, const QString& percorsoDb)
+{
+    const QString origine = SenzaBarraFinale(cartella);
+    if (!CopiaCartella(origine, origine + QStringLiteral(".10"))) {
+        const int risposta = platform::MsgBox(
+            QStringLiteral("Impossibile creare una copia di backup del lavoro selezionato.\n"
+                           "Eventuali errori durante la conversione potrebbero rendere il lavoro "
+                           "inutilizzabile.\nProcedere ?"),
+            platform::Pulsanti::SiNo, platform::Icona::Esclamazione, QStringLiteral("Attenzione"));
+        if (risposta != platform::rSi) return false;
+    }
+    bool convertito = false;
+    ConGestioneErrori(QStringLiteral("Conversione lavoro"), [&] {
+        EseguiConversione(origine, percorsoDb);
+        convertito = true;
+    });
+    return convertito;
+}
+
+} // namespace app

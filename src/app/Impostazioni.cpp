@@ -1,0 +1,144 @@
+#include "app/Impostazioni.h"
+
+#include "app/GestioneErrori.h"
+#include "app/modGenerale.h"
+#include "platform/Errore.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "platform/Sistema.h"
+
+namespace app
+{
+namespace
+{
+
+constexpr const char* PERCORSI = "PERCORSI";
+constexpr const char* OPZIONI = "OPZIONI";
+constexpr const char* RECENTI = "RECENTI";
+constexpr const char* GENERALI = "GENERALI";
+
+bool comeBooleano(const QString& testo)
+{
+    if (testo.compare("True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (testo.compare("False", Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double n = testo.toDouble(&ok);
+    if (!ok)
+        throw platform::Errore(platform::codici::TipoNonCorrispondente,
+                               "AUTOOPENWORD non è un valore booleano: " + testo);
+    return n != 0;
+}
+
+int comeLingua(const QString& testo)
+{
+    bool ok = false;
+    const int n = testo.toInt(&ok);
+    if (!ok || n < -32768 || n > 32767)
+        throw platform::Errore(platform::codici::TipoNonCorrispondente,
+                               "LINGUA non è un numero intero: " + testo);
+    return n;
+}
+
+void avvisaLinguaNonValida(int lingua)
+{
+    platform::MsgBox(QStringLiteral("Il file delle impostazioni indica una lingua non valida "
+                                    "(LINGUA = %1): si usa l'italiano.\n"
+                                    "The settings file names an invalid language "
+                                    "(LINGUA = %1): Italian is used.")
+                         .arg(lingua),
+                     platform::Pulsanti::OK, platform::Icona::Esclamazione);
+}
+
+} // namespace
+
+QString& Impostazioni::Recente(int i)
+{
+    switch (i) {
+    case 0:
+        return RECENTE1;
+    case 1:
+        return RECENTE2;
+    case 2:
+        return RECENTE3;
+    default:
+        return RECENTE4;
+    }
+}
+
+QString PercorsoINI()
+{
+    return platform::CartellaConfigurazione() + NomeFileINI;
+}
+
+bool LinguaValida(int lingua)
+{
+    return lingua >= 0 && lingua <= 9000 && lingua % 1000 == 0;
+}
+
+void LeggiINI()
+{
+    platform::IniFile ini(PercorsoINI());
+    if (!ini.Carica())
+        platform::MsgBox(QStringLiteral("Impossibile leggere il file delle impostazioni «%1»: "
+                                        "si usano i valori predefiniti.")
+                             .arg(PercorsoINI()),
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
+
+    const QString prog = AggiungiBarra(platform::CartellaProgramma());
+    auto& s = IMPOSTAZIONI;
+    const QString etichetta = QStringLiteral("Leggi INI");
+    auto leggi = [&](const char* sez, const char* chiave, const QString& def) {
+        return ini.Leggi(sez, chiave, def);
+    };
+    ConGestioneErrori(etichetta, [&] { s.INSTALLAZIONE = leggi(PERCORSI, "INSTALLAZIONE", prog); });
+    ConGestioneErrori(etichetta, [&] {
+        s.ARCHIVIOTH = leggi(PERCORSI, "ARCHIVIOTH", prog + "archivi/ArchCalidorane.dat");
+    });
+    ConGestioneErrori(etichetta, [&] {
+        s.ARCHIVIOUT = leggi(PERCORSI, "ARCHIVIOUT", prog + "archivi/ArchCalidorane.dat");
+    });
+    ConGestioneErrori(etichetta, [&] { s.LAVORI = leggi(PERCORSI, "LAVORI", prog + "lavori/"); });
+    ConGestioneErrori(etichetta, [&] { s.HELP = leggi(PERCORSI, "HELP", prog + "help/"); });
+    ConGestioneErrori(etichetta, [&] { s.MASTER = leggi(PERCORSI, "MASTER", prog + "Master/"); });
+    ConGestioneErrori(etichetta, [&] { s.TIPO = leggi(OPZIONI, "TIPO", "0"); });
+    ConGestioneErrori(
+        etichetta, [&] { s.AUTOOPENWORD = comeBooleano(leggi(OPZIONI, "AUTOOPENWORD", "True")); });
+    ConGestioneErrori(etichetta, [&] { s.LINGUA = comeLingua(leggi(OPZIONI, "LINGUA", "0")); });
+    if (!LinguaValida(s.LINGUA)) {
+        avvisaLinguaNonValida(s.LINGUA);
+        s.LINGUA = 0;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray chiave = "RECENTE" + QByteArray::number(i + 1);
+        ConGestioneErrori(etichetta,
+                          [&] { s.Recente(i) = leggi(RECENTI, chiave.constData(), ""); });
+    }
+    ConGestioneErrori(etichetta, [&] { s.PROG1 = leggi(GENERALI, "PROG1", ""); });
+    ConGestioneErrori(etichetta, [&] { s.PROG2 = leggi(GENERALI, "PROG2", ""); });
+}
+
+bool ScriviINI()
+{
+    platform::IniFile ini(PercorsoINI());
+    ini.Carica(); // keep what the program does not know (TIPO among it)
+    const auto& s = IMPOSTAZIONI;
+    ini.Scrivi(PERCORSI, "INSTALLAZIONE", s.INSTALLAZIONE);
+    ini.Scrivi(PERCORSI, "ARCHIVIOTH", s.ARCHIVIOTH);
+    ini.Scrivi(PERCORSI, "ARCHIVIOUT", s.ARCHIVIOUT);
+    ini.Scrivi(PERCORSI, "HELP", s.HELP);
+    ini.Scrivi(PERCORSI, "LAVORI", s.LAVORI);
+    ini.Scrivi(PERCORSI, "MASTER", s.MASTER);
+    ini.Scrivi(OPZIONI, "AUTOOPENWORD", s.AUTOOPENWORD ? "True" : "False");
+    ini.Scrivi(OPZIONI, "LINGUA", QString::number(s.LINGUA));
+    ini.Scrivi(RECENTI, "RECENTE1", s.RECENTE1);
+    ini.Scrivi(RECENTI, "RECENTE2", s.RECENTE2);
+    ini.Scrivi(RECENTI, "RECENTE3", s.RECENTE3);
+    ini.Scrivi(RECENTI, "RECENTE4", s.RECENTE4);
+    ini.Scrivi(GENERALI, "PROG1", s.PROG1);
+    ini.Scrivi(GENERALI, "PROG2", s.PROG2);
+    return ini.Salva();
+}
+
+} // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace app
+{
+
+// The settings globals, read once at start-up and written back once at
+// the normal end of the program.
+struct Impostazioni {
+    QString INSTALLAZIONE;
+    QString ARCHIVIOTH;
+    QString ARCHIVIOUT;
+    QString LAVORI;
+    QString HELP;
+    QString MASTER;
+    QString TIPO = QStringLiteral("0"); // edition code; never written back
+    bool AUTOOPENWORD = true;
+    int LINGUA = 0; // language offset: 0, 1000, ... 9000
+    QString RECENTE1, RECENTE2, RECENTE3, RECENTE4;
+    QString PROG1, PROG2;
+
+    QString& Recente(int i); // 0..3 -> RECENTE1..RECENTE4
+};
+
+// The one instance for the whole program.
+inline Impostazioni IMPOSTAZIONI;
+
+// Name of the settings file and its full path (in the per-user config folder).
+inline constexpr const char* NomeFileINI = "Calidorane20.INI";
+QString PercorsoINI();
+
+// True for 0, 1000, ... 9000.
+bool LinguaValida(int lingua);
+
+// Fills the globals from the settings file; defaults for missing keys.
+void LeggiINI();
+// Writes the globals back (all but TIPO). Returns false when the file
+// cannot be written (the changes are then lost, as before).
+bool ScriviINI();
+
+} // namespace app

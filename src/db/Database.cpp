@@ -1,0 +1,159 @@
+#include "db/Database.h"
+
+#include "db/Errori.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace db
+{
+
+namespace dettaglio
+{
+Connessione::~Connessione()
+{
+    sql.close();
+    sql = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nome);
+}
+} // namespace dettaglio
+
+namespace
+{
+
+QString NuovoNome()
+{
+    static QAtomicInteger<quint64> contatore;
+    return QStringLiteral("cv-db-%1").arg(contatore.fetchAndAddRelaxed(1) + 1);
+}
+
+QSqlQuery Prepara(QSqlDatabase& sql, const QString& testo, const QVariantList& valori,
+                  const QString& percorso)
+{
+    QSqlQuery q(sql);
+    if (!q.prepare(testo)) Solleva(q.lastError(), percorso + QStringLiteral(": ") + testo);
+    for (int i = 0; i < valori.size(); ++i)
+        q.bindValue(i, valori[i]);
+    if (!q.exec()) Solleva(q.lastError(), percorso + QStringLiteral(": ") + testo);
+    return q;
+}
+
+} // namespace
+
+Database::Database(const QString& percorso, Apertura modo)
+    : conn_(std::make_shared<dettaglio::Connessione>())
+{
+    conn_->nome = NuovoNome();
+    conn_->percorso = percorso;
+    conn_->solaLettura = modo == Apertura::SolaLettura;
+
+    const QFileInfo info(percorso);
+    if (modo != Apertura::Crea && (!info.exists() || !info.isFile()))
+        throw platform::Errore(codici::FileNonTrovato,
+                               QStringLiteral("File di database non trovato: %1").arg(percorso));
+
+    conn_->sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn_->nome);
+    conn_->sql.setDatabaseName(percorso);
+    QString opzioni = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+    if (conn_->solaLettura) opzioni += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    conn_->sql.setConnectOptions(opzioni);
+    if (!conn_->sql.open()) Solleva(conn_->sql.lastError(), percorso);
+
+    // Reading the schema is what tells a database from any other file.
+    Prepara(conn_->sql, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, percorso);
+}
+
+Database::~Database()
+{
+    if (transazione_) conn_->sql.rollback();
+}
+
+int Database::Execute(const QString& sql, const QVariantList& valori)
+{
+    QSqlQuery q = Prepara(conn_->sql, sql, valori, conn_->percorso);
+    return q.numRowsAffected();
+}
+
+QVariant Database::Valore(const QString& sql, const QVariantList& valori)
+{
+    QSqlQuery q = Prepara(conn_->sql, sql, valori, conn_->percorso);
+    if (!q.next()) return {};
+    return q.value(0);
+}
+
+bool Database::EsisteTabella(const QString& tabella) const
+{
+    QSqlQuery q(conn_->sql);
+    q.prepare(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+    q.addBindValue(tabella);
+    if (!q.exec()) Solleva(q.lastError(), conn_->percorso);
+    return q.next();
+}
+
+QStringList Database::Campi(const QString& tabella) const
+{
+    QStringList campi;
+    QSqlQuery q(conn_->sql);
+    q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    q.addBindValue(tabella);
+    if (!q.exec()) Solleva(q.lastError(), conn_->percorso);
+    while (q.next())
+        campi << q.value(0).toString();
+    return campi;
+}
+
+void Database::BeginTrans()
+{
+    if (transazione_)
+        throw platform::Errore(codici::ErroreSql,
+                               QStringLiteral("Transazione già aperta (%1)").arg(conn_->percorso));
+    if (!conn_->sql.transaction()) Solleva(conn_->sql.lastError(), conn_->percorso);
+    transazione_ = true;
+}
+
+void Database::CommitTrans()
+{
+    if (!transazione_) return;
+    if (!conn_->sql.commit()) Solleva(conn_->sql.lastError(), conn_->percorso);
+    transazione_ = false;
+}
+
+void Database::Rollback()
+{
+    if (!transazione_) return;
+    transazione_ = false;
+    if (!conn_->sql.rollback()) Solleva(conn_->sql.lastError(), conn_->percorso);
+}
+
+Transaction::Transaction(Database& database) : db_(database)
+{
+    db_.BeginTrans();
+}
+
+Transaction::~Transaction()
+{
+    if (!chiusa_) {
+        try {
+            db_.Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::Commit()
+{
+    db_.CommitTrans();
+    chiusa_ = true;
+}
+
+QString Identificatore(const QString& nome)
+{
+    QString s = nome;
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+} // namespace db

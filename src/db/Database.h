@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace db
+{
+
+// How a database file is opened.
+enum class Apertura {
+    LetturaScrittura, // the file must exist and be an SQLite database
+    SolaLettura,      // as above, nothing can be written (the archive)
+    Crea              // read-write; an empty database is made when the file is missing
+};
+
+namespace dettaglio
+{
+// One Qt SQL connection; shared by the Database and its recordsets so
+// that the connection outlives every statement prepared on it.
+struct Connessione {
+    QString nome;
+    QString percorso;
+    bool solaLettura = false;
+    QSqlDatabase sql;
+    ~Connessione();
+};
+} // namespace dettaglio
+
+// A project, master or archive database: an SQLite file opened for the
+// length of an operation. Every failure is thrown as platform::Errore with
+// a number of db/Errori.h and a description naming the file.
+//
+//     db::Database dbLavoro(percorso);
+//     dbLavoro.Execute("UPDATE DatiZone SET Zona = ? WHERE ID = ?", {numero, id});
+class Database
+{
+public:
+    explicit Database(const QString& percorso, Apertura modo = Apertura::LetturaScrittura);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString Percorso() const { return conn_->percorso; }
+    bool SolaLettura() const { return conn_->solaLettura; }
+
+    // Runs one statement with its values bound to the "?" placeholders in
+    // order; returns the number of rows it changed.
+    int Execute(const QString& sql, const QVariantList& valori = {});
+    // First column of the first row of a query; a null QVariant when it
+    // returns no row.
+    QVariant Valore(const QString& sql, const QVariantList& valori = {});
+
+    bool EsisteTabella(const QString& tabella) const;
+    // Field names of a table in their stored spelling; empty when there is
+    // no such table.
+    QStringList Campi(const QString& tabella) const;
+
+    // Explicit transactions; prefer db::Transaction.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool InTransazione() const { return transazione_; }
+
+    // Access for the recordsets of this layer.
+    QSqlDatabase& Sql() { return conn_->sql; }
+    std::shared_ptr<dettaglio::Connessione> Connessione() const { return conn_; }
+
+private:
+    std::shared_ptr<dettaglio::Connessione> conn_;
+    bool transazione_ = false;
+};
+
+// All rows or none: rolls back on destruction unless Commit() ran.
+//
+//     db::Transaction tx(dbLavoro);
+//     ... writes ...
+//     tx.Commit();
+class Transaction
+{
+public:
+    explicit Transaction(Database& database);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+    void commit() { Commit(); }
+
+private:
+    Database& db_;
+    bool chiusa_ = false;
+};
+
+// Puts a name into SQL text as an identifier: [Altezza CL] -> "Altezza CL".
+QString Identificatore(const QString& nome);
+
+} // namespace db

@@ -1,0 +1,45 @@
+#include "db/Errori.h"
+
+#include <QSqlError>
+
+namespace db
+{
+
+void Solleva(const QSqlError& errore, const QString& contesto)
+{
+    const QString testo = errore.databaseText().isEmpty() ? errore.text() : errore.databaseText();
+    const int nativo = errore.nativeErrorCode().toInt();
+    int numero = codici::ErroreSql;
+    switch (nativo & 0xff) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        numero = codici::DatabaseBloccato;
+        break;
+    case 8: // SQLITE_READONLY
+        numero = codici::SolaLettura;
+        break;
+    case 11: // SQLITE_CORRUPT
+        numero = codici::DatabaseDanneggiato;
+        break;
+    case 14: // SQLITE_CANTOPEN
+        numero = codici::FileNonTrovato;
+        break;
+    case 19: // SQLITE_CONSTRAINT
+        numero = codici::ChiaveDuplicata;
+        break;
+    case 26: // SQLITE_NOTADB
+        numero = codici::FormatoNonRiconosciuto;
+        break;
+    default:
+        if (testo.contains(QLatin1String("no such table")))
+            numero = codici::TabellaNonTrovata;
+        else if (testo.contains(QLatin1String("no such column")))
+            numero = codici::CampoNonTrovato;
+        break;
+    }
+    QString descrizione = testo;
+    if (!contesto.isEmpty()) descrizione += QStringLiteral(" (%1)").arg(contesto);
+    throw platform::Errore(numero, descrizione);
+}
+
+} // namespace db

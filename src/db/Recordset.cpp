@@ -1,0 +1,767 @@
+#include "db/Recordset.h"
+
+#include "db/Errori.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace db
+{
+
+namespace
+{
+
+const QString kRowid = QStringLiteral("__cv_rowid");
+
+[[noreturn]] void Errore(int numero, const QString& testo)
+{
+    throw platform::Errore(numero, testo);
+}
+
+bool SembraNomeTabella(const QString& origine)
+{
+    static const QRegularExpression nome(QStringLiteral(R"(^\s*(\[[^\]]+\]|"[^"]+"|[\w]+)\s*$)"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    return nome.match(origine).hasMatch();
+}
+
+QString SenzaParentesi(QString nome)
+{
+    nome = nome.trimmed();
+    if (nome.size() >= 2 && ((nome.startsWith('[') && nome.endsWith(']')) ||
+                             (nome.startsWith('"') && nome.endsWith('"'))))
+        nome = nome.mid(1, nome.size() - 2);
+    return nome;
+}
+
+// The base table of a SELECT and the name that qualifies its rowid there.
+bool TabellaDiBase(const QString& sql, QString& tabella, QString& qualificatore)
+{
+    static const QRegularExpression nonAggiornabile(
+        QStringLiteral(R"(\b(GROUP\s+BY|DISTINCT|UNION|INTERSECT|EXCEPT)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(
+        QStringLiteral(R"(\bFROM\s+(\[[^\]]+\]|"[^"]+"|\w+)(?:\s+(?:AS\s+)?(\w+))?)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QStringList paroleChiave = {
+        QStringLiteral("INNER"),  QStringLiteral("LEFT"),  QStringLiteral("RIGHT"),
+        QStringLiteral("CROSS"),  QStringLiteral("JOIN"),  QStringLiteral("WHERE"),
+        QStringLiteral("ORDER"),  QStringLiteral("GROUP"), QStringLiteral("ON"),
+        QStringLiteral("LIMIT"),  QStringLiteral("OUTER"), QStringLiteral("NATURAL"),
+        QStringLiteral("HAVING"), QStringLiteral("UNION")};
+    if (!select.match(sql).hasMatch() || nonAggiornabile.match(sql).hasMatch()) return false;
+    const auto m = from.match(sql);
+    if (!m.hasMatch()) return false;
+    tabella = SenzaParentesi(m.captured(1));
+    const QString alias = m.captured(2);
+    qualificatore = (!alias.isEmpty() && !paroleChiave.contains(alias.toUpper()))
+                        ? alias
+                        : Identificatore(tabella);
+    return true;
+}
+
+} // namespace
+
+// ---- Campo -----------------------------------------------------------------
+
+QVariant Campo::Valore() const
+{
+    return rs_->Leggi(indice_);
+}
+QString Campo::Nome() const
+{
+    return rs_->FieldName(indice_);
+}
+
+QString Campo::Testo() const
+{
+    const QVariant v = Valore();
+    return v.isNull() ? QString() : v.toString();
+}
+
+namespace
+{
+QVariant NonNullo(const Campo& c)
+{
+    QVariant v = c.Valore();
+    if (v.isNull())
+        Errore(platform::codici::UsoNonValidoDiNull,
+               QStringLiteral("Uso non valido di Null (campo %1)").arg(c.Nome()));
+    return v;
+}
+double Numero(const Campo& c)
+{
+    const QVariant v = NonNullo(c);
+    bool ok = false;
+    double d = v.toDouble(&ok);
+    if (!ok) {
+        QString t = v.toString().trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        d = t.toDouble(&ok);
+    }
+    if (!ok)
+        Errore(platform::codici::TipoNonCorrispondente,
+               QStringLiteral("Tipo non corrispondente (campo %1)").arg(c.Nome()));
+    return d;
+}
+} // namespace
+
+int Campo::Intero() const
+{
+    const double d = Numero(*this);
+    const double r = std::nearbyint(d); // half to even, as integer conversion always did
+    if (r < -2147483648.0 || r > 2147483647.0)
+        Errore(platform::codici::Overflow, QStringLiteral("Overflow (campo %1)").arg(Nome()));
+    return int(r);
+}
+
+qlonglong Campo::Lungo() const
+{
+    const QVariant v = NonNullo(*this);
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
+    return qlonglong(std::nearbyint(Numero(*this)));
+}
+
+double Campo::Reale() const
+{
+    return Numero(*this);
+}
+
+bool Campo::Booleano() const
+{
+    const QVariant v = NonNullo(*this);
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    return Numero(*this) != 0.0;
+}
+
+Campo& Campo::operator=(const QVariant& valore)
+{
+    rs_->Scrivi(indice_, valore);
+    return *this;
+}
+
+// ---- Recordset -------------------------------------------------------------
+
+Recordset::Recordset(Database& database, const QString& origine, const QVariantList& valori)
+    : conn_(database.Connessione()), origine_(origine), parametri_(valori)
+{
+    Apri();
+}
+
+Recordset::~Recordset() = default;
+
+void Recordset::Apri()
+{
+    colonne_.clear();
+    indici_.clear();
+    tabellaBase_.clear();
+    campoChiave_.clear();
+    indiceChiave_ = -1;
+    istruzioni_.clear();
+
+    QString base, qualificatore, testo;
+    const bool tabella =
+        SembraNomeTabella(origine_) &&
+        !origine_.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    if (tabella) {
+        base = SenzaParentesi(origine_);
+        qualificatore = Identificatore(base);
+        testo = QStringLiteral("SELECT * FROM ") + Identificatore(base);
+    } else {
+        testo = origine_;
+        if (!TabellaDiBase(origine_, base, qualificatore)) base.clear();
+    }
+
+    QSqlQuery q(conn_->sql);
+    q.setForwardOnly(true);
+    conRowid_ = false;
+    if (!conn_->solaLettura && !base.isEmpty()) {
+        static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QString conRowid = testo;
+        const auto m = select.match(conRowid);
+        conRowid.replace(m.capturedStart(), m.capturedLength(),
+                         QStringLiteral("SELECT %1.rowid AS %2, ").arg(qualificatore, kRowid));
+        if (q.prepare(conRowid)) {
+            conRowid_ = true;
+            sqlEseguito_ = conRowid;
+        }
+    }
+    if (!conRowid_) {
+        sqlEseguito_ = testo;
+        if (!q.prepare(testo))
+            Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + origine_);
+    }
+    for (int i = 0; i < parametri_.size(); ++i)
+        q.bindValue(i, parametri_[i]);
+    if (!q.exec()) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + origine_);
+
+    // Columns: names, and which of them belong to the base table.
+    QHash<QString, QPair<QString, QString>> campiBase; // lower name -> (name, declared type)
+    QString chiave;
+    if (conRowid_) {
+        QSqlQuery info(conn_->sql);
+        info.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
+        info.addBindValue(base);
+        int chiavi = 0;
+        if (info.exec()) {
+            while (info.next()) {
+                const QString nome = info.value(0).toString();
+                campiBase.insert(nome.toLower(), {nome, info.value(1).toString()});
+                if (info.value(2).toInt() > 0) {
+                    ++chiavi;
+                    if (info.value(1).toString().compare(QLatin1String("INTEGER"),
+                                                         Qt::CaseInsensitive) == 0)
+                        chiave = nome;
+                }
+            }
+        }
+        if (chiavi != 1) chiave.clear();
+    }
+    const QSqlRecord record = q.record();
+    const int inizio = conRowid_ ? 1 : 0;
+    for (int i = inizio; i < record.count(); ++i) {
+        const QSqlField f = record.field(i);
+        Colonna c;
+        c.nome = f.name();
+        const QString chiaveNome = c.nome.toLower();
+        QString dichiarato;
+        if (conRowid_ && f.tableName().compare(base, Qt::CaseInsensitive) == 0 &&
+            campiBase.contains(chiaveNome)) {
+            c.campoBase = campiBase[chiaveNome].first;
+            dichiarato = campiBase[chiaveNome].second.toUpper();
+        }
+        if (!dichiarato.isEmpty()) {
+            if (dichiarato.contains(QLatin1String("INT")))
+                c.affinita = Affinita::Intero;
+            else if (dichiarato.contains(QLatin1String("CHAR")) ||
+                     dichiarato.contains(QLatin1String("CLOB")) ||
+                     dichiarato.contains(QLatin1String("TEXT")))
+                c.affinita = Affinita::Testo;
+            else if (dichiarato.contains(QLatin1String("BLOB")))
+                c.affinita = Affinita::Nessuna;
+            else if (dichiarato.contains(QLatin1String("REAL")) ||
+                     dichiarato.contains(QLatin1String("FLOA")) ||
+                     dichiarato.contains(QLatin1String("DOUB")))
+                c.affinita = Affinita::Reale;
+            else
+                c.affinita = Affinita::Numerica;
+            c.booleano = dichiarato.startsWith(QLatin1String("BOOL"));
+        } else {
+            c.booleano = f.metaType().id() == QMetaType::Bool;
+        }
+        if (!indici_.contains(chiaveNome)) indici_.insert(chiaveNome, int(colonne_.size()));
+        colonne_.append(c);
+    }
+    bool qualcheBase = false;
+    for (const Colonna& c : colonne_)
+        qualcheBase = qualcheBase || !c.campoBase.isEmpty();
+    if (conRowid_ && qualcheBase) {
+        tabellaBase_ = base;
+        if (!chiave.isEmpty()) {
+            campoChiave_ = chiave;
+            for (int i = 0; i < colonne_.size(); ++i)
+                if (colonne_[i].campoBase == chiave) {
+                    indiceChiave_ = i;
+                    break;
+                }
+        }
+    }
+
+    valori_.clear();
+    rowids_.clear();
+    Carica(q, inizio);
+    q.finish();
+
+    pos_ = 0;
+    dopoEliminazione_ = false;
+    noMatch_ = false;
+    modo_ = ModoModifica::Nessuna;
+}
+
+void Recordset::Carica(QSqlQuery& q, int inizio)
+{
+    const int n = int(colonne_.size());
+    while (q.next()) {
+        rowids_.append(conRowid_ ? q.value(0).toLongLong() : 0);
+        for (int c = 0; c < n; ++c)
+            valori_.append(q.value(c + inizio));
+    }
+}
+
+void Recordset::Requery()
+{
+    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    Apri();
+    if (osservatore_) {
+        osservatore_->RigheCambiate();
+        osservatore_->PosizioneCambiata();
+    }
+}
+
+// ---- navigation ------------------------------------------------------------
+
+bool Recordset::BOF_() const
+{
+    return rowids_.isEmpty() || pos_ < 0;
+}
+bool Recordset::EOF_() const
+{
+    return rowids_.isEmpty() || pos_ >= rowids_.size();
+}
+
+int Recordset::AbsolutePosition() const
+{
+    if (BOF_() || EOF_() || dopoEliminazione_) return -1;
+    return pos_;
+}
+
+void Recordset::SetAbsolutePosition(int riga)
+{
+    if (riga < 0 || riga >= rowids_.size())
+        Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
+    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    const bool cambiata = riga != pos_ || dopoEliminazione_;
+    pos_ = riga;
+    dopoEliminazione_ = false;
+    if (cambiata && osservatore_) osservatore_->PosizioneCambiata();
+}
+
+void Recordset::MoveFirst()
+{
+    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    pos_ = 0;
+    dopoEliminazione_ = false;
+    if (osservatore_) osservatore_->PosizioneCambiata();
+}
+
+void Recordset::MoveLast()
+{
+    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    pos_ = rowids_.isEmpty() ? 0 : int(rowids_.size()) - 1;
+    dopoEliminazione_ = false;
+    if (osservatore_) osservatore_->PosizioneCambiata();
+}
+
+void Recordset::MoveNext()
+{
+    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (dopoEliminazione_) {
+        dopoEliminazione_ = false;
+    } else {
+        if (EOF_()) Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
+        ++pos_;
+    }
+    if (osservatore_) osservatore_->PosizioneCambiata();
+}
+
+void Recordset::MovePrevious()
+{
+    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (BOF_()) Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
+    dopoEliminazione_ = false;
+    --pos_;
+    if (osservatore_) osservatore_->PosizioneCambiata();
+}
+
+void Recordset::RichiediRigaCorrente() const
+{
+    if (dopoEliminazione_)
+        Errore(codici::RecordEliminato, QStringLiteral("Il record è stato eliminato"));
+    if (BOF_() || EOF_())
+        Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
+}
+
+// ---- fields ----------------------------------------------------------------
+
+int Recordset::IndiceCampo(const QString& nome) const
+{
+    return indici_.value(nome.toLower(), -1);
+}
+
+Campo Recordset::operator[](const QString& nome)
+{
+    const int i = IndiceCampo(nome);
+    if (i < 0) Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(nome));
+    return Campo(this, i);
+}
+
+Campo Recordset::operator[](const QString& nome) const
+{
+    return const_cast<Recordset*>(this)->operator[](nome);
+}
+
+Campo Recordset::operator[](int indice)
+{
+    if (indice < 0 || indice >= colonne_.size())
+        Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(indice));
+    return Campo(this, indice);
+}
+
+bool Recordset::CampoAggiornabile(int indice) const
+{
+    return Aggiornabile() && indice >= 0 && indice < colonne_.size() &&
+           !colonne_[indice].campoBase.isEmpty();
+}
+
+QVariant Recordset::ValoreRiga(int riga, int colonna) const
+{
+    QVariant v = valori_.at(riga * colonne_.size() + colonna);
+    if (colonne_[colonna].booleano && !v.isNull()) return QVariant(v.toDouble() != 0.0);
+    return v;
+}
+
+QVariant Recordset::Leggi(int indice) const
+{
+    if (modo_ != ModoModifica::Nessuna) {
+        const QVariant& v = buffer_[indice];
+        if (colonne_[indice].booleano && !v.isNull()) return QVariant(v.toDouble() != 0.0);
+        return v;
+    }
+    RichiediRigaCorrente();
+    return ValoreRiga(pos_, indice);
+}
+
+// The value as the column stores it: numbers for numeric columns (a text
+// must read as a number, with point or comma), texts for text columns.
+QVariant Recordset::Adatta(int indice, const QVariant& valore) const
+{
+    const Colonna& c = colonne_[indice];
+    if (valore.isNull() || !valore.isValid()) return QVariant();
+    const int tipo = valore.typeId();
+    const bool testo = tipo == QMetaType::QString || tipo == QMetaType::QByteArray;
+    switch (c.affinita) {
+    case Affinita::Testo:
+        return testo ? valore : QVariant(valore.toString());
+    case Affinita::Intero:
+    case Affinita::Reale:
+    case Affinita::Numerica: {
+        if (tipo == QMetaType::Bool) return QVariant(qlonglong(valore.toBool() ? 1 : 0));
+        double d = 0;
+        bool ok = true;
+        if (testo) {
+            QString t = valore.toString().trimmed();
+            if (t.isEmpty()) return QVariant();
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+            d = t.toDouble(&ok);
+        } else {
+            d = valore.toDouble(&ok);
+        }
+        if (!ok)
+            Errore(codici::ConversioneDato,
+                   QStringLiteral("Errore di conversione del tipo di dati (campo %1)").arg(c.nome));
+        if (c.booleano) return QVariant(qlonglong(d != 0.0 ? 1 : 0));
+        if (c.affinita == Affinita::Reale) return QVariant(d);
+        if (std::trunc(d) == d && std::fabs(d) < 9.2e18) return QVariant(qlonglong(d));
+        return QVariant(d);
+    }
+    case Affinita::Nessuna:
+        break;
+    }
+    return valore;
+}
+
+void Recordset::Scrivi(int indice, const QVariant& valore)
+{
+    if (modo_ == ModoModifica::Nessuna)
+        Errore(codici::UpdateSenzaEdit,
+               QStringLiteral("Update o CancelUpdate senza AddNew o Edit (campo %1)")
+                   .arg(colonne_[indice].nome));
+    if (!CampoAggiornabile(indice))
+        Errore(codici::CampoNonAggiornabile,
+               QStringLiteral("Il campo non può essere aggiornato: %1").arg(colonne_[indice].nome));
+    buffer_[indice] = Adatta(indice, valore);
+    modificati_[indice] = true;
+}
+
+// ---- writing ---------------------------------------------------------------
+
+QSqlQuery& Recordset::Istruzione(const QString& sql)
+{
+    auto it = istruzioni_.find(sql);
+    if (it == istruzioni_.end()) {
+        QSqlQuery q(conn_->sql);
+        if (!q.prepare(sql)) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + sql);
+        it = istruzioni_.insert(sql, q);
+    }
+    return it.value();
+}
+
+qlonglong Recordset::ProssimaChiave()
+{
+    QSqlQuery q(conn_->sql);
+    q.prepare(
+        QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0),"
+                       " coalesce((SELECT max(rowid) FROM %1), 0))")
+            .arg(Identificatore(tabellaBase_)));
+    q.addBindValue(tabellaBase_);
+    if (!q.exec()) {
+        // A table created without AUTOINCREMENT has no sqlite_sequence row.
+        q.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1")
+                      .arg(Identificatore(tabellaBase_)));
+        if (!q.exec()) Solleva(q.lastError(), conn_->percorso);
+    }
+    q.next();
+    return q.value(0).toLongLong() + 1;
+}
+
+void Recordset::AddNew()
+{
+    if (!Aggiornabile())
+        Errore(codici::SolaLettura,
+               QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
+    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    buffer_ = QVector<QVariant>(colonne_.size());
+    modificati_ = QVector<bool>(colonne_.size(), false);
+    if (indiceChiave_ >= 0) buffer_[indiceChiave_] = ProssimaChiave();
+    modo_ = ModoModifica::NuovoRecord;
+}
+
+void Recordset::Edit()
+{
+    if (!Aggiornabile())
+        Errore(codici::SolaLettura,
+               QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
+    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    RichiediRigaCorrente();
+    const int n = int(colonne_.size());
+    buffer_ = QVector<QVariant>(valori_.begin() + pos_ * n, valori_.begin() + (pos_ + 1) * n);
+    modificati_ = QVector<bool>(n, false);
+    modo_ = ModoModifica::Modifica;
+}
+
+void Recordset::CancelUpdate()
+{
+    modo_ = ModoModifica::Nessuna;
+    buffer_.clear();
+    modificati_.clear();
+}
+
+void Recordset::Update()
+{
+    if (modo_ == ModoModifica::Nessuna)
+        Errore(codici::UpdateSenzaEdit, QStringLiteral("Update senza AddNew o Edit"));
+    const int n = int(colonne_.size());
+
+    // Each base field once, the last column written wins.
+    QStringList campi;
+    QVariantList valori;
+    QVector<int> usate;
+    for (int i = 0; i < n; ++i) {
+        if (!modificati_[i] && !(modo_ == ModoModifica::NuovoRecord && i == indiceChiave_))
+            continue;
+        const QString& campo = colonne_[i].campoBase;
+        const int gia = int(campi.indexOf(campo));
+        if (gia >= 0) {
+            valori[gia] = buffer_[i];
+        } else {
+            campi << campo;
+            valori << buffer_[i];
+        }
+        usate << i;
+    }
+
+    if (modo_ == ModoModifica::Modifica) {
+        if (!campi.isEmpty()) {
+            QString sql =
+                QStringLiteral("UPDATE ") + Identificatore(tabellaBase_) + QStringLiteral(" SET ");
+            for (int i = 0; i < campi.size(); ++i)
+                sql += (i ? QStringLiteral(", ") : QString()) + Identificatore(campi[i]) +
+                       QStringLiteral(" = ?");
+            sql += QStringLiteral(" WHERE rowid = ?");
+            QSqlQuery& q = Istruzione(sql);
+            for (int i = 0; i < valori.size(); ++i)
+                q.bindValue(i, valori[i]);
+            q.bindValue(int(valori.size()), rowids_[pos_]);
+            if (!q.exec())
+                Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+            // Every column of the same base field shows the new value.
+            for (int i = 0; i < n; ++i) {
+                const int k = int(campi.indexOf(colonne_[i].campoBase));
+                if (k >= 0 && !colonne_[i].campoBase.isEmpty()) valori_[pos_ * n + i] = valori[k];
+            }
+        }
+        modo_ = ModoModifica::Nessuna;
+        buffer_.clear();
+        Notifica(pos_);
+        return;
+    }
+
+    // A new row: insert, then read it back as the query shows it.
+    QString sql = QStringLiteral("INSERT INTO ") + Identificatore(tabellaBase_);
+    if (campi.isEmpty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList segnaposto;
+        QStringList nomi;
+        for (const QString& c : campi) {
+            nomi << Identificatore(c);
+            segnaposto << QStringLiteral("?");
+        }
+        sql += QStringLiteral(" (") + nomi.join(QStringLiteral(", ")) +
+               QStringLiteral(") VALUES (") + segnaposto.join(QStringLiteral(", ")) +
+               QStringLiteral(")");
+    }
+    QSqlQuery& q = Istruzione(sql);
+    for (int i = 0; i < valori.size(); ++i)
+        q.bindValue(i, valori[i]);
+    if (!q.exec()) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+    const qlonglong rowid = q.lastInsertId().toLongLong();
+    const QVector<QVariant> nuova = buffer_;
+    modo_ = ModoModifica::Nessuna;
+    buffer_.clear();
+
+    const int riga = int(rowids_.size());
+    rowids_.append(rowid);
+    valori_.append(nuova);
+    RileggiRiga(riga, rowid);
+    pos_ = riga;
+    dopoEliminazione_ = false;
+    if (osservatore_) {
+        osservatore_->RigheCambiate();
+        osservatore_->PosizioneCambiata();
+    }
+}
+
+// Reads a row again from the database after it was inserted: through the
+// recordset's own query when the row belongs to it, else from the base table.
+void Recordset::RileggiRiga(int riga, qlonglong rowid)
+{
+    const int n = int(colonne_.size());
+    QSqlQuery q(conn_->sql);
+    q.prepare(QStringLiteral("SELECT * FROM (") + sqlEseguito_ + QStringLiteral(") WHERE ") +
+              kRowid + QStringLiteral(" = ?"));
+    int p = 0;
+    for (; p < parametri_.size(); ++p)
+        q.bindValue(p, parametri_[p]);
+    q.bindValue(p, rowid);
+    if (q.exec() && q.next()) {
+        for (int c = 0; c < n; ++c)
+            valori_[riga * n + c] = q.value(c + 1);
+        return;
+    }
+    QSqlQuery b(conn_->sql);
+    b.prepare(QStringLiteral("SELECT * FROM ") + Identificatore(tabellaBase_) +
+              QStringLiteral(" WHERE rowid = ?"));
+    b.addBindValue(rowid);
+    if (!b.exec() || !b.next()) return;
+    const QSqlRecord r = b.record();
+    for (int c = 0; c < n; ++c) {
+        if (colonne_[c].campoBase.isEmpty()) continue;
+        const int i = r.indexOf(colonne_[c].campoBase);
+        if (i >= 0) valori_[riga * n + c] = b.value(i);
+    }
+}
+
+void Recordset::Delete()
+{
+    if (!Aggiornabile())
+        Errore(codici::SolaLettura,
+               QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
+    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    RichiediRigaCorrente();
+    QSqlQuery& q = Istruzione(QStringLiteral("DELETE FROM ") + Identificatore(tabellaBase_) +
+                              QStringLiteral(" WHERE rowid = ?"));
+    q.bindValue(0, rowids_[pos_]);
+    if (!q.exec()) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+    const int n = int(colonne_.size());
+    valori_.remove(pos_ * n, n);
+    rowids_.remove(pos_);
+    dopoEliminazione_ = true;
+    if (osservatore_) {
+        osservatore_->RigheCambiate();
+        osservatore_->PosizioneCambiata();
+    }
+}
+
+void Recordset::Notifica(int riga)
+{
+    if (osservatore_) osservatore_->RigaModificata(riga);
+}
+
+// ---- find ------------------------------------------------------------------
+
+namespace
+{
+bool Uguali(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull() || !a.isValid() || !b.isValid()) return false;
+    const bool testoA = a.typeId() == QMetaType::QString;
+    const bool testoB = b.typeId() == QMetaType::QString;
+    if (testoA && testoB) return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    bool okA = false, okB = false;
+    const double x = a.toDouble(&okA);
+    const double y = b.toDouble(&okB);
+    if (okA && okB) return x == y;
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+Recordset::Predicato Recordset::Uguaglianza(const QString& campo, const QVariant& valore) const
+{
+    const int i = IndiceCampo(campo);
+    if (i < 0) Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(campo));
+    QVariant cercato = valore;
+    if (colonne_[i].booleano && !valore.isNull()) cercato = QVariant(valore.toDouble() != 0.0);
+    return [i, cercato](const Recordset& rs) { return Uguali(rs.Leggi(i), cercato); };
+}
+
+void Recordset::Trova(const Predicato& predicato, int inizio, int passo)
+{
+    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    const int vecchia = pos_;
+    const bool vecchioFlag = dopoEliminazione_;
+    dopoEliminazione_ = false;
+    for (int r = inizio; r >= 0 && r < rowids_.size(); r += passo) {
+        pos_ = r;
+        if (predicato(*this)) {
+            noMatch_ = false;
+            if (osservatore_ && (r != vecchia || vecchioFlag)) osservatore_->PosizioneCambiata();
+            return;
+        }
+    }
+    pos_ = vecchia;
+    dopoEliminazione_ = vecchioFlag;
+    noMatch_ = true;
+}
+
+void Recordset::FindFirst(const Predicato& p)
+{
+    Trova(p, 0, 1);
+}
+void Recordset::FindLast(const Predicato& p)
+{
+    Trova(p, int(rowids_.size()) - 1, -1);
+}
+void Recordset::FindNext(const Predicato& p)
+{
+    Trova(p, dopoEliminazione_ ? pos_ : pos_ + 1, 1);
+}
+void Recordset::FindPrevious(const Predicato& p)
+{
+    Trova(p, pos_ - 1, -1);
+}
+
+void Recordset::FindFirst(const QString& c, const QVariant& v)
+{
+    FindFirst(Uguaglianza(c, v));
+}
+void Recordset::FindNext(const QString& c, const QVariant& v)
+{
+    FindNext(Uguaglianza(c, v));
+}
+void Recordset::FindLast(const QString& c, const QVariant& v)
+{
+    FindLast(Uguaglianza(c, v));
+}
+void Recordset::FindPrevious(const QString& c, const QVariant& v)
+{
+    FindPrevious(Uguaglianza(c, v));
+}
+
+} // namespace db

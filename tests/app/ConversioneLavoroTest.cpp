@@ -1,0 +1,371 @@
+#include "app/ConversioneLavoro.h"
+#include "FormatoPrecedente.h"
+#include "app/Impostazioni.h"
+#include "db/Recordset.h"
+#include "platform/Errore.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace app;
+using platform::rIgnora;
+using platform::rNo;
+using platform::rRiprova;
+using platform::rSi;
+
+namespace
+{
+
+QByteArray Impronta(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// name|type|notnull|default|pk of every field of every table, sorted.
+QStringList Struttura(const QString& percorso)
+{
+    db::Database d(percorso, db::Apertura::SolaLettura);
+    QStringList righe;
+    db::Recordset tabelle(d, "SELECT name FROM sqlite_master WHERE type = 'table'"
+                             " AND name <> 'sqlite_sequence'");
+    for (; !tabelle.EOF_(); tabelle.MoveNext()) {
+        const QString t = tabelle["name"].Testo();
+        db::Recordset c(d, "SELECT * FROM pragma_table_info(?)", {t});
+        for (; !c.EOF_(); c.MoveNext())
+            righe << QStringList{t,
+                                 c["name"].Testo(),
+                                 c["type"].Testo(),
+                                 c["notnull"].Testo(),
+                                 c["dflt_value"].Testo(),
+                                 c["pk"].Testo()}
+                         .join('|');
+    }
+    righe.sort();
+    return righe;
+}
+
+class Conversione : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        salvate_ = IMPOSTAZIONI;
+        cartella_ = testsupport::CartellaTemporanea() + "/lavori/Scuola";
+        percorso_ = CreaProgettoFormatoPrecedente(cartella_);
+        IMPOSTAZIONI.ARCHIVIOTH =
+            CreaArchivioTubi(testsupport::CartellaTemporanea() + "/ArchCalidorane.dat");
+    }
+    void TearDown() override
+    {
+        IMPOSTAZIONI = salvate_;
+        ImpostaConversioneGrafica(nullptr);
+    }
+    QString Master()
+    {
+        const QString m = testsupport::CartellaTemporanea() + "/m/Master.dat";
+        if (!QFile::exists(m)) CreaMaster(m);
+        return m;
+    }
+    QString UltimoTesto() const { return testsupport::Messaggi().Messaggi().last().testo; }
+    int Messaggi() const { return int(testsupport::Messaggi().Messaggi().size()); }
+
+    Impostazioni salvate_;
+    QString cartella_;
+    QString percorso_;
+};
+
+TEST_F(Conversione, ACurrentProjectOpensWithoutQuestions)
+{
+    const QString p = Master();
+    EXPECT_EQ(LeggiStatoVersione(p), StatoVersione::Corrente);
+    EXPECT_TRUE(ControllaVersioneLavoro(QFileInfo(p).path(), p));
+    EXPECT_EQ(Messaggi(), 0);
+}
+
+TEST_F(Conversione, NoLeavesTheOlderProjectUntouched)
+{
+    const QByteArray prima = Impronta(percorso_);
+    testsupport::Messaggi().Prevedi(rNo);
+    EXPECT_FALSE(ControllaVersioneLavoro(cartella_, percorso_));
+    ASSERT_EQ(Messaggi(), 1);
+    const auto& domanda = testsupport::Messaggi().Messaggi().first();
+    EXPECT_EQ(domanda.testo, "Il progetto selezionato deve essere convertito per la nuova versione "
+                             "del programma.\nProcedere ?");
+    EXPECT_EQ(domanda.titolo, "Attenzione");
+    EXPECT_EQ(domanda.pulsanti, platform::Pulsanti::SiNo);
+    EXPECT_EQ(domanda.icona, platform::Icona::Domanda);
+    EXPECT_EQ(Impronta(percorso_), prima);
+    EXPECT_FALSE(QFileInfo::exists(cartella_ + ".10"));
+}
+
+TEST_F(Conversione, YesBacksUpAndConvertsToTheCurrentSchema)
+{
+    testsupport::Messaggi().Prevedi(rSi);
+    ASSERT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    EXPECT_EQ(Messaggi(), 1);
+
+    // The backup is the folder as it was, beside it.
+    const QString copia = testsupport::CartellaTemporanea() + "/lavori/Scuola.10/PrjCalidorane.dat";
+    ASSERT_TRUE(QFile::exists(copia));
+    EXPECT_EQ(LeggiStatoVersione(copia), StatoVersione::DaConvertire);
+
+    EXPECT_EQ(Struttura(percorso_), Struttura(Master()));
+    db::Database d(percorso_);
+    EXPECT_EQ(d.Valore("SELECT Versione FROM _Info").toString(), "2.0");
+    EXPECT_EQ(d.Valore("SELECT count(*) FROM _Info").toInt(), 1);
+    EXPECT_EQ(
+        d.Valore("SELECT count(*) FROM DatiTubi WHERE TipoNodoI = 0 AND TipoNodoF = 0").toInt(), 3);
+    EXPECT_EQ(d.Valore("SELECT count(*) FROM DatiCalidorane WHERE DaRicalcolare = 0").toInt(), 2);
+    EXPECT_EQ(d.Valore("SELECT count(*) FROM DatiZone WHERE MostraSuddivisioni = 1").toInt(), 2);
+    EXPECT_EQ(d.Valore("SELECT StatoBtn8 FROM DatiGenerali").toInt(), 1);
+    // The new fields of the strip pieces stay empty in the rows already there.
+    EXPECT_EQ(d.Valore("SELECT count(*) FROM LunghezzeStriscie WHERE id_graficoAttacco3 IS NULL"
+                       " AND id_graficoAttacco4 IS NULL AND Progr_DSerie IS NULL")
+                  .toInt(),
+              3);
+
+    // Diameters from the archive: matched without regard to case, quotes and
+    // all; an unknown or empty DNTubo leaves them empty.
+    struct Caso {
+        int tratto;
+        QVariant di, de;
+    };
+    const Caso casi[] = {
+        {1, 21.6, 26.9}, {2, 10.0, 12.0}, {3, 27.2, 33.7}, {4, {}, {}}, {5, {}, {}}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tratto);
+        db::Recordset r(d, "SELECT DITubo, DETubo FROM DatiTubiCalcolo WHERE ID_Tratto = ?",
+                        {c.tratto});
+        ASSERT_EQ(r.RecordCount(), 1);
+        EXPECT_EQ(r["DITubo"].IsNull(), c.di.isNull());
+        if (!c.di.isNull()) {
+            EXPECT_NEAR(r["DITubo"].Reale(), c.di.toDouble(), 1e-4);
+            EXPECT_NEAR(r["DETubo"].Reale(), c.de.toDouble(), 1e-4);
+        }
+    }
+    EXPECT_NEAR(d.Valore("SELECT DETubo FROM DatiAnalisiReti WHERE ID_Padre = -1").toDouble(), 33.7,
+                1e-4);
+    EXPECT_TRUE(d.Valore("SELECT DITubo FROM DatiAnalisiReti WHERE ID_Padre = 1").isNull());
+
+    // The next opening passes the check at once.
+    EXPECT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    EXPECT_EQ(Messaggi(), 1);
+}
+
+TEST_F(Conversione, FieldsAlreadyThereAreSkippedWithTheirUpdate)
+{
+    {
+        db::Database d(percorso_);
+        d.Execute("ALTER TABLE DatiTubi ADD COLUMN TipoNodoI SMALLINT DEFAULT 0");
+        d.Execute("UPDATE DatiTubi SET TipoNodoI = 5");
+        d.Execute("ALTER TABLE DatiCalidorane ADD COLUMN daricalcolare SMALLINT DEFAULT 0");
+        d.Execute("UPDATE DatiCalidorane SET DaRicalcolare = 1");
+        d.Execute("ALTER TABLE DatiTubiCalcolo ADD COLUMN DITubo FLOAT DEFAULT 0");
+    }
+    testsupport::Messaggi().Prevedi(rSi);
+    ASSERT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    db::Database d(percorso_);
+    // One of the pair existed: both keep what they had, no update ran.
+    EXPECT_EQ(
+        d.Valore("SELECT count(*) FROM DatiTubi WHERE TipoNodoI = 5 AND TipoNodoF IS NULL").toInt(),
+        3);
+    EXPECT_EQ(d.Valore("SELECT count(*) FROM DatiCalidorane WHERE DaRicalcolare = 1").toInt(), 2);
+    EXPECT_EQ(d.Valore("SELECT count(*) FROM DatiTubiCalcolo WHERE DETubo IS NULL").toInt(), 5);
+    EXPECT_EQ(d.Campi("DatiCalidorane").filter("ricalcolare", Qt::CaseInsensitive).size(), 1);
+}
+
+TEST_F(Conversione, AFailureAtTheEndLeavesTheDatabaseAsItWas)
+{
+    const QStringList prima = Struttura(percorso_);
+    const QByteArray impronta = Impronta(percorso_);
+    int chiamate = 0;
+    bool cercaBlocchi = false;
+    ImpostaConversioneGrafica([&](const QString& cartella, db::Database& dbLavoro, bool cerca) {
+        ++chiamate;
+        cercaBlocchi = cerca;
+        EXPECT_EQ(cartella, cartella_);
+        dbLavoro.Execute("UPDATE DatiGenerali SET IDBloccoAeroSoffittoBorean = 'B7'");
+        throw platform::Errore(53, "DBCCalid mancante");
+    });
+    testsupport::Messaggi().Prevedi(rSi);
+    testsupport::Messaggi().Prevedi(rIgnora);
+    EXPECT_FALSE(ControllaVersioneLavoro(cartella_, percorso_));
+    EXPECT_EQ(chiamate, 1);
+    EXPECT_TRUE(cercaBlocchi);
+    ASSERT_EQ(Messaggi(), 2);
+    EXPECT_TRUE(UltimoTesto().contains("CONVERSIONE LAVORO")) << UltimoTesto().toStdString();
+    EXPECT_EQ(Struttura(percorso_), prima);
+    EXPECT_EQ(Impronta(percorso_), impronta);
+    EXPECT_EQ(LeggiStatoVersione(percorso_), StatoVersione::DaConvertire);
+}
+
+TEST_F(Conversione, RetryRunsTheConversionAgain)
+{
+    int chiamate = 0;
+    ImpostaConversioneGrafica([&](const QString&, db::Database& dbLavoro, bool) {
+        if (++chiamate == 1) throw platform::Errore(53, "DBCCalid occupato");
+        dbLavoro.Execute("UPDATE DatiGenerali SET IDBloccoAeroSoffittoBorean = 'B7'");
+    });
+    testsupport::Messaggi().Prevedi(rSi);
+    testsupport::Messaggi().Prevedi(rRiprova);
+    ASSERT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    EXPECT_EQ(chiamate, 2);
+    db::Database d(percorso_);
+    EXPECT_EQ(d.Valore("SELECT IDBloccoAeroSoffittoBorean FROM DatiGenerali").toString(), "B7");
+    EXPECT_EQ(Struttura(percorso_), Struttura(Master()));
+}
+
+TEST_F(Conversione, ATableThatAlreadyExistsFailsEarlyAndChangesNothing)
+{
+    {
+        db::Database d(percorso_);
+        d.Execute("CREATE TABLE DatiUSP (IDusp INTEGER)");
+    }
+    const QStringList prima = Struttura(percorso_);
+    testsupport::Messaggi().Prevedi(rSi);
+    testsupport::Messaggi().Prevedi(rIgnora);
+    EXPECT_FALSE(ControllaVersioneLavoro(cartella_, percorso_));
+    EXPECT_TRUE(UltimoTesto().contains("CONVERSIONE LAVORO"));
+    EXPECT_EQ(Struttura(percorso_), prima);
+}
+
+TEST_F(Conversione, AMissingArchiveIsReportedAndTheConversionGoesOn)
+{
+    IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaTemporanea() + "/manca.dat";
+    testsupport::Messaggi().Prevedi(rSi);
+    testsupport::Messaggi().Prevedi(rIgnora); // DatiAnalisiReti
+    testsupport::Messaggi().Prevedi(rIgnora); // DatiTubiCalcolo
+    ASSERT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    ASSERT_EQ(Messaggi(), 3);
+    EXPECT_TRUE(UltimoTesto().contains("ASSEGNA DIAMETRI"));
+    db::Database d(percorso_);
+    EXPECT_EQ(d.Valore("SELECT count(*) FROM DatiTubiCalcolo WHERE DITubo IS NULL").toInt(), 5);
+    EXPECT_EQ(d.Valore("SELECT Versione FROM _Info").toString(), "2.0");
+}
+
+TEST_F(Conversione, WithoutABackupTheUserChooses)
+{
+    // A file where the backup folder would go makes the copy fail.
+    QFile ostacolo(cartella_ + ".10");
+    ASSERT_TRUE(ostacolo.open(QIODevice::WriteOnly));
+    ostacolo.write("x");
+    ostacolo.close();
+    const QByteArray prima = Impronta(percorso_);
+
+    testsupport::Messaggi().Prevedi(rSi);
+    testsupport::Messaggi().Prevedi(rNo);
+    EXPECT_FALSE(ControllaVersioneLavoro(cartella_, percorso_));
+    ASSERT_EQ(Messaggi(), 2);
+    const auto& avviso = testsupport::Messaggi().Messaggi().last();
+    EXPECT_EQ(avviso.testo, "Impossibile creare una copia di backup del lavoro selezionato.\n"
+                            "Eventuali errori durante la conversione potrebbero rendere il lavoro "
+                            "inutilizzabile.\nProcedere ?");
+    EXPECT_EQ(avviso.icona, platform::Icona::Esclamazione);
+    EXPECT_EQ(Impronta(percorso_), prima);
+
+    testsupport::Messaggi().Prevedi(rSi);
+    testsupport::Messaggi().Prevedi(rSi);
+    EXPECT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    EXPECT_EQ(LeggiStatoVersione(percorso_), StatoVersione::Corrente);
+}
+
+// Files that cannot be opened as a project: a message naming the file, the
+// file left as it was, no question.
+TEST_F(Conversione, BadFilesAreRefusedWithAClearMessage)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString&)> prepara;
+        StatoVersione stato;
+        const char* parola;
+    };
+    const auto scrivi = [](const QString& p, const QByteArray& dati) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dati);
+    };
+    const Caso casi[] = {
+        {"testo",
+         [&](const QString& p) {
+             scrivi(p, QByteArray("questo non è un database\n").repeated(200));
+         },
+         StatoVersione::NonValido, "non è un database di progetto valido"},
+        {"vuoto", [&](const QString& p) { scrivi(p, {}); }, StatoVersione::NonValido,
+         "non è un database di progetto valido"},
+        {"troncato",
+         [&](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.resize(f.size() / 2);
+         },
+         StatoVersione::NonValido, "danneggiato"},
+        {"mancante", [&](const QString& p) { QFile::remove(p); }, StatoVersione::NonValido,
+         "non è un database di progetto valido"},
+        {"altro database",
+         [&](const QString& p) {
+             QFile::remove(p);
+             db::Database d(p, db::Apertura::Crea);
+             d.Execute("CREATE TABLE Clienti (Nome TEXT)");
+         },
+         StatoVersione::NonValido, "non è un database di progetto valido"},
+        {"_Info vuota",
+         [&](const QString& p) {
+             QFile::remove(p);
+             CreaMaster(p);
+             db::Database(p).Execute("DELETE FROM _Info");
+         },
+         StatoVersione::InfoVuota, "_Info è vuota"},
+        {"versione nuova",
+         [&](const QString& p) {
+             QFile::remove(p);
+             CreaMaster(p);
+             db::Database(p).Execute("UPDATE _Info SET Versione = '3.0'");
+         },
+         StatoVersione::Sconosciuta, "ha la versione «3.0»"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        percorso_ = CreaProgettoFormatoPrecedente(cartella_ + "-" + c.nome);
+        c.prepara(percorso_);
+        const QByteArray prima = Impronta(percorso_);
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        EXPECT_EQ(LeggiStatoVersione(percorso_), c.stato);
+        EXPECT_FALSE(ControllaVersioneLavoro(cartella_ + "-" + c.nome, percorso_));
+        ASSERT_EQ(Messaggi(), 1);
+        EXPECT_TRUE(UltimoTesto().contains(QDir::toNativeSeparators(percorso_)));
+        EXPECT_TRUE(UltimoTesto().contains(c.parola)) << UltimoTesto().toStdString();
+        EXPECT_EQ(testsupport::Messaggi().Messaggi().last().icona, platform::Icona::Esclamazione);
+        EXPECT_EQ(Impronta(percorso_), prima);
+        EXPECT_FALSE(QFileInfo::exists(cartella_ + "-" + c.nome + ".10"));
+    }
+}
+
+TEST_F(Conversione, AReadOnlyProjectIsRefused)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    QFile::setPermissions(percorso_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray prima = Impronta(percorso_);
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    EXPECT_FALSE(ControllaVersioneLavoro(cartella_, percorso_));
+    ASSERT_EQ(Messaggi(), 1);
+    EXPECT_TRUE(UltimoTesto().contains("sola lettura"));
+    EXPECT_EQ(Impronta(percorso_), prima);
+}
+
+TEST_F(Conversione, CreaCampoSkipsAnExistingNameWhateverItsCase)
+{
+    db::Database d(percorso_);
+    auto zone = DefinizioneTabella::Esistente(d, "DatiZone");
+    EXPECT_FALSE(CreaCampo(zone, "zona", 3, 0, 0, false, false, 0));
+    EXPECT_TRUE(CreaCampo(zone, "Nuovo", 10, 20, "", true, false, 0));
+    EXPECT_FALSE(CreaCampo(zone, "NUOVO", 10, 20, "", true, false, 0));
+    EXPECT_TRUE(d.Campi("DatiZone").contains("Nuovo"));
+    EXPECT_THROW(CreaCampo(zone, "Strano", 99, 0, 0, false, false, 0), platform::Errore);
+}
+
+} // namespace

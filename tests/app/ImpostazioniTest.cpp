@@ -1,0 +1,145 @@
+#include "app/Impostazioni.h"
+#include "TestSupport.h"
+#include "platform/IniFile.h"
+#include "platform/Sistema.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace
+{
+
+class ImpostazioniTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        IMPOSTAZIONI = Impostazioni{};
+        platform::ImpostaCartellaProgramma("/opt/kv");
+    }
+    void scriviINI(const QByteArray& testo)
+    {
+        QFile f(PercorsoINI());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testo);
+    }
+    QString leggiDalFile(const char* sez, const char* chiave)
+    {
+        platform::IniFile ini(PercorsoINI());
+        EXPECT_TRUE(ini.Carica());
+        return ini.Contiene(sez, chiave) ? ini.Leggi(sez, chiave) : QStringLiteral("<missing>");
+    }
+};
+
+} // namespace
+
+TEST_F(ImpostazioniTest, NoFileGivesDefaultsInProgramFolder)
+{
+    LeggiINI();
+    const auto& s = IMPOSTAZIONI;
+    EXPECT_EQ(s.INSTALLAZIONE, "/opt/kv/");
+    EXPECT_EQ(s.ARCHIVIOTH, "/opt/kv/archivi/ArchCalidorane.dat");
+    EXPECT_EQ(s.ARCHIVIOUT, "/opt/kv/archivi/ArchCalidorane.dat");
+    EXPECT_EQ(s.LAVORI, "/opt/kv/lavori/");
+    EXPECT_EQ(s.HELP, "/opt/kv/help/");
+    EXPECT_EQ(s.MASTER, "/opt/kv/Master/");
+    EXPECT_EQ(s.TIPO, "0");
+    EXPECT_TRUE(s.AUTOOPENWORD);
+    EXPECT_EQ(s.LINGUA, 0);
+    EXPECT_EQ(s.RECENTE1, "");
+    EXPECT_EQ(s.PROG2, "");
+}
+
+TEST_F(ImpostazioniTest, RootProgramFolderGivesSingleSlash)
+{
+    platform::ImpostaCartellaProgramma("/");
+    LeggiINI();
+    EXPECT_EQ(IMPOSTAZIONI.ARCHIVIOTH, "/archivi/ArchCalidorane.dat");
+}
+
+TEST_F(ImpostazioniTest, WriteBackHoldsEveryKeyButTipo)
+{
+    LeggiINI();
+    IMPOSTAZIONI.TIPO = "2";
+    IMPOSTAZIONI.RECENTE2 = "/lavori/Casa";
+    ASSERT_TRUE(ScriviINI());
+    EXPECT_EQ(leggiDalFile("OPZIONI", "TIPO"), "<missing>");
+    EXPECT_EQ(leggiDalFile("OPZIONI", "AUTOOPENWORD"), "True");
+    EXPECT_EQ(leggiDalFile("OPZIONI", "LINGUA"), "0");
+    EXPECT_EQ(leggiDalFile("PERCORSI", "MASTER"), "/opt/kv/Master/");
+    EXPECT_EQ(leggiDalFile("RECENTI", "RECENTE2"), "/lavori/Casa");
+    EXPECT_EQ(leggiDalFile("GENERALI", "PROG1"), "");
+}
+
+TEST_F(ImpostazioniTest, RoundTripKeepsValuesAndHandWrittenTipo)
+{
+    const QString lungo = "/percorso/" + QString(200, 'p') + "/";
+    scriviINI("[OPZIONI]\nTIPO=1\nLINGUA=2000\nAUTOOPENWORD=0\n[PERCORSI]\nLAVORI=   " +
+              lungo.toUtf8() + "   \n[GENERALI]\nPROG1=Studio Rossi\n");
+    LeggiINI();
+    EXPECT_EQ(IMPOSTAZIONI.TIPO, "1");
+    EXPECT_EQ(IMPOSTAZIONI.LINGUA, 2000);
+    EXPECT_FALSE(IMPOSTAZIONI.AUTOOPENWORD);
+    EXPECT_EQ(IMPOSTAZIONI.LAVORI, lungo); // trimmed, not cut
+    EXPECT_EQ(IMPOSTAZIONI.PROG1, "Studio Rossi");
+
+    IMPOSTAZIONI.LINGUA = 4000;
+    ASSERT_TRUE(ScriviINI());
+    EXPECT_EQ(leggiDalFile("OPZIONI", "TIPO"), "1");
+    EXPECT_EQ(leggiDalFile("OPZIONI", "LINGUA"), "4000");
+    EXPECT_EQ(leggiDalFile("OPZIONI", "AUTOOPENWORD"), "False");
+
+    IMPOSTAZIONI = Impostazioni{};
+    LeggiINI();
+    EXPECT_EQ(IMPOSTAZIONI.LINGUA, 4000);
+    EXPECT_EQ(IMPOSTAZIONI.LAVORI, lungo);
+}
+
+TEST_F(ImpostazioniTest, AutoOpenTexts)
+{
+    const std::pair<const char*, bool> casi[] = {
+        {"True", true}, {"False", false}, {"0", false}, {"7", true}, {"false", false}};
+    for (const auto& [testo, atteso] : casi) {
+        scriviINI(QByteArray("[OPZIONI]\nAUTOOPENWORD=") + testo + "\n");
+        IMPOSTAZIONI.AUTOOPENWORD = !atteso;
+        LeggiINI();
+        EXPECT_EQ(IMPOSTAZIONI.AUTOOPENWORD, atteso) << testo;
+    }
+}
+
+TEST_F(ImpostazioniTest, BadValueShowsErrorBoxAndIgnoreKeepsOtherSettings)
+{
+    scriviINI("[OPZIONI]\nAUTOOPENWORD=forse\nLINGUA=mille\n[GENERALI]\nPROG1=Ing. Bianchi\n");
+    auto& msg = testsupport::Messaggi();
+    msg.Prevedi(platform::rIgnora);
+    msg.Prevedi(platform::rIgnora);
+    LeggiINI();
+    ASSERT_EQ(msg.Messaggi().size(), 2);
+    EXPECT_EQ(msg.Messaggi()[0].titolo, "Errore n°13");
+    EXPECT_TRUE(msg.Messaggi()[0].testo.startsWith("Nella routine «LEGGI INI»"));
+    EXPECT_TRUE(IMPOSTAZIONI.AUTOOPENWORD); // previous value kept
+    EXPECT_EQ(IMPOSTAZIONI.LINGUA, 0);
+    EXPECT_EQ(IMPOSTAZIONI.PROG1, "Ing. Bianchi");
+}
+
+TEST_F(ImpostazioniTest, LanguageOutsideTheTenFallsBackToItalianWithMessage)
+{
+    scriviINI("[OPZIONI]\nLINGUA=1500\n");
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    LeggiINI();
+    EXPECT_EQ(IMPOSTAZIONI.LINGUA, 0);
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.contains("1500"));
+}
+
+TEST_F(ImpostazioniTest, AbortOnBadValueEndsProgramWithoutWriting)
+{
+    scriviINI("[OPZIONI]\nAUTOOPENWORD=forse\n");
+    auto& msg = testsupport::Messaggi();
+    msg.Prevedi(platform::rInterrompi);
+    msg.Prevedi(platform::rOK); // "Chiusura del programma"
+    EXPECT_THROW(LeggiINI(), testsupport::ProgrammaTerminato);
+    EXPECT_EQ(msg.Messaggi().last().testo, "Chiusura del programma");
+}

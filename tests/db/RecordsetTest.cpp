@@ -1,0 +1,332 @@
+#include "db/Recordset.h"
+#include "DbFixture.h"
+#include "db/Errori.h"
+
+#include <gtest/gtest.h>
+
+using db::Database;
+using db::Recordset;
+
+namespace
+{
+
+int NumeroErrore(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const platform::Errore& e) {
+        return e.Numero();
+    }
+    return 0;
+}
+
+TEST(Recordset, NavigatesWithTrueCountAndBofEof)
+{
+    Database d(CreaDbProva());
+    Recordset rs(d, "SELECT * FROM DatiZone ORDER BY Zona");
+    EXPECT_EQ(rs.RecordCount(), 3); // no MoveLast needed
+    EXPECT_FALSE(rs.BOF_());
+    EXPECT_EQ(rs["Zona"].Intero(), 1);
+    QStringList visti;
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+        visti << rs["Descrizione"].Testo();
+    EXPECT_EQ(visti, QStringList({"Z-1", "Z-2", "Ufficio"}));
+    EXPECT_EQ(NumeroErrore([&] { rs.MoveNext(); }), db::codici::NessunRecordCorrente);
+    rs.MoveLast();
+    EXPECT_EQ(rs["Zona"].Intero(), 3);
+    rs.MovePrevious();
+    rs.MovePrevious();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.BOF_());
+    EXPECT_EQ(NumeroErrore([&] { rs["Zona"].Valore(); }), db::codici::NessunRecordCorrente);
+}
+
+TEST(Recordset, EmptyRecordsetIsBofAndEof)
+{
+    Database d(CreaDbProva());
+    Recordset rs(d, "SELECT * FROM DatiZone WHERE Zona > ?", {10});
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_TRUE(rs.BOF_());
+    EXPECT_TRUE(rs.EOF_());
+    rs.MoveFirst();
+    rs.MoveLast();
+    EXPECT_TRUE(rs.EOF_());
+    int giri = 0;
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+        ++giri;
+    EXPECT_EQ(giri, 0);
+}
+
+TEST(Recordset, FieldNamesIgnoreCase)
+{
+    Database d(CreaDbProva());
+    Recordset rs(d, "DatiZone");
+    for (const char* nome : {"Sup_pianta", "sup_pianta", "SUP_PIANTA", "Altezza CL", "altezza cl"})
+        EXPECT_TRUE(rs.HaCampo(nome)) << nome;
+    EXPECT_DOUBLE_EQ(rs["sup_pianta"].Reale(), 10.5);
+    EXPECT_EQ(rs["ID_GRAFICO"].Testo(), "E1");
+    EXPECT_EQ(NumeroErrore([&] { rs["Nessuno"]; }), db::codici::CampoNonTrovato);
+}
+
+TEST(Recordset, NullIsReadAsNull)
+{
+    Database d(CreaDbProva());
+    d.Execute("UPDATE DatiZone SET Descrizione = NULL, Sup_pianta = NULL WHERE Zona = 2");
+    Recordset rs(d, "SELECT * FROM DatiZone WHERE Zona = 2");
+    EXPECT_TRUE(rs["Descrizione"].IsNull());
+    EXPECT_EQ(rs["Descrizione"].Testo(), "");
+    EXPECT_TRUE(rs["Sup_pianta"].Valore().isNull());
+    EXPECT_EQ(NumeroErrore([&] { rs["Sup_pianta"].Reale(); }),
+              platform::codici::UsoNonValidoDiNull);
+}
+
+TEST(Recordset, EditAndUpdateWriteTheRow)
+{
+    const QString p = CreaDbProva();
+    {
+        Database d(p);
+        db::Transaction tx(d);
+        Recordset rs(d, "SELECT ID, Zona FROM DatiZone ORDER BY Zona DESC");
+        int numero = 1;
+        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+            rs.Edit();
+            rs["Zona"] = numero++;
+            rs.Update();
+            EXPECT_EQ(rs["zona"].Intero(), numero - 1); // the row shows the new value
+        }
+        tx.Commit();
+    }
+    Database d(p);
+    EXPECT_EQ(d.Valore("SELECT Zona FROM DatiZone WHERE Descrizione = 'Ufficio'").toInt(), 1);
+    EXPECT_EQ(d.Valore("SELECT Zona FROM DatiZone WHERE Descrizione = 'Z-1'").toInt(), 3);
+}
+
+TEST(Recordset, WritesNeedEditAndCancelUpdateDropsThem)
+{
+    const QString p = CreaDbProva();
+    Database d(p);
+    Recordset rs(d, "DatiZone");
+    EXPECT_EQ(NumeroErrore([&] { rs["Zona"] = 5; }), db::codici::UpdateSenzaEdit);
+    EXPECT_EQ(NumeroErrore([&] { rs.Update(); }), db::codici::UpdateSenzaEdit);
+    rs.Edit();
+    rs["Descrizione"] = "cambiata";
+    EXPECT_EQ(rs["Descrizione"].Testo(), "cambiata");
+    rs.CancelUpdate();
+    EXPECT_EQ(rs["Descrizione"].Testo(), "Z-1");
+    EXPECT_EQ(d.Valore("SELECT count(*) FROM DatiZone WHERE Descrizione = 'cambiata'").toInt(), 0);
+}
+
+TEST(Recordset, AddNewGivesTheAutoNumberAtOnce)
+{
+    const QString p = CreaDbProva();
+    Database d(p);
+    d.Execute("DELETE FROM DatiZone WHERE Zona = 3"); // an AutoNumber is never reused
+    Recordset rs(d, "SELECT * FROM DatiZone ORDER BY Zona");
+    rs.AddNew();
+    const qlonglong id = rs["ID"].Lungo();
+    EXPECT_EQ(id, 4);
+    rs["Zona"] = 3;
+    rs["Descrizione"] = "Z-3";
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs["ID"].Lungo(), id);                  // the new row is current
+    EXPECT_TRUE(rs["MostraSuddivisioni"].Booleano()); // the table's default, read back
+    EXPECT_EQ(d.Valore("SELECT Descrizione FROM DatiZone WHERE ID = ?", {id}).toString(), "Z-3");
+
+    // The key of a table without an AUTOINCREMENT sequence row yet.
+    Recordset calid(d, "DatiCalidorane");
+    calid.AddNew();
+    EXPECT_EQ(calid["ID"].Lungo(), 4);
+    calid["IDZona"] = id;
+    calid.Update();
+    EXPECT_EQ(calid["DaRicalcolare"].Intero(), 0);
+}
+
+TEST(Recordset, AddNewOnATableWithoutKey)
+{
+    Database d(CreaDbProva());
+    Recordset rs(d, "SELECT * FROM DatiTubi ORDER BY OrdineTubo");
+    rs.AddNew();
+    rs["OrdineTubo"] = 1;
+    rs["id_grafico"] = "*";
+    rs["VX1"] = "12,5"; // text from a field, comma or point
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(d.Valore("SELECT VX1 FROM DatiTubi").toDouble(), 12.5);
+    rs.Edit();
+    EXPECT_EQ(NumeroErrore([&] { rs["VX1"] = "abc"; }), db::codici::ConversioneDato);
+}
+
+TEST(Recordset, YesNoRoundTrip)
+{
+    const QString p = CreaDbProva();
+    Database d(p);
+    Recordset rs(d, "SELECT * FROM DatiZone ORDER BY Zona");
+    rs.Edit();
+    rs["MostraSuddivisioni"] = false;
+    rs.Update();
+    rs.MoveNext();
+    rs.Edit();
+    rs["MostraSuddivisioni"] = true;
+    rs.Update();
+    d.Execute("UPDATE DatiZone SET MostraSuddivisioni = -1 WHERE Zona = 3"); // any non-zero is true
+    Recordset letto(d, "SELECT Zona, MostraSuddivisioni FROM DatiZone ORDER BY Zona");
+    const bool attesi[] = {false, true, true};
+    for (bool atteso : attesi) {
+        EXPECT_EQ(letto["MostraSuddivisioni"].Valore().typeId(), QMetaType::Bool);
+        EXPECT_EQ(letto["MostraSuddivisioni"].Booleano(), atteso);
+        letto.MoveNext();
+    }
+    EXPECT_EQ(d.Valore("SELECT MostraSuddivisioni FROM DatiZone WHERE Zona = 2").toInt(), 1);
+}
+
+TEST(Recordset, DeleteMovesOnToTheNextRow)
+{
+    Database d(CreaDbProva());
+    Recordset rs(d, "SELECT * FROM DatiZone ORDER BY Zona");
+    rs.Delete();
+    EXPECT_EQ(NumeroErrore([&] { rs["Zona"].Valore(); }), db::codici::RecordEliminato);
+    rs.MoveNext();
+    EXPECT_EQ(rs["Zona"].Intero(), 2);
+    EXPECT_EQ(rs.RecordCount(), 2);
+    // "always the first remaining row, RecordCount times"
+    const int n = rs.RecordCount();
+    for (int i = 0; i < n; ++i) {
+        rs.MoveFirst();
+        rs.Delete();
+    }
+    EXPECT_EQ(d.Valore("SELECT count(*) FROM DatiZone").toInt(), 0);
+    rs.MoveFirst();
+    EXPECT_TRUE(rs.EOF_());
+}
+
+TEST(Recordset, FindByFieldAndValue)
+{
+    Database d(CreaDbProva());
+    d.Execute("INSERT INTO DatiZone (Zona, Descrizione, id_grafico) VALUES (4, 'it''s', 'E2')");
+    Recordset rs(d, "SELECT * FROM DatiZone ORDER BY Zona");
+    struct Caso {
+        const char* campo;
+        QVariant valore;
+        bool trovato;
+        int zona;
+    };
+    const Caso casi[] = {
+        {"ID", 2, true, 2},
+        {"id", QString("2"), true, 2},                // a number matches its text
+        {"Descrizione", QString("ufficio"), true, 3}, // texts without regard to case
+        {"Descrizione", QString("it's"), true, 4},    // a quote is only a character
+        {"Descrizione", QString("' OR 1=1 --"), false, 0},
+        {"Sup_pianta", 20.0, true, 2},
+        {"Sup_pianta", QVariant(), false, 0}, // Null matches nothing
+        {"id_grafico", QString("E2"), true, 2},
+    };
+    for (const Caso& c : casi) {
+        rs.MoveLast();
+        const int prima = rs["Zona"].Intero();
+        rs.FindFirst(c.campo, c.valore);
+        EXPECT_EQ(rs.NoMatch(), !c.trovato) << c.campo;
+        EXPECT_EQ(rs["Zona"].Intero(), c.trovato ? c.zona : prima) << c.campo;
+    }
+    rs.FindFirst("id_grafico", "E2");
+    rs.FindNext("id_grafico", "E2");
+    EXPECT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs["Zona"].Intero(), 4);
+    rs.FindNext("id_grafico", "E2");
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs["Zona"].Intero(), 4);
+    rs.FindLast("id_grafico", "e2");
+    EXPECT_EQ(rs["Zona"].Intero(), 4);
+    rs.FindPrevious("id_grafico", "E2");
+    EXPECT_EQ(rs["Zona"].Intero(), 2);
+}
+
+TEST(Recordset, FindWithAPredicate)
+{
+    Database d(CreaDbProva());
+    Recordset rs(d, "SELECT * FROM DatiZone ORDER BY Zona");
+    const auto grande = [](const Recordset& r) {
+        return !r["Sup_pianta"].IsNull() && r["Sup_pianta"].Reale() > 8;
+    };
+    rs.FindFirst(grande);
+    EXPECT_EQ(rs["Zona"].Intero(), 1);
+    rs.FindNext(grande);
+    EXPECT_EQ(rs["Zona"].Intero(), 2);
+    rs.FindNext(grande);
+    EXPECT_TRUE(rs.NoMatch());
+}
+
+TEST(Recordset, JoinIsEditableForTheBaseTableOnly)
+{
+    const QString p = CreaDbProva();
+    Database d(p);
+    Recordset rs(d,
+                 "SELECT DatiCalidorane.*, DatiZone.Zona, DatiZone.Descrizione AS NomeZona"
+                 " FROM DatiCalidorane INNER JOIN DatiZone ON DatiCalidorane.IDZona = DatiZone.ID"
+                 " ORDER BY DatiZone.Zona");
+    ASSERT_TRUE(rs.Aggiornabile());
+    EXPECT_EQ(rs.TabellaBase(), "DatiCalidorane");
+    EXPECT_TRUE(rs.CampoAggiornabile(rs.IndiceCampo("Modello")));
+    EXPECT_FALSE(rs.CampoAggiornabile(rs.IndiceCampo("Zona")));
+    EXPECT_FALSE(rs.CampoAggiornabile(rs.IndiceCampo("NomeZona")));
+    rs.MoveLast();
+    rs.Edit();
+    rs["Modello"] = "Nuovo";
+    EXPECT_EQ(NumeroErrore([&] { rs["Zona"] = 9; }), db::codici::CampoNonAggiornabile);
+    rs.Update();
+    EXPECT_EQ(d.Valore("SELECT Modello FROM DatiCalidorane WHERE IDZona = 3").toString(), "Nuovo");
+
+    // A row added through the join shows its joined columns when read back.
+    rs.AddNew();
+    const qlonglong id = rs["ID"].Lungo();
+    rs["IDZona"] = 2;
+    rs["Modello"] = "Altro";
+    rs.Update();
+    EXPECT_EQ(rs["ID"].Lungo(), id);
+    EXPECT_EQ(rs["Zona"].Intero(), 2);
+    EXPECT_EQ(rs["NomeZona"].Testo(), "Z-2");
+}
+
+TEST(Recordset, AliasedBaseTableAndReadOnlyQueries)
+{
+    Database d(CreaDbProva());
+    Recordset alias(d, "SELECT c.ID, c.Modello FROM DatiCalidorane AS c WHERE c.IDZona = ?", {2});
+    ASSERT_TRUE(alias.Aggiornabile());
+    alias.Edit();
+    alias["Modello"] = "X";
+    alias.Update();
+    EXPECT_EQ(d.Valore("SELECT Modello FROM DatiCalidorane WHERE IDZona = 2").toString(), "X");
+
+    Recordset somma(d, "SELECT IDZona, Sum(NLinee) AS Tot FROM DatiCalidorane GROUP BY IDZona");
+    EXPECT_FALSE(somma.Aggiornabile());
+    EXPECT_EQ(somma.RecordCount(), 3);
+    Recordset conta(d, "SELECT Count(*) AS N FROM DatiZone");
+    EXPECT_FALSE(conta.Aggiornabile());
+    EXPECT_EQ(conta["n"].Intero(), 3);
+}
+
+TEST(Recordset, RequeryReadsChangesOfOtherConnections)
+{
+    const QString p = CreaDbProva();
+    Database d(p);
+    Recordset rs(d, "DatiZone");
+    Database altra(p);
+    altra.Execute("DELETE FROM DatiZone WHERE Zona = 1");
+    EXPECT_EQ(rs.RecordCount(), 3);
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs["Zona"].Intero(), 2);
+}
+
+TEST(Recordset, IntegerConversionRoundsHalfToEven)
+{
+    Database d(CreaDbProva());
+    d.Execute("UPDATE DatiZone SET Sup_pianta = 2.5 WHERE Zona = 1");
+    d.Execute("UPDATE DatiZone SET Sup_pianta = 3.5 WHERE Zona = 2");
+    Recordset rs(d, "SELECT Sup_pianta FROM DatiZone ORDER BY Zona");
+    EXPECT_EQ(rs["Sup_pianta"].Intero(), 2);
+    rs.MoveNext();
+    EXPECT_EQ(rs["Sup_pianta"].Intero(), 4);
+}
+
+} // namespace
