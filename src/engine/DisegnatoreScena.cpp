@@ -51,14 +51,16 @@ QPen DisegnatoreScena::Penna(const QColor& c, int linea, qreal spessore)
 
 void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const QSet<int>* layers)
 {
-    if (l.primitive.empty() || !visibile_.intersects(l.estensione.adjusted(-1, -1, 1, 1))) return;
+    if (l.primitive.empty() || !visibile_.intersects(l.estensione.adjusted(-1, -1, 1, 1)))
+        return;
     p_.save();
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
     const bool tutto = visibile_.contains(l.estensione);
     if (tutto) {
         for (auto it = l.strati.constBegin(); it != l.strati.constEnd(); ++it) {
-            if (layers && !layers->contains(it.key())) continue;
+            if (layers && !layers->contains(it.key()))
+                continue;
             for (const auto& lotto : it->lotti) {
                 p_.setPen(Penna(tavolozza_.Colore(lotto.colore), lotto.linea));
                 p_.drawLines(lotto.linee.data(), int(lotto.linee.size()));
@@ -74,7 +76,8 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const QSet<int>* l
         std::vector<int> altre;
         l.InRettangolo(visibile_, [&](int i) {
             const Primitiva& pr = l.primitive[size_t(i)];
-            if (layers && !layers->contains(pr.layer)) return;
+            if (layers && !layers->contains(pr.layer))
+                return;
             if (pr.tipo == Primitiva::Linea)
                 linee[pr.colore * 64 + std::clamp(pr.linea, 0, 63)].emplace_back(pr.a, pr.b);
             else
@@ -104,7 +107,8 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
     for (const Primitiva& pr : l.primitive) {
-        if (pr.morto) continue;
+        if (pr.morto)
+            continue;
         const QColor c = colore.isValid() ? colore : tavolozza_.Colore(pr.colore);
         if (spessore > 0 || colore.isValid()) {
             p_.setPen(Penna(c, pr.linea, spessore));
@@ -122,7 +126,8 @@ void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primiti
                                     const QColor& c)
 {
     const QPen pen = Penna(c, pr.linea, p_.pen().widthF());
-    if (p_.pen() != pen) p_.setPen(pen);
+    if (p_.pen() != pen)
+        p_.setPen(pen);
     switch (pr.tipo) {
     case Primitiva::Linea:
         p_.drawLine(pr.a, pr.b);
@@ -163,7 +168,8 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
                                     const QColor& c)
 {
     const double altezza = pr.r * scala_;
-    if (altezza < kTestoMinimo || pr.testo < 0) return;
+    if (altezza < kTestoMinimo || pr.testo < 0)
+        return;
     const QString& testo = l.testi[size_t(pr.testo)];
     if (altezza < kTestoLeggibile) {
         // The text's base line, as long as the text is estimated to be.
@@ -181,7 +187,8 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
     const QTransform prima = p_.transform();
     QTransform t;
     t.translate(pos.x(), pos.y());
-    if (pr.rotazione != 0) t.rotate(-pr.rotazione);
+    if (pr.rotazione != 0)
+        t.rotate(-pr.rotazione);
     p_.setTransform(t);
     const int pixel = std::max(1, int(std::lround(altezza)));
     if (pixel != pixelFont_) {
@@ -191,7 +198,8 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
         metrica_ = std::make_unique<QFontMetricsF>(f);
         pixelFont_ = pixel;
     }
-    if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine) p_.setPen(c);
+    if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine)
+        p_.setPen(c);
     if (pr.giustificazione == 'C') {
         const QFontMetricsF& fm = *metrica_;
         p_.drawText(QPointF(-fm.horizontalAdvance(testo) / 2, (fm.ascent() - fm.descent()) / 2),

@@ -42,7 +42,8 @@ bool DentroPoligono(const std::vector<QPointF>& poligono, const QPointF& p)
 
 VistaDisegno* DrawingEngine::CreaVista(QWidget* parent)
 {
-    if (!vista_) vista_ = new VistaDisegno(*this, parent);
+    if (!vista_)
+        vista_ = new VistaDisegno(*this, parent);
     return vista_;
 }
 
@@ -53,7 +54,8 @@ VistaDisegno* DrawingEngine::Vista() const
 
 void DrawingEngine::NotaDimensione(const QSize& pixel)
 {
-    if (pixel.width() > 0 && pixel.height() > 0) sv_.pixel = pixel;
+    if (pixel.width() > 0 && pixel.height() > 0)
+        sv_.pixel = pixel;
 }
 
 void DrawingEngine::NotaMouse(int evento, int pulsante, int shift, const QPointF& w)
@@ -73,7 +75,8 @@ void DrawingEngine::NotaMouse(int evento, int pulsante, int shift, const QPointF
 
 void DrawingEngine::Ridisegna()
 {
-    if (vista_) vista_->update();
+    if (vista_)
+        vista_->update();
 }
 
 std::shared_ptr<ListaVisualizzazione>
@@ -97,17 +100,20 @@ void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione)
         p.restore();
     }
     DisegnatoreScena d(p, m, sv_.tavolozza);
-    if (sv_.mostraRiferimento && sv_.riferimento) d.Disegna(*sv_.riferimento, nullptr);
+    if (sv_.mostraRiferimento && sv_.riferimento)
+        d.Disegna(*sv_.riferimento, nullptr);
     for (const auto& passata : sv_.passate)
         d.Disegna(*Lista(passata.db), &passata.layers);
 
     // Highlights over the drawing.
     for (const auto& e : sv_.evidenziati) {
         auto db = e.db.lock();
-        if (!db) continue;
+        if (!db)
+            continue;
         std::vector<uint32_t> records;
         db->Indice().PerOgni(("E" + e.id).toStdString(), [&](uint32_t n) {
-            if (db->Campo(n, db->Tracciato().id) == e.id) records.push_back(n);
+            if (db->Campo(n, db->Tracciato().id) == e.id)
+                records.push_back(n);
             return true;
         });
         d.DisegnaTutto(*ListaVisualizzazione::DaRecord(*db, records), kColoreEvidenza, 2);
@@ -117,7 +123,8 @@ void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione)
     p.setCompositionMode(QPainter::CompositionMode_Difference);
     for (const auto& im : sv_.immagini) {
         auto db = im.db.lock();
-        if (!db || !db->Cerca("E" + im.chiave + " ")) continue;
+        if (!db || !db->Cerca("E" + im.chiave + " "))
+            continue;
         d.DisegnaTutto(*im.forma, Qt::white);
     }
     p.restore();
@@ -127,9 +134,11 @@ void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione)
 
 void DrawingEngine::DbcModoVista(int modo)
 {
-    if (modo != 2) return;
+    if (modo != 2)
+        return;
     sv_.passate.clear();
-    if (!sv_.rasterVuoto) sv_.raster = QImage();
+    if (!sv_.rasterVuoto)
+        sv_.raster = QImage();
     sv_.riferimento.reset();
     sv_.nomeRiferimento.clear();
     Ridisegna();
@@ -137,7 +146,8 @@ void DrawingEngine::DbcModoVista(int modo)
 
 void DrawingEngine::DbcRigenera()
 {
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     const QSet<QString> nascosti = sv_.nascosti.value(RegistroDatabase::Chiave(stato_.db->Nome()));
     QSet<int> visibili;
     const auto& t = stato_.db->Tracciato();
@@ -157,13 +167,15 @@ void DrawingEngine::DbcRigenera()
 
 void DrawingEngine::DbcNascondiLayer(const QString& nome)
 {
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     sv_.nascosti[RegistroDatabase::Chiave(stato_.db->Nome())].insert(nome.trimmed().toUpper());
 }
 
 void DrawingEngine::DbcMostraLayer(const QString& nome)
 {
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     sv_.nascosti[RegistroDatabase::Chiave(stato_.db->Nome())].remove(nome.trimmed().toUpper());
 }
 
@@ -176,7 +188,8 @@ void DrawingEngine::DbcRidisegna()
 
 void DrawingEngine::DbcDisegnaXor(const QString& chiave, int codice)
 {
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     const QString k = chiave.trimmed();
     // A second call for the same record removes its image.
     auto it = std::find_if(sv_.immagini.begin(), sv_.immagini.end(), [&](const auto& im) {
@@ -188,10 +201,12 @@ void DrawingEngine::DbcDisegnaXor(const QString& chiave, int codice)
         std::vector<uint32_t> records;
         const std::string chiaveRecord = ("E" + k).toStdString();
         stato_.db->Indice().PerOgni(chiaveRecord, [&](uint32_t n) {
-            if (stato_.db->Chiave(n) == chiaveRecord) records.push_back(n);
+            if (stato_.db->Chiave(n) == chiaveRecord)
+                records.push_back(n);
             return true;
         });
-        if (records.empty()) return;
+        if (records.empty())
+            return;
         sv_.immagini.push_back(
             {stato_.db, k, codice, ListaVisualizzazione::DaRecord(*stato_.db, records)});
     }
@@ -200,7 +215,8 @@ void DrawingEngine::DbcDisegnaXor(const QString& chiave, int codice)
 
 void DrawingEngine::DbcEvidenzia(const QString& id, int codice)
 {
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     const QString k = id.trimmed();
     auto& v = sv_.evidenziati;
     v.erase(std::remove_if(v.begin(), v.end(),
@@ -209,7 +225,8 @@ void DrawingEngine::DbcEvidenzia(const QString& id, int codice)
                                return !db || (db == stato_.db && e.id == k);
                            }),
             v.end());
-    if (codice == 1) v.push_back({stato_.db, k});
+    if (codice == 1)
+        v.push_back({stato_.db, k});
     Ridisegna();
 }
 
@@ -230,10 +247,12 @@ double DrawingEngine::Tolleranza() const
 void DrawingEngine::DbcCercaInPunto(double& x, double& y, int dopoRecord)
 {
     stato_.trovato = false;
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     const uint32_t n = Lista(stato_.db)->CercaInPunto(QPointF(x, y), Tolleranza(),
                                                       uint32_t(std::max(dopoRecord, 0)));
-    if (!n) return;
+    if (!n)
+        return;
     stato_.trovato = true;
     Posiziona(n);
 }
@@ -241,7 +260,8 @@ void DrawingEngine::DbcCercaInPunto(double& x, double& y, int dopoRecord)
 void DrawingEngine::DbcImpostaRegione(const QString& idPoligono)
 {
     sv_.regione.clear();
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     const auto& t = stato_.db->Tracciato();
     const std::string chiave = ("P" + idPoligono.trimmed()).toStdString();
     stato_.db->Indice().PerOgni(chiave, [&](uint32_t n) {
@@ -254,13 +274,15 @@ void DrawingEngine::DbcImpostaRegione(const QString& idPoligono)
 void DrawingEngine::DbcCercaInRegione(int modo, int dopoRecord)
 {
     stato_.trovato = false;
-    if (!stato_.db || sv_.regione.size() < 3) return;
+    if (!stato_.db || sv_.regione.size() < 3)
+        return;
     const auto lista = Lista(stato_.db);
     QRectF box = QPolygonF(QList<QPointF>(sv_.regione.begin(), sv_.regione.end())).boundingRect();
     std::vector<uint32_t> candidati;
     lista->InRettangolo(box, [&](int i) {
         const uint32_t r = lista->primitive[size_t(i)].record;
-        if (r > uint32_t(std::max(dopoRecord, 0))) candidati.push_back(r);
+        if (r > uint32_t(std::max(dopoRecord, 0)))
+            candidati.push_back(r);
     });
     std::sort(candidati.begin(), candidati.end());
     candidati.erase(std::unique(candidati.begin(), candidati.end()), candidati.end());

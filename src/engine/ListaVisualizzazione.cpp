@@ -76,10 +76,12 @@ public:
             for (const QPointF& v : Vertici(db_.Campo(n, t.id)))
                 out_.vertici.push_back(m.map(v));
             p.vertici = int(out_.vertici.size()) - p.primoVertice;
-            if (p.vertici == 0) return;
+            if (p.vertici == 0)
+                return;
             p.a = out_.vertici[size_t(p.primoVertice)];
         } else if (descr.startsWith(QLatin1String("INSERT"))) {
-            if (profondita >= kProfonditaBlocchi) return;
+            if (profondita >= kProfonditaBlocchi)
+                return;
             const QString blocco = descr.mid(6).trimmed();
             const double sx = db_.Numero(n, t.vx2), sy = db_.Numero(n, t.vy2);
             const double rot = db_.Numero(n, t.rad);
@@ -103,10 +105,12 @@ private:
     {
         if (valore == 256) {
             const auto it = out_.layers.constFind(layer);
-            if (it == out_.layers.constEnd()) return colore ? 7 : 0;
+            if (it == out_.layers.constEnd())
+                return colore ? 7 : 0;
             return colore ? it->colore : it->linea;
         }
-        if (valore == 0 && colore) return daBlocco;
+        if (valore == 0 && colore)
+            return daBlocco;
         return valore;
     }
 
@@ -139,11 +143,13 @@ private:
     const std::vector<uint32_t>& Contenuto(const QString& blocco)
     {
         auto it = blocchi_.find(blocco);
-        if (it != blocchi_.end()) return *it;
+        if (it != blocchi_.end())
+            return *it;
         std::vector<uint32_t> records;
         const std::string chiave = ("B" + blocco).toStdString();
         db_.Indice().PerOgni(chiave, [&](uint32_t n) {
-            if (db_.Chiave(n) == chiave) records.push_back(n);
+            if (db_.Chiave(n) == chiave)
+                records.push_back(n);
             return true;
         });
         return *blocchi_.insert(blocco, std::move(records));
@@ -226,7 +232,8 @@ ListaVisualizzazione::DaRecord(const DatabaseGrafico& db, const std::vector<uint
     LettoreEntita lettore(db, *l);
     lettore.mirato = true;
     for (uint32_t n : records)
-        if (!db.Cancellato(n)) lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
+        if (!db.Cancellato(n))
+            lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
     l->Completa();
     return l;
 }
@@ -234,7 +241,8 @@ ListaVisualizzazione::DaRecord(const DatabaseGrafico& db, const std::vector<uint
 bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
 {
     std::vector<uint32_t> cambiati;
-    if (!db.ModificheDa(generazione, cambiati)) return false;
+    if (!db.ModificheDa(generazione, cambiati))
+        return false;
     const auto& t = db.Tracciato();
     std::sort(cambiati.begin(), cambiati.end());
     cambiati.erase(std::unique(cambiati.begin(), cambiati.end()), cambiati.end());
@@ -247,7 +255,8 @@ bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
             // A vertex changes its polygon.
             const std::string chiave = "E" + db.Chiave(n).substr(1);
             db.Indice().PerOgni(chiave, [&](uint32_t e) {
-                if (db.Chiave(e) == chiave) entita.push_back(e);
+                if (db.Chiave(e) == chiave)
+                    entita.push_back(e);
                 return true;
             });
         } else if (sezione != ' ' && sezione != 'S') {
@@ -271,7 +280,8 @@ bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
         if (!db.Cancellato(n) && db.Record(n)[t[t.section].inizio] == 'E')
             lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
     }
-    if (morti > primitive.size() / 4 + 64) return false;
+    if (morti > primitive.size() / 4 + 64)
+        return false;
     generazione = db.Generazione();
     Completa();
     return true;
@@ -290,7 +300,8 @@ void ListaVisualizzazione::Completa()
     QHash<int, QHash<int, int>> lottoPerPenna; // layer -> pen -> batch index
     for (int i = 0; i < int(primitive.size()); ++i) {
         Primitiva& p = primitive[size_t(i)];
-        if (p.morto) continue;
+        if (p.morto)
+            continue;
         if (!p.boxPronto) {
             p.box = BoxDi(*this, p);
             p.boxPronto = true;
@@ -322,7 +333,8 @@ void ListaVisualizzazione::Completa()
     // The pieces of a block reference share its outline box, so that a search
     // inside the reference meets them.
     for (const auto& [primo, conta] : perRecord) {
-        if (conta < 2 || !primitive[size_t(primo)].daBlocco) continue;
+        if (conta < 2 || !primitive[size_t(primo)].daBlocco)
+            continue;
         QRectF box = primitive[size_t(primo)].box;
         for (int k = primo + 1; k < primo + conta; ++k)
             box |= primitive[size_t(k)].box;
@@ -355,7 +367,8 @@ void ListaVisualizzazione::CostruisciGriglia()
     cellaH_ = std::max(estensione.height() / ny_, 1e-9);
     celle_.resize(size_t(nx_) * size_t(ny_));
     for (int i = 0; i < int(primitive.size()); ++i) {
-        if (primitive[size_t(i)].morto) continue;
+        if (primitive[size_t(i)].morto)
+            continue;
         const QRectF& b = primitive[size_t(i)].box;
         int x1, y1, x2, y2;
         Cella(b.left(), b.top(), x1, y1);
@@ -372,14 +385,16 @@ void ListaVisualizzazione::CostruisciGriglia()
 
 void ListaVisualizzazione::InRettangolo(const QRectF& r, const std::function<void(int)>& f) const
 {
-    if (primitive.empty()) return;
+    if (primitive.empty())
+        return;
     if (++turno_ == 0) {
         std::fill(visita_.begin(), visita_.end(), 0);
         turno_ = 1;
     }
     const QRectF q = r.normalized();
     auto prova = [&](int i) {
-        if (visita_[size_t(i)] == turno_) return;
+        if (visita_[size_t(i)] == turno_)
+            return;
         visita_[size_t(i)] = turno_;
         const QRectF& b = primitive[size_t(i)].box;
         if (b.left() <= q.right() && b.right() >= q.left() && b.top() <= q.bottom() &&
@@ -415,7 +430,8 @@ bool ListaVisualizzazione::Colpisce(const Primitiva& p, const QPointF& q, double
         for (int i = 0; i < p.vertici; ++i) {
             const QPointF& a = vertici[size_t(p.primoVertice + i)];
             const QPointF& b = vertici[size_t(p.primoVertice + (i + 1) % p.vertici)];
-            if (DistanzaSegmento(q, a, b) <= tol) return true;
+            if (DistanzaSegmento(q, a, b) <= tol)
+                return true;
         }
         return false;
     }
@@ -430,7 +446,8 @@ uint32_t ListaVisualizzazione::CercaInPunto(const QPointF& punto, double tollera
                       2 * tolleranza);
     InRettangolo(zona, [&](int i) {
         const Primitiva& p = primitive[size_t(i)];
-        if (p.record <= dopo || (migliore && p.record >= migliore)) return;
+        if (p.record <= dopo || (migliore && p.record >= migliore))
+            return;
         if (Colpisce(p, punto, tolleranza)) {
             migliore = p.record;
         } else if (p.daBlocco) {

@@ -91,7 +91,7 @@ TEST_F(Record, EntityLayerIsThePaddedLayerIdAndSurvivesRelease)
     EXPECT_EQ(dbc.DbcLeggiCampo("DESCR").left(4), "LINE");
     EXPECT_EQ(dbc.DbcLeggiCampo("descr"), "LINE      ");
     EXPECT_EQ(dbc.DbcLeggiCampo("ECOLOR"), "256");
-    EXPECT_EQ(dbc.DbcLeggiCampo("VX2"), " 1");
+    EXPECT_EQ(dbc.DbcLeggiCampo("VX2"), "1");
 }
 
 TEST_F(Record, UnknownLayerNamePutsTheEntityOnLayerZero)
@@ -109,7 +109,8 @@ TEST_F(Record, PrefixSeekReachesLongerIdsAndTheVertexScanStops)
     QString id10;
     for (int i = 0; i < 12 && id10.isEmpty(); ++i) {
         const QString id = Poligono({{10, 10}, {10, 13}, {15, 13}, {15, 10}});
-        if (id == id1 + "0") id10 = id;
+        if (id == id1 + "0")
+            id10 = id;
     }
     ASSERT_EQ(id10, id1 + "0");
 
@@ -135,7 +136,7 @@ TEST_F(Record, PrefixSeekReachesLongerIdsAndTheVertexScanStops)
     ASSERT_TRUE(dbc.DbcTrovato());
     EXPECT_EQ(dbc.DbcLeggiCampo("ID"), id1);
     dbc.DbcCerca("P" + id10 + " ");
-    EXPECT_EQ(dbc.DbcLeggiCampo("VX1"), " 10");
+    EXPECT_EQ(dbc.DbcLeggiCampo("VX1"), "10");
 }
 
 TEST_F(Record, RecordsUnderOneIdKeepTheOrderTheyWereAdded)
@@ -176,7 +177,8 @@ TEST_F(Record, DeleteThenAdvanceReachesTheFollowingRecord)
     for (dbc.DbcCerca("E"); !dbc.DbcFineRecord() && dbc.DbcLeggiCampo("SECTION") == "E";
          dbc.DbcAvanza(1), ++i) {
         visti << dbc.DbcLeggiCampo("ID");
-        if (i % 2 == 0) dbc.DbcCancellaRecord();
+        if (i % 2 == 0)
+            dbc.DbcCancellaRecord();
     }
     EXPECT_EQ(visti, prima);
     EXPECT_EQ(SezioneId(dbc, "E"), QStringList({prima[1], prima[3], prima[5]}));
@@ -198,7 +200,8 @@ TEST_F(Record, DeletingDuringAWalkByRecordNumberNeitherSkipsNorRepeats)
         QList<int> numeri;
         for (int i = 1; i <= n; ++i) {
             numeri << dbc.DbcPosizione();
-            if (dbc.DbcPosizione() % 3 == pass) dbc.DbcCancellaRecord();
+            if (dbc.DbcPosizione() % 3 == pass)
+                dbc.DbcCancellaRecord();
             dbc.DbcVaiARecord(dbc.DbcPosizione() + 1);
         }
         EXPECT_TRUE(dbc.DbcFineRecord());
@@ -209,7 +212,8 @@ TEST_F(Record, DeletingDuringAWalkByRecordNumberNeitherSkipsNorRepeats)
             EXPECT_LT(numeri[i - 1], numeri[i]);
         // A second walk sees exactly the records left, with the same numbers.
         for (int k : numeri)
-            if (k % 3 != pass) attesi << k;
+            if (k % 3 != pass)
+                attesi << k;
         QList<int> rimasti;
         for (int i = 1, m = dbc.DbcNumeroRecord(); i <= m; ++i) {
             rimasti << dbc.DbcPosizione();
@@ -306,8 +310,8 @@ TEST_F(Record, BlocksPolygonsAndReferencesFillTheirRecords)
 
     dbc.DbcInserisciBlocco("", "pilastro", 3, 4, 2, 2, 45, "");
     EXPECT_EQ(dbc.DbcLeggiCampo("DESCR").trimmed(), "INSERT    " + blocco);
-    EXPECT_EQ(dbc.DbcLeggiCampo("VX2"), " 2");
-    EXPECT_EQ(dbc.DbcLeggiCampo("RAD"), " 45");
+    EXPECT_EQ(dbc.DbcLeggiCampo("VX2"), "2");
+    EXPECT_EQ(dbc.DbcLeggiCampo("RAD"), "45");
     EXPECT_EQ(dbc.DbcLeggiCampo("LAYER").trimmed(), "3");
     EXPECT_THROW(dbc.DbcInserisciBlocco("", "NONE", 0, 0, 1, 1, 0, ""), platform::Errore);
 

@@ -32,7 +32,8 @@ bool Disegnato(const QImage& img, QPoint p, int r = 1)
     for (int dx = -r; dx <= r; ++dx)
         for (int dy = -r; dy <= r; ++dy) {
             const QPoint q = p + QPoint(dx, dy);
-            if (img.rect().contains(q) && !Bianco(img, q)) return true;
+            if (img.rect().contains(q) && !Bianco(img, q))
+                return true;
         }
     return false;
 }
