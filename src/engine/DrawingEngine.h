@@ -159,7 +159,11 @@ private:
     StatoMotore stato_;
     StatoVista sv_;
     QPointer<VistaDisegno> vista_;
-    std::map<const DatabaseGrafico*, std::shared_ptr<ListaVisualizzazione>> liste_;
+    struct ListaDi {
+        std::weak_ptr<DatabaseGrafico> db;
+        std::shared_ptr<ListaVisualizzazione> lista;
+    };
+    std::map<const DatabaseGrafico*, ListaDi> liste_;
     struct FileSfondo {
         QSize dimensione;
         QRectF estensione;

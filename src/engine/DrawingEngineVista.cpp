@@ -82,7 +82,14 @@ void DrawingEngine::Ridisegna()
 std::shared_ptr<ListaVisualizzazione>
 DrawingEngine::Lista(const std::shared_ptr<DatabaseGrafico>& db)
 {
-    auto& l = liste_[db.get()];
+    // Lists of databases no longer open go; an address can be reused.
+    for (auto it = liste_.begin(); it != liste_.end();)
+        it = it->second.db.expired() ? liste_.erase(it) : std::next(it);
+    auto& voce = liste_[db.get()];
+    auto& l = voce.lista;
+    if (voce.db.lock() != db)
+        l.reset();
+    voce.db = db;
     if (!l || (l->generazione != db->Generazione() && !l->Aggiorna(*db)))
         l = ListaVisualizzazione::DaDatabase(*db);
     return l;
