@@ -243,7 +243,7 @@ void DatabaseGrafico::Salva()
     // The index goes last: a crash before this point leaves an index that
     // does not match, which the next opening rebuilds. An index that only
     // needed rebuilding is not an error when it cannot be written.
-    if (righeDaScrivere || indiceDaScrivere_) {
+    if (indiceDaScrivere_) {
         struct FileIndice f;
         f.recordFisici = NumeroFisico();
         f.ordine = indice_.Ordine();
@@ -312,6 +312,7 @@ uint32_t DatabaseGrafico::Aggiungi(const QString& sezione, const QString& id)
     indice_.Inserisci(Chiave(n), n);
     NotaId(ValoreGrezzo(riga, tracciato_, tracciato_.section),
            ValoreGrezzo(riga, tracciato_, tracciato_.id));
+    indiceDaScrivere_ = true;
     Cambiato(n);
     return n;
 }
@@ -321,6 +322,7 @@ void DatabaseGrafico::Cancella(uint32_t n)
     if (Cancellato(n))
         return;
     indice_.Rimuovi(Chiave(n), n);
+    indiceDaScrivere_ = true;
     cancellati_[n - 1] = 1;
     righe_[size_t(n - 1) * lunghezza_] = '*';
     Cambiato(n);
