@@ -151,6 +151,7 @@ int VistaDisegno::Scegli(int modo, const QPointF& primo, QPointF& punto)
     modo_ = modo;
     primo_ = cursore_ = primo;
     tasto_ = 27;
+    setFocus(Qt::OtherFocusReason); // Enter and Esc end the pick
     QEventLoop loop;
     loop_ = &loop;
     QPointer<VistaDisegno> vivo(this);
