@@ -130,7 +130,9 @@ public:
     VistaDisegno* Vista() const;
     const StatoVista& StatoDellaVista() const { return sv_; }
     // Paints the whole scene for a device of that size.
-    void DisegnaScena(QPainter& p, const QSize& dimensione);
+    // The drawing itself is kept as an image and painted again only when it
+    // changed; feedback images and highlights go over it on every paint.
+    void DisegnaScena(QPainter& p, const QSize& dimensione, bool usaCopia = true);
     // The display list of a database, rebuilt when the database changed.
     std::shared_ptr<ListaVisualizzazione> Lista(const std::shared_ptr<DatabaseGrafico>& db);
     // Called by the view.
@@ -169,6 +171,10 @@ private:
         QRectF estensione;
     };
     std::map<int, FileSfondo> fileSfondo_;
+    void DisegnaDisegno(QPainter& p, const QSize& dimensione);
+    QByteArray FirmaScena(const QSize& dimensione, qreal dpr);
+    QImage copiaScena_;
+    QByteArray firmaCopia_;
     int prossimoHandle_ = 1;
     struct PianoLetto {
         QString file;

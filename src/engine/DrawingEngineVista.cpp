@@ -3,6 +3,8 @@
 #include "engine/RegistroDatabase.h"
 #include "engine/VistaDisegno.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
@@ -95,7 +97,23 @@ DrawingEngine::Lista(const std::shared_ptr<DatabaseGrafico>& db)
     return l;
 }
 
-void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione)
+QByteArray DrawingEngine::FirmaScena(const QSize& d, qreal dpr)
+{
+    // Everything the drawing's image depends on.
+    QByteArray f;
+    QDataStream s(&f, QIODevice::WriteOnly);
+    s << d << dpr << sv_.finestra << sv_.tavolozza.Versione();
+    for (const auto& passata : sv_.passate) {
+        QList<int> layers(passata.layers.begin(), passata.layers.end());
+        std::sort(layers.begin(), layers.end());
+        s << quintptr(passata.db.get()) << quint64(passata.db->Generazione()) << layers;
+    }
+    s << sv_.raster.cacheKey() << sv_.mostraRaster << sv_.pixelAMondo
+      << quintptr(sv_.riferimento.get()) << sv_.mostraRiferimento;
+    return f;
+}
+
+void DrawingEngine::DisegnaDisegno(QPainter& p, const QSize& dimensione)
 {
     p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
     const QTransform m = sv_.Trasformazione(dimensione);
@@ -111,6 +129,28 @@ void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione)
         d.Disegna(*sv_.riferimento, nullptr);
     for (const auto& passata : sv_.passate)
         d.Disegna(*Lista(passata.db), &passata.layers);
+}
+
+void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione, bool usaCopia)
+{
+    if (!usaCopia) {
+        DisegnaDisegno(p, dimensione);
+    } else {
+        const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        for (const auto& passata : sv_.passate)
+            Lista(passata.db); // brings the generations in step first
+        const QByteArray firma = FirmaScena(dimensione, dpr);
+        if (firma != firmaCopia_ || copiaScena_.isNull()) {
+            copiaScena_ = QImage(dimensione * dpr, QImage::Format_RGB32);
+            copiaScena_.setDevicePixelRatio(dpr);
+            QPainter pc(&copiaScena_);
+            DisegnaDisegno(pc, dimensione);
+            firmaCopia_ = firma;
+        }
+        p.drawImage(QPointF(0, 0), copiaScena_);
+    }
+    const QTransform m = sv_.Trasformazione(dimensione);
+    DisegnatoreScena d(p, m, sv_.tavolozza);
 
     // Highlights over the drawing.
     for (const auto& e : sv_.evidenziati) {

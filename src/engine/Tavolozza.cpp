@@ -40,8 +40,10 @@ QColor Tavolozza::Colore(int indice) const
 
 void Tavolozza::Imposta(int indice, const QColor& colore)
 {
-    if (indice >= 1 && indice <= 255)
-        colori_[size_t(indice)] = colore;
+    if (indice < 1 || indice > 255)
+        return;
+    colori_[size_t(indice)] = colore;
+    ++versione_;
 }
 
 } // namespace engine
