@@ -22,6 +22,7 @@ DisegnatoreScena::DisegnatoreScena(QPainter& p, const QTransform& m, const Tavol
 {
     const QRect area = p.viewport();
     visibile_ = m.inverted().mapRect(QRectF(area));
+    fontBase_ = p.font();
     scala_ = std::sqrt(std::abs(m.determinant()));
 }
 
@@ -191,12 +192,23 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
         t.rotate(-pr.rotazione);
     p_.setTransform(t);
     const int pixel = std::max(1, int(std::lround(altezza)));
-    if (pixel != pixelFont_) {
-        QFont f = p_.font();
+    if (pixel != pixelFont_ || pr.font != fontCorrente_ || &l != listaFont_) {
+        QFont f = fontBase_;
+        if (pr.font >= 0 && pr.font < int(l.fonts.size())) {
+            const auto& stile = l.fonts[size_t(pr.font)];
+            if (!stile.famiglia.isEmpty())
+                f.setFamily(stile.famiglia);
+            if (stile.peso >= 100 && stile.peso <= 900)
+                f.setWeight(QFont::Weight(stile.peso));
+            if (stile.larghezza > 0.05 && stile.larghezza != 1.0)
+                f.setStretch(std::clamp(int(std::lround(stile.larghezza * 100)), 1, 4000));
+        }
         f.setPixelSize(pixel);
         p_.setFont(f);
         metrica_ = std::make_unique<QFontMetricsF>(f);
         pixelFont_ = pixel;
+        fontCorrente_ = pr.font;
+        listaFont_ = &l;
     }
     if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine)
         p_.setPen(c);

@@ -35,6 +35,9 @@ private:
     QRectF visibile_; // in drawing units
     double scala_;    // pixels per drawing unit
     int pixelFont_ = -1;
+    int fontCorrente_ = -2;
+    const ListaVisualizzazione* listaFont_ = nullptr;
+    QFont fontBase_;
     std::unique_ptr<QFontMetricsF> metrica_;
 };
 

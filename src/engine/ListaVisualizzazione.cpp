@@ -67,6 +67,7 @@ public:
             p.rotazione = db_.Numero(n, t.vx2) + rotazione;
             const QChar g = descr.size() > 10 ? descr.at(10) : QChar('L');
             p.giustificazione = g == QChar('C') ? 'C' : 'L';
+            p.font = Font(descr.mid(11).trimmed());
             p.testo = int(out_.testi.size());
             out_.testi.push_back(db_.Campo(n, t.text));
         } else if (descr.startsWith(QLatin1String("POLYGON"))) {
@@ -112,6 +113,29 @@ private:
         if (valore == 0 && colore)
             return daBlocco;
         return valore;
+    }
+
+    // The text style with that id, as an index into the list's styles.
+    int Font(const QString& id)
+    {
+        if (id.isEmpty())
+            return -1;
+        const auto it = fontPerId_.constFind(id);
+        if (it != fontPerId_.constEnd())
+            return *it;
+        int indice = -1;
+        const uint32_t n = db_.Cerca("S" + id + " ");
+        if (n) {
+            const auto& t = db_.Tracciato();
+            ListaVisualizzazione::Font f;
+            f.famiglia = db_.Campo(n, t.text).trimmed();
+            f.peso = int(db_.Numero(n, t.vx1));
+            f.larghezza = db_.Numero(n, t.vx2);
+            indice = int(out_.fonts.size());
+            out_.fonts.push_back(f);
+        }
+        fontPerId_.insert(id, indice);
+        return indice;
     }
 
     const std::vector<QPointF>& Vertici(const QString& id)
@@ -160,6 +184,7 @@ private:
     bool verticiLetti_ = false;
     QHash<QString, std::vector<QPointF>> poligoni_;
     QHash<QString, std::vector<uint32_t>> blocchi_;
+    QHash<QString, int> fontPerId_;
 };
 
 QRectF BoxDi(const ListaVisualizzazione& l, const Primitiva& p)

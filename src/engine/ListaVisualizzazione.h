@@ -50,6 +50,13 @@ public:
     std::vector<Primitiva> primitive;
     std::vector<QPointF> vertici;
     std::vector<QString> testi;
+    // Text styles: font family, weight (400 normal, 700 bold), width factor.
+    struct Font {
+        QString famiglia;
+        int peso = 400;
+        double larghezza = 1.0;
+    };
+    std::vector<Font> fonts;
     QHash<int, Layer> layers;
     QHash<int, Strato> strati;
     // Pieces of each entity record: first index and count (0 when none).

@@ -26,6 +26,7 @@ struct Primitiva {
     double r = 0;                      // radius, text height
     double rotazione = 0;              // degrees
     int testo = -1;                    // index into the list's texts
+    int font = -1;                     // texts: index into the list's text styles (-1: default)
     int primoVertice = 0, vertici = 0; // polygons: range in the list's vertices
     QRectF box;
 };

@@ -463,3 +463,42 @@ TEST_F(Vista, ZoomWindowIsPickedOnTheViewAndThePaletteCanChange)
     dbc.DbcLeggiPalette(0, r, g, bl);
     EXPECT_NE(QColor(r, g, bl), QColor(9, 9, 9));
 }
+
+TEST_F(Vista, TextsFollowJustificationRotationAndStyle)
+{
+    auto inchiostro = [](const QImage& img, const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += img.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        return n;
+    };
+    dbc.DbcCreaDatabase(Nome("DBCTesti"), 50);
+    dbc.DbcCreaLayer("0", 7, 0);
+    dbc.DbcCreaStileTesto("STILE1", "DejaVu Sans", 700, 0, 1.0);
+    dbc.DbcStileCorrente("STILE1");
+    dbc.DbcAggiungiTesto("", 50, 50, "L", 10, 0, 0, "WWWW");
+    const QString id = dbc.DbcIDCorrente();
+    dbc.DbcModoVista(2);
+    dbc.DbcRigenera();
+    QImage img = Immagine(); // (50, 50) is pixel (100, 100); the text is 20 pixels high
+    EXPECT_GT(inchiostro(img, QRect(102, 82, 60, 17)), 50); // right of the point, above it
+    EXPECT_EQ(inchiostro(img, QRect(0, 60, 95, 60)), 0);    // nothing to the left
+
+    dbc.DbcCerca("E" + id);
+    dbc.DbcScriviCampo("VX2", "90"); // rotated: the text goes up
+    img = Immagine();
+    EXPECT_GT(inchiostro(img, QRect(82, 20, 17, 75)), 50);
+    EXPECT_EQ(inchiostro(img, QRect(105, 60, 95, 60)), 0);
+
+    dbc.DbcScriviCampo("VX2", "0");
+    dbc.DbcScriviCampo("DESCR", dbc.DbcLeggiCampo("DESCR").replace(10, 1, "C"));
+    img = Immagine(); // centred on the point
+    EXPECT_GT(inchiostro(img, QRect(70, 88, 28, 22)), 20);
+    EXPECT_GT(inchiostro(img, QRect(102, 88, 28, 22)), 20);
+
+    dbc.DbcScriviCampo("RAD", "1"); // 2 pixels: shown as a line
+    img = Immagine();
+    EXPECT_GT(inchiostro(img, QRect(90, 97, 20, 6)), 3);
+    EXPECT_EQ(inchiostro(img, QRect(0, 0, 200, 90)), 0);
+}
