@@ -227,7 +227,7 @@ BENCHMARK(BM_CreaERilascia)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_Riapri)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoloShapelibTuple)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoloShapelibCampi)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CercaChiave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CercaChiave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScansioneSezione)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CamminoCancellaOgniDecimo)->Arg(100000)->Unit(benchmark::kMillisecond);
 
