@@ -197,7 +197,7 @@ void BM_CercaInPunto(benchmark::State& state)
     motore->DbcSelezionaDatabase("");
 }
 
-// The floor: the same pieces, already in pixels, drawn one by one.
+// The floor: the same shapes, already in pixels, drawn one by one.
 void BM_Pavimento(benchmark::State& state)
 {
     struct Pezzo {
@@ -243,7 +243,7 @@ void BM_Pavimento(benchmark::State& state)
             }
         }
     }
-    state.counters["pieces"] = double(pezzi.size());
+    state.counters["shapes"] = double(pezzi.size());
 }
 
 } // namespace

@@ -72,7 +72,7 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const QSet<int>* l
             }
         }
     } else {
-        // Only the pieces in view, through the grid; lines batched by pen.
+        // Only the shapes in view, through the grid; lines batched by pen.
         std::map<int, std::vector<QLineF>> linee;
         std::vector<int> altre;
         l.InRettangolo(visibile_, [&](int i) {

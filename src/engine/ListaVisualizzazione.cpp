@@ -15,7 +15,7 @@ namespace
 
 constexpr int kProfonditaBlocchi = 8;
 
-// Reads entity records into pieces; block contents are read once per block.
+// Reads entity records into shapes; block contents are read once per block.
 class LettoreEntita
 {
 public:
@@ -35,7 +35,7 @@ public:
     // Reading a few records: vertices are looked up per polygon.
     bool mirato = false;
 
-    // Appends the pieces of record n, placed by the transform.
+    // Appends the shapes of record n, placed by the transform.
     void Leggi(uint32_t n, const QTransform& m, double scala, double rotazione, int coloreBlocco,
                int lineaBlocco, int profondita, uint32_t record)
     {
@@ -355,7 +355,7 @@ void ListaVisualizzazione::Completa()
         }
     }
     estensione = est;
-    // The pieces of a block reference share its outline box, so that a search
+    // The shapes of a block reference share its outline box, so that a search
     // inside the reference meets them.
     for (const auto& [primo, conta] : perRecord) {
         if (conta < 2 || !primitive[size_t(primo)].daBlocco)

@@ -8,14 +8,14 @@
 namespace engine
 {
 
-// One drawable piece of an entity, in drawing units (y up). A block
-// reference becomes the pieces of its block, placed.
+// One drawable shape of an entity, in drawing units (y up). A block
+// reference becomes the shapes of its block, placed.
 struct Primitiva {
     enum Tipo : uint8_t { Linea, Punto, Cerchio, Testo, Poligono };
     Tipo tipo = Linea;
     uint8_t stile = 7;          // polygons: 1 marked, 7 normal
     char giustificazione = 'L'; // texts: 'C' centred, 'L' left
-    bool daBlocco = false;      // a piece of a block reference
+    bool daBlocco = false;      // a shape of a block reference
     bool morto = false;         // replaced by a later reading of its record
     bool boxPronto = false;
     int layer = 0;
