@@ -27,7 +27,8 @@ long MemoriaKb(const char* voce)
     std::ifstream f("/proc/self/status");
     std::string riga;
     while (std::getline(f, riga))
-        if (riga.rfind(voce, 0) == 0) return std::stol(riga.substr(std::strlen(voce)));
+        if (riga.rfind(voce, 0) == 0)
+            return std::stol(riga.substr(std::strlen(voce)));
     return 0;
 }
 
@@ -103,10 +104,11 @@ void Prepara()
     dbc.DbcZoom(0);
 }
 
+// A full repaint: the drawing is painted again, not taken from its copy.
 void Disegna(QImage& img)
 {
     QPainter p(&img);
-    motore->DisegnaScena(p, img.size());
+    motore->DisegnaScena(p, img.size(), false);
 }
 
 void BM_RidisegnoCompleto(benchmark::State& state)
@@ -144,6 +146,41 @@ void BM_PassoZoom(benchmark::State& state)
     }
 }
 
+// A mouse move with a rubber band: its image goes, its record changes, its
+// image comes back; the view paints the drawing from its copy and the band.
+void BM_MovimentoElastico(benchmark::State& state)
+{
+    DrawingEngine& dbc = *motore;
+    const QString app = cartella->path() + "/DBCAppoggio";
+    dbc.DbcCreaDatabase(app, 50);
+    dbc.DbcCreaLayer("0", 7, 0);
+    dbc.DbcCreaLayer("LINEA", 7, 0);
+    dbc.DbcSelezionaDatabase("");
+    QImage img(kSchermo, QImage::Format_RGB32);
+    {
+        QPainter p(&img);
+        dbc.DisegnaScena(p, img.size());
+    }
+    double x = 0;
+    for (auto _ : state) {
+        dbc.DbcPrepara(1);
+        dbc.DbcSelezionaDatabase(app);
+        dbc.DbcCerca("Ea");
+        if (dbc.DbcTrovato()) {
+            dbc.DbcDisegnaXor("a", -256);
+            dbc.DbcScriviCampo("VX2", QString::number(x));
+        } else {
+            dbc.DbcLayerCorrente("LINEA");
+            dbc.DbcAggiungiLinea("a", 100, 100, x, 500);
+        }
+        dbc.DbcDisegnaXor("a", -256);
+        dbc.DbcSelezionaDatabase("");
+        x += 1;
+        QPainter p(&img);
+        dbc.DisegnaScena(p, img.size());
+    }
+}
+
 void BM_CercaInPunto(benchmark::State& state)
 {
     motore->DbcSelezionaDatabase(cartella->path() + "/DBCMain");
@@ -160,7 +197,7 @@ void BM_CercaInPunto(benchmark::State& state)
     motore->DbcSelezionaDatabase("");
 }
 
-// The floor: the same pieces, already in pixels, drawn one by one.
+// The floor: the same shapes, already in pixels, drawn one by one.
 void BM_Pavimento(benchmark::State& state)
 {
     struct Pezzo {
@@ -206,7 +243,7 @@ void BM_Pavimento(benchmark::State& state)
             }
         }
     }
-    state.counters["pieces"] = double(pezzi.size());
+    state.counters["shapes"] = double(pezzi.size());
 }
 
 } // namespace
@@ -214,12 +251,14 @@ void BM_Pavimento(benchmark::State& state)
 BENCHMARK(BM_RidisegnoCompleto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RidisegnoDopoScrittura)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassoZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovimentoElastico)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CercaInPunto)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pavimento)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
     cartella = &dir;

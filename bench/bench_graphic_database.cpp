@@ -25,7 +25,8 @@ long MemoriaKb(const char* voce)
     std::ifstream f("/proc/self/status");
     std::string riga;
     while (std::getline(f, riga))
-        if (riga.rfind(voce, 0) == 0) return std::stol(riga.substr(std::strlen(voce)));
+        if (riga.rfind(voce, 0) == 0)
+            return std::stol(riga.substr(std::strlen(voce)));
     return 0;
 }
 
@@ -77,7 +78,8 @@ QString Base(int entita)
 
 void Prepara(int entita)
 {
-    if (QFile::exists(Base(entita) + ".dbf")) return;
+    if (QFile::exists(Base(entita) + ".dbf"))
+        return;
     DrawingEngine dbc;
     dbc.DbcCreaDatabase(Base(entita), 50);
     Riempi(dbc, entita);
@@ -208,7 +210,8 @@ void BM_CamminoCancellaOgniDecimo(benchmark::State& state)
         dbc->DbcPrimoFisico();
         const int n = dbc->DbcNumeroRecord();
         for (int i = 1; i <= n; ++i) {
-            if (i % 10 == 0) dbc->DbcCancellaRecord();
+            if (i % 10 == 0)
+                dbc->DbcCancellaRecord();
             dbc->DbcVaiARecord(dbc->DbcPosizione() + 1);
         }
         dbc->DbcSelezionaDatabase(""); // writes the deletions
@@ -224,7 +227,7 @@ BENCHMARK(BM_CreaERilascia)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_Riapri)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoloShapelibTuple)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoloShapelibCampi)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CercaChiave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CercaChiave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScansioneSezione)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CamminoCancellaOgniDecimo)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -53,7 +53,8 @@ void TracciatoRecord::RisolviStandard()
 bool TracciatoRecord::Completo() const
 {
     for (int i : {section, id, descr, layer, vx1, vy1, vx2, vy2, rad, text, ecolor, eline})
-        if (i < 0) return false;
+        if (i < 0)
+            return false;
     return true;
 }
 
@@ -69,7 +70,8 @@ int LunghezzaUtile(const char* p, int n)
 
 QByteArray ValoreGrezzo(const char* record, const TracciatoRecord& t, int campo)
 {
-    if (campo < 0) return {};
+    if (campo < 0)
+        return {};
     const auto& c = t[campo];
     const char* p = record + c.inizio;
     return QByteArray(p, LunghezzaUtile(p, c.larghezza));
@@ -82,7 +84,8 @@ QString Riempi10(const QString& testo)
 
 QString LeggiValore(const char* record, const TracciatoRecord& t, int campo)
 {
-    if (campo < 0) return {};
+    if (campo < 0)
+        return {};
     const auto& c = t[campo];
     const char* p = record + c.inizio;
     const int n = LunghezzaUtile(p, c.larghezza);
@@ -97,7 +100,8 @@ QString LeggiValore(const char* record, const TracciatoRecord& t, int campo)
 
 void ScriviValore(char* record, const TracciatoRecord& t, int campo, const QString& valore)
 {
-    if (campo < 0) return;
+    if (campo < 0)
+        return;
     const auto& c = t[campo];
     QByteArray b = valore.toUtf8();
     if (b.size() > c.larghezza) {
@@ -114,9 +118,9 @@ void ScriviValore(char* record, const TracciatoRecord& t, int campo, const QStri
 
 QString TestoCampo(double valore)
 {
-    if (!std::isfinite(valore) || valore == 0.0) return QStringLiteral(" 0");
-    const QString s = QString::number(valore, 'G', 15);
-    return valore < 0 ? s : QLatin1Char(' ') + s;
+    if (!std::isfinite(valore) || valore == 0.0)
+        return QStringLiteral("0");
+    return QString::number(valore, 'G', 15);
 }
 
 double NumeroCampo(const QString& testo)
@@ -125,15 +129,18 @@ double NumeroCampo(const QString& testo)
     char b[64];
     int n = 0;
     for (QChar ch : testo) {
-        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') continue;
+        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r')
+            continue;
         const ushort u = ch.unicode();
         b[n++] = u == ',' ? '.' : (u < 128 ? char(u) : '?');
-        if (n == int(sizeof b) - 1) break;
+        if (n == int(sizeof b) - 1)
+            break;
     }
     // sign, digits with one point, exponent E or D
     char num[64];
     int i = 0, k = 0;
-    if (i < n && (b[i] == '+' || b[i] == '-')) num[k++] = b[i++];
+    if (i < n && (b[i] == '+' || b[i] == '-'))
+        num[k++] = b[i++];
     bool cifre = false, punto = false;
     while (i < n && ((b[i] >= '0' && b[i] <= '9') || (b[i] == '.' && !punto))) {
         if (b[i] == '.')
@@ -142,17 +149,20 @@ double NumeroCampo(const QString& testo)
             cifre = true;
         num[k++] = b[i++];
     }
-    if (!cifre) return 0.0;
+    if (!cifre)
+        return 0.0;
     if (i < n && (b[i] == 'E' || b[i] == 'e' || b[i] == 'D' || b[i] == 'd')) {
         int j = i + 1, m = k;
         num[m++] = 'e';
-        if (j < n && (b[j] == '+' || b[j] == '-')) num[m++] = b[j++];
+        if (j < n && (b[j] == '+' || b[j] == '-'))
+            num[m++] = b[j++];
         bool cifreEsp = false;
         while (j < n && b[j] >= '0' && b[j] <= '9') {
             num[m++] = b[j++];
             cifreEsp = true;
         }
-        if (cifreEsp) k = m;
+        if (cifreEsp)
+            k = m;
     }
     bool ok = false;
     const double v = QByteArrayView(num, k).toDouble(&ok);

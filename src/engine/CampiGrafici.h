@@ -52,8 +52,8 @@ void ScriviValore(char* record, const TracciatoRecord& t, int campo, const QStri
 // The raw bytes of a field without trailing blanks (keys, ids).
 QByteArray ValoreGrezzo(const char* record, const TracciatoRecord& t, int campo);
 
-// A number as written into a field: general form, up to 15 significant
-// digits, decimal point, a leading blank before a number that is not negative.
+// A number as written into a field, as the program's TestoNumerico writes it:
+// general form, up to 15 significant digits, decimal point.
 QString TestoCampo(double valore);
 // A field's leading number: comma or point, blanks ignored, 0 when none.
 double NumeroCampo(const QString& testo);

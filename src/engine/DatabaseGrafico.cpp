@@ -33,7 +33,8 @@ struct ChiudiDbf {
     DBFHandle h;
     ~ChiudiDbf()
     {
-        if (h) DBFClose(h);
+        if (h)
+            DBFClose(h);
     }
 };
 
@@ -41,7 +42,8 @@ struct ChiudiDbf {
 
 void DatabaseGrafico::Controlla(bool ok, int numero, const QString& testo)
 {
-    if (!ok) throw platform::Errore(numero, testo);
+    if (!ok)
+        throw platform::Errore(numero, testo);
 }
 
 std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Apri(const QString& nome)
@@ -49,7 +51,8 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Apri(const QString& nome)
     std::shared_ptr<DatabaseGrafico> db(new DatabaseGrafico);
     db->nome_ = nome;
     QString base = QFileInfo(nome).absoluteFilePath();
-    if (base.endsWith(".dbf", Qt::CaseInsensitive)) base.chop(4);
+    if (base.endsWith(".dbf", Qt::CaseInsensitive))
+        base.chop(4);
     db->base_ = base;
     if (!QFileInfo::exists(base + ".dbf") && QFileInfo::exists(base + ".DBF")) {
         db->estDbf_ = ".DBF";
@@ -66,7 +69,8 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome)
     std::shared_ptr<DatabaseGrafico> db(new DatabaseGrafico);
     db->nome_ = nome;
     QString base = QFileInfo(nome).absoluteFilePath();
-    if (base.endsWith(".dbf", Qt::CaseInsensitive)) base.chop(4);
+    if (base.endsWith(".dbf", Qt::CaseInsensitive))
+        base.chop(4);
     db->base_ = base;
     Controlla(QFileInfo(base).dir().exists(), platform::codici::PercorsoNonTrovato,
               QStringLiteral("Folder not found: %1").arg(QFileInfo(base).absolutePath()));
@@ -166,7 +170,8 @@ void DatabaseGrafico::CostruisciIndice()
         }
         if (valido) {
             for (uint32_t n = 1; n <= fisici && valido; ++n)
-                if (!cancellati_[n - 1] && !visto[n - 1]) valido = false;
+                if (!cancellati_[n - 1] && !visto[n - 1])
+                    valido = false;
         }
         if (valido) {
             indice_.CaricaOrdinato(std::move(voci));
@@ -175,7 +180,8 @@ void DatabaseGrafico::CostruisciIndice()
     }
     voci.clear();
     for (uint32_t n = 1; n <= fisici; ++n)
-        if (!cancellati_[n - 1]) voci.push_back({Chiave(n), n});
+        if (!cancellati_[n - 1])
+            voci.push_back({Chiave(n), n});
     std::sort(voci.begin(), voci.end());
     indice_.CaricaOrdinato(std::move(voci));
     indiceDaScrivere_ = true;
@@ -212,7 +218,8 @@ bool DatabaseGrafico::CambiatoSuDisco() const
 
 void DatabaseGrafico::Salva()
 {
-    if (!modificato_) return;
+    if (!modificato_)
+        return;
     const QString file = FileDbf();
     const QString errore = QStringLiteral("Cannot write the graphic database %1").arg(file);
     bool righeDaScrivere = righeSuDisco_ != NumeroFisico();
@@ -225,7 +232,8 @@ void DatabaseGrafico::Salva()
             DBFGetRecordCount(h.h) == int(righeSuDisco_), kFormatoNonValido,
             QStringLiteral("The graphic database %1 was changed by another program").arg(file));
         for (uint32_t n = 1; n <= NumeroFisico(); ++n) {
-            if (n <= righeSuDisco_ && !sporchi_[n - 1]) continue;
+            if (n <= righeSuDisco_ && !sporchi_[n - 1])
+                continue;
             Controlla(DBFWriteTuple(h.h, int(n - 1), const_cast<char*>(Record(n))) != 0,
                       platform::codici::PermessoNegato, errore);
             sporchi_[n - 1] = 0;
@@ -235,7 +243,7 @@ void DatabaseGrafico::Salva()
     // The index goes last: a crash before this point leaves an index that
     // does not match, which the next opening rebuilds. An index that only
     // needed rebuilding is not an error when it cannot be written.
-    if (righeDaScrivere || indiceDaScrivere_) {
+    if (indiceDaScrivere_) {
         struct FileIndice f;
         f.recordFisici = NumeroFisico();
         f.ordine = indice_.Ordine();
@@ -250,7 +258,8 @@ void DatabaseGrafico::Salva()
 
 QString DatabaseGrafico::Campo(uint32_t n, int campo) const
 {
-    if (!Esiste(n)) return {};
+    if (!Esiste(n))
+        return {};
     return LeggiValore(Record(n), tracciato_, campo);
 }
 
@@ -275,10 +284,12 @@ void DatabaseGrafico::ImpostaCampo(uint32_t n, const QString& nomeCampo, const Q
 
 void DatabaseGrafico::ImpostaCampo(uint32_t n, int campo, const QString& valore)
 {
-    if (campo < 0 || Cancellato(n)) return;
+    if (campo < 0 || Cancellato(n))
+        return;
     char* riga = righe_.data() + size_t(n - 1) * lunghezza_;
     const bool chiave = campo == tracciato_.section || campo == tracciato_.id;
-    if (chiave) indice_.Rimuovi(Chiave(n), n);
+    if (chiave)
+        indice_.Rimuovi(Chiave(n), n);
     ScriviValore(riga, tracciato_, campo, valore);
     if (chiave) {
         indice_.Inserisci(Chiave(n), n);
@@ -301,14 +312,17 @@ uint32_t DatabaseGrafico::Aggiungi(const QString& sezione, const QString& id)
     indice_.Inserisci(Chiave(n), n);
     NotaId(ValoreGrezzo(riga, tracciato_, tracciato_.section),
            ValoreGrezzo(riga, tracciato_, tracciato_.id));
+    indiceDaScrivere_ = true;
     Cambiato(n);
     return n;
 }
 
 void DatabaseGrafico::Cancella(uint32_t n)
 {
-    if (Cancellato(n)) return;
+    if (Cancellato(n))
+        return;
     indice_.Rimuovi(Chiave(n), n);
+    indiceDaScrivere_ = true;
     cancellati_[n - 1] = 1;
     righe_[size_t(n - 1) * lunghezza_] = '*';
     Cambiato(n);
@@ -319,8 +333,23 @@ void DatabaseGrafico::Cambiato(uint32_t n)
     sporchi_[n - 1] = 1;
     modificato_ = true;
     ++generazione_;
+    if (registro_.size() >= 100000) {
+        registro_.clear();
+        registroBase_ = generazione_;
+    } else {
+        registro_.push_back(n);
+    }
     const char s = Record(n)[tracciato_[tracciato_.section].inizio];
-    if (s == 'L' || s == 'N' || s == 'S') nomiValidi_ = false;
+    if (s == 'L' || s == 'N' || s == 'S')
+        nomiValidi_ = false;
+}
+
+bool DatabaseGrafico::ModificheDa(uint64_t g, std::vector<uint32_t>& records) const
+{
+    if (g < registroBase_ || g > generazione_)
+        return false;
+    records.assign(registro_.begin() + ptrdiff_t(g - registroBase_), registro_.end());
+    return true;
 }
 
 uint32_t DatabaseGrafico::Cerca(const QString& prefisso) const
@@ -330,24 +359,29 @@ uint32_t DatabaseGrafico::Cerca(const QString& prefisso) const
 
 uint32_t DatabaseGrafico::Successivo(uint32_t n) const
 {
-    if (!Esiste(n)) return 0;
+    if (!Esiste(n))
+        return 0;
     uint32_t successivo = 0;
-    if (indice_.SuccessivoRapido(n, successivo)) return successivo;
+    if (indice_.SuccessivoRapido(n, successivo))
+        return successivo;
     return indice_.Successivo(Chiave(n), n);
 }
 
 uint32_t DatabaseGrafico::PrimoVivoDa(uint32_t n) const
 {
     for (uint32_t i = std::max<uint32_t>(n, 1); i <= NumeroFisico(); ++i)
-        if (!cancellati_[i - 1]) return i;
+        if (!cancellati_[i - 1])
+            return i;
     return 0;
 }
 
 void DatabaseGrafico::NotaId(const QByteArray& sezione, const QByteArray& id)
 {
-    if (id.isEmpty() || id.size() > 18) return;
+    if (id.isEmpty() || id.size() > 18)
+        return;
     for (char c : id)
-        if (c < '0' || c > '9') return;
+        if (c < '0' || c > '9')
+            return;
     const uint64_t v = id.toULongLong();
     if (sezione == "L")
         prossimoLayer_ = std::max<int>(prossimoLayer_, int(v) + 1);
@@ -367,7 +401,8 @@ int DatabaseGrafico::NuovoIdLayer()
 
 void DatabaseGrafico::CostruisciNomi() const
 {
-    if (nomiValidi_) return;
+    if (nomiValidi_)
+        return;
     layer_.clear();
     blocchi_.clear();
     stili_.clear();

@@ -35,6 +35,9 @@ public:
     bool CambiatoSuDisco() const;
     // Grows with every change; a view rebuilds what it cached when it differs.
     uint64_t Generazione() const { return generazione_; }
+    // The records changed since generation g (with repeats); false when the
+    // log no longer reaches back that far.
+    bool ModificheDa(uint64_t g, std::vector<uint32_t>& records) const;
 
     // Records.
     uint32_t NumeroFisico() const { return static_cast<uint32_t>(cancellati_.size()); }
@@ -91,6 +94,8 @@ private:
     bool indiceDaScrivere_ = false;
     IndiceChiavi indice_;
     uint64_t generazione_ = 1;
+    std::vector<uint32_t> registro_; // one entry per generation after registroBase_
+    uint64_t registroBase_ = 1;
     uint64_t prossimoId_ = 1;
     int prossimoLayer_ = 0;
 

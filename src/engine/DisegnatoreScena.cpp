@@ -22,6 +22,7 @@ DisegnatoreScena::DisegnatoreScena(QPainter& p, const QTransform& m, const Tavol
 {
     const QRect area = p.viewport();
     visibile_ = m.inverted().mapRect(QRectF(area));
+    fontBase_ = p.font();
     scala_ = std::sqrt(std::abs(m.determinant()));
 }
 
@@ -51,14 +52,16 @@ QPen DisegnatoreScena::Penna(const QColor& c, int linea, qreal spessore)
 
 void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const QSet<int>* layers)
 {
-    if (l.primitive.empty() || !visibile_.intersects(l.estensione.adjusted(-1, -1, 1, 1))) return;
+    if (l.primitive.empty() || !visibile_.intersects(l.estensione.adjusted(-1, -1, 1, 1)))
+        return;
     p_.save();
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
     const bool tutto = visibile_.contains(l.estensione);
     if (tutto) {
         for (auto it = l.strati.constBegin(); it != l.strati.constEnd(); ++it) {
-            if (layers && !layers->contains(it.key())) continue;
+            if (layers && !layers->contains(it.key()))
+                continue;
             for (const auto& lotto : it->lotti) {
                 p_.setPen(Penna(tavolozza_.Colore(lotto.colore), lotto.linea));
                 p_.drawLines(lotto.linee.data(), int(lotto.linee.size()));
@@ -69,12 +72,13 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const QSet<int>* l
             }
         }
     } else {
-        // Only the pieces in view, through the grid; lines batched by pen.
+        // Only the shapes in view, through the grid; lines batched by pen.
         std::map<int, std::vector<QLineF>> linee;
         std::vector<int> altre;
         l.InRettangolo(visibile_, [&](int i) {
             const Primitiva& pr = l.primitive[size_t(i)];
-            if (layers && !layers->contains(pr.layer)) return;
+            if (layers && !layers->contains(pr.layer))
+                return;
             if (pr.tipo == Primitiva::Linea)
                 linee[pr.colore * 64 + std::clamp(pr.linea, 0, 63)].emplace_back(pr.a, pr.b);
             else
@@ -104,6 +108,8 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
     for (const Primitiva& pr : l.primitive) {
+        if (pr.morto)
+            continue;
         const QColor c = colore.isValid() ? colore : tavolozza_.Colore(pr.colore);
         if (spessore > 0 || colore.isValid()) {
             p_.setPen(Penna(c, pr.linea, spessore));
@@ -121,7 +127,8 @@ void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primiti
                                     const QColor& c)
 {
     const QPen pen = Penna(c, pr.linea, p_.pen().widthF());
-    if (p_.pen() != pen) p_.setPen(pen);
+    if (p_.pen() != pen)
+        p_.setPen(pen);
     switch (pr.tipo) {
     case Primitiva::Linea:
         p_.drawLine(pr.a, pr.b);
@@ -162,7 +169,8 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
                                     const QColor& c)
 {
     const double altezza = pr.r * scala_;
-    if (altezza < kTestoMinimo || pr.testo < 0) return;
+    if (altezza < kTestoMinimo || pr.testo < 0)
+        return;
     const QString& testo = l.testi[size_t(pr.testo)];
     if (altezza < kTestoLeggibile) {
         // The text's base line, as long as the text is estimated to be.
@@ -180,17 +188,30 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
     const QTransform prima = p_.transform();
     QTransform t;
     t.translate(pos.x(), pos.y());
-    if (pr.rotazione != 0) t.rotate(-pr.rotazione);
+    if (pr.rotazione != 0)
+        t.rotate(-pr.rotazione);
     p_.setTransform(t);
     const int pixel = std::max(1, int(std::lround(altezza)));
-    if (pixel != pixelFont_) {
-        QFont f = p_.font();
+    if (pixel != pixelFont_ || pr.font != fontCorrente_ || &l != listaFont_) {
+        QFont f = fontBase_;
+        if (pr.font >= 0 && pr.font < int(l.fonts.size())) {
+            const auto& stile = l.fonts[size_t(pr.font)];
+            if (!stile.famiglia.isEmpty())
+                f.setFamily(stile.famiglia);
+            if (stile.peso >= 100 && stile.peso <= 900)
+                f.setWeight(QFont::Weight(stile.peso));
+            if (stile.larghezza > 0.05 && stile.larghezza != 1.0)
+                f.setStretch(std::clamp(int(std::lround(stile.larghezza * 100)), 1, 4000));
+        }
         f.setPixelSize(pixel);
         p_.setFont(f);
         metrica_ = std::make_unique<QFontMetricsF>(f);
         pixelFont_ = pixel;
+        fontCorrente_ = pr.font;
+        listaFont_ = &l;
     }
-    if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine) p_.setPen(c);
+    if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine)
+        p_.setPen(c);
     if (pr.giustificazione == 'C') {
         const QFontMetricsF& fm = *metrica_;
         p_.drawText(QPointF(-fm.horizontalAdvance(testo) / 2, (fm.ascent() - fm.descent()) / 2),

@@ -20,7 +20,7 @@ public:
 
     // The layers listed (all when null), only what meets the visible area.
     void Disegna(const ListaVisualizzazione& l, const QSet<int>* layers);
-    // Every piece of the list in one colour, or in its own when the colour is invalid.
+    // Every shape of the list in one colour, or in its own when the colour is invalid.
     void DisegnaTutto(const ListaVisualizzazione& l, const QColor& colore, qreal spessore = 0);
 
     static QPen Penna(const QColor& c, int linea, qreal spessore = 0);
@@ -35,6 +35,9 @@ private:
     QRectF visibile_; // in drawing units
     double scala_;    // pixels per drawing unit
     int pixelFont_ = -1;
+    int fontCorrente_ = -2;
+    const ListaVisualizzazione* listaFont_ = nullptr;
+    QFont fontBase_;
     std::unique_ptr<QFontMetricsF> metrica_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/DrawingEngine.h"
 
 #include "engine/RegistroDatabase.h"
+#include "engine/VistaDisegno.h"
 #include "platform/Errore.h"
 
 #include <QDebug>
@@ -12,6 +13,7 @@ DrawingEngine::DrawingEngine(QObject* parent) : QObject(parent) {}
 
 DrawingEngine::~DrawingEngine()
 {
+    delete vista_.data(); // the view paints through this engine
     try {
         SalvaTutto();
     } catch (const platform::Errore& e) {
@@ -52,13 +54,15 @@ void DrawingEngine::Rilascia()
     stato_.recordBlocco = 0;
     stato_.record = 0;
     stato_.trovato = false;
-    if (auto db = std::move(stato_.db)) db->Salva();
+    if (auto db = std::move(stato_.db))
+        db->Salva();
 }
 
 void DrawingEngine::DbcSelezionaDatabase(const QString& nome)
 {
     Rilascia();
-    if (nome.trimmed().isEmpty()) return;
+    if (nome.trimmed().isEmpty())
+        return;
     auto db = RegistroDatabase::Apri(nome);
     aperti_[RegistroDatabase::Chiave(nome)] = db;
     stato_.db = db;
@@ -95,7 +99,8 @@ int DrawingEngine::DbcFineRecord() const
 
 void DrawingEngine::DbcAvanza(int passi)
 {
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     uint32_t n = stato_.record;
     for (int i = 0; i < passi && n; ++i)
         n = stato_.db->Successivo(n);
@@ -129,19 +134,22 @@ void DrawingEngine::DbcVaiARecord(int numero)
 
 QString DrawingEngine::DbcLeggiCampo(const QString& campo) const
 {
-    if (!stato_.db || !stato_.record) return {};
+    if (!stato_.db || !stato_.record)
+        return {};
     return stato_.db->Campo(stato_.record, campo);
 }
 
 void DrawingEngine::DbcScriviCampo(const QString& campo, const QString& valore)
 {
-    if (!stato_.db || !stato_.record) return;
+    if (!stato_.db || !stato_.record)
+        return;
     stato_.db->ImpostaCampo(stato_.record, campo, valore);
 }
 
 void DrawingEngine::DbcCancellaRecord()
 {
-    if (!stato_.db || !stato_.record) return;
+    if (!stato_.db || !stato_.record)
+        return;
     stato_.db->Cancella(stato_.record);
 }
 
@@ -152,6 +160,7 @@ QString DrawingEngine::DbcIDCorrente() const
 
 void DrawingEngine::DbcAggiorna()
 {
+    Ridisegna();
     emit aggiornamentoRichiesto();
 }
 

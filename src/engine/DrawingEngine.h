@@ -103,6 +103,8 @@ public:
     void DbcLeggiVista(double& x1, double& y1, double& x2, double& y2, double& larghezza,
                        double& altezza) const;
     void DbcImpostaVista(double x1, double y1, double x2, double y2);
+    void DbcLeggiPalette(int indice, int& r, int& g, int& b) const;
+    void DbcScriviPalette(int indice, int r, int g, int b);
     void DbcOpzioneIniziale(int opzione);
     void DbcParametriIniziali(double a, int b, int c);
 
@@ -128,7 +130,9 @@ public:
     VistaDisegno* Vista() const;
     const StatoVista& StatoDellaVista() const { return sv_; }
     // Paints the whole scene for a device of that size.
-    void DisegnaScena(QPainter& p, const QSize& dimensione);
+    // The drawing itself is kept as an image and painted again only when it
+    // changed; feedback images and highlights go over it on every paint.
+    void DisegnaScena(QPainter& p, const QSize& dimensione, bool usaCopia = true);
     // The display list of a database, rebuilt when the database changed.
     std::shared_ptr<ListaVisualizzazione> Lista(const std::shared_ptr<DatabaseGrafico>& db);
     // Called by the view.
@@ -157,12 +161,20 @@ private:
     StatoMotore stato_;
     StatoVista sv_;
     QPointer<VistaDisegno> vista_;
-    std::map<const DatabaseGrafico*, std::shared_ptr<ListaVisualizzazione>> liste_;
+    struct ListaDi {
+        std::weak_ptr<DatabaseGrafico> db;
+        std::shared_ptr<ListaVisualizzazione> lista;
+    };
+    std::map<const DatabaseGrafico*, ListaDi> liste_;
     struct FileSfondo {
         QSize dimensione;
         QRectF estensione;
     };
     std::map<int, FileSfondo> fileSfondo_;
+    void DisegnaDisegno(QPainter& p, const QSize& dimensione);
+    QByteArray FirmaScena(const QSize& dimensione, qreal dpr);
+    QImage copiaScena_;
+    QByteArray firmaCopia_;
     int prossimoHandle_ = 1;
     struct PianoLetto {
         QString file;

@@ -87,7 +87,8 @@ void DrawingEngine::DbcIniziaBlocco(const QString& nome)
 void DrawingEngine::DbcChiudiBlocco()
 {
     stato_.poligonoAperto.clear();
-    if (stato_.bloccoAperto.isEmpty()) return;
+    if (stato_.bloccoAperto.isEmpty())
+        return;
     const uint32_t n = stato_.recordBlocco;
     stato_.bloccoAperto.clear();
     stato_.recordBlocco = 0;
@@ -188,7 +189,8 @@ void DrawingEngine::DbcIniziaPoligono(const QString&, int stile, const QString&)
 void DrawingEngine::DbcAggiungiVertice(double x, double y)
 {
     DatabaseGrafico& db = Selezionato("DbcAggiungiVertice");
-    if (stato_.poligonoAperto.isEmpty()) return;
+    if (stato_.poligonoAperto.isEmpty())
+        return;
     const uint32_t n = db.Aggiungi("P", stato_.poligonoAperto);
     db.ImpostaCampo(n, db.Tracciato().vx1, TestoCampo(x));
     db.ImpostaCampo(n, db.Tracciato().vy1, TestoCampo(y));

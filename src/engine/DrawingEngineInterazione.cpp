@@ -17,7 +17,8 @@ constexpr double kMinimo = 1e-6;
 int DrawingEngine::Scegli(int modo, const QPointF& primo, QPointF& punto)
 {
     // A hidden engine (or a pick already running) cannot pick: cancelled.
-    if (!vista_ || inScelta_) return 27;
+    if (!vista_ || inScelta_)
+        return 27;
     inScelta_ = true;
     const int tasto = vista_->Scegli(modo, primo, punto);
     inScelta_ = false;
@@ -52,7 +53,8 @@ int DrawingEngine::DbcTastoUscita() const
 
 void DrawingEngine::DbcImpostaCursore(const QString&, const QCursor& cursore, int)
 {
-    if (vista_) vista_->setCursor(cursore);
+    if (vista_)
+        vista_->setCursor(cursore);
 }
 
 void DrawingEngine::NuovaFinestra(const QRectF& r, bool ricorda)
@@ -66,11 +68,14 @@ void DrawingEngine::NuovaFinestra(const QRectF& r, bool ricorda)
     if (n.width() < kMinimo && n.height() < kMinimo)
         n = QRectF(0, 0, attuale.width(), attuale.height())
                 .translated(n.center() - QPointF(attuale.width() / 2, attuale.height() / 2));
-    if (n.width() < kMinimo) n.setWidth(kMinimo);
-    if (n.height() < kMinimo) n.setHeight(kMinimo);
+    if (n.width() < kMinimo)
+        n.setWidth(kMinimo);
+    if (n.height() < kMinimo)
+        n.setHeight(kMinimo);
     if (ricorda) {
         sv_.precedenti.push_back(sv_.finestra);
-        if (sv_.precedenti.size() > kZoomRicordati) sv_.precedenti.erase(sv_.precedenti.begin());
+        if (sv_.precedenti.size() > kZoomRicordati)
+            sv_.precedenti.erase(sv_.precedenti.begin());
     }
     sv_.finestra = n;
     Ridisegna();
@@ -80,13 +85,15 @@ QRectF DrawingEngine::Estensione()
 {
     QRectF e;
     auto unisci = [&](const QRectF& r) {
-        if (r.isNull() && r.topLeft().isNull()) return;
+        if (r.isNull() && r.topLeft().isNull())
+            return;
         e = e.isNull() ? r : e.united(r);
     };
     for (const auto& p : sv_.passate) {
         const auto l = Lista(p.db);
         for (const auto& pr : l->primitive)
-            if (p.layers.contains(pr.layer)) unisci(pr.box);
+            if (!pr.morto && p.layers.contains(pr.layer))
+                unisci(pr.box);
     }
     if (sv_.mostraRiferimento && sv_.riferimento && !sv_.riferimento->primitive.empty())
         unisci(sv_.riferimento->estensione);
@@ -120,16 +127,19 @@ void DrawingEngine::DbcZoom(int codice)
     case 0: {
         // An empty drawing keeps the view.
         const QRectF e = Estensione();
-        if (e.isNull() && e.topLeft().isNull()) break;
+        if (e.isNull() && e.topLeft().isNull())
+            break;
         const double m = std::max(std::max(e.width(), e.height()) * 0.02, kMinimo);
         NuovaFinestra(e.adjusted(-m, -m, m, m), true);
         break;
     }
     case 2: {
         QPointF a, b;
-        if (Scegli(0, f.center(), a) != 13) break;
+        if (Scegli(0, f.center(), a) != 13)
+            break;
         b = a;
-        if (Scegli(1, a, b) != 13) break;
+        if (Scegli(1, a, b) != 13)
+            break;
         NuovaFinestra(QRectF(a, b), true);
         break;
     }
@@ -153,6 +163,21 @@ void DrawingEngine::DbcLeggiVista(double& x1, double& y1, double& x2, double& y2
 void DrawingEngine::DbcImpostaVista(double x1, double y1, double x2, double y2)
 {
     NuovaFinestra(QRectF(QPointF(x1, y1), QPointF(x2, y2)), false);
+}
+
+void DrawingEngine::DbcLeggiPalette(int indice, int& r, int& g, int& b) const
+{
+    const QColor c = sv_.tavolozza.Colore(indice);
+    r = c.red();
+    g = c.green();
+    b = c.blue();
+}
+
+void DrawingEngine::DbcScriviPalette(int indice, int r, int g, int b)
+{
+    sv_.tavolozza.Imposta(
+        indice, QColor(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255)));
+    Ridisegna();
 }
 
 void DrawingEngine::DbcOpzioneIniziale(int opzione)

@@ -51,9 +51,11 @@ void DrawingEngine::DbcCalibraRaster(double px1, double py1, double x1, double y
                                      double py2, double x2, double y2)
 {
     // Two pixels in one row or column cannot place the image: no change.
-    if (px1 == px2 || py1 == py2) return;
+    if (px1 == px2 || py1 == py2)
+        return;
     const double sx = (x2 - x1) / (px2 - px1), sy = (y2 - y1) / (py2 - py1);
-    if (!std::isfinite(sx) || !std::isfinite(sy)) return;
+    if (!std::isfinite(sx) || !std::isfinite(sy))
+        return;
     sv_.pixelAMondo = QTransform(sx, 0, 0, sy, x1 - sx * px1, y1 - sy * py1);
     Ridisegna();
 }
@@ -84,7 +86,8 @@ void DrawingEngine::DbcCaricaSfondoRaster(const QString& file)
 
 int DrawingEngine::DbcApriFileSfondo(const QString& file)
 {
-    if (!QFileInfo(file).isFile()) return -1;
+    if (!QFileInfo(file).isFile())
+        return -1;
     FileSfondo f;
     if (Dxf(file)) {
         try {
@@ -96,7 +99,8 @@ int DrawingEngine::DbcApriFileSfondo(const QString& file)
     } else {
         QImageReader lettore(file);
         const QSize d = lettore.size();
-        if (!d.isValid() || !lettore.canRead()) return -1;
+        if (!d.isValid() || !lettore.canRead())
+            return -1;
         f.dimensione = d;
         f.estensione = QRectF(0, 0, d.width(), d.height());
     }

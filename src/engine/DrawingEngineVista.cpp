@@ -3,6 +3,8 @@
 #include "engine/RegistroDatabase.h"
 #include "engine/VistaDisegno.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
@@ -42,7 +44,8 @@ bool DentroPoligono(const std::vector<QPointF>& poligono, const QPointF& p)
 
 VistaDisegno* DrawingEngine::CreaVista(QWidget* parent)
 {
-    if (!vista_) vista_ = new VistaDisegno(*this, parent);
+    if (!vista_)
+        vista_ = new VistaDisegno(*this, parent);
     return vista_;
 }
 
@@ -53,7 +56,8 @@ VistaDisegno* DrawingEngine::Vista() const
 
 void DrawingEngine::NotaDimensione(const QSize& pixel)
 {
-    if (pixel.width() > 0 && pixel.height() > 0) sv_.pixel = pixel;
+    if (pixel.width() > 0 && pixel.height() > 0)
+        sv_.pixel = pixel;
 }
 
 void DrawingEngine::NotaMouse(int evento, int pulsante, int shift, const QPointF& w)
@@ -73,18 +77,43 @@ void DrawingEngine::NotaMouse(int evento, int pulsante, int shift, const QPointF
 
 void DrawingEngine::Ridisegna()
 {
-    if (vista_) vista_->update();
+    if (vista_)
+        vista_->update();
 }
 
 std::shared_ptr<ListaVisualizzazione>
 DrawingEngine::Lista(const std::shared_ptr<DatabaseGrafico>& db)
 {
-    auto& l = liste_[db.get()];
-    if (!l || l->generazione != db->Generazione()) l = ListaVisualizzazione::DaDatabase(*db);
+    // Lists of databases no longer open go; an address can be reused.
+    for (auto it = liste_.begin(); it != liste_.end();)
+        it = it->second.db.expired() ? liste_.erase(it) : std::next(it);
+    auto& voce = liste_[db.get()];
+    auto& l = voce.lista;
+    if (voce.db.lock() != db)
+        l.reset();
+    voce.db = db;
+    if (!l || (l->generazione != db->Generazione() && !l->Aggiorna(*db)))
+        l = ListaVisualizzazione::DaDatabase(*db);
     return l;
 }
 
-void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione)
+QByteArray DrawingEngine::FirmaScena(const QSize& d, qreal dpr)
+{
+    // Everything the drawing's image depends on.
+    QByteArray f;
+    QDataStream s(&f, QIODevice::WriteOnly);
+    s << d << dpr << sv_.finestra << sv_.tavolozza.Versione();
+    for (const auto& passata : sv_.passate) {
+        QList<int> layers(passata.layers.begin(), passata.layers.end());
+        std::sort(layers.begin(), layers.end());
+        s << quintptr(passata.db.get()) << quint64(passata.db->Generazione()) << layers;
+    }
+    s << sv_.raster.cacheKey() << sv_.mostraRaster << sv_.pixelAMondo
+      << quintptr(sv_.riferimento.get()) << sv_.mostraRiferimento;
+    return f;
+}
+
+void DrawingEngine::DisegnaDisegno(QPainter& p, const QSize& dimensione)
 {
     p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
     const QTransform m = sv_.Trasformazione(dimensione);
@@ -96,17 +125,42 @@ void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione)
         p.restore();
     }
     DisegnatoreScena d(p, m, sv_.tavolozza);
-    if (sv_.mostraRiferimento && sv_.riferimento) d.Disegna(*sv_.riferimento, nullptr);
+    if (sv_.mostraRiferimento && sv_.riferimento)
+        d.Disegna(*sv_.riferimento, nullptr);
     for (const auto& passata : sv_.passate)
         d.Disegna(*Lista(passata.db), &passata.layers);
+}
+
+void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione, bool usaCopia)
+{
+    if (!usaCopia) {
+        DisegnaDisegno(p, dimensione);
+    } else {
+        const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        for (const auto& passata : sv_.passate)
+            Lista(passata.db); // brings the generations in step first
+        const QByteArray firma = FirmaScena(dimensione, dpr);
+        if (firma != firmaCopia_ || copiaScena_.isNull()) {
+            copiaScena_ = QImage(dimensione * dpr, QImage::Format_RGB32);
+            copiaScena_.setDevicePixelRatio(dpr);
+            QPainter pc(&copiaScena_);
+            DisegnaDisegno(pc, dimensione);
+            firmaCopia_ = firma;
+        }
+        p.drawImage(QPointF(0, 0), copiaScena_);
+    }
+    const QTransform m = sv_.Trasformazione(dimensione);
+    DisegnatoreScena d(p, m, sv_.tavolozza);
 
     // Highlights over the drawing.
     for (const auto& e : sv_.evidenziati) {
         auto db = e.db.lock();
-        if (!db) continue;
+        if (!db)
+            continue;
         std::vector<uint32_t> records;
         db->Indice().PerOgni(("E" + e.id).toStdString(), [&](uint32_t n) {
-            if (db->Campo(n, db->Tracciato().id) == e.id) records.push_back(n);
+            if (db->Campo(n, db->Tracciato().id) == e.id)
+                records.push_back(n);
             return true;
         });
         d.DisegnaTutto(*ListaVisualizzazione::DaRecord(*db, records), kColoreEvidenza, 2);
@@ -116,7 +170,8 @@ void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione)
     p.setCompositionMode(QPainter::CompositionMode_Difference);
     for (const auto& im : sv_.immagini) {
         auto db = im.db.lock();
-        if (!db || !db->Cerca("E" + im.chiave + " ")) continue;
+        if (!db || !db->Cerca("E" + im.chiave + " "))
+            continue;
         d.DisegnaTutto(*im.forma, Qt::white);
     }
     p.restore();
@@ -126,9 +181,11 @@ void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione)
 
 void DrawingEngine::DbcModoVista(int modo)
 {
-    if (modo != 2) return;
+    if (modo != 2)
+        return;
     sv_.passate.clear();
-    if (!sv_.rasterVuoto) sv_.raster = QImage();
+    if (!sv_.rasterVuoto)
+        sv_.raster = QImage();
     sv_.riferimento.reset();
     sv_.nomeRiferimento.clear();
     Ridisegna();
@@ -136,7 +193,8 @@ void DrawingEngine::DbcModoVista(int modo)
 
 void DrawingEngine::DbcRigenera()
 {
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     const QSet<QString> nascosti = sv_.nascosti.value(RegistroDatabase::Chiave(stato_.db->Nome()));
     QSet<int> visibili;
     const auto& t = stato_.db->Tracciato();
@@ -156,13 +214,15 @@ void DrawingEngine::DbcRigenera()
 
 void DrawingEngine::DbcNascondiLayer(const QString& nome)
 {
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     sv_.nascosti[RegistroDatabase::Chiave(stato_.db->Nome())].insert(nome.trimmed().toUpper());
 }
 
 void DrawingEngine::DbcMostraLayer(const QString& nome)
 {
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     sv_.nascosti[RegistroDatabase::Chiave(stato_.db->Nome())].remove(nome.trimmed().toUpper());
 }
 
@@ -175,7 +235,8 @@ void DrawingEngine::DbcRidisegna()
 
 void DrawingEngine::DbcDisegnaXor(const QString& chiave, int codice)
 {
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     const QString k = chiave.trimmed();
     // A second call for the same record removes its image.
     auto it = std::find_if(sv_.immagini.begin(), sv_.immagini.end(), [&](const auto& im) {
@@ -187,10 +248,12 @@ void DrawingEngine::DbcDisegnaXor(const QString& chiave, int codice)
         std::vector<uint32_t> records;
         const std::string chiaveRecord = ("E" + k).toStdString();
         stato_.db->Indice().PerOgni(chiaveRecord, [&](uint32_t n) {
-            if (stato_.db->Chiave(n) == chiaveRecord) records.push_back(n);
+            if (stato_.db->Chiave(n) == chiaveRecord)
+                records.push_back(n);
             return true;
         });
-        if (records.empty()) return;
+        if (records.empty())
+            return;
         sv_.immagini.push_back(
             {stato_.db, k, codice, ListaVisualizzazione::DaRecord(*stato_.db, records)});
     }
@@ -199,7 +262,8 @@ void DrawingEngine::DbcDisegnaXor(const QString& chiave, int codice)
 
 void DrawingEngine::DbcEvidenzia(const QString& id, int codice)
 {
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     const QString k = id.trimmed();
     auto& v = sv_.evidenziati;
     v.erase(std::remove_if(v.begin(), v.end(),
@@ -208,7 +272,8 @@ void DrawingEngine::DbcEvidenzia(const QString& id, int codice)
                                return !db || (db == stato_.db && e.id == k);
                            }),
             v.end());
-    if (codice == 1) v.push_back({stato_.db, k});
+    if (codice == 1)
+        v.push_back({stato_.db, k});
     Ridisegna();
 }
 
@@ -229,10 +294,12 @@ double DrawingEngine::Tolleranza() const
 void DrawingEngine::DbcCercaInPunto(double& x, double& y, int dopoRecord)
 {
     stato_.trovato = false;
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     const uint32_t n = Lista(stato_.db)->CercaInPunto(QPointF(x, y), Tolleranza(),
                                                       uint32_t(std::max(dopoRecord, 0)));
-    if (!n) return;
+    if (!n)
+        return;
     stato_.trovato = true;
     Posiziona(n);
 }
@@ -240,7 +307,8 @@ void DrawingEngine::DbcCercaInPunto(double& x, double& y, int dopoRecord)
 void DrawingEngine::DbcImpostaRegione(const QString& idPoligono)
 {
     sv_.regione.clear();
-    if (!stato_.db) return;
+    if (!stato_.db)
+        return;
     const auto& t = stato_.db->Tracciato();
     const std::string chiave = ("P" + idPoligono.trimmed()).toStdString();
     stato_.db->Indice().PerOgni(chiave, [&](uint32_t n) {
@@ -253,19 +321,21 @@ void DrawingEngine::DbcImpostaRegione(const QString& idPoligono)
 void DrawingEngine::DbcCercaInRegione(int modo, int dopoRecord)
 {
     stato_.trovato = false;
-    if (!stato_.db || sv_.regione.size() < 3) return;
+    if (!stato_.db || sv_.regione.size() < 3)
+        return;
     const auto lista = Lista(stato_.db);
     QRectF box = QPolygonF(QList<QPointF>(sv_.regione.begin(), sv_.regione.end())).boundingRect();
     std::vector<uint32_t> candidati;
     lista->InRettangolo(box, [&](int i) {
         const uint32_t r = lista->primitive[size_t(i)].record;
-        if (r > uint32_t(std::max(dopoRecord, 0))) candidati.push_back(r);
+        if (r > uint32_t(std::max(dopoRecord, 0)))
+            candidati.push_back(r);
     });
     std::sort(candidati.begin(), candidati.end());
     candidati.erase(std::unique(candidati.begin(), candidati.end()), candidati.end());
     for (uint32_t r : candidati) {
         // Mode 1: every point of the entity inside; otherwise any point.
-        const auto [primo, conta] = lista->perRecord.value(r);
+        const auto [primo, conta] = lista->PezziDi(r);
         bool tutti = true, almenoUno = false;
         for (int i = primo; i < primo + conta; ++i) {
             const Primitiva& p = lista->primitive[size_t(i)];

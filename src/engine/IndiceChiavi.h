@@ -46,7 +46,8 @@ public:
     {
         for (auto it = voci_.lower_bound(Voce{prefisso, 0});
              it != voci_.end() && it->chiave.compare(0, prefisso.size(), prefisso) == 0; ++it)
-            if (!f(it->numero)) break;
+            if (!f(it->numero))
+                break;
     }
 
 private:

@@ -15,7 +15,7 @@ namespace
 
 constexpr int kProfonditaBlocchi = 8;
 
-// Reads entity records into pieces; block contents are read once per block.
+// Reads entity records into shapes; block contents are read once per block.
 class LettoreEntita
 {
 public:
@@ -32,7 +32,10 @@ public:
         });
     }
 
-    // Appends the pieces of record n, placed by the transform.
+    // Reading a few records: vertices are looked up per polygon.
+    bool mirato = false;
+
+    // Appends the shapes of record n, placed by the transform.
     void Leggi(uint32_t n, const QTransform& m, double scala, double rotazione, int coloreBlocco,
                int lineaBlocco, int profondita, uint32_t record)
     {
@@ -64,6 +67,7 @@ public:
             p.rotazione = db_.Numero(n, t.vx2) + rotazione;
             const QChar g = descr.size() > 10 ? descr.at(10) : QChar('L');
             p.giustificazione = g == QChar('C') ? 'C' : 'L';
+            p.font = Font(descr.mid(11).trimmed());
             p.testo = int(out_.testi.size());
             out_.testi.push_back(db_.Campo(n, t.text));
         } else if (descr.startsWith(QLatin1String("POLYGON"))) {
@@ -73,10 +77,12 @@ public:
             for (const QPointF& v : Vertici(db_.Campo(n, t.id)))
                 out_.vertici.push_back(m.map(v));
             p.vertici = int(out_.vertici.size()) - p.primoVertice;
-            if (p.vertici == 0) return;
+            if (p.vertici == 0)
+                return;
             p.a = out_.vertici[size_t(p.primoVertice)];
         } else if (descr.startsWith(QLatin1String("INSERT"))) {
-            if (profondita >= kProfonditaBlocchi) return;
+            if (profondita >= kProfonditaBlocchi)
+                return;
             const QString blocco = descr.mid(6).trimmed();
             const double sx = db_.Numero(n, t.vx2), sy = db_.Numero(n, t.vy2);
             const double rot = db_.Numero(n, t.rad);
@@ -100,16 +106,51 @@ private:
     {
         if (valore == 256) {
             const auto it = out_.layers.constFind(layer);
-            if (it == out_.layers.constEnd()) return colore ? 7 : 0;
+            if (it == out_.layers.constEnd())
+                return colore ? 7 : 0;
             return colore ? it->colore : it->linea;
         }
-        if (valore == 0 && colore) return daBlocco;
+        if (valore == 0 && colore)
+            return daBlocco;
         return valore;
+    }
+
+    // The text style with that id, as an index into the list's styles.
+    int Font(const QString& id)
+    {
+        if (id.isEmpty())
+            return -1;
+        const auto it = fontPerId_.constFind(id);
+        if (it != fontPerId_.constEnd())
+            return *it;
+        int indice = -1;
+        const uint32_t n = db_.Cerca("S" + id + " ");
+        if (n) {
+            const auto& t = db_.Tracciato();
+            ListaVisualizzazione::Font f;
+            f.famiglia = db_.Campo(n, t.text).trimmed();
+            f.peso = int(db_.Numero(n, t.vx1));
+            f.larghezza = db_.Numero(n, t.vx2);
+            indice = int(out_.fonts.size());
+            out_.fonts.push_back(f);
+        }
+        fontPerId_.insert(id, indice);
+        return indice;
     }
 
     const std::vector<QPointF>& Vertici(const QString& id)
     {
-        if (!verticiLetti_) {
+        if (mirato && !poligoni_.contains(id)) {
+            const auto& t = db_.Tracciato();
+            const std::string chiave = ("P" + id).toStdString();
+            auto& v = poligoni_[id];
+            db_.Indice().PerOgni(chiave, [&](uint32_t n) {
+                if (db_.Chiave(n) == chiave)
+                    v.push_back(QPointF(db_.Numero(n, t.vx1), db_.Numero(n, t.vy1)));
+                return true;
+            });
+        }
+        if (!mirato && !verticiLetti_) {
             const auto& t = db_.Tracciato();
             db_.Indice().PerOgni("P", [&](uint32_t n) {
                 poligoni_[db_.Campo(n, t.id)].push_back(
@@ -126,11 +167,13 @@ private:
     const std::vector<uint32_t>& Contenuto(const QString& blocco)
     {
         auto it = blocchi_.find(blocco);
-        if (it != blocchi_.end()) return *it;
+        if (it != blocchi_.end())
+            return *it;
         std::vector<uint32_t> records;
         const std::string chiave = ("B" + blocco).toStdString();
         db_.Indice().PerOgni(chiave, [&](uint32_t n) {
-            if (db_.Chiave(n) == chiave) records.push_back(n);
+            if (db_.Chiave(n) == chiave)
+                records.push_back(n);
             return true;
         });
         return *blocchi_.insert(blocco, std::move(records));
@@ -141,6 +184,7 @@ private:
     bool verticiLetti_ = false;
     QHash<QString, std::vector<QPointF>> poligoni_;
     QHash<QString, std::vector<uint32_t>> blocchi_;
+    QHash<QString, int> fontPerId_;
 };
 
 QRectF BoxDi(const ListaVisualizzazione& l, const Primitiva& p)
@@ -211,31 +255,91 @@ ListaVisualizzazione::DaRecord(const DatabaseGrafico& db, const std::vector<uint
     auto l = std::make_shared<ListaVisualizzazione>();
     l->generazione = db.Generazione();
     LettoreEntita lettore(db, *l);
+    lettore.mirato = true;
     for (uint32_t n : records)
-        if (!db.Cancellato(n)) lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
+        if (!db.Cancellato(n))
+            lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
     l->Completa();
     return l;
+}
+
+bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
+{
+    std::vector<uint32_t> cambiati;
+    if (!db.ModificheDa(generazione, cambiati))
+        return false;
+    const auto& t = db.Tracciato();
+    std::sort(cambiati.begin(), cambiati.end());
+    cambiati.erase(std::unique(cambiati.begin(), cambiati.end()), cambiati.end());
+    std::vector<uint32_t> entita;
+    for (uint32_t n : cambiati) {
+        const char sezione = db.Record(n)[t[t.section].inizio];
+        if (sezione == 'E') {
+            entita.push_back(n);
+        } else if (sezione == 'P') {
+            // A vertex changes its polygon.
+            const std::string chiave = "E" + db.Chiave(n).substr(1);
+            db.Indice().PerOgni(chiave, [&](uint32_t e) {
+                if (db.Chiave(e) == chiave)
+                    entita.push_back(e);
+                return true;
+            });
+        } else if (sezione != ' ' && sezione != 'S') {
+            return false; // layers and blocks change other entities
+        }
+    }
+    std::sort(entita.begin(), entita.end());
+    entita.erase(std::unique(entita.begin(), entita.end()), entita.end());
+    size_t morti = 0;
+    for (const auto& p : primitive)
+        morti += p.morto ? 1 : 0;
+    LettoreEntita lettore(db, *this);
+    lettore.mirato = true;
+    for (uint32_t n : entita) {
+        const auto [primo, conta] = PezziDi(n);
+        if (conta > 0)
+            for (int i = primo; i < primo + conta; ++i) {
+                primitive[size_t(i)].morto = true;
+                ++morti;
+            }
+        if (!db.Cancellato(n) && db.Record(n)[t[t.section].inizio] == 'E')
+            lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
+    }
+    if (morti > primitive.size() / 4 + 64)
+        return false;
+    generazione = db.Generazione();
+    Completa();
+    return true;
 }
 
 void ListaVisualizzazione::Completa()
 {
     strati.clear();
     perRecord.clear();
+    uint32_t massimo = 0;
+    for (const auto& p : primitive)
+        massimo = std::max(massimo, p.record);
+    perRecord.assign(size_t(massimo) + 1, {0, 0});
     QRectF est;
     bool prima = true;
     QHash<int, QHash<int, int>> lottoPerPenna; // layer -> pen -> batch index
     for (int i = 0; i < int(primitive.size()); ++i) {
         Primitiva& p = primitive[size_t(i)];
-        p.box = BoxDi(*this, p);
+        if (p.morto)
+            continue;
+        if (!p.boxPronto) {
+            p.box = BoxDi(*this, p);
+            p.boxPronto = true;
+        }
         est = prima ? p.box : est.united(p.box);
         if (p.box.width() == 0 && p.box.height() == 0) // united() ignores empty rects
             est = est.united(QRectF(p.box.topLeft(), QSizeF(1e-9, 1e-9)));
         prima = false;
-        auto it = perRecord.find(p.record);
-        if (it == perRecord.end())
-            perRecord.insert(p.record, {i, 1});
+        auto& r = perRecord[p.record];
+        if (r.second == 0)
+            r = {i, 1};
         else
-            it->second = i - it->first + 1;
+            r.second = i - r.first + 1;
         Strato& s = strati[p.layer];
         if (p.tipo == Primitiva::Linea) {
             const int penna = p.colore * 64 + std::clamp(p.linea, 0, 63);
@@ -251,11 +355,11 @@ void ListaVisualizzazione::Completa()
         }
     }
     estensione = est;
-    // The pieces of a block reference share its outline box, so that a search
+    // The shapes of a block reference share its outline box, so that a search
     // inside the reference meets them.
-    for (auto it = perRecord.cbegin(); it != perRecord.cend(); ++it) {
-        const auto [primo, conta] = it.value();
-        if (conta < 2 || !primitive[size_t(primo)].daBlocco) continue;
+    for (const auto& [primo, conta] : perRecord) {
+        if (conta < 2 || !primitive[size_t(primo)].daBlocco)
+            continue;
         QRectF box = primitive[size_t(primo)].box;
         for (int k = primo + 1; k < primo + conta; ++k)
             box |= primitive[size_t(k)].box;
@@ -288,6 +392,8 @@ void ListaVisualizzazione::CostruisciGriglia()
     cellaH_ = std::max(estensione.height() / ny_, 1e-9);
     celle_.resize(size_t(nx_) * size_t(ny_));
     for (int i = 0; i < int(primitive.size()); ++i) {
+        if (primitive[size_t(i)].morto)
+            continue;
         const QRectF& b = primitive[size_t(i)].box;
         int x1, y1, x2, y2;
         Cella(b.left(), b.top(), x1, y1);
@@ -304,14 +410,16 @@ void ListaVisualizzazione::CostruisciGriglia()
 
 void ListaVisualizzazione::InRettangolo(const QRectF& r, const std::function<void(int)>& f) const
 {
-    if (primitive.empty()) return;
+    if (primitive.empty())
+        return;
     if (++turno_ == 0) {
         std::fill(visita_.begin(), visita_.end(), 0);
         turno_ = 1;
     }
     const QRectF q = r.normalized();
     auto prova = [&](int i) {
-        if (visita_[size_t(i)] == turno_) return;
+        if (visita_[size_t(i)] == turno_)
+            return;
         visita_[size_t(i)] = turno_;
         const QRectF& b = primitive[size_t(i)].box;
         if (b.left() <= q.right() && b.right() >= q.left() && b.top() <= q.bottom() &&
@@ -347,7 +455,8 @@ bool ListaVisualizzazione::Colpisce(const Primitiva& p, const QPointF& q, double
         for (int i = 0; i < p.vertici; ++i) {
             const QPointF& a = vertici[size_t(p.primoVertice + i)];
             const QPointF& b = vertici[size_t(p.primoVertice + (i + 1) % p.vertici)];
-            if (DistanzaSegmento(q, a, b) <= tol) return true;
+            if (DistanzaSegmento(q, a, b) <= tol)
+                return true;
         }
         return false;
     }
@@ -362,7 +471,8 @@ uint32_t ListaVisualizzazione::CercaInPunto(const QPointF& punto, double tollera
                       2 * tolleranza);
     InRettangolo(zona, [&](int i) {
         const Primitiva& p = primitive[size_t(i)];
-        if (p.record <= dopo || (migliore && p.record >= migliore)) return;
+        if (p.record <= dopo || (migliore && p.record >= migliore))
+            return;
         if (Colpisce(p, punto, tolleranza)) {
             migliore = p.record;
         } else if (p.daBlocco) {

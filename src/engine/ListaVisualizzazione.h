@@ -16,8 +16,8 @@ namespace engine
 class DatabaseGrafico;
 
 // What a database (or a background plan) looks like, ready to paint and to
-// search: the pieces of every entity, batched by layer and pen, with a grid
-// of cells over the drawing for the pieces near a point or inside a window.
+// search: the shapes of every entity, batched by layer and pen, with a grid
+// of cells over the drawing for the shapes near a point or inside a window.
 // It is rebuilt from the records whenever the database has changed.
 class ListaVisualizzazione
 {
@@ -34,31 +34,45 @@ public:
     };
     struct Strato {
         std::vector<Lotto> lotti; // lines, by pen
-        std::vector<int> altre;   // other pieces, by index
+        std::vector<int> altre;   // other shapes, by index
     };
 
     static std::shared_ptr<ListaVisualizzazione> DaDatabase(const DatabaseGrafico& db);
-    // The pieces of the listed records only (feedback images, highlights).
+    // The shapes of the listed records only (feedback images, highlights).
     static std::shared_ptr<ListaVisualizzazione> DaRecord(const DatabaseGrafico& db,
                                                           const std::vector<uint32_t>& records);
-    // For pieces made elsewhere (a background plan); builds batches and the grid.
+    // Brings the list in step with the records changed since it was made;
+    // false when it must be made again (layers, blocks or too many changes).
+    bool Aggiorna(const DatabaseGrafico& db);
+    // For shapes made elsewhere (a background plan); builds batches and the grid.
     void Completa();
 
     std::vector<Primitiva> primitive;
     std::vector<QPointF> vertici;
     std::vector<QString> testi;
+    // Text styles: font family, weight (400 normal, 700 bold), width factor.
+    struct Font {
+        QString famiglia;
+        int peso = 400;
+        double larghezza = 1.0;
+    };
+    std::vector<Font> fonts;
     QHash<int, Layer> layers;
     QHash<int, Strato> strati;
-    // Pieces of each entity record: first index and count.
-    QHash<uint32_t, std::pair<int, int>> perRecord;
+    // Shapes of each entity record: first index and count (0 when none).
+    std::vector<std::pair<int, int>> perRecord;
+    std::pair<int, int> PezziDi(uint32_t record) const
+    {
+        return record < perRecord.size() ? perRecord[record] : std::pair<int, int>{0, 0};
+    }
     QRectF estensione;
     uint64_t generazione = 0;
 
-    // Pieces whose box meets the rectangle (each once).
+    // Shapes whose box meets the rectangle (each once).
     void InRettangolo(const QRectF& r, const std::function<void(int)>& f) const;
-    // Distance test of one piece against a point.
+    // Distance test of one shape against a point.
     bool Colpisce(const Primitiva& p, const QPointF& punto, double tolleranza) const;
-    // The lowest record number above `dopo` with a piece within reach; 0 when none.
+    // The lowest record number above `dopo` with a shape within reach; 0 when none.
     uint32_t CercaInPunto(const QPointF& punto, double tolleranza, uint32_t dopo) const;
     static QRectF BoxTesto(const Primitiva& p, int caratteri);
 

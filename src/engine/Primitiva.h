@@ -8,14 +8,16 @@
 namespace engine
 {
 
-// One drawable piece of an entity, in drawing units (y up). A block
-// reference becomes the pieces of its block, placed.
+// One drawable shape of an entity, in drawing units (y up). A block
+// reference becomes the shapes of its block, placed.
 struct Primitiva {
     enum Tipo : uint8_t { Linea, Punto, Cerchio, Testo, Poligono };
     Tipo tipo = Linea;
     uint8_t stile = 7;          // polygons: 1 marked, 7 normal
     char giustificazione = 'L'; // texts: 'C' centred, 'L' left
-    bool daBlocco = false;      // a piece of a block reference
+    bool daBlocco = false;      // a shape of a block reference
+    bool morto = false;         // replaced by a later reading of its record
+    bool boxPronto = false;
     int layer = 0;
     int colore = 7;                    // resolved colour index
     int linea = 0;                     // resolved line type
@@ -24,6 +26,7 @@ struct Primitiva {
     double r = 0;                      // radius, text height
     double rotazione = 0;              // degrees
     int testo = -1;                    // index into the list's texts
+    int font = -1;                     // texts: index into the list's text styles (-1: default)
     int primoVertice = 0, vertici = 0; // polygons: range in the list's vertices
     QRectF box;
 };

@@ -18,7 +18,8 @@ std::map<QString, std::weak_ptr<DatabaseGrafico>>& Aperti()
 QString RegistroDatabase::Chiave(const QString& nome)
 {
     QString base = QFileInfo(nome).absoluteFilePath();
-    if (base.endsWith(".dbf", Qt::CaseInsensitive)) base.chop(4);
+    if (base.endsWith(".dbf", Qt::CaseInsensitive))
+        base.chop(4);
     return base;
 }
 
@@ -28,7 +29,8 @@ std::shared_ptr<DatabaseGrafico> RegistroDatabase::Apri(const QString& nome)
     auto& aperti = Aperti();
     const auto it = aperti.find(chiave);
     if (it != aperti.end())
-        if (auto db = it->second.lock(); db && !db->CambiatoSuDisco()) return db;
+        if (auto db = it->second.lock(); db && !db->CambiatoSuDisco())
+            return db;
     auto db = DatabaseGrafico::Apri(nome);
     aperti[chiave] = db;
     return db;

@@ -96,14 +96,16 @@ public:
     }
     void addVertex(const DL_VertexData& d) override
     {
-        if (inPolilinea_) polilinea_.punti.emplace_back(d.x, d.y);
+        if (inPolilinea_)
+            polilinea_.punti.emplace_back(d.x, d.y);
     }
     void endSequence() override { Chiudi(); }
     void endEntity() override
     {
         // A LWPOLYLINE brings its vertices with it and ends here; a POLYLINE
         // ends without vertices and waits for its VERTEX entities and SEQEND.
-        if (!inPolilinea_ || attesaSeqend_) return;
+        if (!inPolilinea_ || attesaSeqend_)
+            return;
         if (polilinea_.punti.empty())
             attesaSeqend_ = true;
         else
@@ -150,7 +152,8 @@ private:
     int Layer(const QString& nome)
     {
         auto it = idLayer.find(nome);
-        if (it != idLayer.end()) return *it;
+        if (it != idLayer.end())
+            return *it;
         const int id = int(idLayer.size());
         idLayer.insert(nome, id);
         out->layers[id].nome = nome;
@@ -174,11 +177,13 @@ private:
     }
     void Chiudi()
     {
-        if (!inPolilinea_) return;
+        if (!inPolilinea_)
+            return;
         inPolilinea_ = false;
         attesaSeqend_ = false;
         if (polilinea_.punti.size() >= 2) {
-            if (polilinea_.chiusa) polilinea_.punti.push_back(polilinea_.punti.front());
+            if (polilinea_.chiusa)
+                polilinea_.punti.push_back(polilinea_.punti.front());
             Metti(std::move(polilinea_));
         }
         polilinea_ = Pezzo();
@@ -205,11 +210,14 @@ public:
                 colore = out_.layers.value(z.p.layer).colore;
             else if (colore == 0)
                 colore = coloreBlocco;
-            if (colore < 1 || colore > 255) colore = 7;
+            if (colore < 1 || colore > 255)
+                colore = 7;
             if (z.inserimento) {
-                if (profondita >= kProfonditaBlocchi) continue;
+                if (profondita >= kProfonditaBlocchi)
+                    continue;
                 const auto it = l_.blocchi.constFind(z.blocco);
-                if (it == l_.blocchi.constEnd()) continue;
+                if (it == l_.blocchi.constEnd())
+                    continue;
                 for (int c = 0; c < z.colonne; ++c)
                     for (int r = 0; r < z.righe; ++r) {
                         QTransform t;

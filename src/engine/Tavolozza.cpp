@@ -33,13 +33,17 @@ Tavolozza::Tavolozza()
 
 QColor Tavolozza::Colore(int indice) const
 {
-    if (indice < 0 || indice > 255) return Qt::black;
+    if (indice < 0 || indice > 255)
+        return Qt::black;
     return colori_[size_t(indice)];
 }
 
 void Tavolozza::Imposta(int indice, const QColor& colore)
 {
-    if (indice >= 1 && indice <= 255) colori_[size_t(indice)] = colore;
+    if (indice < 1 || indice > 255)
+        return;
+    colori_[size_t(indice)] = colore;
+    ++versione_;
 }
 
 } // namespace engine

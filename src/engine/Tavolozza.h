@@ -15,11 +15,13 @@ public:
     Tavolozza();
     QColor Colore(int indice) const;
     void Imposta(int indice, const QColor& colore);
+    int Versione() const { return versione_; }
     static constexpr int DaLayer = 256;
     static constexpr int DaBlocco = 0;
 
 private:
     std::array<QColor, 256> colori_;
+    int versione_ = 0;
 };
 
 } // namespace engine

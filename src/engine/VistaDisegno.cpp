@@ -46,7 +46,8 @@ VistaDisegno::VistaDisegno(DrawingEngine& motore, QWidget* parent)
 
 VistaDisegno::~VistaDisegno()
 {
-    if (loop_) loop_->quit();
+    if (loop_)
+        loop_->quit();
 }
 
 QPointF VistaDisegno::Mondo(const QPointF& pixel) const
@@ -87,7 +88,8 @@ void VistaDisegno::mousePressEvent(QMouseEvent* e)
 
 void VistaDisegno::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (loop_) return;
+    if (loop_)
+        return;
     motore_.NotaMouse(1, Pulsante(e->button()), Shift(e->modifiers()), Mondo(e->position()));
 }
 
@@ -95,7 +97,8 @@ void VistaDisegno::mouseMoveEvent(QMouseEvent* e)
 {
     const QPointF w = Mondo(e->position());
     cursore_ = w;
-    if (loop_ && modo_ == 1) update();
+    if (loop_ && modo_ == 1)
+        update();
     motore_.NotaMouse(2, Pulsanti(e->buttons()), Shift(e->modifiers()), w);
 }
 
@@ -121,13 +124,15 @@ void VistaDisegno::keyPressEvent(QKeyEvent* e)
 
 void VistaDisegno::closeEvent(QCloseEvent* e)
 {
-    if (loop_) Termina(27, cursore_);
+    if (loop_)
+        Termina(27, cursore_);
     QWidget::closeEvent(e);
 }
 
 void VistaDisegno::hideEvent(QHideEvent* e)
 {
-    if (loop_) Termina(27, cursore_);
+    if (loop_)
+        Termina(27, cursore_);
     QWidget::hideEvent(e);
 }
 
@@ -135,23 +140,28 @@ void VistaDisegno::Termina(int tasto, const QPointF& punto)
 {
     tasto_ = tasto;
     esito_ = punto;
-    if (loop_) loop_->quit();
+    if (loop_)
+        loop_->quit();
 }
 
 int VistaDisegno::Scegli(int modo, const QPointF& primo, QPointF& punto)
 {
-    if (loop_ || !isVisible()) return 27;
+    if (loop_ || !isVisible())
+        return 27;
     modo_ = modo;
     primo_ = cursore_ = primo;
     tasto_ = 27;
+    setFocus(Qt::OtherFocusReason); // Enter and Esc end the pick
     QEventLoop loop;
     loop_ = &loop;
     QPointer<VistaDisegno> vivo(this);
     loop.exec();
-    if (!vivo) return 27;
+    if (!vivo)
+        return 27;
     loop_ = nullptr;
     update();
-    if (tasto_ == 13) punto = esito_;
+    if (tasto_ == 13)
+        punto = esito_;
     return tasto_;
 }
 

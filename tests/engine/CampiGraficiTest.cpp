@@ -4,17 +4,17 @@
 
 using namespace engine;
 
-TEST(CampiGrafici, NumbersAreWrittenWithPointAndLeadingBlank)
+TEST(CampiGrafici, NumbersAreWrittenWithAPoint)
 {
     const struct {
         double valore;
         const char* testo;
     } casi[] = {
-        {3.5, " 3.5"},    {-0.25, "-0.25"},
-        {10, " 10"},      {0, " 0"},
-        {0.1, " 0.1"},    {0.00001, " 1E-05"},
-        {-2, "-2"},       {123456789012345.0, " 123456789012345"},
-        {1e15, " 1E+15"}, {1.0 / 3.0, " 0.333333333333333"},
+        {3.5, "3.5"},    {-0.25, "-0.25"},
+        {10, "10"},      {0, "0"},
+        {0.1, "0.1"},    {0.00001, "1E-05"},
+        {-2, "-2"},      {123456789012345.0, "123456789012345"},
+        {1e15, "1E+15"}, {1.0 / 3.0, "0.333333333333333"},
     };
     for (const auto& c : casi)
         EXPECT_EQ(TestoCampo(c.valore), QString::fromLatin1(c.testo)) << c.valore;

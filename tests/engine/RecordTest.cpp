@@ -91,7 +91,7 @@ TEST_F(Record, EntityLayerIsThePaddedLayerIdAndSurvivesRelease)
     EXPECT_EQ(dbc.DbcLeggiCampo("DESCR").left(4), "LINE");
     EXPECT_EQ(dbc.DbcLeggiCampo("descr"), "LINE      ");
     EXPECT_EQ(dbc.DbcLeggiCampo("ECOLOR"), "256");
-    EXPECT_EQ(dbc.DbcLeggiCampo("VX2"), " 1");
+    EXPECT_EQ(dbc.DbcLeggiCampo("VX2"), "1");
 }
 
 TEST_F(Record, UnknownLayerNamePutsTheEntityOnLayerZero)
@@ -136,7 +136,7 @@ TEST_F(Record, PrefixSeekReachesLongerIdsAndTheVertexScanStops)
     ASSERT_TRUE(dbc.DbcTrovato());
     EXPECT_EQ(dbc.DbcLeggiCampo("ID"), id1);
     dbc.DbcCerca("P" + id10 + " ");
-    EXPECT_EQ(dbc.DbcLeggiCampo("VX1"), " 10");
+    EXPECT_EQ(dbc.DbcLeggiCampo("VX1"), "10");
 }
 
 TEST_F(Record, RecordsUnderOneIdKeepTheOrderTheyWereAdded)
@@ -310,8 +310,8 @@ TEST_F(Record, BlocksPolygonsAndReferencesFillTheirRecords)
 
     dbc.DbcInserisciBlocco("", "pilastro", 3, 4, 2, 2, 45, "");
     EXPECT_EQ(dbc.DbcLeggiCampo("DESCR").trimmed(), "INSERT    " + blocco);
-    EXPECT_EQ(dbc.DbcLeggiCampo("VX2"), " 2");
-    EXPECT_EQ(dbc.DbcLeggiCampo("RAD"), " 45");
+    EXPECT_EQ(dbc.DbcLeggiCampo("VX2"), "2");
+    EXPECT_EQ(dbc.DbcLeggiCampo("RAD"), "45");
     EXPECT_EQ(dbc.DbcLeggiCampo("LAYER").trimmed(), "3");
     EXPECT_THROW(dbc.DbcInserisciBlocco("", "NONE", 0, 0, 1, 1, 0, ""), platform::Errore);
 

@@ -123,6 +123,30 @@ TEST(Sfondo, BlankRasterAndItsLimits)
     dbc.DbcCalibraRaster(0, 0, 0, 0, 0, 0, 0, 0); // cannot place: no change
     EXPECT_EQ(Scena(dbc).pixelColor(100, 100), QColor(0, 255, 0));
     EXPECT_NE(CodiceErrore([&] { dbc.DbcCreaRasterVuoto(100000, 100000); }), 0);
+    // A bitmap whose header claims 100000 x 100000 pixels is refused unread.
+    QByteArray bmp("BM");
+    auto intero = [&](quint32 v, int byte) {
+        for (int i = 0; i < byte; ++i)
+            bmp.append(char((v >> (8 * i)) & 0xFF));
+    };
+    intero(54 + 16, 4);
+    intero(0, 4);
+    intero(54, 4);
+    intero(40, 4);
+    intero(100000, 4);
+    intero(100000, 4);
+    intero(1, 2);
+    intero(24, 2);
+    intero(0, 4);
+    intero(0, 4);
+    intero(2835, 4);
+    intero(2835, 4);
+    intero(0, 4);
+    intero(0, 4);
+    bmp.append(QByteArray(16, '\0'));
+    Scrivi(File("enorme.bmp"), bmp);
+    EXPECT_NE(CodiceErrore([&] { dbc.DbcCaricaSfondoRaster(File("enorme.bmp")); }), 0);
+    EXPECT_EQ(Scena(dbc).pixelColor(100, 100), QColor(0, 255, 0));
     EXPECT_NE(CodiceErrore([&] { dbc.DbcCreaRasterVuoto(0, 5); }), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "engine/DrawingEngine.h"
+#include "engine/ListaVisualizzazione.h"
 #include "engine/VistaDisegno.h"
 #include "platform/Errore.h"
 
@@ -31,7 +32,8 @@ bool Disegnato(const QImage& img, QPoint p, int r = 1)
     for (int dx = -r; dx <= r; ++dx)
         for (int dy = -r; dy <= r; ++dy) {
             const QPoint q = p + QPoint(dx, dy);
-            if (img.rect().contains(q) && !Bianco(img, q)) return true;
+            if (img.rect().contains(q) && !Bianco(img, q))
+                return true;
         }
     return false;
 }
@@ -364,4 +366,139 @@ TEST_F(Vista, MouseEventsArriveInDrawingUnits)
     EXPECT_EQ(su[0].pulsante, 1);
     EXPECT_EQ(muove.size(), 1u);
     delete v;
+}
+
+TEST_F(Vista, DisplayListFollowsWritesLikeAFreshReading)
+{
+    dbc.DbcSelezionaDatabase(Nome("DBCMain"));
+    auto db = dbc.Stato().db;
+    auto pezzi = [](const ListaVisualizzazione& l) {
+        QStringList v;
+        for (const auto& p : l.primitive)
+            if (!p.morto)
+                v << QStringLiteral("%1 %2 %3,%4 %5,%6 %7 %8")
+                         .arg(p.record)
+                         .arg(int(p.tipo))
+                         .arg(p.a.x())
+                         .arg(p.a.y())
+                         .arg(p.b.x())
+                         .arg(p.b.y())
+                         .arg(p.colore)
+                         .arg(p.vertici);
+        v.sort();
+        return v;
+    };
+    dbc.DbcLayerCorrente("ZONA");
+    dbc.DbcIniziaPoligono("", 1, "");
+    dbc.DbcAggiungiVertice(0, 0);
+    dbc.DbcAggiungiVertice(0, 5);
+    dbc.DbcAggiungiVertice(5, 5);
+    const auto primaLista = dbc.Lista(db);
+    const std::vector<std::function<void()>> passi = {
+        [&] { dbc.DbcAggiungiLinea("", 1, 2, 3, 4); },
+        [&] {
+            dbc.DbcCerca("E1");
+            dbc.DbcScriviCampo("VX1", " 7");
+            dbc.DbcScriviCampo("ECOLOR", "5");
+        },
+        [&] {
+            dbc.DbcCerca("E2");
+            dbc.DbcCancellaRecord();
+        },
+        [&] {
+            dbc.DbcCerca("P3");
+            dbc.DbcScriviCampo("VY1", " 9"); // a vertex moves its polygon
+        },
+        [&] { dbc.DbcCreaLayer("NUOVO", 4, 0); },
+    };
+    auto precedente = primaLista;
+    for (size_t i = 0; i < passi.size(); ++i) {
+        passi[i]();
+        const auto aggiornata = dbc.Lista(db);
+        EXPECT_EQ(pezzi(*aggiornata), pezzi(*ListaVisualizzazione::DaDatabase(*db))) << i;
+        // Entity and vertex writes update the list in place; a new layer reads it again.
+        EXPECT_EQ(aggiornata == precedente, i + 1 < passi.size()) << i;
+        precedente = aggiornata;
+    }
+}
+
+TEST_F(Vista, ZoomWindowIsPickedOnTheViewAndThePaletteCanChange)
+{
+    VistaDisegno* v = dbc.CreaVista();
+    v->resize(200, 200);
+    v->show();
+    auto clic = [&](int ritardo, QPointF pos) {
+        QTimer::singleShot(ritardo, [=] {
+            QMouseEvent e(QEvent::MouseButtonPress, pos, v->mapToGlobal(pos), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(v, &e);
+        });
+    };
+    clic(0, QPointF(20, 180)); // (10, 10)
+    clic(5, QPointF(60, 140)); // (30, 30), during the second pick
+    dbc.DbcZoom(2);
+    double x1, y1, x2, y2, a, b;
+    dbc.DbcLeggiVista(x1, y1, x2, y2, a, b);
+    EXPECT_NEAR(x1, 10, 0.6);
+    EXPECT_NEAR(x2, 30, 0.6);
+    EXPECT_EQ(a, 200);
+    // Esc during the window pick leaves the view.
+    QTimer::singleShot(0, [=] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(v, &e);
+    });
+    dbc.DbcZoom(2);
+    double n1, m1, n2, m2;
+    dbc.DbcLeggiVista(n1, m1, n2, m2, a, b);
+    EXPECT_EQ(n1, x1);
+    EXPECT_EQ(n2, x2);
+
+    int r, g, bl;
+    dbc.DbcLeggiPalette(1, r, g, bl);
+    EXPECT_EQ(QColor(r, g, bl), QColor(255, 0, 0));
+    dbc.DbcScriviPalette(1, 0, 0, 0);
+    dbc.DbcLeggiPalette(1, r, g, bl);
+    EXPECT_EQ(QColor(r, g, bl), QColor(0, 0, 0));
+    dbc.DbcScriviPalette(0, 9, 9, 9); // entry 0 is not a colour of its own
+    dbc.DbcLeggiPalette(0, r, g, bl);
+    EXPECT_NE(QColor(r, g, bl), QColor(9, 9, 9));
+}
+
+TEST_F(Vista, TextsFollowJustificationRotationAndStyle)
+{
+    auto inchiostro = [](const QImage& img, const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += img.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        return n;
+    };
+    dbc.DbcCreaDatabase(Nome("DBCTesti"), 50);
+    dbc.DbcCreaLayer("0", 7, 0);
+    dbc.DbcCreaStileTesto("STILE1", "DejaVu Sans", 700, 0, 1.0);
+    dbc.DbcStileCorrente("STILE1");
+    dbc.DbcAggiungiTesto("", 50, 50, "L", 10, 0, 0, "WWWW");
+    const QString id = dbc.DbcIDCorrente();
+    dbc.DbcModoVista(2);
+    dbc.DbcRigenera();
+    QImage img = Immagine(); // (50, 50) is pixel (100, 100); the text is 20 pixels high
+    EXPECT_GT(inchiostro(img, QRect(102, 82, 60, 17)), 50); // right of the point, above it
+    EXPECT_EQ(inchiostro(img, QRect(0, 60, 95, 60)), 0);    // nothing to the left
+
+    dbc.DbcCerca("E" + id);
+    dbc.DbcScriviCampo("VX2", "90"); // rotated: the text goes up
+    img = Immagine();
+    EXPECT_GT(inchiostro(img, QRect(82, 20, 17, 75)), 50);
+    EXPECT_EQ(inchiostro(img, QRect(105, 60, 95, 60)), 0);
+
+    dbc.DbcScriviCampo("VX2", "0");
+    dbc.DbcScriviCampo("DESCR", dbc.DbcLeggiCampo("DESCR").replace(10, 1, "C"));
+    img = Immagine(); // centred on the point
+    EXPECT_GT(inchiostro(img, QRect(70, 88, 28, 22)), 20);
+    EXPECT_GT(inchiostro(img, QRect(102, 88, 28, 22)), 20);
+
+    dbc.DbcScriviCampo("RAD", "1"); // 2 pixels: shown as a line
+    img = Immagine();
+    EXPECT_GT(inchiostro(img, QRect(90, 97, 20, 6)), 3);
+    EXPECT_EQ(inchiostro(img, QRect(0, 0, 200, 90)), 0);
 }
