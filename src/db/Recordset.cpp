@@ -6,7 +6,9 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QVarLengthArray>
 #include <cmath>
+#include <cstring>
 
 namespace db
 {
@@ -159,6 +161,11 @@ void Recordset::Apri()
 {
     colonne_.clear();
     indici_.clear();
+    campiBase_.clear();
+    nomiEsatti_.clear();
+    nomiVisti_.clear();
+    buffer_.clear();
+    modificati_.clear();
     tabellaBase_.clear();
     campoChiave_.clear();
     indiceChiave_ = -1;
@@ -234,6 +241,11 @@ void Recordset::Apri()
         if (conRowid_ && f.tableName().compare(base, Qt::CaseInsensitive) == 0 &&
             campiBase.contains(chiaveNome)) {
             c.campoBase = campiBase[chiaveNome].first;
+            c.base = int(campiBase_.indexOf(c.campoBase));
+            if (c.base < 0) {
+                c.base = int(campiBase_.size());
+                campiBase_ << c.campoBase;
+            }
             dichiarato = campiBase[chiaveNome].second.toUpper();
         }
         if (!dichiarato.isEmpty()) {
@@ -290,7 +302,7 @@ void Recordset::Carica(QSqlQuery& q, int inizio)
     while (q.next()) {
         rowids_.append(conRowid_ ? q.value(0).toLongLong() : 0);
         for (int c = 0; c < n; ++c)
-            valori_.append(q.value(c + inizio));
+            valori_.push_back(q.value(c + inizio));
     }
 }
 
@@ -381,7 +393,11 @@ void Recordset::RichiediRigaCorrente() const
 
 int Recordset::IndiceCampo(const QString& nome) const
 {
-    return indici_.value(nome.toLower(), -1);
+    const auto esatto = nomiEsatti_.constFind(nome);
+    if (esatto != nomiEsatti_.constEnd()) return esatto.value();
+    const int i = indici_.value(nome.toLower(), -1);
+    if (i >= 0 && nomiEsatti_.size() < 256) nomiEsatti_.insert(nome, i);
+    return i;
 }
 
 Campo Recordset::operator[](const QString& nome)
@@ -391,7 +407,27 @@ Campo Recordset::operator[](const QString& nome)
     return Campo(this, i);
 }
 
+Campo Recordset::operator[](const char* nome)
+{
+    // Names are usually literals: remember where each was seen, and check
+    // its text each time, so a reused buffer never finds the wrong field.
+    for (const NomeVisto& v : nomiVisti_)
+        if (v.puntatore == nome && std::strcmp(v.testo.constData(), nome) == 0)
+            return Campo(this, v.indice);
+    const int i = IndiceCampo(QString::fromUtf8(nome));
+    if (i < 0)
+        Errore(codici::CampoNonTrovato,
+               QStringLiteral("Campo non trovato: %1").arg(QString::fromUtf8(nome)));
+    if (nomiVisti_.size() < 64) nomiVisti_.append({nome, QByteArray(nome), i});
+    return Campo(this, i);
+}
+
 Campo Recordset::operator[](const QString& nome) const
+{
+    return const_cast<Recordset*>(this)->operator[](nome);
+}
+
+Campo Recordset::operator[](const char* nome) const
 {
     return const_cast<Recordset*>(this)->operator[](nome);
 }
@@ -411,7 +447,7 @@ bool Recordset::CampoAggiornabile(int indice) const
 
 QVariant Recordset::ValoreRiga(int riga, int colonna) const
 {
-    QVariant v = valori_.at(riga * colonne_.size() + colonna);
+    QVariant v = valori_.at(std::size_t(riga) * colonne_.size() + colonna);
     if (colonne_[colonna].booleano && !v.isNull()) return QVariant(v.toDouble() != 0.0);
     return v;
 }
@@ -419,7 +455,13 @@ QVariant Recordset::ValoreRiga(int riga, int colonna) const
 QVariant Recordset::Leggi(int indice) const
 {
     if (modo_ != ModoModifica::Nessuna) {
-        const QVariant& v = buffer_[indice];
+        QVariant v;
+        if (modificati_[indice])
+            v = buffer_[indice];
+        else if (modo_ == ModoModifica::Modifica)
+            v = valori_[pos_ * colonne_.size() + indice];
+        else if (indice == indiceChiave_)
+            v = chiaveNuova_;
         if (colonne_[indice].booleano && !v.isNull()) return QVariant(v.toDouble() != 0.0);
         return v;
     }
@@ -481,14 +523,18 @@ void Recordset::Scrivi(int indice, const QVariant& valore)
 
 // ---- writing ---------------------------------------------------------------
 
+QSqlQuery Recordset::Prepara(const QString& sql)
+{
+    QSqlQuery q(conn_->sql);
+    if (!q.prepare(sql)) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + sql);
+    return q;
+}
+
 QSqlQuery& Recordset::Istruzione(const QString& sql)
 {
-    auto it = istruzioni_.find(sql);
-    if (it == istruzioni_.end()) {
-        QSqlQuery q(conn_->sql);
-        if (!q.prepare(sql)) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + sql);
-        it = istruzioni_.insert(sql, q);
-    }
+    const QByteArray chiave = sql.toUtf8();
+    auto it = istruzioni_.find(chiave);
+    if (it == istruzioni_.end()) it = istruzioni_.insert(chiave, Prepara(sql));
     return it.value();
 }
 
@@ -510,16 +556,26 @@ qlonglong Recordset::ProssimaChiave()
     return q.value(0).toLongLong() + 1;
 }
 
+void Recordset::InizioModifica(ModoModifica modo)
+{
+    const int n = int(colonne_.size());
+    if (buffer_.size() != n) {
+        buffer_ = QVector<QVariant>(n);
+        modificati_ = QVector<bool>(n, false);
+    } else {
+        modificati_.fill(false);
+    }
+    modo_ = modo;
+}
+
 void Recordset::AddNew()
 {
     if (!Aggiornabile())
         Errore(codici::SolaLettura,
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
     if (modo_ != ModoModifica::Nessuna) CancelUpdate();
-    buffer_ = QVector<QVariant>(colonne_.size());
-    modificati_ = QVector<bool>(colonne_.size(), false);
-    if (indiceChiave_ >= 0) buffer_[indiceChiave_] = ProssimaChiave();
-    modo_ = ModoModifica::NuovoRecord;
+    chiaveNuova_ = indiceChiave_ >= 0 ? QVariant(ProssimaChiave()) : QVariant();
+    InizioModifica(ModoModifica::NuovoRecord);
 }
 
 void Recordset::Edit()
@@ -529,17 +585,12 @@ void Recordset::Edit()
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
     if (modo_ != ModoModifica::Nessuna) CancelUpdate();
     RichiediRigaCorrente();
-    const int n = int(colonne_.size());
-    buffer_ = QVector<QVariant>(valori_.begin() + pos_ * n, valori_.begin() + (pos_ + 1) * n);
-    modificati_ = QVector<bool>(n, false);
-    modo_ = ModoModifica::Modifica;
+    InizioModifica(ModoModifica::Modifica);
 }
 
 void Recordset::CancelUpdate()
 {
     modo_ = ModoModifica::Nessuna;
-    buffer_.clear();
-    modificati_.clear();
 }
 
 void Recordset::Update()
@@ -547,78 +598,96 @@ void Recordset::Update()
     if (modo_ == ModoModifica::Nessuna)
         Errore(codici::UpdateSenzaEdit, QStringLiteral("Update senza AddNew o Edit"));
     const int n = int(colonne_.size());
+    const bool nuovo = modo_ == ModoModifica::NuovoRecord;
 
-    // Each base field once, the last column written wins.
-    QStringList campi;
-    QVariantList valori;
-    QVector<int> usate;
+    // Each base field once; of two columns of the same field the last wins.
+    QVarLengthArray<int, 32> basi;   // base field ids, in order of first write
+    QVarLengthArray<int, 32> valore; // the column whose value each one takes
     for (int i = 0; i < n; ++i) {
-        if (!modificati_[i] && !(modo_ == ModoModifica::NuovoRecord && i == indiceChiave_))
-            continue;
-        const QString& campo = colonne_[i].campoBase;
-        const int gia = int(campi.indexOf(campo));
-        if (gia >= 0) {
-            valori[gia] = buffer_[i];
+        const bool chiave = nuovo && i == indiceChiave_ && !modificati_[i];
+        if (!modificati_[i] && !chiave) continue;
+        const int b = colonne_[i].base;
+        int k = 0;
+        while (k < basi.size() && basi[k] != b)
+            ++k;
+        if (k == basi.size()) {
+            basi.append(b);
+            valore.append(i);
         } else {
-            campi << campo;
-            valori << buffer_[i];
+            valore[k] = i;
         }
-        usate << i;
     }
+    const auto valoreDi = [&](int k) -> QVariant {
+        const int i = valore[k];
+        return modificati_[i] ? buffer_[i] : chiaveNuova_;
+    };
 
-    if (modo_ == ModoModifica::Modifica) {
-        if (!campi.isEmpty()) {
-            QString sql =
-                QStringLiteral("UPDATE ") + Identificatore(tabellaBase_) + QStringLiteral(" SET ");
-            for (int i = 0; i < campi.size(); ++i)
-                sql += (i ? QStringLiteral(", ") : QString()) + Identificatore(campi[i]) +
-                       QStringLiteral(" = ?");
-            sql += QStringLiteral(" WHERE rowid = ?");
-            QSqlQuery& q = Istruzione(sql);
-            for (int i = 0; i < valori.size(); ++i)
-                q.bindValue(i, valori[i]);
-            q.bindValue(int(valori.size()), rowids_[pos_]);
+    if (!nuovo) {
+        if (!basi.isEmpty()) {
+            QByteArray chiave(1, 'U');
+            chiave.append(reinterpret_cast<const char*>(basi.constData()),
+                          qsizetype(basi.size() * sizeof(int)));
+            auto it = istruzioni_.find(chiave);
+            if (it == istruzioni_.end()) {
+                QString sql = QStringLiteral("UPDATE ") + Identificatore(tabellaBase_) +
+                              QStringLiteral(" SET ");
+                for (int k = 0; k < basi.size(); ++k)
+                    sql += (k ? QStringLiteral(", ") : QString()) +
+                           Identificatore(campiBase_[basi[k]]) + QStringLiteral(" = ?");
+                sql += QStringLiteral(" WHERE rowid = ?");
+                it = istruzioni_.insert(chiave, Prepara(sql));
+            }
+            QSqlQuery& q = it.value();
+            for (int k = 0; k < basi.size(); ++k)
+                q.bindValue(k, valoreDi(k));
+            q.bindValue(int(basi.size()), rowids_[pos_]);
             if (!q.exec())
                 Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
-            // Every column of the same base field shows the new value.
-            for (int i = 0; i < n; ++i) {
-                const int k = int(campi.indexOf(colonne_[i].campoBase));
-                if (k >= 0 && !colonne_[i].campoBase.isEmpty()) valori_[pos_ * n + i] = valori[k];
+            // Every column of a written field shows the new value.
+            for (int j = 0; j < n; ++j) {
+                const int b = colonne_[j].base;
+                if (b < 0) continue;
+                for (int k = 0; k < basi.size(); ++k)
+                    if (basi[k] == b) valori_[pos_ * n + j] = valoreDi(k);
             }
         }
         modo_ = ModoModifica::Nessuna;
-        buffer_.clear();
         Notifica(pos_);
         return;
     }
 
     // A new row: insert, then read it back as the query shows it.
-    QString sql = QStringLiteral("INSERT INTO ") + Identificatore(tabellaBase_);
-    if (campi.isEmpty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
-        QStringList segnaposto;
-        QStringList nomi;
-        for (const QString& c : campi) {
-            nomi << Identificatore(c);
-            segnaposto << QStringLiteral("?");
+    QByteArray chiave(1, 'I');
+    chiave.append(reinterpret_cast<const char*>(basi.constData()),
+                  qsizetype(basi.size() * sizeof(int)));
+    auto it = istruzioni_.find(chiave);
+    if (it == istruzioni_.end()) {
+        QString sql = QStringLiteral("INSERT INTO ") + Identificatore(tabellaBase_);
+        if (basi.isEmpty()) {
+            sql += QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList nomi, segnaposto;
+            for (int b : basi) {
+                nomi << Identificatore(campiBase_[b]);
+                segnaposto << QStringLiteral("?");
+            }
+            sql += QStringLiteral(" (") + nomi.join(QStringLiteral(", ")) +
+                   QStringLiteral(") VALUES (") + segnaposto.join(QStringLiteral(", ")) +
+                   QStringLiteral(")");
         }
-        sql += QStringLiteral(" (") + nomi.join(QStringLiteral(", ")) +
-               QStringLiteral(") VALUES (") + segnaposto.join(QStringLiteral(", ")) +
-               QStringLiteral(")");
+        it = istruzioni_.insert(chiave, Prepara(sql));
     }
-    QSqlQuery& q = Istruzione(sql);
-    for (int i = 0; i < valori.size(); ++i)
-        q.bindValue(i, valori[i]);
+    QSqlQuery& q = it.value();
+    for (int k = 0; k < basi.size(); ++k)
+        q.bindValue(k, valoreDi(k));
     if (!q.exec()) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
     const qlonglong rowid = q.lastInsertId().toLongLong();
-    const QVector<QVariant> nuova = buffer_;
-    modo_ = ModoModifica::Nessuna;
-    buffer_.clear();
-
     const int riga = int(rowids_.size());
     rowids_.append(rowid);
-    valori_.append(nuova);
+    for (int i = 0; i < n; ++i)
+        valori_.push_back(modificati_[i] ? buffer_[i]
+                                         : (i == indiceChiave_ ? chiaveNuova_ : QVariant()));
+    modo_ = ModoModifica::Nessuna;
     RileggiRiga(riga, rowid);
     pos_ = riga;
     dopoEliminazione_ = false;
@@ -670,7 +739,8 @@ void Recordset::Delete()
     q.bindValue(0, rowids_[pos_]);
     if (!q.exec()) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
     const int n = int(colonne_.size());
-    valori_.remove(pos_ * n, n);
+    valori_.erase(valori_.begin() + std::ptrdiff_t(pos_) * n,
+                  valori_.begin() + std::ptrdiff_t(pos_ + 1) * n);
     rowids_.remove(pos_);
     dopoEliminazione_ = true;
     if (osservatore_) {
@@ -701,15 +771,6 @@ bool Uguali(const QVariant& a, const QVariant& b)
     return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
 }
 } // namespace
-
-Recordset::Predicato Recordset::Uguaglianza(const QString& campo, const QVariant& valore) const
-{
-    const int i = IndiceCampo(campo);
-    if (i < 0) Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(campo));
-    QVariant cercato = valore;
-    if (colonne_[i].booleano && !valore.isNull()) cercato = QVariant(valore.toDouble() != 0.0);
-    return [i, cercato](const Recordset& rs) { return Uguali(rs.Leggi(i), cercato); };
-}
 
 void Recordset::Trova(const Predicato& predicato, int inizio, int passo)
 {
@@ -747,21 +808,65 @@ void Recordset::FindPrevious(const Predicato& p)
     Trova(p, pos_ - 1, -1);
 }
 
+// Field and value: a direct pass over the column, with the value prepared once.
+void Recordset::TrovaValore(const QString& campo, const QVariant& valore, int inizio, int passo)
+{
+    const int colonna = IndiceCampo(campo);
+    if (colonna < 0)
+        Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(campo));
+    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    const int n = int(colonne_.size());
+    const bool booleano = colonne_[colonna].booleano;
+    bool numero = false;
+    double x = 0;
+    if (!valore.isNull() && valore.isValid()) {
+        if (valore.typeId() == QMetaType::QString)
+            x = valore.toString().trimmed().toDouble(&numero);
+        else
+            x = valore.toDouble(&numero);
+    }
+    const bool cercaVero = x != 0.0;
+    int trovata = -1;
+    if (!valore.isNull() && valore.isValid()) {
+        for (int r = inizio; r >= 0 && r < rowids_.size(); r += passo) {
+            const QVariant& v = valori_[r * n + colonna];
+            if (v.isNull()) continue;
+            bool uguale;
+            const int tipo = v.typeId();
+            if (numero && (tipo == QMetaType::LongLong || tipo == QMetaType::Double ||
+                           tipo == QMetaType::Int || tipo == QMetaType::Bool))
+                uguale = booleano ? ((v.toDouble() != 0.0) == cercaVero) : v.toDouble() == x;
+            else
+                uguale = Uguali(booleano ? QVariant(v.toDouble() != 0.0) : v, valore);
+            if (uguale) {
+                trovata = r;
+                break;
+            }
+        }
+    }
+    noMatch_ = trovata < 0;
+    if (noMatch_) return;
+    const bool cambiata = trovata != pos_ || dopoEliminazione_;
+    pos_ = trovata;
+    dopoEliminazione_ = false;
+    if (cambiata && osservatore_) osservatore_->PosizioneCambiata();
+}
+
 void Recordset::FindFirst(const QString& c, const QVariant& v)
 {
-    FindFirst(Uguaglianza(c, v));
+    TrovaValore(c, v, 0, 1);
 }
 void Recordset::FindNext(const QString& c, const QVariant& v)
 {
-    FindNext(Uguaglianza(c, v));
+    TrovaValore(c, v, dopoEliminazione_ ? pos_ : pos_ + 1, 1);
 }
 void Recordset::FindLast(const QString& c, const QVariant& v)
 {
-    FindLast(Uguaglianza(c, v));
+    TrovaValore(c, v, int(rowids_.size()) - 1, -1);
 }
 void Recordset::FindPrevious(const QString& c, const QVariant& v)
 {
-    FindPrevious(Uguaglianza(c, v));
+    TrovaValore(c, v, pos_ - 1, -1);
 }
 
 } // namespace db

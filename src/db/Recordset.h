@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db
 {
@@ -116,9 +117,11 @@ public:
     int IndiceCampo(const QString& nome) const; // -1 when missing
     bool HaCampo(const QString& nome) const { return IndiceCampo(nome) >= 0; }
     Campo operator[](const QString& nome);
+    Campo operator[](const char* nome);
     Campo operator[](int indice);
     Campo Fields(const QString& nome) { return (*this)[nome]; }
     Campo operator[](const QString& nome) const;
+    Campo operator[](const char* nome) const;
 
     // A Yes/No field (declared BOOLEAN): read as bool.
     bool CampoBooleano(int indice) const { return colonne_.at(indice).booleano; }
@@ -162,6 +165,7 @@ private:
     struct Colonna {
         QString nome;
         QString campoBase; // field of the base table; empty when not writable
+        int base = -1;     // index of campoBase in campiBase_
         Affinita affinita = Affinita::Nessuna;
         bool booleano = false;
     };
@@ -173,8 +177,10 @@ private:
     QVariant Adatta(int indice, const QVariant& valore) const;
     void RichiediRigaCorrente() const;
     void Trova(const Predicato& predicato, int inizio, int passo);
-    Predicato Uguaglianza(const QString& campo, const QVariant& valore) const;
+    void TrovaValore(const QString& campo, const QVariant& valore, int inizio, int passo);
+    QSqlQuery Prepara(const QString& sql);
     QSqlQuery& Istruzione(const QString& sql);
+    void InizioModifica(ModoModifica modo);
     void RileggiRiga(int riga, qlonglong rowid);
     qlonglong ProssimaChiave();
     void Notifica(int riga);
@@ -189,8 +195,16 @@ private:
     int indiceChiave_ = -1;
 
     QVector<Colonna> colonne_;
-    QHash<QString, int> indici_; // lower-case name -> first column with it
-    QVector<QVariant> valori_;   // rows one after the other
+    QHash<QString, int> indici_;             // lower-case name -> first column with it
+    QStringList campiBase_;                  // the base table's fields the columns show
+    mutable QHash<QString, int> nomiEsatti_; // names as callers spell them
+    struct NomeVisto {
+        const char* puntatore;
+        QByteArray testo;
+        int indice;
+    };
+    QVector<NomeVisto> nomiVisti_;
+    std::vector<QVariant> valori_; // rows one after the other
     QVector<qlonglong> rowids_;
 
     int pos_ = 0;
@@ -198,10 +212,11 @@ private:
     bool noMatch_ = false;
 
     ModoModifica modo_ = ModoModifica::Nessuna;
-    QVector<QVariant> buffer_;
+    QVector<QVariant> buffer_; // values written since Edit or AddNew
     QVector<bool> modificati_;
+    QVariant chiaveNuova_; // the AutoNumber of the row being added
 
-    QHash<QString, QSqlQuery> istruzioni_;
+    QHash<QByteArray, QSqlQuery> istruzioni_;
     OsservatoreRecordset* osservatore_ = nullptr;
 };
 
