@@ -123,6 +123,30 @@ void Scansione_Plain(benchmark::State& stato, const char* tabella, const char* a
     }
 }
 
+// The plain loop reading every field of every row, as the recordset keeps them.
+void ScansioneTutti_Plain(benchmark::State& stato, const char* tabella, const char* a,
+                          const char* b)
+{
+    Connessione c;
+    for (auto _ : stato) {
+        QSqlQuery q(c.sql);
+        q.setForwardOnly(true);
+        q.prepare(QString("SELECT rowid, * FROM %1").arg(tabella));
+        q.exec();
+        const int ia = q.record().indexOf(a);
+        const int ib = q.record().indexOf(b);
+        const int n = q.record().count();
+        std::vector<QVariant> righe;
+        double somma = 0;
+        while (q.next()) {
+            for (int i = 0; i < n; ++i)
+                righe.push_back(q.value(i));
+            somma += q.value(ia).toDouble() + q.value(ib).toString().size();
+        }
+        benchmark::DoNotOptimize(somma);
+    }
+}
+
 // ---- FindFirst on a key --------------------------------------------------------
 
 void Trova_Layer(benchmark::State& stato)
@@ -206,13 +230,19 @@ BENCHMARK_CAPTURE(Scansione_Layer, DatiZone, "DatiZone", "Sup_pianta", "Descrizi
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Scansione_Plain, DatiZone, "DatiZone", "Sup_pianta", "Descrizione")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScansioneTutti_Plain, DatiZone, "DatiZone", "Sup_pianta", "Descrizione")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Scansione_Layer, DatiTubi, "DatiTubi", "Lunghezza", "id_grafico")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Scansione_Plain, DatiTubi, "DatiTubi", "Lunghezza", "id_grafico")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScansioneTutti_Plain, DatiTubi, "DatiTubi", "Lunghezza", "id_grafico")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Scansione_Layer, DatiTubiCalcolo, "DatiTubiCalcolo", "Portata", "Nodi")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Scansione_Plain, DatiTubiCalcolo, "DatiTubiCalcolo", "Portata", "Nodi")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScansioneTutti_Plain, DatiTubiCalcolo, "DatiTubiCalcolo", "Portata", "Nodi")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Trova_Layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Trova_Plain)->Unit(benchmark::kMicrosecond);

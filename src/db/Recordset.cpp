@@ -285,7 +285,7 @@ void Recordset::Apri()
         }
     }
 
-    valori_.clear();
+    dati_.Reimposta(int(colonne_.size()));
     rowids_.clear();
     Carica(q, inizio);
     q.finish();
@@ -302,7 +302,8 @@ void Recordset::Carica(QSqlQuery& q, int inizio)
     while (q.next()) {
         rowids_.append(conRowid_ ? q.value(0).toLongLong() : 0);
         for (int c = 0; c < n; ++c)
-            valori_.push_back(q.value(c + inizio));
+            dati_.Aggiungi(c, q.value(c + inizio));
+        dati_.FineRiga();
     }
 }
 
@@ -447,7 +448,7 @@ bool Recordset::CampoAggiornabile(int indice) const
 
 QVariant Recordset::ValoreRiga(int riga, int colonna) const
 {
-    QVariant v = valori_.at(std::size_t(riga) * colonne_.size() + colonna);
+    QVariant v = dati_.Valore(riga, colonna);
     if (colonne_[colonna].booleano && !v.isNull()) return QVariant(v.toDouble() != 0.0);
     return v;
 }
@@ -459,7 +460,7 @@ QVariant Recordset::Leggi(int indice) const
         if (modificati_[indice])
             v = buffer_[indice];
         else if (modo_ == ModoModifica::Modifica)
-            v = valori_[pos_ * colonne_.size() + indice];
+            v = dati_.Valore(pos_, indice);
         else if (indice == indiceChiave_)
             v = chiaveNuova_;
         if (colonne_[indice].booleano && !v.isNull()) return QVariant(v.toDouble() != 0.0);
@@ -648,7 +649,7 @@ void Recordset::Update()
                 const int b = colonne_[j].base;
                 if (b < 0) continue;
                 for (int k = 0; k < basi.size(); ++k)
-                    if (basi[k] == b) valori_[pos_ * n + j] = valoreDi(k);
+                    if (basi[k] == b) dati_.Imposta(pos_, j, valoreDi(k));
             }
         }
         modo_ = ModoModifica::Nessuna;
@@ -685,8 +686,9 @@ void Recordset::Update()
     const int riga = int(rowids_.size());
     rowids_.append(rowid);
     for (int i = 0; i < n; ++i)
-        valori_.push_back(modificati_[i] ? buffer_[i]
+        dati_.Aggiungi(i, modificati_[i] ? QVariant(buffer_[i])
                                          : (i == indiceChiave_ ? chiaveNuova_ : QVariant()));
+    dati_.FineRiga();
     modo_ = ModoModifica::Nessuna;
     RileggiRiga(riga, rowid);
     pos_ = riga;
@@ -711,7 +713,7 @@ void Recordset::RileggiRiga(int riga, qlonglong rowid)
     q.bindValue(p, rowid);
     if (q.exec() && q.next()) {
         for (int c = 0; c < n; ++c)
-            valori_[riga * n + c] = q.value(c + 1);
+            dati_.Imposta(riga, c, q.value(c + 1));
         return;
     }
     QSqlQuery b(conn_->sql);
@@ -723,7 +725,7 @@ void Recordset::RileggiRiga(int riga, qlonglong rowid)
     for (int c = 0; c < n; ++c) {
         if (colonne_[c].campoBase.isEmpty()) continue;
         const int i = r.indexOf(colonne_[c].campoBase);
-        if (i >= 0) valori_[riga * n + c] = b.value(i);
+        if (i >= 0) dati_.Imposta(riga, c, b.value(i));
     }
 }
 
@@ -738,9 +740,7 @@ void Recordset::Delete()
                               QStringLiteral(" WHERE rowid = ?"));
     q.bindValue(0, rowids_[pos_]);
     if (!q.exec()) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
-    const int n = int(colonne_.size());
-    valori_.erase(valori_.begin() + std::ptrdiff_t(pos_) * n,
-                  valori_.begin() + std::ptrdiff_t(pos_ + 1) * n);
+    dati_.EliminaRiga(pos_);
     rowids_.remove(pos_);
     dopoEliminazione_ = true;
     if (osservatore_) {
@@ -815,7 +815,6 @@ void Recordset::TrovaValore(const QString& campo, const QVariant& valore, int in
     if (colonna < 0)
         Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(campo));
     if (modo_ != ModoModifica::Nessuna) CancelUpdate();
-    const int n = int(colonne_.size());
     const bool booleano = colonne_[colonna].booleano;
     bool numero = false;
     double x = 0;
@@ -827,9 +826,11 @@ void Recordset::TrovaValore(const QString& campo, const QVariant& valore, int in
     }
     const bool cercaVero = x != 0.0;
     int trovata = -1;
-    if (!valore.isNull() && valore.isValid()) {
+    bool gestita = false;
+    if (numero) trovata = dati_.TrovaNumero(colonna, x, booleano, inizio, passo, gestita);
+    if (!gestita && !valore.isNull() && valore.isValid()) {
         for (int r = inizio; r >= 0 && r < rowids_.size(); r += passo) {
-            const QVariant& v = valori_[r * n + colonna];
+            const QVariant v = dati_.Valore(r, colonna);
             if (v.isNull()) continue;
             bool uguale;
             const int tipo = v.typeId();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Database.h"
+#include "db/TabellaValori.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -204,7 +205,7 @@ private:
         int indice;
     };
     QVector<NomeVisto> nomiVisti_;
-    std::vector<QVariant> valori_; // rows one after the other
+    dettaglio::TabellaValori dati_; // the rows
     QVector<qlonglong> rowids_;
 
     int pos_ = 0;
