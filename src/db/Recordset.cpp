@@ -1,6 +1,7 @@
 #include "db/Recordset.h"
 
 #include "db/Errori.h"
+#include "db/IstruzioneSqlite.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -184,8 +185,7 @@ void Recordset::Apri()
         if (!TabellaDiBase(origine_, base, qualificatore)) base.clear();
     }
 
-    QSqlQuery q(conn_->sql);
-    q.setForwardOnly(true);
+    dettaglio::IstruzioneSqlite q(conn_->sql);
     conRowid_ = false;
     if (!conn_->solaLettura && !base.isEmpty()) {
         static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s)"),
@@ -194,19 +194,16 @@ void Recordset::Apri()
         const auto m = select.match(conRowid);
         conRowid.replace(m.capturedStart(), m.capturedLength(),
                          QStringLiteral("SELECT %1.rowid AS %2, ").arg(qualificatore, kRowid));
-        if (q.prepare(conRowid)) {
+        if (q.Prepara(conRowid)) {
             conRowid_ = true;
             sqlEseguito_ = conRowid;
         }
     }
     if (!conRowid_) {
         sqlEseguito_ = testo;
-        if (!q.prepare(testo))
-            Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + origine_);
+        if (!q.Prepara(testo)) q.SollevaErrore(conn_->percorso + QStringLiteral(": ") + origine_);
     }
-    for (int i = 0; i < parametri_.size(); ++i)
-        q.bindValue(i, parametri_[i]);
-    if (!q.exec()) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + origine_);
+    q.Lega(parametri_);
 
     // Columns: names, and which of them belong to the base table.
     QHash<QString, QPair<QString, QString>> campiBase; // lower name -> (name, declared type)
@@ -230,15 +227,13 @@ void Recordset::Apri()
         }
         if (chiavi != 1) chiave.clear();
     }
-    const QSqlRecord record = q.record();
     const int inizio = conRowid_ ? 1 : 0;
-    for (int i = inizio; i < record.count(); ++i) {
-        const QSqlField f = record.field(i);
+    for (int i = inizio; i < q.Colonne(); ++i) {
         Colonna c;
-        c.nome = f.name();
+        c.nome = q.Nome(i);
         const QString chiaveNome = c.nome.toLower();
         QString dichiarato;
-        if (conRowid_ && f.tableName().compare(base, Qt::CaseInsensitive) == 0 &&
+        if (conRowid_ && q.Tabella(i).compare(base, Qt::CaseInsensitive) == 0 &&
             campiBase.contains(chiaveNome)) {
             c.campoBase = campiBase[chiaveNome].first;
             c.base = int(campiBase_.indexOf(c.campoBase));
@@ -265,7 +260,7 @@ void Recordset::Apri()
                 c.affinita = Affinita::Numerica;
             c.booleano = dichiarato.startsWith(QLatin1String("BOOL"));
         } else {
-            c.booleano = f.metaType().id() == QMetaType::Bool;
+            c.booleano = q.Dichiarato(i).startsWith(QLatin1String("BOOL"), Qt::CaseInsensitive);
         }
         if (!indici_.contains(chiaveNome)) indici_.insert(chiaveNome, int(colonne_.size()));
         colonne_.append(c);
@@ -287,24 +282,18 @@ void Recordset::Apri()
 
     dati_.Reimposta(int(colonne_.size()));
     rowids_.clear();
-    Carica(q, inizio);
-    q.finish();
+    try {
+        q.LeggiTutto(conRowid_, rowids_, dati_);
+    } catch (const platform::Errore& e) {
+        throw platform::Errore(e.Numero(), e.Descrizione() + QStringLiteral(" (") +
+                                               conn_->percorso + QStringLiteral(": ") + origine_ +
+                                               QStringLiteral(")"));
+    }
 
     pos_ = 0;
     dopoEliminazione_ = false;
     noMatch_ = false;
     modo_ = ModoModifica::Nessuna;
-}
-
-void Recordset::Carica(QSqlQuery& q, int inizio)
-{
-    const int n = int(colonne_.size());
-    while (q.next()) {
-        rowids_.append(conRowid_ ? q.value(0).toLongLong() : 0);
-        for (int c = 0; c < n; ++c)
-            dati_.Aggiungi(c, q.value(c + inizio));
-        dati_.FineRiga();
-    }
 }
 
 void Recordset::Requery()

@@ -124,6 +124,45 @@ void TabellaValori::Colonna::Aggiungi(QVariant&& v)
     }
 }
 
+void TabellaValori::Colonna::AggiungiNullo()
+{
+    nulli.push_back(1);
+    Dimensiona(nulli.size());
+}
+
+void TabellaValori::Colonna::AggiungiIntero(qint64 v)
+{
+    if (tipo != Tipo::Intero && tipo != Tipo::Nessuno) return Aggiungi(QVariant(qlonglong(v)));
+    if (tipo == Tipo::Nessuno) {
+        tipo = Tipo::Intero;
+        interi.resize(nulli.size());
+    }
+    nulli.push_back(0);
+    interi.push_back(v);
+}
+
+void TabellaValori::Colonna::AggiungiReale(double v)
+{
+    if (tipo != Tipo::Reale && tipo != Tipo::Nessuno) return Aggiungi(QVariant(v));
+    if (tipo == Tipo::Nessuno) {
+        tipo = Tipo::Reale;
+        reali.resize(nulli.size());
+    }
+    nulli.push_back(0);
+    reali.push_back(v);
+}
+
+void TabellaValori::Colonna::AggiungiTesto(QString&& v)
+{
+    if (tipo != Tipo::Testo && tipo != Tipo::Nessuno) return Aggiungi(QVariant(std::move(v)));
+    if (tipo == Tipo::Nessuno) {
+        tipo = Tipo::Testo;
+        testi.resize(nulli.size());
+    }
+    nulli.push_back(0);
+    testi.push_back(std::move(v));
+}
+
 QVariant TabellaValori::Colonna::Valore(int riga) const
 {
     if (nulli[riga]) return QVariant();

@@ -18,6 +18,13 @@ public:
 
     // A new row is made by adding one value to each column in turn.
     void Aggiungi(int colonna, QVariant&& valore);
+    void AggiungiIntero(int colonna, qint64 valore) { colonne_[colonna].AggiungiIntero(valore); }
+    void AggiungiReale(int colonna, double valore) { colonne_[colonna].AggiungiReale(valore); }
+    void AggiungiTesto(int colonna, QString&& valore)
+    {
+        colonne_[colonna].AggiungiTesto(std::move(valore));
+    }
+    void AggiungiNullo(int colonna) { colonne_[colonna].AggiungiNullo(); }
     void FineRiga() { ++righe_; }
 
     QVariant Valore(int riga, int colonna) const { return colonne_[colonna].Valore(riga); }
@@ -43,6 +50,10 @@ public:
         void Dimensiona(std::size_t righe);
         void InVariante();
         void Aggiungi(QVariant&& v);
+        void AggiungiIntero(qint64 v);
+        void AggiungiReale(double v);
+        void AggiungiTesto(QString&& v);
+        void AggiungiNullo();
         QVariant Valore(int riga) const;
         void Imposta(int riga, const QVariant& v);
         void Elimina(int riga);
