@@ -32,6 +32,36 @@ const QStringList& TabelleFormatoPrecedente()
     return tabelle;
 }
 
+// The tables and fields the conversion adds: a database that lacks any of
+// them is converted, whatever its version row says.
+bool SchemaCompleto(db::Database& dbLavoro)
+{
+    static const QList<QPair<QString, QStringList>> aggiunti = {
+        {"DatiAnalisiReti", {"DITubo", "DETubo"}},
+        {"DatiTubiCalcolo", {"DITubo", "DETubo"}},
+        {"DatiTubi", {"TipoNodoI", "TipoNodoF"}},
+        {"DatiCalidorane", {"DaRicalcolare"}},
+        {"DatiZone", {"MostraSuddivisioni"}},
+        {"LunghezzeStriscie", {"id_graficoAttacco3", "id_graficoAttacco4", "Progr_DSerie"}},
+        {"DatiGenerali",
+         {"StatoBtn8", "IDBloccoAeroSoffittoBorean", "IDBloccoPilastro", "IDBloccoCentrale"}}};
+    const auto tutti = [&](const QString& tabella, const QStringList& campi) {
+        const QStringList presenti = dbLavoro.Campi(tabella);
+        for (const QString& c : campi)
+            if (!presenti.contains(c, Qt::CaseInsensitive)) return false;
+        return true;
+    };
+    for (const char* tabella : {"DatiSottozone", "DatiUSP"}) {
+        QStringList campi;
+        for (const DefCampo& c : TabellaProgetto(tabella).campi)
+            campi << c.nome;
+        if (!tutti(tabella, campi)) return false;
+    }
+    for (const auto& [tabella, campi] : aggiunti)
+        if (!tutti(tabella, campi)) return false;
+    return true;
+}
+
 bool RendeNonValido(int numero)
 {
     return numero == db::codici::FileNonTrovato || numero == db::codici::FormatoNonRiconosciuto ||
@@ -79,12 +109,13 @@ void EseguiConversione(const QString& cartella, const QString& percorsoDb)
     db::Database dbLavoro(percorsoDb);
     db::Transaction tx(dbLavoro);
 
-    // _Info: created now, its version row is written last.
-    auto info = DefinizioneTabella::Nuova(dbLavoro, "_Info");
-    const bool versioneCreata = CreaCampo(info, "Versione", 10, 50, "", false, false, 0);
+    // The tables the earlier format lacks; any that is there already only
+    // gets the fields it lacks. The version row is written last.
+    auto info = DefinizioneTabella::Apri(dbLavoro, "_Info");
+    CreaCampo(info, "Versione", 10, 50, "", false, false, 0);
     info.Appendi();
 
-    auto sottozone = DefinizioneTabella::Nuova(dbLavoro, "DatiSottozone");
+    auto sottozone = DefinizioneTabella::Apri(dbLavoro, "DatiSottozone");
     CreaCampo(sottozone, "IDSottozona", 4, 0, 0, false, true, AttributoContatore);
     CreaCampo(sottozone, "IDZona", 4, 0, 0, false, true, 0);
     CreaCampo(sottozone, "Progressivo", 3, 0, 0, false, true, 0);
@@ -93,7 +124,7 @@ void EseguiConversione(const QString& cartella, const QString& percorsoDb)
     CreaCampo(sottozone, "LunghezzaCalid", 3, 0, 0, false, false, 0);
     sottozone.Appendi();
 
-    auto usp = DefinizioneTabella::Nuova(dbLavoro, "DatiUSP");
+    auto usp = DefinizioneTabella::Apri(dbLavoro, "DatiUSP");
     CreaCampo(usp, "IDusp", 4, 0, 0, false, true, AttributoContatore);
     CreaCampo(usp, "ID_Zona", 4, 0, 0, false, true, 0);
     CreaCampo(usp, "id_graficoUSP", 10, 20, "", true, false, 0);
@@ -152,9 +183,11 @@ void EseguiConversione(const QString& cartella, const QString& percorsoDb)
     if (const auto& grafica = ConversioneGraficaInstallata())
         grafica(SenzaBarraFinale(cartella), dbLavoro, pilastro && centrale);
 
-    if (versioneCreata)
-        dbLavoro.Execute("INSERT INTO _Info (Versione) VALUES (?)",
-                         {QString::fromLatin1(VersioneProgetto)});
+    const QString versione = QString::fromLatin1(VersioneProgetto);
+    if (dbLavoro.Valore("SELECT count(*) FROM _Info").toInt() == 0)
+        dbLavoro.Execute("INSERT INTO _Info (Versione) VALUES (?)", {versione});
+    else
+        dbLavoro.Execute("UPDATE _Info SET Versione = ?", {versione});
     tx.Commit();
 }
 
@@ -182,6 +215,11 @@ DefinizioneTabella DefinizioneTabella::Nuova(db::Database& database, const QStri
 DefinizioneTabella DefinizioneTabella::Esistente(db::Database& database, const QString& nome)
 {
     return DefinizioneTabella(database, nome, true);
+}
+
+DefinizioneTabella DefinizioneTabella::Apri(db::Database& database, const QString& nome)
+{
+    return DefinizioneTabella(database, nome, database.EsisteTabella(nome));
 }
 
 QStringList DefinizioneTabella::Campi() const
@@ -273,17 +311,21 @@ StatoVersione LeggiStatoVersione(const QString& percorsoDb, QString* versione)
             integrita[0].Testo().compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
             return StatoVersione::NonValido;
 
-        if (!dbLavoro.EsisteTabella(QStringLiteral("_Info"))) {
-            for (const QString& t : TabelleFormatoPrecedente())
-                if (!dbLavoro.EsisteTabella(t)) return StatoVersione::NonValido;
-            return StatoVersione::DaConvertire;
-        }
+        for (const QString& t : TabelleFormatoPrecedente())
+            if (!dbLavoro.EsisteTabella(t)) return StatoVersione::NonValido;
+        if (!dbLavoro.EsisteTabella(QStringLiteral("_Info"))) return StatoVersione::DaConvertire;
+
         db::Recordset info(dbLavoro, QStringLiteral("SELECT * FROM _Info"));
         if (info.EOF_()) return StatoVersione::InfoVuota;
         const QString letta = info[QStringLiteral("Versione")].Testo();
         if (versione) *versione = letta;
-        return letta == QLatin1String(VersioneProgetto) ? StatoVersione::Corrente
-                                                        : StatoVersione::Sconosciuta;
+        if (letta == QLatin1String(VersioneProgetto))
+            return SchemaCompleto(dbLavoro) ? StatoVersione::Corrente : StatoVersione::DaConvertire;
+        bool numero = false;
+        const double v = letta.trimmed().toDouble(&numero);
+        if (numero && v < QString::fromLatin1(VersioneProgetto).toDouble())
+            return StatoVersione::DaConvertire;
+        return StatoVersione::Sconosciuta;
     } catch (const platform::Errore& e) {
         if (RendeNonValido(e.Numero())) return StatoVersione::NonValido;
         throw;

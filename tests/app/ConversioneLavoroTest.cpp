@@ -219,11 +219,28 @@ TEST_F(Conversione, RetryRunsTheConversionAgain)
     EXPECT_EQ(Struttura(percorso_), Struttura(Master()));
 }
 
-TEST_F(Conversione, ATableThatAlreadyExistsFailsEarlyAndChangesNothing)
+TEST_F(Conversione, ATableAlreadyThereGetsOnlyTheFieldsItLacks)
 {
     {
         db::Database d(percorso_);
-        d.Execute("CREATE TABLE DatiUSP (IDusp INTEGER)");
+        d.Execute("CREATE TABLE DatiUSP (IDusp INTEGER PRIMARY KEY AUTOINCREMENT,"
+                  " ID_Zona INTEGER NOT NULL DEFAULT 0)");
+        d.Execute("INSERT INTO DatiUSP (ID_Zona) VALUES (2)");
+    }
+    testsupport::Messaggi().Prevedi(rSi);
+    ASSERT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    db::Database d(percorso_);
+    EXPECT_EQ(d.Campi("DatiUSP").size(), 17);
+    EXPECT_EQ(d.Valore("SELECT ID_Zona FROM DatiUSP").toInt(), 2);
+    EXPECT_TRUE(d.Valore("SELECT PortataUSP FROM DatiUSP").isNull());
+    EXPECT_EQ(LeggiStatoVersione(percorso_), StatoVersione::Corrente);
+}
+
+TEST_F(Conversione, AFailureEarlyChangesNothing)
+{
+    {
+        db::Database d(percorso_);
+        d.Execute("CREATE TABLE DatiUSP (Nome TEXT)"); // its AutoNumber key cannot be added
     }
     const QStringList prima = Struttura(percorso_);
     testsupport::Messaggi().Prevedi(rSi);
@@ -231,6 +248,38 @@ TEST_F(Conversione, ATableThatAlreadyExistsFailsEarlyAndChangesNothing)
     EXPECT_FALSE(ControllaVersioneLavoro(cartella_, percorso_));
     EXPECT_TRUE(UltimoTesto().contains("CONVERSIONE LAVORO"));
     EXPECT_EQ(Struttura(percorso_), prima);
+}
+
+// Besides the earlier format without _Info: an older version text, or the
+// current one with fields the conversion adds missing.
+TEST_F(Conversione, OlderVersionsAndMissingFieldsAreConverted)
+{
+    struct Caso {
+        const char* nome;
+        const char* sql;
+    };
+    const Caso casi[] = {
+        {"versione 1.5", "UPDATE _Info SET Versione = '1.5'"},
+        {"campo mancante", "ALTER TABLE DatiTubi DROP COLUMN TipoNodoF"},
+        {"tabella mancante", "DROP TABLE DatiSottozone"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString cartella = cartella_ + "-" + c.nome;
+        const QString p = cartella + "/PrjCalidorane.dat";
+        QDir().mkpath(cartella);
+        CreaMaster(p);
+        db::Database(p).Execute("INSERT INTO DatiTubi (OrdineTubo) VALUES (1)");
+        db::Database(p).Execute(c.sql);
+        EXPECT_EQ(LeggiStatoVersione(p), StatoVersione::DaConvertire);
+        testsupport::Messaggi().Prevedi(rSi);
+        ASSERT_TRUE(ControllaVersioneLavoro(cartella, p));
+        EXPECT_EQ(Struttura(p), Struttura(Master()));
+        db::Database d(p);
+        EXPECT_EQ(d.Valore("SELECT count(*) FROM _Info").toInt(), 1);
+        EXPECT_EQ(d.Valore("SELECT Versione FROM _Info").toString(), "2.0");
+        EXPECT_EQ(LeggiStatoVersione(p), StatoVersione::Corrente);
+    }
 }
 
 TEST_F(Conversione, AMissingArchiveIsReportedAndTheConversionGoesOn)
