@@ -60,7 +60,8 @@ const QHash<int, QString>& testiStandard()
 QString TestoErroreStandard(int numero, const QString& descrizione)
 {
     const auto it = testiStandard().constFind(numero);
-    if (it != testiStandard().constEnd()) return *it;
+    if (it != testiStandard().constEnd())
+        return *it;
     return descrizione.isEmpty()
                ? QStringLiteral("Errore definito dall'applicazione o dall'oggetto")
                : descrizione;
@@ -109,9 +110,11 @@ bool ConGestioneErrori(const QString& etichetta, const std::function<void()>& pa
             descrizione = QString::fromLocal8Bit(e.what());
         }
         const int risposta = MostraErrore(numero, etichetta, descrizione);
-        if (risposta == Ignora) return false;
+        if (risposta == Ignora)
+            return false;
         if (risposta == Interrompi) {
-            if (modo == AbortPassaAlChiamante) std::rethrow_exception(errore);
+            if (modo == AbortPassaAlChiamante)
+                std::rethrow_exception(errore);
             ChiudiProgramma();
         }
     }

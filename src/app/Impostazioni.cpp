@@ -19,8 +19,10 @@ constexpr const char* GENERALI = "GENERALI";
 
 bool comeBooleano(const QString& testo)
 {
-    if (testo.compare("True", Qt::CaseInsensitive) == 0) return true;
-    if (testo.compare("False", Qt::CaseInsensitive) == 0) return false;
+    if (testo.compare("True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (testo.compare("False", Qt::CaseInsensitive) == 0)
+        return false;
     bool ok = false;
     const double n = testo.toDouble(&ok);
     if (!ok)

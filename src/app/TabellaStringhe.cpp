@@ -35,15 +35,18 @@ QHash<int, QString> caricaTabella()
     QHash<int, QString> tabella;
     for (int i = 0; i < 10; ++i) {
         QFile file(QStringLiteral(":/strings/%1.tsv").arg(codici[i]));
-        if (!file.open(QIODevice::ReadOnly)) continue;
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
         const QStringList righe = QString::fromUtf8(file.readAll()).split('\n');
         for (const QString& riga : righe) {
             const int tab = riga.indexOf('\t');
             bool ok = false;
             const int numero = riga.left(tab).toInt(&ok);
-            if (tab < 0 || !ok) continue;
+            if (tab < 0 || !ok)
+                continue;
             QString testo = riga.mid(tab + 1);
-            if (testo.endsWith('\r')) testo.chop(1);
+            if (testo.endsWith('\r'))
+                testo.chop(1);
             tabella.insert(i * 1000 + numero, testo);
         }
     }
@@ -70,20 +73,23 @@ void traduciWidget(QWidget* w)
 {
     if (auto* tab = qobject_cast<QTabBar*>(w)) {
         for (int i = 0; i < tab->count(); ++i)
-            if (ValoreNumerico(tab->tabData(i).toString()) > 0) try {
+            if (ValoreNumerico(tab->tabData(i).toString()) > 0)
+                try {
                     tab->setTabText(i, testoDa(tab->tabData(i)));
                 } catch (const platform::Errore&) {
                 }
         return;
     }
     const QVariant chiave = w->property(ProprietaChiave);
-    if (!chiaveValida(chiave)) return;
+    if (!chiaveValida(chiave))
+        return;
     if (auto* box = qobject_cast<QGroupBox*>(w))
         box->setTitle(testoDa(chiave));
     else if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(testoDa(chiave));
     else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        if (!button->property(ProprietaStileGrafico).toBool()) button->setText(testoDa(chiave));
+        if (!button->property(ProprietaStileGrafico).toBool())
+            button->setText(testoDa(chiave));
     } else if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setText(ConvertiACapo(testoDa(chiave)).replace("\r\n", "\n"));
     else if (auto* testo = qobject_cast<QPlainTextEdit*>(w))
@@ -95,7 +101,8 @@ void traduciWidget(QWidget* w)
 void traduciAzione(QAction* a)
 {
     const QVariant chiave = a->property(ProprietaChiave);
-    if (chiaveValida(chiave)) a->setText(testoDa(chiave));
+    if (chiaveValida(chiave))
+        a->setText(testoDa(chiave));
     const QVariant tooltip = a->property(ProprietaChiaveTooltip);
     if (tooltip.isValid()) // no test for 0: an empty or bad number fails and is skipped
         a->setToolTip(testoDa(tooltip));
@@ -140,7 +147,8 @@ void ImpostaChiave(QObject* controllo, int numero)
 
 void TraduciForm(QWidget* finestra)
 {
-    if (!finestra) return;
+    if (!finestra)
+        return;
     const auto figli = finestra->findChildren<QObject*>();
     for (QObject* figlio : figli) {
         try {

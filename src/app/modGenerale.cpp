@@ -31,14 +31,16 @@ struct Cifre {
 Cifre cifreDi(double valore)
 {
     Cifre c;
-    if (valore == 0) return {QStringLiteral("0"), 0, false};
+    if (valore == 0)
+        return {QStringLiteral("0"), 0, false};
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::scientific, 14);
     const std::string s(buf, r.ptr);
     const auto e = s.find('e');
     std::string mantissa = s.substr(0, e);
     c.negativo = mantissa.front() == '-';
-    if (c.negativo) mantissa.erase(0, 1);
+    if (c.negativo)
+        mantissa.erase(0, 1);
     mantissa.erase(1, 1); // the point
     while (mantissa.size() > 1 && mantissa.back() == '0')
         mantissa.pop_back();
@@ -66,15 +68,18 @@ double leggiDecimale(const QString& t, int& i)
     std::string numero;
     bool punto = false;
     while (i < t.size() && (t[i].isDigit() || (t[i] == '.' && !punto))) {
-        if (t[i] == '.') punto = true;
+        if (t[i] == '.')
+            punto = true;
         numero += char(t[i].unicode());
         ++i;
     }
-    if (numero.empty() || numero == ".") return 0;
+    if (numero.empty() || numero == ".")
+        return 0;
     if (i < t.size() && (t[i].toUpper() == 'E' || t[i].toUpper() == 'D')) {
         int j = i + 1;
         std::string esp = "e";
-        if (j < t.size() && (t[j] == '+' || t[j] == '-')) esp += char(t[j++].unicode());
+        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
+            esp += char(t[j++].unicode());
         const int inizio = j;
         while (j < t.size() && t[j].isDigit())
             esp += char(t[j++].unicode());
@@ -105,29 +110,34 @@ double leggiIntero(const QString& t, int base)
     int i = 0;
     for (; i < t.size() && valoreCifra(t[i], base) >= 0; ++i) {
         v = v * base + quint64(valoreCifra(t[i], base));
-        if (v > 0xFFFFFFFFull) throw platform::Errore(platform::codici::Overflow, "Overflow");
+        if (v > 0xFFFFFFFFull)
+            throw platform::Errore(platform::codici::Overflow, "Overflow");
     }
-    if (v <= 0xFFFF) return double(qint16(quint16(v)));
+    if (v <= 0xFFFF)
+        return double(qint16(quint16(v)));
     return double(qint32(quint32(v)));
 }
 
 bool copiaRicorsiva(const QString& origine, const QString& destinazione)
 {
-    if (!QDir().mkpath(destinazione)) return false;
+    if (!QDir().mkpath(destinazione))
+        return false;
     QDir sorgente(origine);
     const auto voci =
         sorgente.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const auto& voce : voci) {
         QString bersaglio = destinazione + '/' + voce.fileName();
         if (voce.isDir()) {
-            if (!copiaRicorsiva(voce.absoluteFilePath(), bersaglio)) return false;
+            if (!copiaRicorsiva(voce.absoluteFilePath(), bersaglio))
+                return false;
             continue;
         }
         for (int n = 2; QFileInfo::exists(bersaglio); ++n)
             bersaglio = destinazione + '/' + voce.completeBaseName() +
                         QStringLiteral(" (%1)").arg(n) +
                         (voce.suffix().isEmpty() ? QString() : '.' + voce.suffix());
-        if (!QFile::copy(voce.absoluteFilePath(), bersaglio)) return false;
+        if (!QFile::copy(voce.absoluteFilePath(), bersaglio))
+            return false;
     }
     return true;
 }
@@ -138,9 +148,12 @@ double ValoreNumerico(const QString& testo)
 {
     QString t;
     for (QChar ch : testo)
-        if (ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r') t += (ch == ',') ? QChar('.') : ch;
-    if (t.startsWith("&H", Qt::CaseInsensitive)) return leggiIntero(t.mid(2), 16);
-    if (t.startsWith("&O", Qt::CaseInsensitive)) return leggiIntero(t.mid(2), 8);
+        if (ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r')
+            t += (ch == ',') ? QChar('.') : ch;
+    if (t.startsWith("&H", Qt::CaseInsensitive))
+        return leggiIntero(t.mid(2), 16);
+    if (t.startsWith("&O", Qt::CaseInsensitive))
+        return leggiIntero(t.mid(2), 8);
     int i = 0;
     double segno = 1;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
@@ -157,12 +170,14 @@ QString TestoNumerico(const QString& testo)
 
 QString TestoNumerico(double valore)
 {
-    if (!std::isfinite(valore)) return QStringLiteral("0");
+    if (!std::isfinite(valore))
+        return QStringLiteral("0");
     const Cifre c = cifreDi(valore);
     QString t;
     if (c.esponente >= 15 || c.esponente < -4) {
         t = c.cifre.left(1);
-        if (c.cifre.size() > 1) t += '.' + c.cifre.mid(1);
+        if (c.cifre.size() > 1)
+            t += '.' + c.cifre.mid(1);
         t += QStringLiteral("E%1%2")
                  .arg(c.esponente < 0 ? '-' : '+')
                  .arg(std::abs(c.esponente), 2, 10, QChar('0'));
@@ -217,15 +232,18 @@ qint32 CLng(double valore)
 
 QString ConvertiACapo(const QString& testo)
 {
-    if (!testo.contains('\n')) return testo;
+    if (!testo.contains('\n'))
+        return testo;
     QStringList pezzi = testo.split('\n');
-    if (pezzi.last().isEmpty()) pezzi.removeLast();
+    if (pezzi.last().isEmpty())
+        pezzi.removeLast();
     return pezzi.join(QStringLiteral("\r\n"));
 }
 
 double ParteDecimale(double a, double b)
 {
-    if (b == 0) throw platform::Errore(platform::codici::DivisionePerZero, "Divisione per zero");
+    if (b == 0)
+        throw platform::Errore(platform::codici::DivisionePerZero, "Divisione per zero");
     const QString t = fissa(cifreDi(a / b));
     const int punto = t.indexOf('.');
     return punto < 0 ? 0.0 : ValoreNumerico(t.mid(punto));
@@ -250,7 +268,8 @@ QString AggiungiBarra(const QString& percorso)
 QString TogliNullo(const QString& testo)
 {
     QString t = testo.trimmed();
-    if (t.endsWith(QChar(0))) t.chop(1);
+    if (t.endsWith(QChar(0)))
+        t.chop(1);
     return t;
 }
 
@@ -261,7 +280,8 @@ QVariant NonNullo(const QVariant& valore)
 
 bool CopiaCartella(const QString& origine, const QString& destinazione)
 {
-    if (!QFileInfo(origine).isDir() || destinazione.isEmpty()) return false;
+    if (!QFileInfo(origine).isDir() || destinazione.isEmpty())
+        return false;
     return copiaRicorsiva(QFileInfo(origine).absoluteFilePath(),
                           QFileInfo(destinazione).absoluteFilePath());
 }

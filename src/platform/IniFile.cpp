@@ -13,17 +13,21 @@ namespace
 bool eSezione(const QString& riga, QString* nome = nullptr)
 {
     const QString t = riga.trimmed();
-    if (!t.startsWith('[') || !t.endsWith(']')) return false;
-    if (nome) *nome = t.mid(1, t.size() - 2).trimmed();
+    if (!t.startsWith('[') || !t.endsWith(']'))
+        return false;
+    if (nome)
+        *nome = t.mid(1, t.size() - 2).trimmed();
     return true;
 }
 
 bool eChiave(const QString& riga, const QString& chiave)
 {
     const int uguale = riga.indexOf('=');
-    if (uguale < 0) return false;
+    if (uguale < 0)
+        return false;
     const QString t = riga.trimmed();
-    if (t.startsWith(';') || t.startsWith('#')) return false;
+    if (t.startsWith(';') || t.startsWith('#'))
+        return false;
     return riga.left(uguale).trimmed().compare(chiave, Qt::CaseInsensitive) == 0;
 }
 
@@ -35,12 +39,15 @@ bool IniFile::Carica()
 {
     righe_.clear();
     QFile file(percorso_);
-    if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
     const QString testo = QString::fromUtf8(file.readAll());
     righe_ = testo.split('\n');
     for (auto& r : righe_)
-        if (r.endsWith('\r')) r.chop(1);
+        if (r.endsWith('\r'))
+            r.chop(1);
     while (!righe_.isEmpty() && righe_.last().isEmpty())
         righe_.removeLast();
     return true;
@@ -50,7 +57,8 @@ bool IniFile::Salva() const
 {
     QDir().mkpath(QFileInfo(percorso_).absolutePath());
     QSaveFile file(percorso_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
     for (const auto& r : righe_) {
         file.write(r.toUtf8());
         file.write("\n");
@@ -62,16 +70,19 @@ int IniFile::rigaSezione(const QString& sezione) const
 {
     QString nome;
     for (int i = 0; i < righe_.size(); ++i)
-        if (eSezione(righe_[i], &nome) && nome.compare(sezione, Qt::CaseInsensitive) == 0) return i;
+        if (eSezione(righe_[i], &nome) && nome.compare(sezione, Qt::CaseInsensitive) == 0)
+            return i;
     return -1;
 }
 
 int IniFile::rigaChiave(const QString& sezione, const QString& chiave) const
 {
     const int inizio = rigaSezione(sezione);
-    if (inizio < 0) return -1;
+    if (inizio < 0)
+        return -1;
     for (int i = inizio + 1; i < righe_.size() && !eSezione(righe_[i]); ++i)
-        if (eChiave(righe_[i], chiave)) return i;
+        if (eChiave(righe_[i], chiave))
+            return i;
     return -1;
 }
 
@@ -79,7 +90,8 @@ QString IniFile::Leggi(const QString& sezione, const QString& chiave,
                        const QString& predefinito) const
 {
     const int i = rigaChiave(sezione, chiave);
-    if (i < 0) return predefinito;
+    if (i < 0)
+        return predefinito;
     const QString& riga = righe_[i];
     return riga.mid(riga.indexOf('=') + 1).trimmed();
 }
@@ -99,7 +111,8 @@ void IniFile::Scrivi(const QString& sezione, const QString& chiave, const QStrin
     }
     int inizio = rigaSezione(sezione);
     if (inizio < 0) {
-        if (!righe_.isEmpty()) righe_.append(QString());
+        if (!righe_.isEmpty())
+            righe_.append(QString());
         righe_.append('[' + sezione + ']');
         righe_.append(riga);
         return;

@@ -34,7 +34,8 @@ std::function<void(int)>& terminazione()
 
 QString conBarra(QString cartella)
 {
-    if (!cartella.endsWith('/')) cartella += '/';
+    if (!cartella.endsWith('/'))
+        cartella += '/';
     return cartella;
 }
 
@@ -42,7 +43,8 @@ QString conBarra(QString cartella)
 
 QString CartellaProgramma()
 {
-    if (!cartellaImpostata().isEmpty()) return cartellaImpostata();
+    if (!cartellaImpostata().isEmpty())
+        return cartellaImpostata();
     return conBarra(QCoreApplication::applicationDirPath());
 }
 
@@ -65,7 +67,8 @@ void Attendi(int millisecondi)
 
 bool ApriConApplicazione(const QUrl& indirizzo)
 {
-    if (apertura()) return apertura()(indirizzo);
+    if (apertura())
+        return apertura()(indirizzo);
     return QDesktopServices::openUrl(indirizzo);
 }
 
@@ -76,7 +79,8 @@ void ImpostaApertura(std::function<bool(const QUrl&)> f)
 
 void TerminaProgramma(int codice)
 {
-    if (terminazione()) terminazione()(codice);
+    if (terminazione())
+        terminazione()(codice);
     std::exit(codice);
 }
 

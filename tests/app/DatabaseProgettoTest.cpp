@@ -113,8 +113,10 @@ TEST(DatabaseProgetto, NewRowsGetTheDefaults)
         SCOPED_TRACE(std::string(c.tabella) + "." + c.campo);
         db::Recordset rs(d, c.tabella);
         rs.AddNew();
-        if (rs.HaCampo("IDZona")) rs["IDZona"] = 1;
-        if (rs.HaCampo("ID_Zona")) rs["ID_Zona"] = 1;
+        if (rs.HaCampo("IDZona"))
+            rs["IDZona"] = 1;
+        if (rs.HaCampo("ID_Zona"))
+            rs["ID_Zona"] = 1;
         rs.Update();
         const QVariant v = rs[c.campo].Valore();
         ASSERT_FALSE(v.isNull());
@@ -166,8 +168,10 @@ TEST(DatabaseProgetto, AutoNumbersAreReadableAfterAddNew)
         for (qlonglong atteso : {1, 2}) {
             rs.AddNew();
             EXPECT_EQ(rs[c[1]].Lungo(), atteso);
-            if (rs.HaCampo("IDZona")) rs["IDZona"] = 7;
-            if (rs.HaCampo("ID_Zona")) rs["ID_Zona"] = 7;
+            if (rs.HaCampo("IDZona"))
+                rs["IDZona"] = 7;
+            if (rs.HaCampo("ID_Zona"))
+                rs["ID_Zona"] = 7;
             rs.Update();
             EXPECT_EQ(d.Valore(QString("SELECT max(%1) FROM %2").arg(c[1], c[0])).toLongLong(),
                       atteso);

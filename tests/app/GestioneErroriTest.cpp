@@ -40,7 +40,8 @@ TEST(ConGestioneErrori, RetryRepeatsIgnoreGoesOnAbortEnds)
     auto& msg = testsupport::Messaggi();
     int tentativi = 0;
     auto passo = [&] {
-        if (++tentativi < 3) throw platform::Errore(53, "manca");
+        if (++tentativi < 3)
+            throw platform::Errore(53, "manca");
     };
     msg.Prevedi(platform::rRiprova);
     msg.Prevedi(platform::rRiprova);

@@ -1,0 +1,241 @@
+// Graphic database store: create, reopen, seek, scan and a deleting walk
+// on 100,000 entity records plus 20,000 polygon vertices.
+#include "engine/DatabaseGrafico.h"
+#include "engine/DrawingEngine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <random>
+#include <shapefil.h>
+#include <string>
+
+using namespace engine;
+
+namespace
+{
+
+QTemporaryDir* cartella = nullptr;
+
+long MemoriaKb(const char* voce)
+{
+    std::ifstream f("/proc/self/status");
+    std::string riga;
+    while (std::getline(f, riga))
+        if (riga.rfind(voce, 0) == 0) return std::stol(riga.substr(std::strlen(voce)));
+    return 0;
+}
+
+// 100,000 entities (lines, texts, block references) and 5,000 polygons of
+// four vertices each.
+void Riempi(DrawingEngine& dbc, int entita)
+{
+    for (const char* l : {"0", "LOCALE", "MODIFICA", "PILASTRO", "ZONA", "VESTIZIONE"})
+        dbc.DbcCreaLayer(l, 7, 0);
+    dbc.DbcIniziaBlocco("PILASTRO");
+    dbc.DbcAggiungiLinea("", -0.5, -0.5, 0.5, -0.5);
+    dbc.DbcAggiungiLinea("", 0.5, -0.5, 0.5, 0.5);
+    dbc.DbcChiudiBlocco();
+    dbc.DbcCreaStileTesto("STILE1", "Arial", 400, 0, 1.0);
+    dbc.DbcStileCorrente("STILE1");
+    std::mt19937 rnd(7);
+    std::uniform_real_distribution<double> u(0, 1000);
+    const int poligoni = entita / 20;
+    for (int i = 0; i < entita - poligoni; ++i) {
+        dbc.DbcLayerCorrente(i % 2 ? "VESTIZIONE" : "MODIFICA");
+        const double x = u(rnd), y = u(rnd);
+        switch (i % 3) {
+        case 0:
+            dbc.DbcAggiungiLinea("", x, y, x + 3, y + 1);
+            break;
+        case 1:
+            dbc.DbcAggiungiTesto("", x, y, "C", 0.5, 0, 0, "Testo " + QString::number(i));
+            break;
+        default:
+            dbc.DbcInserisciBlocco("", "PILASTRO", x, y, 1, 1, 0, "");
+            break;
+        }
+    }
+    dbc.DbcLayerCorrente("ZONA");
+    for (int i = 0; i < poligoni; ++i) {
+        const double x = u(rnd), y = u(rnd);
+        dbc.DbcIniziaPoligono("", 1, "");
+        dbc.DbcAggiungiVertice(x, y);
+        dbc.DbcAggiungiVertice(x, y + 5);
+        dbc.DbcAggiungiVertice(x + 5, y + 5);
+        dbc.DbcAggiungiVertice(x + 5, y);
+    }
+}
+
+QString Base(int entita)
+{
+    return cartella->path() + "/DBCMain" + QString::number(entita);
+}
+
+void Prepara(int entita)
+{
+    if (QFile::exists(Base(entita) + ".dbf")) return;
+    DrawingEngine dbc;
+    dbc.DbcCreaDatabase(Base(entita), 50);
+    Riempi(dbc, entita);
+    dbc.DbcSelezionaDatabase("");
+}
+
+void BM_CreaERilascia(benchmark::State& state)
+{
+    const int entita = int(state.range(0));
+    for (auto _ : state) {
+        DrawingEngine dbc;
+        dbc.DbcCreaDatabase(cartella->path() + "/Nuovo", 50);
+        Riempi(dbc, entita);
+        dbc.DbcSelezionaDatabase("");
+    }
+    state.counters["records"] = double(entita + entita / 20 * 3);
+}
+
+void BM_Riapri(benchmark::State& state)
+{
+    const int entita = int(state.range(0));
+    Prepara(entita);
+    const long prima = MemoriaKb("VmRSS:");
+    long dopo = 0;
+    for (auto _ : state) {
+        auto db = DatabaseGrafico::Apri(Base(entita));
+        benchmark::DoNotOptimize(db->NumeroVivi());
+        dopo = std::max(dopo, MemoriaKb("VmRSS:"));
+    }
+    state.counters["rss_growth_MB"] = double(dopo - prima) / 1024.0;
+    state.counters["dbf_MB"] = double(QFile(Base(entita) + ".dbf").size()) / 1048576.0;
+}
+
+// The floor: every record read with shapelib and nothing else.
+void BM_SoloShapelibTuple(benchmark::State& state)
+{
+    const int entita = int(state.range(0));
+    Prepara(entita);
+    for (auto _ : state) {
+        DBFHandle h = DBFOpen(QFile::encodeName(Base(entita) + ".dbf").constData(), "rb");
+        const int n = DBFGetRecordCount(h);
+        std::vector<char> righe(size_t(n) * size_t(h->nRecordLength));
+        for (int i = 0; i < n; ++i)
+            std::memcpy(righe.data() + size_t(i) * h->nRecordLength, DBFReadTuple(h, i),
+                        size_t(h->nRecordLength));
+        benchmark::DoNotOptimize(righe.data());
+        DBFClose(h);
+    }
+}
+
+void BM_SoloShapelibCampi(benchmark::State& state)
+{
+    const int entita = int(state.range(0));
+    Prepara(entita);
+    for (auto _ : state) {
+        DBFHandle h = DBFOpen(QFile::encodeName(Base(entita) + ".dbf").constData(), "rb");
+        const int n = DBFGetRecordCount(h), campi = DBFGetFieldCount(h);
+        std::vector<std::string> valori;
+        valori.reserve(size_t(n) * size_t(campi));
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < campi; ++c)
+                valori.emplace_back(DBFReadStringAttribute(h, i, c));
+        benchmark::DoNotOptimize(valori.data());
+        DBFClose(h);
+    }
+}
+
+void BM_CercaChiave(benchmark::State& state)
+{
+    const int entita = int(state.range(0));
+    Prepara(entita);
+    DrawingEngine dbc;
+    dbc.DbcSelezionaDatabase(Base(entita));
+    std::mt19937 rnd(3);
+    std::uniform_int_distribution<int> id(1, entita);
+    int trovati = 0;
+    for (auto _ : state) {
+        dbc.DbcCerca("E" + QString::number(id(rnd)) + " ");
+        trovati += dbc.DbcTrovato();
+    }
+    benchmark::DoNotOptimize(trovati);
+}
+
+// The section scan idiom reading four fields per record (ID, LAYER, VX1,
+// VY1); range(1) = 1 also converts the coordinates as the callers do.
+void BM_ScansioneSezione(benchmark::State& state)
+{
+    const int entita = int(state.range(0));
+    const bool converti = state.range(1) != 0;
+    Prepara(entita);
+    DrawingEngine dbc;
+    dbc.DbcSelezionaDatabase(Base(entita));
+    int letti = 0;
+    for (auto _ : state) {
+        letti = 0;
+        double somma = 0;
+        for (dbc.DbcCerca("E"); !dbc.DbcFineRecord() && dbc.DbcLeggiCampo("SECTION") == "E";
+             dbc.DbcAvanza(1)) {
+            const QString id = dbc.DbcLeggiCampo("ID");
+            const QString layer = dbc.DbcLeggiCampo("LAYER");
+            const QString x = dbc.DbcLeggiCampo("VX1");
+            const QString y = dbc.DbcLeggiCampo("VY1");
+            if (converti)
+                somma += NumeroCampo(x) + NumeroCampo(y);
+            else
+                somma += double(id.size() + layer.size() + x.size() + y.size());
+            ++letti;
+        }
+        benchmark::DoNotOptimize(somma);
+    }
+    state.counters["records"] = letti;
+}
+
+void BM_CamminoCancellaOgniDecimo(benchmark::State& state)
+{
+    const int entita = int(state.range(0));
+    Prepara(entita);
+    const QString copia = cartella->path() + "/Copia";
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* e : {".dbf", ".ndx"}) {
+            QFile::remove(copia + e);
+            QFile::copy(Base(entita) + e, copia + e);
+        }
+        auto dbc = std::make_unique<DrawingEngine>();
+        dbc->DbcSelezionaDatabase(copia);
+        state.ResumeTiming();
+        dbc->DbcPrimoFisico();
+        const int n = dbc->DbcNumeroRecord();
+        for (int i = 1; i <= n; ++i) {
+            if (i % 10 == 0) dbc->DbcCancellaRecord();
+            dbc->DbcVaiARecord(dbc->DbcPosizione() + 1);
+        }
+        dbc->DbcSelezionaDatabase(""); // writes the deletions
+        state.PauseTiming();
+        dbc.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CreaERilascia)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Riapri)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoloShapelibTuple)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoloShapelibCampi)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CercaChiave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScansioneSezione)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CamminoCancellaOgniDecimo)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    cartella = &dir;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("peak RSS (VmHWM): %.1f MB\n", double(MemoriaKb("VmHWM:")) / 1024.0);
+    return 0;
+}

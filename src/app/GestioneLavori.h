@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace app
+{
+
+class InterfacciaProgetto;
+class mGestioneProgetti;
+
+// The files of a project folder: the project database and the four
+// graphic databases (".dbf" + ".ndx").
+QStringList FileDelProgetto();
+
+// Opens a project folder in an additional project window, after the
+// version check. A folder that is open already is activated instead (two
+// windows writing one database lose data). Returns the window, or nullptr
+// when nothing was opened. Failures are raised to the caller.
+InterfacciaProgetto* ApriLavoro(const QString& cartella);
+
+// File > Open: the project-manager dialog, then the chosen folder opens
+// alone (the other projects are closed first).
+void ApriLavoro2();
+
+// File > New: the project-manager dialog, then a new project from the
+// master database opens alone.
+void NuovoLavoro2();
+
+// Removes the project's own files from a folder; other files, hidden files
+// and subfolders stay. Failures are raised to the caller.
+void CancellaTutto(const QString& cartella);
+
+// Shows the project-manager dialog modally; returns ChiusoConOK. Tests
+// replace the showing with one of their own (nullptr restores it).
+bool MostraGestioneProgetti(mGestioneProgetti& dialogo);
+void ImpostaEsecuzioneGestione(std::function<void(mGestioneProgetti&)> esecuzione);
+
+} // namespace app

@@ -1,0 +1,27 @@
+#include "app/Main.h"
+
+#include "app/mLogo.h"
+#include "app/mMain.h"
+#include "platform/Sistema.h"
+
+#include <QScreen>
+
+namespace app
+{
+
+mMain* Main(const QStringList& argomenti, int attesaLogo)
+{
+    {
+        mLogo logo;
+        if (const QScreen* schermo = logo.screen())
+            logo.move(schermo->geometry().center() - logo.rect().center());
+        logo.show();
+        logo.repaint();
+        platform::Attendi(attesaLogo);
+    }
+    auto* principale = new mMain(argomenti);
+    principale->show();
+    return principale;
+}
+
+} // namespace app

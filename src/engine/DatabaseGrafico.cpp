@@ -1,0 +1,413 @@
+#include "engine/DatabaseGrafico.h"
+
+#include "platform/Errore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <shapefil.h>
+#include <sys/stat.h>
+
+namespace engine
+{
+
+namespace
+{
+
+constexpr int kFormatoNonValido = 321;
+
+std::string Bytes(const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+QString Normalizza(const QString& nome)
+{
+    return nome.trimmed().toUpper();
+}
+
+struct ChiudiDbf {
+    DBFHandle h;
+    ~ChiudiDbf()
+    {
+        if (h) DBFClose(h);
+    }
+};
+
+} // namespace
+
+void DatabaseGrafico::Controlla(bool ok, int numero, const QString& testo)
+{
+    if (!ok) throw platform::Errore(numero, testo);
+}
+
+std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Apri(const QString& nome)
+{
+    std::shared_ptr<DatabaseGrafico> db(new DatabaseGrafico);
+    db->nome_ = nome;
+    QString base = QFileInfo(nome).absoluteFilePath();
+    if (base.endsWith(".dbf", Qt::CaseInsensitive)) base.chop(4);
+    db->base_ = base;
+    if (!QFileInfo::exists(base + ".dbf") && QFileInfo::exists(base + ".DBF")) {
+        db->estDbf_ = ".DBF";
+        db->estNdx_ = ".NDX";
+    }
+    Controlla(QFileInfo(db->FileDbf()).isFile(), platform::codici::FileNonTrovato,
+              QStringLiteral("Graphic database not found: %1").arg(db->FileDbf()));
+    db->CaricaDaFile();
+    return db;
+}
+
+std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome)
+{
+    std::shared_ptr<DatabaseGrafico> db(new DatabaseGrafico);
+    db->nome_ = nome;
+    QString base = QFileInfo(nome).absoluteFilePath();
+    if (base.endsWith(".dbf", Qt::CaseInsensitive)) base.chop(4);
+    db->base_ = base;
+    Controlla(QFileInfo(base).dir().exists(), platform::codici::PercorsoNonTrovato,
+              QStringLiteral("Folder not found: %1").arg(QFileInfo(base).absolutePath()));
+
+    // The new file is made beside the old one and renamed over it.
+    const QString nuovo = base + "~new";
+    const QByteArray nuovoLocale = QFile::encodeName(nuovo + ".dbf");
+    {
+        ChiudiDbf h{DBFCreateEx(nuovoLocale.constData(), "LDID/87")};
+        Controlla(h.h != nullptr, platform::codici::PermessoNegato,
+                  QStringLiteral("Cannot create the graphic database %1").arg(nuovo + ".dbf"));
+        for (const auto& c : CampiStandard())
+            Controlla(DBFAddField(h.h, c.nome, FTString, c.larghezza, 0) >= 0,
+                      platform::codici::PermessoNegato,
+                      QStringLiteral("Cannot create the graphic database %1").arg(nuovo));
+    }
+    for (const char* est : {".dbf", ".ndx", ".DBF", ".NDX"})
+        QFile::remove(base + est);
+    Controlla(QFile::rename(nuovo + ".dbf", base + ".dbf"), platform::codici::PermessoNegato,
+              QStringLiteral("Cannot create the graphic database %1").arg(base + ".dbf"));
+    db->CaricaDaFile();
+    db->indiceDaScrivere_ = true;
+    db->modificato_ = true;
+    db->Salva();
+    return db;
+}
+
+void DatabaseGrafico::CaricaDaFile()
+{
+    const QString file = FileDbf();
+    const QByteArray locale = QFile::encodeName(file);
+    ChiudiDbf h{DBFOpen(locale.constData(), "rb")};
+    const QString illeggibile = QStringLiteral("The graphic database %1 cannot be read").arg(file);
+    Controlla(h.h != nullptr, kFormatoNonValido, illeggibile);
+
+    const int campi = DBFGetFieldCount(h.h);
+    for (int i = 0; i < campi; ++i) {
+        char nome[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int larghezza = 0, decimali = 0;
+        DBFGetFieldInfo(h.h, i, nome, &larghezza, &decimali);
+        tracciato_.Aggiungi(QByteArray(nome), larghezza);
+    }
+    tracciato_.RisolviStandard();
+    Controlla(tracciato_.Completo() && tracciato_.Lunghezza() == h.h->nRecordLength,
+              kFormatoNonValido, QStringLiteral("%1 is not a graphic database").arg(file));
+    for (int i : {tracciato_.section, tracciato_.id})
+        Controlla(DBFGetNativeFieldType(h.h, i) == 'C', kFormatoNonValido,
+                  QStringLiteral("%1 is not a graphic database").arg(file));
+
+    const int n = DBFGetRecordCount(h.h);
+    lunghezza_ = tracciato_.Lunghezza();
+    const qint64 attesa = qint64(h.h->nHeaderLength) + qint64(n) * lunghezza_;
+    Controlla(n >= 0 && QFileInfo(file).size() >= attesa, kFormatoNonValido,
+              QStringLiteral("The graphic database %1 is damaged (truncated)").arg(file));
+
+    righe_.resize(size_t(n) * size_t(lunghezza_));
+    cancellati_.assign(size_t(n), 0);
+    sporchi_.assign(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const char* t = DBFReadTuple(h.h, i);
+        Controlla(t != nullptr, kFormatoNonValido, illeggibile);
+        char* riga = righe_.data() + size_t(i) * lunghezza_;
+        std::memcpy(riga, t, size_t(lunghezza_));
+        cancellati_[size_t(i)] = riga[0] == '*';
+    }
+    righeSuDisco_ = uint32_t(n);
+    for (uint32_t r = 1; r <= uint32_t(n); ++r)
+        NotaId(ValoreGrezzo(Record(r), tracciato_, tracciato_.section),
+               ValoreGrezzo(Record(r), tracciato_, tracciato_.id));
+    CostruisciIndice();
+    LeggiIdentita();
+}
+
+void DatabaseGrafico::CostruisciIndice()
+{
+    // The ".ndx" is used when it lists exactly the live records in key
+    // order; otherwise the order is rebuilt from the records.
+    FileIndice f;
+    const uint32_t fisici = NumeroFisico();
+    std::vector<IndiceChiavi::Voce> voci;
+    if (FileIndice::Leggi(FileNdx(), f) && f.recordFisici == fisici) {
+        std::vector<uint8_t> visto(fisici, 0);
+        bool valido = true;
+        voci.reserve(f.ordine.size());
+        for (uint32_t n : f.ordine) {
+            if (n < 1 || n > fisici || cancellati_[n - 1] || visto[n - 1]) {
+                valido = false;
+                break;
+            }
+            visto[n - 1] = 1;
+            IndiceChiavi::Voce v{Chiave(n), n};
+            if (!voci.empty() && !(voci.back() < v)) {
+                valido = false;
+                break;
+            }
+            voci.push_back(std::move(v));
+        }
+        if (valido) {
+            for (uint32_t n = 1; n <= fisici && valido; ++n)
+                if (!cancellati_[n - 1] && !visto[n - 1]) valido = false;
+        }
+        if (valido) {
+            indice_.CaricaOrdinato(std::move(voci));
+            return;
+        }
+    }
+    voci.clear();
+    for (uint32_t n = 1; n <= fisici; ++n)
+        if (!cancellati_[n - 1]) voci.push_back({Chiave(n), n});
+    std::sort(voci.begin(), voci.end());
+    indice_.CaricaOrdinato(std::move(voci));
+    indiceDaScrivere_ = true;
+    modificato_ = true;
+}
+
+void DatabaseGrafico::LeggiIdentita()
+{
+    struct stat st {
+    };
+    Identita id;
+    if (::stat(QFile::encodeName(FileDbf()).constData(), &st) == 0) {
+        id.esiste = true;
+        id.dimensione = st.st_size;
+        id.modifica = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        id.inode = st.st_ino;
+    }
+    identita_ = id;
+}
+
+bool DatabaseGrafico::CambiatoSuDisco() const
+{
+    struct stat st {
+    };
+    Identita id;
+    if (::stat(QFile::encodeName(FileDbf()).constData(), &st) == 0) {
+        id.esiste = true;
+        id.dimensione = st.st_size;
+        id.modifica = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        id.inode = st.st_ino;
+    }
+    return !(id == identita_) || !QFileInfo::exists(FileNdx());
+}
+
+void DatabaseGrafico::Salva()
+{
+    if (!modificato_) return;
+    const QString file = FileDbf();
+    const QString errore = QStringLiteral("Cannot write the graphic database %1").arg(file);
+    bool righeDaScrivere = righeSuDisco_ != NumeroFisico();
+    for (uint32_t n = 1; n <= righeSuDisco_ && !righeDaScrivere; ++n)
+        righeDaScrivere = sporchi_[n - 1] != 0;
+    if (righeDaScrivere) {
+        ChiudiDbf h{DBFOpen(QFile::encodeName(file).constData(), "rb+")};
+        Controlla(h.h != nullptr, platform::codici::PermessoNegato, errore);
+        Controlla(
+            DBFGetRecordCount(h.h) == int(righeSuDisco_), kFormatoNonValido,
+            QStringLiteral("The graphic database %1 was changed by another program").arg(file));
+        for (uint32_t n = 1; n <= NumeroFisico(); ++n) {
+            if (n <= righeSuDisco_ && !sporchi_[n - 1]) continue;
+            Controlla(DBFWriteTuple(h.h, int(n - 1), const_cast<char*>(Record(n))) != 0,
+                      platform::codici::PermessoNegato, errore);
+            sporchi_[n - 1] = 0;
+        }
+        righeSuDisco_ = NumeroFisico();
+    }
+    // The index goes last: a crash before this point leaves an index that
+    // does not match, which the next opening rebuilds. An index that only
+    // needed rebuilding is not an error when it cannot be written.
+    if (righeDaScrivere || indiceDaScrivere_) {
+        struct FileIndice f;
+        f.recordFisici = NumeroFisico();
+        f.ordine = indice_.Ordine();
+        const bool scritto = FileIndice::Scrivi(FileNdx(), f);
+        Controlla(scritto || !righeDaScrivere, platform::codici::PermessoNegato,
+                  QStringLiteral("Cannot write the graphic database %1").arg(FileNdx()));
+    }
+    indiceDaScrivere_ = false;
+    modificato_ = false;
+    LeggiIdentita();
+}
+
+QString DatabaseGrafico::Campo(uint32_t n, int campo) const
+{
+    if (!Esiste(n)) return {};
+    return LeggiValore(Record(n), tracciato_, campo);
+}
+
+QString DatabaseGrafico::Campo(uint32_t n, const QString& nomeCampo) const
+{
+    return Campo(n, tracciato_.Indice(nomeCampo));
+}
+
+std::string DatabaseGrafico::Chiave(uint32_t n) const
+{
+    const QByteArray s = ValoreGrezzo(Record(n), tracciato_, tracciato_.section);
+    const QByteArray i = ValoreGrezzo(Record(n), tracciato_, tracciato_.id);
+    std::string k(s.constData(), size_t(s.size()));
+    k.append(i.constData(), size_t(i.size()));
+    return k;
+}
+
+void DatabaseGrafico::ImpostaCampo(uint32_t n, const QString& nomeCampo, const QString& valore)
+{
+    ImpostaCampo(n, tracciato_.Indice(nomeCampo), valore);
+}
+
+void DatabaseGrafico::ImpostaCampo(uint32_t n, int campo, const QString& valore)
+{
+    if (campo < 0 || Cancellato(n)) return;
+    char* riga = righe_.data() + size_t(n - 1) * lunghezza_;
+    const bool chiave = campo == tracciato_.section || campo == tracciato_.id;
+    if (chiave) indice_.Rimuovi(Chiave(n), n);
+    ScriviValore(riga, tracciato_, campo, valore);
+    if (chiave) {
+        indice_.Inserisci(Chiave(n), n);
+        NotaId(ValoreGrezzo(riga, tracciato_, tracciato_.section),
+               ValoreGrezzo(riga, tracciato_, tracciato_.id));
+        indiceDaScrivere_ = true;
+    }
+    Cambiato(n);
+}
+
+uint32_t DatabaseGrafico::Aggiungi(const QString& sezione, const QString& id)
+{
+    righe_.resize(righe_.size() + size_t(lunghezza_), ' ');
+    cancellati_.push_back(0);
+    sporchi_.push_back(1);
+    const uint32_t n = NumeroFisico();
+    char* riga = righe_.data() + size_t(n - 1) * lunghezza_;
+    ScriviValore(riga, tracciato_, tracciato_.section, sezione);
+    ScriviValore(riga, tracciato_, tracciato_.id, id);
+    indice_.Inserisci(Chiave(n), n);
+    NotaId(ValoreGrezzo(riga, tracciato_, tracciato_.section),
+           ValoreGrezzo(riga, tracciato_, tracciato_.id));
+    Cambiato(n);
+    return n;
+}
+
+void DatabaseGrafico::Cancella(uint32_t n)
+{
+    if (Cancellato(n)) return;
+    indice_.Rimuovi(Chiave(n), n);
+    cancellati_[n - 1] = 1;
+    righe_[size_t(n - 1) * lunghezza_] = '*';
+    Cambiato(n);
+}
+
+void DatabaseGrafico::Cambiato(uint32_t n)
+{
+    sporchi_[n - 1] = 1;
+    modificato_ = true;
+    ++generazione_;
+    const char s = Record(n)[tracciato_[tracciato_.section].inizio];
+    if (s == 'L' || s == 'N' || s == 'S') nomiValidi_ = false;
+}
+
+uint32_t DatabaseGrafico::Cerca(const QString& prefisso) const
+{
+    return indice_.Cerca(Bytes(prefisso));
+}
+
+uint32_t DatabaseGrafico::Successivo(uint32_t n) const
+{
+    if (!Esiste(n)) return 0;
+    uint32_t successivo = 0;
+    if (indice_.SuccessivoRapido(n, successivo)) return successivo;
+    return indice_.Successivo(Chiave(n), n);
+}
+
+uint32_t DatabaseGrafico::PrimoVivoDa(uint32_t n) const
+{
+    for (uint32_t i = std::max<uint32_t>(n, 1); i <= NumeroFisico(); ++i)
+        if (!cancellati_[i - 1]) return i;
+    return 0;
+}
+
+void DatabaseGrafico::NotaId(const QByteArray& sezione, const QByteArray& id)
+{
+    if (id.isEmpty() || id.size() > 18) return;
+    for (char c : id)
+        if (c < '0' || c > '9') return;
+    const uint64_t v = id.toULongLong();
+    if (sezione == "L")
+        prossimoLayer_ = std::max<int>(prossimoLayer_, int(v) + 1);
+    else if (sezione == "E" || sezione == "N" || sezione == "S" || sezione == "P" || sezione == "B")
+        prossimoId_ = std::max<uint64_t>(prossimoId_, v + 1);
+}
+
+QString DatabaseGrafico::NuovoId()
+{
+    return QString::number(prossimoId_++);
+}
+
+int DatabaseGrafico::NuovoIdLayer()
+{
+    return prossimoLayer_++;
+}
+
+void DatabaseGrafico::CostruisciNomi() const
+{
+    if (nomiValidi_) return;
+    layer_.clear();
+    blocchi_.clear();
+    stili_.clear();
+    // Later definitions under the same name win.
+    indice_.PerOgni("L", [&](uint32_t n) {
+        layer_[Normalizza(Campo(n, tracciato_.descr))] = Campo(n, tracciato_.id).toInt();
+        return true;
+    });
+    auto piuRecente = [&](QHash<QString, QString>& m, const char* sezione) {
+        QHash<QString, uint32_t> numeri;
+        indice_.PerOgni(sezione, [&](uint32_t n) {
+            const QString nome = Normalizza(Campo(n, tracciato_.descr));
+            if (numeri.value(nome, 0) < n) {
+                numeri[nome] = n;
+                m[nome] = Campo(n, tracciato_.id).trimmed();
+            }
+            return true;
+        });
+    };
+    piuRecente(blocchi_, "N");
+    piuRecente(stili_, "S");
+    nomiValidi_ = true;
+}
+
+int DatabaseGrafico::IdLayer(const QString& nome) const
+{
+    CostruisciNomi();
+    return layer_.value(Normalizza(nome), -1);
+}
+
+QString DatabaseGrafico::IdBlocco(const QString& nome) const
+{
+    CostruisciNomi();
+    return blocchi_.value(Normalizza(nome));
+}
+
+QString DatabaseGrafico::IdStile(const QString& nome) const
+{
+    CostruisciNomi();
+    return stili_.value(Normalizza(nome));
+}
+
+} // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "engine/CampiGrafici.h"
+#include "engine/IndiceChiavi.h"
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine
+{
+
+// One graphic database: a ".dbf" of text records plus its ".ndx" key index.
+// Records are numbered from 1 in physical order; a deleted record keeps its
+// number (dBASE deletion flag) and is never reused. The whole database is
+// held in memory; Salva writes the changed records and then the index.
+class DatabaseGrafico
+{
+public:
+    // Opens an existing database (name = folder + base name, no extension).
+    // Throws platform::Errore when the files are missing or unreadable.
+    static std::shared_ptr<DatabaseGrafico> Apri(const QString& nome);
+    // Makes a new empty database under the name, replacing an existing one.
+    static std::shared_ptr<DatabaseGrafico> Crea(const QString& nome);
+
+    const QString& Nome() const { return nome_; }
+    QString FileDbf() const { return base_ + estDbf_; }
+    QString FileNdx() const { return base_ + estNdx_; }
+
+    void Salva();
+    bool DaSalvare() const { return modificato_; }
+    // True when the files on disk are no longer the ones this copy was read from.
+    bool CambiatoSuDisco() const;
+    // Grows with every change; a view rebuilds what it cached when it differs.
+    uint64_t Generazione() const { return generazione_; }
+
+    // Records.
+    uint32_t NumeroFisico() const { return static_cast<uint32_t>(cancellati_.size()); }
+    uint32_t NumeroVivi() const { return static_cast<uint32_t>(indice_.Conta()); }
+    bool Esiste(uint32_t n) const { return n >= 1 && n <= NumeroFisico(); }
+    bool Cancellato(uint32_t n) const { return !Esiste(n) || cancellati_[n - 1]; }
+    const TracciatoRecord& Tracciato() const { return tracciato_; }
+    const char* Record(uint32_t n) const { return righe_.data() + size_t(n - 1) * lunghezza_; }
+    QString Campo(uint32_t n, int campo) const;
+    QString Campo(uint32_t n, const QString& nomeCampo) const;
+    double Numero(uint32_t n, int campo) const { return NumeroCampo(Campo(n, campo)); }
+    std::string Chiave(uint32_t n) const;
+    // Writes a field of a live record; the key order follows SECTION and ID.
+    void ImpostaCampo(uint32_t n, const QString& nomeCampo, const QString& valore);
+    void ImpostaCampo(uint32_t n, int campo, const QString& valore);
+    // Appends a blank record with the section and id; returns its number.
+    uint32_t Aggiungi(const QString& sezione, const QString& id);
+    void Cancella(uint32_t n);
+
+    // Key order.
+    uint32_t Cerca(const QString& prefisso) const;
+    uint32_t Primo() const { return indice_.Primo(); }
+    uint32_t Successivo(uint32_t n) const;
+    const IndiceChiavi& Indice() const { return indice_; }
+    // First live record numbered n or later; 0 when none.
+    uint32_t PrimoVivoDa(uint32_t n) const;
+
+    // Ids: engine ids are decimal numbers, never given twice in one database.
+    QString NuovoId();
+    int NuovoIdLayer();
+    // Looked up by trimmed name without regard to case; -1 / "" when absent.
+    int IdLayer(const QString& nome) const;
+    QString IdBlocco(const QString& nome) const;
+    QString IdStile(const QString& nome) const;
+
+private:
+    DatabaseGrafico() = default;
+    void CaricaDaFile();
+    void CostruisciIndice();
+    void NotaId(const QByteArray& sezione, const QByteArray& id);
+    void Cambiato(uint32_t n);
+    void CostruisciNomi() const;
+    void LeggiIdentita();
+    static void Controlla(bool ok, int numero, const QString& testo);
+
+    QString nome_, base_, estDbf_ = ".dbf", estNdx_ = ".ndx";
+    TracciatoRecord tracciato_;
+    int lunghezza_ = 0;
+    std::vector<char> righe_;
+    std::vector<uint8_t> cancellati_;
+    std::vector<uint8_t> sporchi_;
+    uint32_t righeSuDisco_ = 0;
+    bool modificato_ = false;
+    bool indiceDaScrivere_ = false;
+    IndiceChiavi indice_;
+    uint64_t generazione_ = 1;
+    uint64_t prossimoId_ = 1;
+    int prossimoLayer_ = 0;
+
+    struct Identita {
+        bool esiste = false;
+        qint64 dimensione = 0;
+        qint64 modifica = 0;
+        quint64 inode = 0;
+        bool operator==(const Identita&) const = default;
+    } identita_;
+
+    mutable bool nomiValidi_ = false;
+    mutable QHash<QString, int> layer_;
+    mutable QHash<QString, QString> blocchi_;
+    mutable QHash<QString, QString> stili_;
+};
+
+} // namespace engine

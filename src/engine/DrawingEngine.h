@@ -1,0 +1,179 @@
+#pragma once
+
+#include "engine/StatoMotore.h"
+#include "engine/StatoVista.h"
+
+#include <QCursor>
+#include <QDateTime>
+#include <QObject>
+#include <QPainter>
+#include <QPointer>
+#include <QString>
+#include <map>
+#include <memory>
+
+namespace engine
+{
+
+class VistaDisegno;
+
+// The drawing component of a window (or a hidden one): graphic databases
+// reached through numbered-style operations under their historic names.
+class DrawingEngine : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DrawingEngine(QObject* parent = nullptr);
+    ~DrawingEngine() override;
+
+    const StatoMotore& Stato() const { return stato_; }
+
+    // Databases.
+    void DbcPrepara(int modo);
+    void DbcSelezionaDatabase(const QString& nome);
+    void DbcCreaDatabase(const QString& nome, int opzione);
+    // Writes every database this engine has open (also done on release).
+    void SalvaTutto();
+
+    // Records.
+    void DbcCerca(const QString& chiave);
+    int DbcTrovato() const;
+    int DbcFineRecord() const;
+    void DbcAvanza(int passi);
+    void DbcPrimoRecord();
+    void DbcPrimoFisico();
+    int DbcNumeroRecord() const;
+    int DbcPosizione() const;
+    void DbcVaiARecord(int numero);
+    QString DbcLeggiCampo(const QString& campo) const;
+    void DbcScriviCampo(const QString& campo, const QString& valore);
+    void DbcCancellaRecord();
+    QString DbcIDCorrente() const;
+    void DbcAggiorna();
+
+    // Settings for new entities.
+    void DbcCreaLayer(const QString& nome, int colore, int tipoLinea);
+    void DbcLayerCorrente(const QString& nome);
+    void DbcColoreCorrente(int colore);
+    void DbcLineaCorrente(int tipoLinea);
+    void DbcCreaStileTesto(const QString& nome, const QString& font, int peso, int corsivo,
+                           double larghezza);
+    void DbcStileCorrente(const QString& nome);
+
+    // New entities. An empty key gives a new engine id; another key is the
+    // id itself (temporary records, or a further record of an entity).
+    void DbcIniziaBlocco(const QString& nome);
+    void DbcChiudiBlocco();
+    void DbcAggiungiPunto(const QString& chiave, double x, double y);
+    void DbcAggiungiLinea(const QString& chiave, double x1, double y1, double x2, double y2);
+    void DbcAggiungiCerchio(const QString& chiave, double x, double y, double raggio);
+    void DbcAggiungiTesto(const QString& chiave, double x, double y, const QString& giustificazione,
+                          double altezza, double parametro, double rotazione, const QString& testo);
+    void DbcInserisciBlocco(const QString& chiave, const QString& blocco, double x, double y,
+                            double scalaX, double scalaY, double rotazione,
+                            const QString& attributi);
+    void DbcIniziaPoligono(const QString& a, int stile, const QString& b);
+    void DbcAggiungiVertice(double x, double y);
+
+    // Display passes.
+    void DbcModoVista(int modo);
+    void DbcRigenera();
+    void DbcNascondiLayer(const QString& nome);
+    void DbcMostraLayer(const QString& nome);
+    void DbcRidisegna();
+
+    // Feedback and marks.
+    void DbcDisegnaXor(const QString& chiave, int codice);
+    void DbcEvidenzia(const QString& id, int codice);
+
+    // Hit search.
+    void DbcApertura(int pixel);
+    void DbcCercaInPunto(double& x, double& y, int dopoRecord);
+    void DbcImpostaRegione(const QString& idPoligono);
+    void DbcCercaInRegione(int modo, int dopoRecord);
+
+    // Interaction. A pick returns in DbcTastoUscita 13 (accepted with a
+    // click or Enter), 27 (Esc, or the view closed) or 2 (right click).
+    void DbcChiediPunto(const QString& prompt, double& x, double& y);
+    void DbcChiediSecondoPunto(const QString& prompt, double& x2, double& y2, double x1, double y1,
+                               int modo);
+    int DbcTastoUscita() const;
+    void DbcImpostaCursore(const QString& nome, const QCursor& cursore, int modo);
+    void DbcZoom(int codice);
+    void DbcLeggiVista(double& x1, double& y1, double& x2, double& y2, double& larghezza,
+                       double& altezza) const;
+    void DbcImpostaVista(double x1, double y1, double x2, double y2);
+    void DbcOpzioneIniziale(int opzione);
+    void DbcParametriIniziali(double a, int b, int c);
+
+    // Backgrounds.
+    void DbcColoreRaster(int r, int g, int b);
+    void DbcCreaRasterVuoto(int larghezza, int altezza);
+    void DbcCalibraRaster(double px1, double py1, double x1, double y1, double px2, double py2,
+                          double x2, double y2);
+    void DbcCaricaSfondoRaster(const QString& file);
+    int DbcApriFileSfondo(const QString& file);
+    int DbcLarghezzaRaster(int handle) const;
+    int DbcAltezzaRaster(int handle) const;
+    void DbcEstremoMin(int handle, double& x, double& y) const;
+    void DbcEstremoMax(int handle, double& x, double& y) const;
+    void DbcChiudiFileSfondo(int handle);
+    void DbcAllegaRiferimento(const QString& a, const QString& file, const QString& nome,
+                              QObject* oggetto = nullptr);
+    void DbcMostraSfondoRaster(int mostra);
+    void DbcMostraRiferimento(const QString& nome, int mostra);
+
+    // The view: made on request (hidden engines have none).
+    VistaDisegno* CreaVista(QWidget* parent = nullptr);
+    VistaDisegno* Vista() const;
+    const StatoVista& StatoDellaVista() const { return sv_; }
+    // Paints the whole scene for a device of that size.
+    void DisegnaScena(QPainter& p, const QSize& dimensione);
+    // The display list of a database, rebuilt when the database changed.
+    std::shared_ptr<ListaVisualizzazione> Lista(const std::shared_ptr<DatabaseGrafico>& db);
+    // Called by the view.
+    void NotaDimensione(const QSize& pixel);
+    void NotaMouse(int evento, int pulsante, int shift, const QPointF& mondo);
+
+signals:
+    void aggiornamentoRichiesto();
+    void MouseDown(int pulsante, int shift, double x, double y);
+    void MouseUp(int pulsante, int shift, double x, double y);
+    void MouseMove(int pulsante, int shift, double x, double y);
+
+private:
+    DatabaseGrafico& Selezionato(const char* operazione);
+    void Rilascia();
+    void Posiziona(uint32_t numero);
+    uint32_t NuovaEntita(const QString& chiave, const QString& tipo);
+    QString IdLayerCorrente(DatabaseGrafico& db) const;
+
+    void Ridisegna();
+    void NuovaFinestra(const QRectF& r, bool ricorda);
+    QRectF Estensione();
+    double Tolleranza() const;
+    int Scegli(int modo, const QPointF& primo, QPointF& punto);
+
+    StatoMotore stato_;
+    StatoVista sv_;
+    QPointer<VistaDisegno> vista_;
+    std::map<const DatabaseGrafico*, std::shared_ptr<ListaVisualizzazione>> liste_;
+    struct FileSfondo {
+        QSize dimensione;
+        QRectF estensione;
+    };
+    std::map<int, FileSfondo> fileSfondo_;
+    int prossimoHandle_ = 1;
+    struct PianoLetto {
+        QString file;
+        QDateTime modifica;
+        qint64 dimensione = -1;
+        std::shared_ptr<ListaVisualizzazione> lista;
+    } pianoLetto_;
+    std::shared_ptr<ListaVisualizzazione> LeggiPiano(const QString& file);
+    bool inScelta_ = false;
+    // Databases this engine has used, kept open between selections.
+    std::map<QString, std::shared_ptr<DatabaseGrafico>> aperti_;
+};
+
+} // namespace engine

@@ -1,0 +1,303 @@
+#include "engine/DisegnatoreScena.h"
+#include "engine/DrawingEngine.h"
+#include "engine/RegistroDatabase.h"
+#include "engine/VistaDisegno.h"
+
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+// The view side of the engine: display passes, feedback images, highlights,
+// hit search, picks and zoom.
+
+namespace engine
+{
+
+namespace
+{
+
+constexpr size_t kZoomRicordati = 50;
+const QColor kColoreEvidenza(255, 0, 255);
+
+bool DentroPoligono(const std::vector<QPointF>& poligono, const QPointF& p)
+{
+    // On an edge counts as inside.
+    const size_t n = poligono.size();
+    for (size_t i = 0; i < n; ++i) {
+        const QPointF& a = poligono[i];
+        const QPointF& b = poligono[(i + 1) % n];
+        const double cross = (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
+        if (std::abs(cross) <= 1e-9 * std::max(1.0, QLineF(a, b).length()) &&
+            p.x() >= std::min(a.x(), b.x()) - 1e-9 && p.x() <= std::max(a.x(), b.x()) + 1e-9 &&
+            p.y() >= std::min(a.y(), b.y()) - 1e-9 && p.y() <= std::max(a.y(), b.y()) + 1e-9)
+            return true;
+    }
+    return QPolygonF(QList<QPointF>(poligono.begin(), poligono.end()))
+        .containsPoint(p, Qt::OddEvenFill);
+}
+
+} // namespace
+
+// ---- view ------------------------------------------------------------------
+
+VistaDisegno* DrawingEngine::CreaVista(QWidget* parent)
+{
+    if (!vista_) vista_ = new VistaDisegno(*this, parent);
+    return vista_;
+}
+
+VistaDisegno* DrawingEngine::Vista() const
+{
+    return vista_;
+}
+
+void DrawingEngine::NotaDimensione(const QSize& pixel)
+{
+    if (pixel.width() > 0 && pixel.height() > 0) sv_.pixel = pixel;
+}
+
+void DrawingEngine::NotaMouse(int evento, int pulsante, int shift, const QPointF& w)
+{
+    switch (evento) {
+    case 0:
+        emit MouseDown(pulsante, shift, w.x(), w.y());
+        break;
+    case 1:
+        emit MouseUp(pulsante, shift, w.x(), w.y());
+        break;
+    default:
+        emit MouseMove(pulsante, shift, w.x(), w.y());
+        break;
+    }
+}
+
+void DrawingEngine::Ridisegna()
+{
+    if (vista_) vista_->update();
+}
+
+std::shared_ptr<ListaVisualizzazione>
+DrawingEngine::Lista(const std::shared_ptr<DatabaseGrafico>& db)
+{
+    auto& l = liste_[db.get()];
+    if (!l || l->generazione != db->Generazione()) l = ListaVisualizzazione::DaDatabase(*db);
+    return l;
+}
+
+void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione)
+{
+    p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
+    const QTransform m = sv_.Trasformazione(dimensione);
+    // Background raster, then the vector plan, then the passes in order.
+    if (sv_.mostraRaster && !sv_.raster.isNull()) {
+        p.save();
+        p.setTransform(QTransform::fromTranslate(-0.5, -0.5) * sv_.pixelAMondo * m);
+        p.drawImage(QPointF(0, 0), sv_.raster);
+        p.restore();
+    }
+    DisegnatoreScena d(p, m, sv_.tavolozza);
+    if (sv_.mostraRiferimento && sv_.riferimento) d.Disegna(*sv_.riferimento, nullptr);
+    for (const auto& passata : sv_.passate)
+        d.Disegna(*Lista(passata.db), &passata.layers);
+
+    // Highlights over the drawing.
+    for (const auto& e : sv_.evidenziati) {
+        auto db = e.db.lock();
+        if (!db) continue;
+        std::vector<uint32_t> records;
+        db->Indice().PerOgni(("E" + e.id).toStdString(), [&](uint32_t n) {
+            if (db->Campo(n, db->Tracciato().id) == e.id) records.push_back(n);
+            return true;
+        });
+        d.DisegnaTutto(*ListaVisualizzazione::DaRecord(*db, records), kColoreEvidenza, 2);
+    }
+    // Feedback images whose record still exists, inverted over everything.
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Difference);
+    for (const auto& im : sv_.immagini) {
+        auto db = im.db.lock();
+        if (!db || !db->Cerca("E" + im.chiave + " ")) continue;
+        d.DisegnaTutto(*im.forma, Qt::white);
+    }
+    p.restore();
+}
+
+// ---- display passes ----------------------------------------------------------
+
+void DrawingEngine::DbcModoVista(int modo)
+{
+    if (modo != 2) return;
+    sv_.passate.clear();
+    if (!sv_.rasterVuoto) sv_.raster = QImage();
+    sv_.riferimento.reset();
+    sv_.nomeRiferimento.clear();
+    Ridisegna();
+}
+
+void DrawingEngine::DbcRigenera()
+{
+    if (!stato_.db) return;
+    const QSet<QString> nascosti = sv_.nascosti.value(RegistroDatabase::Chiave(stato_.db->Nome()));
+    QSet<int> visibili;
+    const auto& t = stato_.db->Tracciato();
+    stato_.db->Indice().PerOgni("L", [&](uint32_t n) {
+        if (!nascosti.contains(stato_.db->Campo(n, t.descr).trimmed().toUpper()))
+            visibili.insert(stato_.db->Campo(n, t.id).trimmed().toInt());
+        return true;
+    });
+    auto it = std::find_if(sv_.passate.begin(), sv_.passate.end(),
+                           [&](const auto& p) { return p.db == stato_.db; });
+    if (it == sv_.passate.end())
+        sv_.passate.push_back({stato_.db, visibili});
+    else
+        it->layers.unite(visibili);
+    Ridisegna();
+}
+
+void DrawingEngine::DbcNascondiLayer(const QString& nome)
+{
+    if (!stato_.db) return;
+    sv_.nascosti[RegistroDatabase::Chiave(stato_.db->Nome())].insert(nome.trimmed().toUpper());
+}
+
+void DrawingEngine::DbcMostraLayer(const QString& nome)
+{
+    if (!stato_.db) return;
+    sv_.nascosti[RegistroDatabase::Chiave(stato_.db->Nome())].remove(nome.trimmed().toUpper());
+}
+
+void DrawingEngine::DbcRidisegna()
+{
+    Ridisegna();
+}
+
+// ---- feedback and marks ------------------------------------------------------
+
+void DrawingEngine::DbcDisegnaXor(const QString& chiave, int codice)
+{
+    if (!stato_.db) return;
+    const QString k = chiave.trimmed();
+    // A second call for the same record removes its image.
+    auto it = std::find_if(sv_.immagini.begin(), sv_.immagini.end(), [&](const auto& im) {
+        return im.db.lock() == stato_.db && im.chiave == k;
+    });
+    if (it != sv_.immagini.end()) {
+        sv_.immagini.erase(it);
+    } else {
+        std::vector<uint32_t> records;
+        const std::string chiaveRecord = ("E" + k).toStdString();
+        stato_.db->Indice().PerOgni(chiaveRecord, [&](uint32_t n) {
+            if (stato_.db->Chiave(n) == chiaveRecord) records.push_back(n);
+            return true;
+        });
+        if (records.empty()) return;
+        sv_.immagini.push_back(
+            {stato_.db, k, codice, ListaVisualizzazione::DaRecord(*stato_.db, records)});
+    }
+    Ridisegna();
+}
+
+void DrawingEngine::DbcEvidenzia(const QString& id, int codice)
+{
+    if (!stato_.db) return;
+    const QString k = id.trimmed();
+    auto& v = sv_.evidenziati;
+    v.erase(std::remove_if(v.begin(), v.end(),
+                           [&](const auto& e) {
+                               auto db = e.db.lock();
+                               return !db || (db == stato_.db && e.id == k);
+                           }),
+            v.end());
+    if (codice == 1) v.push_back({stato_.db, k});
+    Ridisegna();
+}
+
+// ---- hit search ----------------------------------------------------------------
+
+void DrawingEngine::DbcApertura(int pixel)
+{
+    stato_.apertura = std::max(pixel, 0);
+}
+
+double DrawingEngine::Tolleranza() const
+{
+    const QTransform m = sv_.Trasformazione(sv_.pixel);
+    const double scala = std::sqrt(std::abs(m.determinant()));
+    return stato_.apertura / std::max(scala, 1e-12);
+}
+
+void DrawingEngine::DbcCercaInPunto(double& x, double& y, int dopoRecord)
+{
+    stato_.trovato = false;
+    if (!stato_.db) return;
+    const uint32_t n = Lista(stato_.db)->CercaInPunto(QPointF(x, y), Tolleranza(),
+                                                      uint32_t(std::max(dopoRecord, 0)));
+    if (!n) return;
+    stato_.trovato = true;
+    Posiziona(n);
+}
+
+void DrawingEngine::DbcImpostaRegione(const QString& idPoligono)
+{
+    sv_.regione.clear();
+    if (!stato_.db) return;
+    const auto& t = stato_.db->Tracciato();
+    const std::string chiave = ("P" + idPoligono.trimmed()).toStdString();
+    stato_.db->Indice().PerOgni(chiave, [&](uint32_t n) {
+        if (stato_.db->Chiave(n) == chiave)
+            sv_.regione.emplace_back(stato_.db->Numero(n, t.vx1), stato_.db->Numero(n, t.vy1));
+        return true;
+    });
+}
+
+void DrawingEngine::DbcCercaInRegione(int modo, int dopoRecord)
+{
+    stato_.trovato = false;
+    if (!stato_.db || sv_.regione.size() < 3) return;
+    const auto lista = Lista(stato_.db);
+    QRectF box = QPolygonF(QList<QPointF>(sv_.regione.begin(), sv_.regione.end())).boundingRect();
+    std::vector<uint32_t> candidati;
+    lista->InRettangolo(box, [&](int i) {
+        const uint32_t r = lista->primitive[size_t(i)].record;
+        if (r > uint32_t(std::max(dopoRecord, 0))) candidati.push_back(r);
+    });
+    std::sort(candidati.begin(), candidati.end());
+    candidati.erase(std::unique(candidati.begin(), candidati.end()), candidati.end());
+    for (uint32_t r : candidati) {
+        // Mode 1: every point of the entity inside; otherwise any point.
+        const auto [primo, conta] = lista->perRecord.value(r);
+        bool tutti = true, almenoUno = false;
+        for (int i = primo; i < primo + conta; ++i) {
+            const Primitiva& p = lista->primitive[size_t(i)];
+            std::vector<QPointF> punti;
+            switch (p.tipo) {
+            case Primitiva::Linea:
+                punti = {p.a, p.b};
+                break;
+            case Primitiva::Cerchio:
+                punti = {p.a + QPointF(p.r, 0), p.a - QPointF(p.r, 0), p.a + QPointF(0, p.r),
+                         p.a - QPointF(0, p.r)};
+                break;
+            case Primitiva::Poligono:
+                punti.assign(lista->vertici.begin() + p.primoVertice,
+                             lista->vertici.begin() + p.primoVertice + p.vertici);
+                break;
+            default:
+                punti = {p.a};
+                break;
+            }
+            for (const QPointF& q : punti) {
+                const bool dentro = DentroPoligono(sv_.regione, q);
+                tutti = tutti && dentro;
+                almenoUno = almenoUno || dentro;
+            }
+        }
+        if (modo == 1 ? tutti : almenoUno) {
+            stato_.trovato = true;
+            Posiziona(r);
+            return;
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+
+// The key order of a graphic database: (key, record number), so that
+// records under one key follow each other in the order they were added.
+class IndiceChiavi
+{
+public:
+    struct Voce {
+        std::string chiave;
+        uint32_t numero;
+        bool operator<(const Voce& o) const
+        {
+            const int c = chiave.compare(o.chiave);
+            return c != 0 ? c < 0 : numero < o.numero;
+        }
+    };
+
+    void Svuota() { voci_.clear(); }
+    void Inserisci(const std::string& chiave, uint32_t numero);
+    void Rimuovi(const std::string& chiave, uint32_t numero);
+    // Builds from entries already in key order (linear time).
+    void CaricaOrdinato(std::vector<Voce>&& voci);
+    size_t Conta() const { return voci_.size(); }
+
+    // First record whose key, padded with blanks, begins with the prefix; 0 when none.
+    uint32_t Cerca(const std::string& prefisso) const;
+    uint32_t Primo() const;
+    // Record after the entry (key, number), which need not be in the index any more.
+    uint32_t Successivo(const std::string& chiave, uint32_t numero) const;
+    // The same without a search, when n is the entry reached last.
+    bool SuccessivoRapido(uint32_t numero, uint32_t& successivo) const;
+    // Grows whenever an entry is added or removed.
+    uint64_t Versione() const { return versione_; }
+
+    std::vector<uint32_t> Ordine() const;
+    template <typename F> void PerOgni(const std::string& prefisso, F&& f) const
+    {
+        for (auto it = voci_.lower_bound(Voce{prefisso, 0});
+             it != voci_.end() && it->chiave.compare(0, prefisso.size(), prefisso) == 0; ++it)
+            if (!f(it->numero)) break;
+    }
+
+private:
+    std::set<Voce> voci_;
+    uint64_t versione_ = 0;
+    // The last entry reached, so that a scan moves on without a search.
+    mutable uint64_t versioneUltimo_ = ~0ull;
+    mutable std::set<Voce>::const_iterator ultimo_;
+    uint32_t Ricorda(std::set<Voce>::const_iterator it) const;
+};
+
+// The ".ndx" file: the record numbers of the live records in key order,
+// stamped with the record count of the ".dbf" it was written for.
+struct FileIndice {
+    uint32_t recordFisici = 0;
+    std::vector<uint32_t> ordine;
+
+    static bool Leggi(const QString& percorso, FileIndice& out);
+    // Written to a temporary file and renamed over the old one.
+    static bool Scrivi(const QString& percorso, const FileIndice& indice);
+};
+
+} // namespace engine

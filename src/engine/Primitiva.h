@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <cstdint>
+
+namespace engine
+{
+
+// One drawable piece of an entity, in drawing units (y up). A block
+// reference becomes the pieces of its block, placed.
+struct Primitiva {
+    enum Tipo : uint8_t { Linea, Punto, Cerchio, Testo, Poligono };
+    Tipo tipo = Linea;
+    uint8_t stile = 7;          // polygons: 1 marked, 7 normal
+    char giustificazione = 'L'; // texts: 'C' centred, 'L' left
+    bool daBlocco = false;      // a piece of a block reference
+    int layer = 0;
+    int colore = 7;                    // resolved colour index
+    int linea = 0;                     // resolved line type
+    uint32_t record = 0;               // the entity's record number
+    QPointF a, b;                      // line ends; point, centre, text or polygon anchor in a
+    double r = 0;                      // radius, text height
+    double rotazione = 0;              // degrees
+    int testo = -1;                    // index into the list's texts
+    int primoVertice = 0, vertici = 0; // polygons: range in the list's vertices
+    QRectF box;
+};
+
+} // namespace engine

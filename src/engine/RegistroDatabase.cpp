@@ -1,0 +1,44 @@
+#include "engine/RegistroDatabase.h"
+
+#include <QFileInfo>
+#include <map>
+
+namespace engine
+{
+
+namespace
+{
+std::map<QString, std::weak_ptr<DatabaseGrafico>>& Aperti()
+{
+    static std::map<QString, std::weak_ptr<DatabaseGrafico>> aperti;
+    return aperti;
+}
+} // namespace
+
+QString RegistroDatabase::Chiave(const QString& nome)
+{
+    QString base = QFileInfo(nome).absoluteFilePath();
+    if (base.endsWith(".dbf", Qt::CaseInsensitive)) base.chop(4);
+    return base;
+}
+
+std::shared_ptr<DatabaseGrafico> RegistroDatabase::Apri(const QString& nome)
+{
+    const QString chiave = Chiave(nome);
+    auto& aperti = Aperti();
+    const auto it = aperti.find(chiave);
+    if (it != aperti.end())
+        if (auto db = it->second.lock(); db && !db->CambiatoSuDisco()) return db;
+    auto db = DatabaseGrafico::Apri(nome);
+    aperti[chiave] = db;
+    return db;
+}
+
+std::shared_ptr<DatabaseGrafico> RegistroDatabase::Crea(const QString& nome)
+{
+    auto db = DatabaseGrafico::Crea(nome);
+    Aperti()[Chiave(nome)] = db;
+    return db;
+}
+
+} // namespace engine

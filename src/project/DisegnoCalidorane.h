@@ -1,0 +1,26 @@
+#pragma once
+
+#include "project/DatiDisegno.h"
+
+namespace engine
+{
+class DrawingEngine;
+}
+namespace db
+{
+class DataControl;
+}
+
+namespace project
+{
+
+// Creates the strip graphic database dati.NomeDBGraficoCALID anew: layers
+// "0", NUMERICALIDORANE, LINEEAEROTERMI, the blocks CALIDORANA, AEROTERMOSB
+// and ATTACCO and the text style NUMERICALID. Writes IDBloccoCalidorana,
+// IDBloccoAttacco and IDStileTesto into dati, and IDCalidStriscia,
+// IDBloccoAeroSoffittoBorean and IDBloccoStriscia into the current row of
+// DatiGenerali. A failure passes to the caller.
+void InizializzaDBGraficoCalid(engine::DrawingEngine& dbc, DatiDisegno& dati,
+                               db::DataControl& dataDatiGenerali);
+
+} // namespace project

@@ -1,0 +1,213 @@
+#include "app/GestioneLavori.h"
+#include "ProgettoFinto.h"
+#include "TestSupport.h"
+#include "app/DatabaseProgetto.h"
+#include "app/Impostazioni.h"
+#include "app/InterfacciaProgetto.h"
+#include "app/RegistroLavori.h"
+#include "app/mGestioneProgetti.h"
+#include "app/mMain.h"
+#include "platform/Sistema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace
+{
+
+class GestioneLavoriTest : public testing::Test
+{
+protected:
+    QString base;
+    std::unique_ptr<mMain> principale;
+    QList<ProgettoFinto*> create;
+
+    void SetUp() override
+    {
+        base = testsupport::CartellaTemporanea();
+        IMPOSTAZIONI = Impostazioni{};
+        IMPOSTAZIONI.LAVORI = base + "/lavori/";
+        IMPOSTAZIONI.MASTER = base + "/Master/";
+        QDir().mkpath(IMPOSTAZIONI.LAVORI);
+        CreaMaster(IMPOSTAZIONI.MASTER + NomeFileMaster);
+        principale = std::make_unique<mMain>();
+        ImpostaFabbricaProgetto([this] {
+            auto* p = new ProgettoFinto(QString(), false);
+            create << p;
+            return p;
+        });
+    }
+    void TearDown() override
+    {
+        ImpostaFabbricaProgetto(nullptr);
+        ImpostaEsecuzioneGestione(nullptr);
+        principale.reset();
+    }
+    // The project-manager dialog answers with this name.
+    void scegli(const QString& nome)
+    {
+        ImpostaEsecuzioneGestione([nome](mGestioneProgetti& d) {
+            d.ScegliNome(nome);
+            d.OK_Click();
+        });
+    }
+    QString progetto(const QString& nome)
+    {
+        const QString cartella = IMPOSTAZIONI.LAVORI + nome;
+        QDir().mkpath(cartella);
+        QFile::copy(IMPOSTAZIONI.MASTER + NomeFileMaster, cartella + "/" + NomeFileProgetto);
+        return cartella;
+    }
+    static void scrivi(const QString& file, const QByteArray& dati = "dati")
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dati);
+    }
+};
+
+} // namespace
+
+TEST_F(GestioneLavoriTest, OpenSetsUpTheWindowAndRegistersIt)
+{
+    const QString cartella = progetto("Scuola");
+    InterfacciaProgetto* p = ApriLavoro(cartella);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Finestra()->windowTitle(), "Scuola");
+    EXPECT_EQ(p->NomeFileLavoro(), cartella + "/PrjCalidorane.dat");
+    EXPECT_EQ(p->Tag(), "1");
+    EXPECT_EQ(create.at(0)->chiamate, QStringList({"esistente"}));
+    EXPECT_TRUE(CiSonoLavoriAperti());
+    EXPECT_TRUE(principale->azione("mnSalva")->isVisible());
+}
+
+TEST_F(GestioneLavoriTest, OpeningAnOpenFolderActivatesItInsteadOfASecondWindow)
+{
+    const QString cartella = progetto("Scuola");
+    InterfacciaProgetto* primo = ApriLavoro(cartella);
+    InterfacciaProgetto* secondo = ApriLavoro(cartella + "/");
+    EXPECT_EQ(primo, secondo);
+    EXPECT_EQ(create.size(), 1);
+    EXPECT_EQ(principale->areaMdi()->subWindowList().size(), 1);
+}
+
+TEST_F(GestioneLavoriTest, FolderWithoutProjectOpensNothing)
+{
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    EXPECT_EQ(ApriLavoro(IMPOSTAZIONI.LAVORI + "Manca"), nullptr);
+    EXPECT_TRUE(create.isEmpty());
+    EXPECT_FALSE(CiSonoLavoriAperti());
+    EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+}
+
+TEST_F(GestioneLavoriTest, FileOpenClosesTheOthersUnlessTheFolderIsOpenAlready)
+{
+    ApriLavoro(progetto("Uno"));
+    ApriLavoro(progetto("Due"));
+    progetto("Tre");
+    scegli("Due");
+    ApriLavoro2();
+    EXPECT_EQ(create.size(), 2); // nothing happened
+    scegli("Tre");
+    ApriLavoro2();
+    ASSERT_EQ(create.size(), 3);
+    EXPECT_EQ(principale->areaMdi()->subWindowList().size(), 1);
+    EXPECT_EQ(create.last()->Tag(), "1");
+}
+
+TEST_F(GestioneLavoriTest, NewProjectInANewFolder)
+{
+    scegli("Nuovo");
+    NuovoLavoro2();
+    const QString cartella = IMPOSTAZIONI.LAVORI + "Nuovo";
+    EXPECT_TRUE(QFile::exists(cartella + "/PrjCalidorane.dat"));
+    ASSERT_EQ(create.size(), 1);
+    EXPECT_EQ(create[0]->chiamate, QStringList({"nuovo"}));
+    EXPECT_EQ(create[0]->Finestra()->windowTitle(), "Nuovo");
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden).size(), 1); // no leftovers
+}
+
+TEST_F(GestioneLavoriTest, NewProjectInAnExistingFolderWithoutProject)
+{
+    QDir().mkpath(IMPOSTAZIONI.LAVORI + "Esistente");
+    scrivi(IMPOSTAZIONI.LAVORI + "Esistente/note.txt");
+    scegli("Esistente");
+    NuovoLavoro2(); // no error box: an existing folder is fine
+    EXPECT_TRUE(QFile::exists(IMPOSTAZIONI.LAVORI + "Esistente/PrjCalidorane.dat"));
+    EXPECT_TRUE(QFile::exists(IMPOSTAZIONI.LAVORI + "Esistente/note.txt"));
+    EXPECT_EQ(create.size(), 1);
+}
+
+TEST_F(GestioneLavoriTest, OverwritingRemovesOnlyTheProjectsOwnFiles)
+{
+    const QString cartella = progetto("Casa");
+    for (const char* f : {"DBCMain.dbf", "DBCMain.ndx", "DBCCalid.dbf", "altro.txt"})
+        scrivi(cartella + "/" + f);
+    QDir().mkpath(cartella + "/sotto");
+    ApriLavoro(cartella); // open a moment before: closed first
+    scegli("Casa");
+    testsupport::Messaggi().Prevedi(platform::rSi); // overwrite?
+    NuovoLavoro2();
+    EXPECT_FALSE(QFile::exists(cartella + "/DBCMain.dbf"));
+    EXPECT_FALSE(QFile::exists(cartella + "/DBCCalid.dbf"));
+    EXPECT_TRUE(QFile::exists(cartella + "/altro.txt"));
+    EXPECT_TRUE(QDir(cartella + "/sotto").exists());
+    EXPECT_TRUE(QFile::exists(cartella + "/PrjCalidorane.dat"));
+    EXPECT_EQ(principale->areaMdi()->subWindowList().size(), 1);
+    EXPECT_EQ(create.last()->chiamate, QStringList({"nuovo"}));
+}
+
+TEST_F(GestioneLavoriTest, MissingMasterLeavesTheOldProjectWhole)
+{
+    const QString cartella = progetto("Casa");
+    scrivi(cartella + "/DBCMain.dbf", "disegno");
+    QFile::remove(IMPOSTAZIONI.MASTER + NomeFileMaster);
+    IMPOSTAZIONI.MASTER = "/proc/non-scrivibile/"; // cannot be made again
+    scegli("Casa");
+    testsupport::Messaggi().Prevedi(platform::rSi);     // overwrite?
+    testsupport::Messaggi().Prevedi(platform::rIgnora); // the failed copy
+    NuovoLavoro2();
+    EXPECT_TRUE(QFile::exists(cartella + "/DBCMain.dbf"));
+    EXPECT_GT(QFileInfo(cartella + "/PrjCalidorane.dat").size(), 0);
+    EXPECT_TRUE(create.isEmpty());
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().last().testo.contains("NUOVO LAVORO 2"));
+}
+
+TEST_F(GestioneLavoriTest, CancelChangesNothing)
+{
+    ApriLavoro(progetto("Uno"));
+    ImpostaEsecuzioneGestione([](mGestioneProgetti& d) { d.Cancel_Click(); });
+    NuovoLavoro2();
+    ApriLavoro2();
+    EXPECT_EQ(create.size(), 1);
+    EXPECT_TRUE(CiSonoLavoriAperti());
+}
+
+TEST_F(GestioneLavoriTest, RecentEntryWhoseFolderIsGoneGivesAMessageAndOpensNothing)
+{
+    ApriLavoro(progetto("Uno"));
+    IMPOSTAZIONI.RECENTE1 = IMPOSTAZIONI.LAVORI + "Sparito";
+    principale->Form_Activate();
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    principale->azione("mnRecenti0")->trigger();
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.contains("Sparito"))
+        << testsupport::Messaggi().Messaggi()[0].testo.toStdString();
+    EXPECT_EQ(create.size(), 1);
+    EXPECT_EQ(principale->areaMdi()->subWindowList().size(), 1);
+}
+
+TEST_F(GestioneLavoriTest, CommandLineOpensInAnAdditionalWindow)
+{
+    const QString due = progetto("Due Tre");
+    principale = std::make_unique<mMain>(QStringList({"\"" + due, "\""}));
+    ApriLavoro(progetto("Uno"));
+    principale->Form_Activate();
+    EXPECT_EQ(create.size(), 2);
+    EXPECT_TRUE(LavoroGiaAperto(due));
+    EXPECT_TRUE(LavoroGiaAperto(IMPOSTAZIONI.LAVORI + "Uno"));
+}

@@ -1,0 +1,73 @@
+#include "app/TabellaStringhe.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace
+{
+
+bool definito(int numero)
+{
+    static const QSet<int> mancanti = [] {
+        QSet<int> s = {109, 116, 137, 159, 275, 284, 383};
+        for (int n = 463; n <= 488; ++n)
+            s.insert(n);
+        return s;
+    }();
+    return numero >= 1 && numero <= 775 && !mancanti.contains(numero);
+}
+
+} // namespace
+
+TEST(TabellaStringheDati, EveryLanguageDefinesTheSameMessages)
+{
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        int numeri = 0;
+        for (int n = 0; n <= 999; ++n) {
+            EXPECT_EQ(EsisteChiave(lingua + n), definito(n))
+                << "language " << lingua << " message " << n;
+            numeri += EsisteChiave(lingua + n) ? 1 : 0;
+        }
+        EXPECT_EQ(numeri, 742) << "language " << lingua;
+    }
+}
+
+TEST(TabellaStringheDati, TextsAreSingleLinesAndCitedOnesAreNeverEmpty)
+{
+    int nonCitati = 0;
+    for (int n = 1; n <= 775; ++n) {
+        if (!definito(n))
+            continue;
+        const bool citato = !TestoChiave(1000 + n).isEmpty(); // the English holds every cited text
+        nonCitati += citato ? 0 : 1;
+        for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+            const QString testo = TestoChiave(lingua + n);
+            EXPECT_FALSE(testo.contains('\n') || testo.contains('\r') || testo.contains('\t'))
+                << "language " << lingua << " message " << n;
+            EXPECT_EQ(testo.isEmpty(), !citato) << "language " << lingua << " message " << n;
+        }
+    }
+    EXPECT_EQ(nonCitati, 35);
+}
+
+TEST(TabellaStringheDati, TellingRows)
+{
+    const char* const opzioni[] = {"Opzioni", "Options",    "Options", "Optionen", "Opciones",
+                                   "Opties",  "Alternativ", "Valg",    "Optiuni",  "Nastavení"};
+    const char* const lingua[] = {"Lingua:", "Language:", "Langue:", "Sprache", "Idioma:",
+                                  "Taal:",   "Språk:",    "Språk:",  "Limba:",  "Jazyk:"};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(TestoChiave(i * 1000 + 1), QString::fromUtf8(opzioni[i])) << i;
+        EXPECT_EQ(TestoChiave(i * 1000 + 164), QString::fromUtf8(lingua[i])) << i;
+    }
+}
+
+TEST(TabellaStringheDati, TextsThatCodeJoinsOntoKeepTheirTrailingBlank)
+{
+    for (int n : {27, 74, 84, 85, 327, 328, 332, 338, 422, 521, 522, 535, 606, 774})
+        for (int lingua = 0; lingua <= 9000; lingua += 1000)
+            EXPECT_TRUE(TestoChiave(lingua + n).endsWith(' '))
+                << "language " << lingua << " message " << n;
+}

@@ -1,0 +1,134 @@
+#include "app/mGestioneProgetti.h"
+#include "TestSupport.h"
+#include "app/Impostazioni.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace
+{
+
+class GestioneTest : public testing::Test
+{
+protected:
+    QString lavori;
+    void SetUp() override
+    {
+        IMPOSTAZIONI.LINGUA = 1000;
+        lavori = testsupport::CartellaTemporanea() + "/lavori";
+        creaProgetto("Casa");
+        creaProgetto("Scuola");
+        QDir().mkpath(lavori + "/Vuota");
+    }
+    void TearDown() override { IMPOSTAZIONI.LINGUA = 0; }
+    void creaProgetto(const QString& nome)
+    {
+        QDir().mkpath(lavori + "/" + nome);
+        QFile f(lavori + "/" + nome + "/PrjCalidorane.dat");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    QString ultimoTesto() const { return testsupport::Messaggi().Messaggi().last().testo; }
+};
+
+} // namespace
+
+TEST_F(GestioneTest, ListsOnlyProjectFoldersAndIsTranslated)
+{
+    mGestioneProgetti d;
+    d.ImpostaGestione(false, lavori);
+    EXPECT_EQ(d.ProgettiElencati(), QStringList({"Casa", "Scuola"}));
+    EXPECT_EQ(d.windowTitle(), "New project");
+    EXPECT_FALSE(d.ChiusoConOK);
+}
+
+TEST_F(GestioneTest, OpenModeValidation)
+{
+    mGestioneProgetti d;
+    d.ImpostaGestione(false, lavori);
+    d.AperturaProgetto = true;
+
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    d.OK_Click(); // no name
+    EXPECT_EQ(ultimoTesto(), "Not valid project name");
+
+    d.ScegliNome("Vuota");
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    d.OK_Click();
+    EXPECT_EQ(ultimoTesto(), "It is not possible to find the requested project");
+    EXPECT_FALSE(d.ChiusoConOK);
+
+    d.ScegliNome("Casa");
+    d.OK_Click();
+    EXPECT_TRUE(d.ChiusoConOK);
+    EXPECT_EQ(d.FilePath, lavori + "/Casa");
+}
+
+TEST_F(GestioneTest, NewModeAsksBeforeOverwriting)
+{
+    mGestioneProgetti d;
+    d.ImpostaGestione(true, lavori);
+    d.ScegliNome("Casa");
+    testsupport::Messaggi().Prevedi(platform::rNo);
+    d.OK_Click();
+    EXPECT_FALSE(d.ChiusoConOK);
+    EXPECT_EQ(ultimoTesto(),
+              "A project with this name already exists\nWould you like to overwrite it ?");
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    d.OK_Click();
+    EXPECT_TRUE(d.ChiusoConOK);
+
+    for (const char* nome : {"Vuota", "Nuova"}) {
+        mGestioneProgetti n;
+        n.ImpostaGestione(true, lavori);
+        n.ScegliNome(nome);
+        n.OK_Click(); // no question
+        EXPECT_TRUE(n.ChiusoConOK) << nome;
+        EXPECT_EQ(n.FilePath, lavori + "/" + nome);
+    }
+}
+
+TEST_F(GestioneTest, SaveAsRefusesTheProjectsOwnFolderBeforeAsking)
+{
+    mGestioneProgetti d;
+    d.ImpostaGestione(true, lavori);
+    d.ProgettoCorrente = lavori + "/Casa/";
+    d.ScegliNome("Casa");
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    d.OK_Click();
+    EXPECT_EQ(ultimoTesto(), "Can't overwrite currently opened project.");
+    EXPECT_FALSE(d.ChiusoConOK);
+}
+
+TEST_F(GestioneTest, TypedNameIsOnePathComponent)
+{
+    for (const char* nome : {"../fuori", "a/b", "..", ".", "a\\b", "x\ty", "   "}) {
+        mGestioneProgetti d;
+        d.ImpostaGestione(true, lavori);
+        d.ScegliNome(nome);
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        d.OK_Click();
+        EXPECT_FALSE(d.ChiusoConOK) << nome;
+        EXPECT_EQ(ultimoTesto(), "Not valid project name") << nome;
+    }
+}
+
+TEST_F(GestioneTest, FolderChosenElsewhereIsAccepted)
+{
+    const QString altrove = testsupport::CartellaTemporanea() + "/altrove/Villa";
+    QDir().mkpath(altrove);
+    QFile f(altrove + "/PrjCalidorane.dat");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    mGestioneProgetti d;
+    d.ImpostaGestione(false, lavori);
+    d.AperturaProgetto = true;
+    d.ScegliCartella(altrove + "/");
+    d.OK_Click();
+    EXPECT_TRUE(d.ChiusoConOK);
+    EXPECT_EQ(d.FilePath, altrove);
+}

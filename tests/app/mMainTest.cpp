@@ -1,0 +1,278 @@
+#include "app/mMain.h"
+#include "ProgettoFinto.h"
+#include "TestSupport.h"
+#include "app/Impostazioni.h"
+#include "app/InterfacciaProgetto.h"
+#include "app/NomiIniziali.h"
+#include "app/mLogo.h"
+#include "app/mUnitaDiMisura.h"
+#include "platform/Errore.h"
+#include "platform/IniFile.h"
+#include "platform/Sistema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace
+{
+
+class mMainTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        IMPOSTAZIONI = Impostazioni{};
+        platform::ImpostaCartellaProgramma(testsupport::CartellaTemporanea());
+        LeggiINI();
+    }
+    void TearDown() override { IMPOSTAZIONI.LINGUA = 0; }
+
+    // Texts of the visible items of a menu, separators as "-".
+    static QStringList vociVisibili(QMenu* menu)
+    {
+        QStringList voci;
+        for (QAction* a : menu->actions())
+            if (a->isVisible())
+                voci << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return voci;
+    }
+};
+
+} // namespace
+
+TEST_F(mMainTest, FileMenuInItalianAndEnglish)
+{
+    mMain m;
+    m.Form_Activate();
+    EXPECT_EQ(m.windowTitle(), "Kestrel Vane");
+    EXPECT_EQ(vociVisibili(m.menu("mnFile")), QStringList({"&Nuovo...", "&Apri...", "-", "&Esci"}));
+    EXPECT_EQ(m.menu("mnModifica")->title(), "&Modifica");
+    EXPECT_FALSE(m.menu("mnFinestra")->menuAction()->isVisible());
+
+    IMPOSTAZIONI.LINGUA = 1000;
+    m.Form_Activate();
+    EXPECT_EQ(vociVisibili(m.menu("mnFile")), QStringList({"New", "Open", "-", "Exit"}));
+    EXPECT_EQ(m.menu("mnFile")->title(), "File");
+    EXPECT_EQ(m.menu("mnHelp")->title(), "Help");
+    EXPECT_EQ(m.azione("mnWeb")->text(), "Connect to Web");
+    EXPECT_EQ(m.azione("esci")->toolTip(), "Exit program");
+    EXPECT_EQ(m.azione("Zoom Adatta")->toolTip(), "Zoom 100%");
+}
+
+TEST_F(mMainTest, PanTooltipStaysInEveryLanguage)
+{
+    mMain m;
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        IMPOSTAZIONI.LINGUA = lingua;
+        m.Form_Activate();
+        EXPECT_EQ(m.azione("Pan")->toolTip(), "Pan") << lingua;
+        EXPECT_FALSE(m.azione("help")->toolTip().isEmpty()) << lingua;
+    }
+}
+
+TEST_F(mMainTest, ZoomGroupAndPrintHiddenWithoutProjectAndDoNothing)
+{
+    mMain m;
+    for (const char* chiave : {"separatore2", "Zoom In", "Zoom Out", "Zoom Adatta", "Zoom Finestra",
+                               "Zoom Precedente", "Pan", "stampa"}) {
+        EXPECT_FALSE(m.azione(chiave)->isVisible()) << chiave;
+        m.tlbComandi_ButtonClick(chiave); // no active project: nothing happens
+    }
+    EXPECT_TRUE(m.azione("esci")->isVisible());
+}
+
+TEST_F(mMainTest, ToolbarDispatchesToTheActiveProjectByExactKey)
+{
+    mMain m;
+    m.show();
+    auto* progetto = ProgettoFinto::Apri(m);
+    for (const char* chiave : {"Zoom In", "Zoom Out", "Zoom Adatta", "Zoom Finestra",
+                               "Zoom Precedente", "Pan", "stampa", "zoom in", "PAN"})
+        m.tlbComandi_ButtonClick(chiave);
+    EXPECT_EQ(progetto->chiamate,
+              QStringList({"in", "out", "adatta", "finestra", "precedente", "pan", "stampa"}));
+}
+
+TEST_F(mMainTest, CommandLineFolderIsUnquotedAndOpenedOnce)
+{
+    mMain m({"\"/lavori/Casa", "Rossi\""});
+    QStringList aperte;
+    m.comandi().apriCartella = [&](const QString& c) { aperte << c; };
+    m.Form_Activate();
+    m.Form_Activate();
+    EXPECT_EQ(aperte, QStringList({"/lavori/Casa Rossi"}));
+    EXPECT_TRUE(m.LineaComando().isEmpty());
+}
+
+TEST_F(mMainTest, FailedCommandLineOpenStillGoesOn)
+{
+    mMain m({"/manca"});
+    m.comandi().apriCartella = [](const QString&) { throw platform::Errore(76, "percorso"); };
+    IMPOSTAZIONI.RECENTE1 = "/lavori/Uno";
+    testsupport::Messaggi().Prevedi(platform::rIgnora);
+    m.Form_Activate();
+    EXPECT_EQ(testsupport::Messaggi().Messaggi().at(0).testo.left(28),
+              "Nella routine «ATTIVAZIONE»\n");
+    EXPECT_TRUE(m.azione("mnRecenti0")->isVisible()); // went on with the recent list
+    EXPECT_TRUE(m.LineaComando().isEmpty());
+}
+
+TEST_F(mMainTest, ExitWritesSettingsOnceAndIsCancelledWhileAProjectStaysOpen)
+{
+    IMPOSTAZIONI.LINGUA = 4000;
+    {
+        mMain m;
+        m.show();
+        ProgettoFinto* p = ProgettoFinto::Apri(m);
+        p->rifiutaChiusura = true;
+        m.mnEsci_Click();
+        EXPECT_TRUE(m.isVisible());
+        EXPECT_FALSE(QFile::exists(PercorsoINI()));
+
+        p->rifiutaChiusura = false;
+        m.mnEsci_Click();
+        EXPECT_FALSE(m.isVisible());
+    }
+    platform::IniFile ini(PercorsoINI());
+    ASSERT_TRUE(ini.Carica());
+    EXPECT_EQ(ini.Leggi("OPZIONI", "LINGUA"), "4000");
+}
+
+TEST_F(mMainTest, ExitClosesEveryProjectWindow)
+{
+    mMain m;
+    m.show();
+    for (int i = 0; i < 3; ++i)
+        ProgettoFinto::Apri(m, QStringLiteral("/lavori/P%1").arg(i));
+    EXPECT_TRUE(CiSonoLavoriAperti());
+    m.mnEsci_Click();
+    EXPECT_FALSE(CiSonoLavoriAperti());
+    EXPECT_TRUE(m.areaMdi()->subWindowList().isEmpty());
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_TRUE(QFile::exists(PercorsoINI()));
+}
+
+TEST_F(mMainTest, WebPanelOpensTheSiteAndPromptPanelDoesNothing)
+{
+    QList<QUrl> aperti;
+    platform::ImpostaApertura([&](const QUrl& u) {
+        aperti << u;
+        return true;
+    });
+    mMain m;
+    m.stbStato_PanelClick("");
+    EXPECT_TRUE(aperti.isEmpty());
+    m.stbStato_PanelClick("web");
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_EQ(aperti[0].toString(), mMain::IndirizzoWeb);
+    m.ScriviPrompt("Selezionare il primo punto");
+    EXPECT_EQ(m.Prompt(), "Selezionare il primo punto");
+}
+
+TEST_F(mMainTest, HelpOpensThePageOfTheLanguageAtTheKeyword)
+{
+    QList<QUrl> aperti;
+    platform::ImpostaApertura([&](const QUrl& u) {
+        aperti << u;
+        return true;
+    });
+    QFile pagina(IMPOSTAZIONI.HELP + "HelpGB.html");
+    QDir().mkpath(IMPOSTAZIONI.HELP);
+    ASSERT_TRUE(pagina.open(QIODevice::WriteOnly));
+    pagina.write("<html></html>");
+    pagina.close();
+    IMPOSTAZIONI.LINGUA = 3000;
+    mMain m;
+    m.mnHelpInLinea_Click();
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_TRUE(aperti[0].path().endsWith("/help/HelpGB.html"));
+    EXPECT_EQ(aperti[0].fragment(), "sommario");
+
+    IMPOSTAZIONI.LINGUA = 0; // HelpIT.html is missing
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    m.mnHelpInLinea_Click();
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().at(0).testo.contains("HelpIT.html"));
+    EXPECT_EQ(aperti.size(), 1);
+}
+
+TEST_F(mMainTest, WebAddressWithoutHandlerGivesAClearMessage)
+{
+    platform::ImpostaApertura([](const QUrl&) { return false; });
+    mMain m;
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    m.stbStato_PanelClick("web");
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().at(0).testo.contains(mMain::IndirizzoWeb));
+}
+
+TEST_F(mMainTest, DefaultTextsOfANewZoneFollowTheLanguage)
+{
+    mMain m;
+    const struct {
+        int lingua;
+        const char* orientamento;
+        const char* attacco;
+    } casi[] = {{0, "Orizzontale - Attacco sinistro", "Tipo D - stesso lato"},
+                {2000, "Horizontal - Entrée gauche", "D - même côté"},
+                {3000, "Horizontal - left side connection", "D - Einseitig"},
+                {5000, "Horizontal - left side connection", "D - éénzijdig"},
+                {9000, "Horizontal - left side connection", "D - same side"}};
+    for (const auto& c : casi) {
+        IMPOSTAZIONI.LINGUA = c.lingua;
+        EXPECT_EQ(OrientamentoIniziale(), QString::fromUtf8(c.orientamento));
+        EXPECT_EQ(TipoAttaccoIniziale(), QString::fromUtf8(c.attacco));
+    }
+}
+
+TEST_F(mMainTest, ArrangeTilesChildWindows)
+{
+    mMain m;
+    m.resize(800, 600);
+    m.show();
+    QMdiSubWindow* a = m.areaMdi()->addSubWindow(new QWidget);
+    QMdiSubWindow* b = m.areaMdi()->addSubWindow(new QWidget);
+    a->show();
+    b->show();
+    m.mnAffVert_Click();
+    EXPECT_EQ(a->y(), b->y());
+    EXPECT_NE(a->x(), b->x());
+    m.mnAffOr_Click();
+    EXPECT_EQ(a->x(), b->x());
+    EXPECT_NE(a->y(), b->y());
+}
+
+TEST_F(mMainTest, UnitsWindowIsTranslated)
+{
+    IMPOSTAZIONI.LINGUA = 1000;
+    mUnitaDiMisura u;
+    EXPECT_EQ(u.windowTitle(), "Unit of measurement");
+    EXPECT_EQ(u.findChild<QLabel*>("lbl499")->text(), "Flow:");
+    EXPECT_EQ(u.findChild<QPushButton*>("cmdOK")->text(), "close");
+}
+
+TEST_F(mMainTest, MissingSplashPictureNeverStopsStartUp)
+{
+    mLogo logo;
+    EXPECT_FALSE(logo.ImmagineCaricata());
+    EXPECT_GT(logo.width(), 0);
+}
+
+TEST_F(mMainTest, SplashPictureBesideTheProgramLoads)
+{
+    const QString splash = QStringLiteral(CV_PROGRAM_DIR "/Splash.dat");
+    if (!QFile::exists(splash))
+        GTEST_SKIP() << "no start-up picture in this build";
+    platform::ImpostaCartellaProgramma(CV_PROGRAM_DIR);
+    LeggiINI();
+    mLogo logo;
+    EXPECT_TRUE(logo.ImmagineCaricata());
+}

@@ -1,0 +1,83 @@
+#include "GraficoFixture.h"
+#include "engine/StatoVista.h"
+#include "project/DisegnoPrincipale.h"
+
+#include <QImage>
+
+using namespace testgrafico;
+using project::InizializzaDBGrafico;
+
+// The set-up on the drawing engine itself: what ends up under the drawing.
+namespace
+{
+
+class DisegnoSulMotore : public ProgettoGrafico
+{
+protected:
+    void SetUp() override
+    {
+        ProgettoGrafico::SetUp();
+        dati.DimensioneDisegnoH = 40000;
+        dati.DimensioneDisegnoV = 30000;
+        dati.Unita = 1000;
+        InizializzaDBGrafico(dbc, dati, dataDatiGenerali, true);
+    }
+    void Pagina() { InizializzaDBGrafico(dbc, dati, dataDatiGenerali, false); }
+    const engine::StatoVista& Vista() { return dbc.StatoDellaVista(); }
+
+    static void Vicino(QPointF a, QPointF b)
+    {
+        EXPECT_NEAR(a.x(), b.x(), 1e-6);
+        EXPECT_NEAR(a.y(), b.y(), 1e-6);
+    }
+};
+
+} // namespace
+
+TEST_F(DisegnoSulMotore, BlankRasterUnderTheDrawingArea)
+{
+    dati.OpzioneSfondo = 1;
+    Pagina();
+    EXPECT_TRUE(Vista().rasterVuoto);
+    EXPECT_EQ(Vista().raster.size(), QSize(25, 20));
+    Vicino(Vista().pixelAMondo.map(QPointF(0, 0)), QPointF(0, 30000));
+    Vicino(Vista().pixelAMondo.map(QPointF(20, 15)), QPointF(40000, 0));
+    EXPECT_FALSE(dati.IDLineaBordo.isEmpty());
+}
+
+TEST_F(DisegnoSulMotore, RasterPlanFromItsFile)
+{
+    dati.OpzioneSfondo = 2;
+    dati.NomeFileSfondo = cartella + "/pianta.bmp";
+    QImage piano(8, 6, QImage::Format_RGB32);
+    piano.fill(Qt::blue);
+    ASSERT_TRUE(piano.save(dati.NomeFileSfondo, "BMP"));
+    Pagina();
+    EXPECT_FALSE(Vista().rasterVuoto);
+    EXPECT_EQ(Vista().raster.size(), QSize(8, 6));
+    Vicino(Vista().pixelAMondo.map(QPointF(0, 0)), QPointF(0, 30000));
+    Vicino(Vista().pixelAMondo.map(QPointF(7, 5)), QPointF(40000, 0));
+}
+
+TEST_F(DisegnoSulMotore, DxfPlanSetsTheDrawingArea)
+{
+    dati.OpzioneSfondo = 3;
+    dati.NomeFileSfondo = cartella + "/pianta.dxf";
+    QFile f(dati.NomeFileSfondo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QList<QByteArray>({"0",  "SECTION", "2",  "ENTITIES", "0",  "LINE", "8",
+                               "0",  "10",      "10", "20",       "20", "11",   "110",
+                               "21", "70",      "0",  "ENDSEC",   "0",  "EOF"})
+                .join('\n') +
+            '\n');
+    f.close();
+    Pagina();
+    ASSERT_NE(Vista().riferimento, nullptr);
+    EXPECT_EQ(Vista().nomeRiferimento, "BK_Vect");
+    EXPECT_EQ(dati.DimensioneDisegnoH, 100);
+    EXPECT_EQ(dati.DimensioneDisegnoV, 50);
+    EXPECT_EQ(dati.StartX, 10);
+    EXPECT_EQ(dati.StartY, 20);
+    EXPECT_EQ(Generale("StartX").toDouble(), 10);
+    EXPECT_EQ(Vista().raster.size(), QSize(405, 202));
+}
