@@ -21,7 +21,8 @@ namespace
 QByteArray Impronta(const QString& file)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
@@ -67,7 +68,8 @@ protected:
     QString Master()
     {
         const QString m = testsupport::CartellaTemporanea() + "/m/Master.dat";
-        if (!QFile::exists(m)) CreaMaster(m);
+        if (!QFile::exists(m))
+            CreaMaster(m);
         return m;
     }
     QString UltimoTesto() const { return testsupport::Messaggi().Messaggi().last().testo; }
@@ -156,6 +158,20 @@ TEST_F(Conversione, YesBacksUpAndConvertsToTheCurrentSchema)
     EXPECT_EQ(Messaggi(), 1);
 }
 
+TEST_F(Conversione, DiametersComeFromTheProgramsArchive)
+{
+    IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR) + "/archivi/ArchCalidorane.dat";
+    ASSERT_TRUE(QFile::exists(IMPOSTAZIONI.ARCHIVIOTH));
+    db::Database(percorso_).Execute(
+        "UPDATE DatiTubiCalcolo SET DNTubo = 'cu 12X1' WHERE ID_Tratto = 1");
+    testsupport::Messaggi().Prevedi(rSi);
+    ASSERT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    db::Database d(percorso_);
+    db::Recordset r(d, "SELECT DITubo, DETubo FROM DatiTubiCalcolo WHERE ID_Tratto = 1");
+    EXPECT_DOUBLE_EQ(r["DITubo"].Reale(), 10);
+    EXPECT_DOUBLE_EQ(r["DETubo"].Reale(), 12);
+}
+
 TEST_F(Conversione, FieldsAlreadyThereAreSkippedWithTheirUpdate)
 {
     {
@@ -207,7 +223,8 @@ TEST_F(Conversione, RetryRunsTheConversionAgain)
 {
     int chiamate = 0;
     ImpostaConversioneGrafica([&](const QString&, db::Database& dbLavoro, bool) {
-        if (++chiamate == 1) throw platform::Errore(53, "DBCCalid occupato");
+        if (++chiamate == 1)
+            throw platform::Errore(53, "DBCCalid occupato");
         dbLavoro.Execute("UPDATE DatiGenerali SET IDBloccoAeroSoffittoBorean = 'B7'");
     });
     testsupport::Messaggi().Prevedi(rSi);
@@ -396,7 +413,8 @@ TEST_F(Conversione, BadFilesAreRefusedWithAClearMessage)
 
 TEST_F(Conversione, AReadOnlyProjectIsRefused)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
     QFile::setPermissions(percorso_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     const QByteArray prima = Impronta(percorso_);
     testsupport::Messaggi().Prevedi(platform::rOK);
