@@ -42,7 +42,8 @@ void SollevaCodice(int nativo, const QString& testo, const QString& contesto)
         break;
     }
     QString descrizione = testo;
-    if (!contesto.isEmpty()) descrizione += QStringLiteral(" (%1)").arg(contesto);
+    if (!contesto.isEmpty())
+        descrizione += QStringLiteral(" (%1)").arg(contesto);
     throw platform::Errore(numero, descrizione);
 }
 

@@ -31,7 +31,8 @@ IstruzioneSqlite::IstruzioneSqlite(QSqlDatabase& sql)
 
 IstruzioneSqlite::~IstruzioneSqlite()
 {
-    if (stmt_) sqlite3_finalize(stmt_);
+    if (stmt_)
+        sqlite3_finalize(stmt_);
 }
 
 bool IstruzioneSqlite::Prepara(const QString& sql)
@@ -43,7 +44,8 @@ bool IstruzioneSqlite::Prepara(const QString& sql)
     const int rc =
         sqlite3_prepare16_v2(db_, sql.utf16(), int(sql.size() * sizeof(QChar)), &stmt_, nullptr);
     if (rc != SQLITE_OK) {
-        if (stmt_) sqlite3_finalize(stmt_);
+        if (stmt_)
+            sqlite3_finalize(stmt_);
         stmt_ = nullptr;
         return false;
     }
@@ -100,7 +102,8 @@ void IstruzioneSqlite::Lega(const QVariantList& valori)
             }
             }
         }
-        if (rc != SQLITE_OK) SollevaErrore(QStringLiteral("parametro %1").arg(n));
+        if (rc != SQLITE_OK)
+            SollevaErrore(QStringLiteral("parametro %1").arg(n));
     }
 }
 
@@ -130,7 +133,8 @@ void IstruzioneSqlite::LeggiTutto(bool conRowid, QVector<qlonglong>& rowids, Tab
     const int inizio = conRowid ? 1 : 0;
     for (;;) {
         const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_DONE) break;
+        if (rc == SQLITE_DONE)
+            break;
         if (rc != SQLITE_ROW) {
             const int codice = sqlite3_extended_errcode(db_);
             const QString testo = Testo16(sqlite3_errmsg16(db_));

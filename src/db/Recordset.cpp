@@ -57,9 +57,11 @@ bool TabellaDiBase(const QString& sql, QString& tabella, QString& qualificatore)
         QStringLiteral("ORDER"),  QStringLiteral("GROUP"), QStringLiteral("ON"),
         QStringLiteral("LIMIT"),  QStringLiteral("OUTER"), QStringLiteral("NATURAL"),
         QStringLiteral("HAVING"), QStringLiteral("UNION")};
-    if (!select.match(sql).hasMatch() || nonAggiornabile.match(sql).hasMatch()) return false;
+    if (!select.match(sql).hasMatch() || nonAggiornabile.match(sql).hasMatch())
+        return false;
     const auto m = from.match(sql);
-    if (!m.hasMatch()) return false;
+    if (!m.hasMatch())
+        return false;
     tabella = SenzaParentesi(m.captured(1));
     const QString alias = m.captured(2);
     qualificatore = (!alias.isEmpty() && !paroleChiave.contains(alias.toUpper()))
@@ -126,7 +128,8 @@ int Campo::Intero() const
 qlonglong Campo::Lungo() const
 {
     const QVariant v = NonNullo(*this);
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return v.toLongLong();
     return qlonglong(std::nearbyint(Numero(*this)));
 }
 
@@ -138,7 +141,8 @@ double Campo::Reale() const
 bool Campo::Booleano() const
 {
     const QVariant v = NonNullo(*this);
-    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
     return Numero(*this) != 0.0;
 }
 
@@ -182,7 +186,8 @@ void Recordset::Apri()
         testo = QStringLiteral("SELECT * FROM ") + Identificatore(base);
     } else {
         testo = origine_;
-        if (!TabellaDiBase(origine_, base, qualificatore)) base.clear();
+        if (!TabellaDiBase(origine_, base, qualificatore))
+            base.clear();
     }
 
     dettaglio::IstruzioneSqlite q(conn_->sql);
@@ -201,7 +206,8 @@ void Recordset::Apri()
     }
     if (!conRowid_) {
         sqlEseguito_ = testo;
-        if (!q.Prepara(testo)) q.SollevaErrore(conn_->percorso + QStringLiteral(": ") + origine_);
+        if (!q.Prepara(testo))
+            q.SollevaErrore(conn_->percorso + QStringLiteral(": ") + origine_);
     }
     q.Lega(parametri_);
 
@@ -225,7 +231,8 @@ void Recordset::Apri()
                 }
             }
         }
-        if (chiavi != 1) chiave.clear();
+        if (chiavi != 1)
+            chiave.clear();
     }
     const int inizio = conRowid_ ? 1 : 0;
     for (int i = inizio; i < q.Colonne(); ++i) {
@@ -262,7 +269,8 @@ void Recordset::Apri()
         } else {
             c.booleano = q.Dichiarato(i).startsWith(QLatin1String("BOOL"), Qt::CaseInsensitive);
         }
-        if (!indici_.contains(chiaveNome)) indici_.insert(chiaveNome, int(colonne_.size()));
+        if (!indici_.contains(chiaveNome))
+            indici_.insert(chiaveNome, int(colonne_.size()));
         colonne_.append(c);
     }
     bool qualcheBase = false;
@@ -298,7 +306,8 @@ void Recordset::Apri()
 
 void Recordset::Requery()
 {
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     Apri();
     if (osservatore_) {
         osservatore_->RigheCambiate();
@@ -319,7 +328,8 @@ bool Recordset::EOF_() const
 
 int Recordset::AbsolutePosition() const
 {
-    if (BOF_() || EOF_() || dopoEliminazione_) return -1;
+    if (BOF_() || EOF_() || dopoEliminazione_)
+        return -1;
     return pos_;
 }
 
@@ -327,48 +337,60 @@ void Recordset::SetAbsolutePosition(int riga)
 {
     if (riga < 0 || riga >= rowids_.size())
         Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     const bool cambiata = riga != pos_ || dopoEliminazione_;
     pos_ = riga;
     dopoEliminazione_ = false;
-    if (cambiata && osservatore_) osservatore_->PosizioneCambiata();
+    if (cambiata && osservatore_)
+        osservatore_->PosizioneCambiata();
 }
 
 void Recordset::MoveFirst()
 {
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     pos_ = 0;
     dopoEliminazione_ = false;
-    if (osservatore_) osservatore_->PosizioneCambiata();
+    if (osservatore_)
+        osservatore_->PosizioneCambiata();
 }
 
 void Recordset::MoveLast()
 {
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     pos_ = rowids_.isEmpty() ? 0 : int(rowids_.size()) - 1;
     dopoEliminazione_ = false;
-    if (osservatore_) osservatore_->PosizioneCambiata();
+    if (osservatore_)
+        osservatore_->PosizioneCambiata();
 }
 
 void Recordset::MoveNext()
 {
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     if (dopoEliminazione_) {
         dopoEliminazione_ = false;
     } else {
-        if (EOF_()) Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
+        if (EOF_())
+            Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
         ++pos_;
     }
-    if (osservatore_) osservatore_->PosizioneCambiata();
+    if (osservatore_)
+        osservatore_->PosizioneCambiata();
 }
 
 void Recordset::MovePrevious()
 {
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
-    if (BOF_()) Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
+    if (BOF_())
+        Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
     dopoEliminazione_ = false;
     --pos_;
-    if (osservatore_) osservatore_->PosizioneCambiata();
+    if (osservatore_)
+        osservatore_->PosizioneCambiata();
 }
 
 void Recordset::RichiediRigaCorrente() const
@@ -384,16 +406,19 @@ void Recordset::RichiediRigaCorrente() const
 int Recordset::IndiceCampo(const QString& nome) const
 {
     const auto esatto = nomiEsatti_.constFind(nome);
-    if (esatto != nomiEsatti_.constEnd()) return esatto.value();
+    if (esatto != nomiEsatti_.constEnd())
+        return esatto.value();
     const int i = indici_.value(nome.toLower(), -1);
-    if (i >= 0 && nomiEsatti_.size() < 256) nomiEsatti_.insert(nome, i);
+    if (i >= 0 && nomiEsatti_.size() < 256)
+        nomiEsatti_.insert(nome, i);
     return i;
 }
 
 Campo Recordset::operator[](const QString& nome)
 {
     const int i = IndiceCampo(nome);
-    if (i < 0) Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(nome));
+    if (i < 0)
+        Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(nome));
     return Campo(this, i);
 }
 
@@ -408,7 +433,8 @@ Campo Recordset::operator[](const char* nome)
     if (i < 0)
         Errore(codici::CampoNonTrovato,
                QStringLiteral("Campo non trovato: %1").arg(QString::fromUtf8(nome)));
-    if (nomiVisti_.size() < 64) nomiVisti_.append({nome, QByteArray(nome), i});
+    if (nomiVisti_.size() < 64)
+        nomiVisti_.append({nome, QByteArray(nome), i});
     return Campo(this, i);
 }
 
@@ -438,7 +464,8 @@ bool Recordset::CampoAggiornabile(int indice) const
 QVariant Recordset::ValoreRiga(int riga, int colonna) const
 {
     QVariant v = dati_.Valore(riga, colonna);
-    if (colonne_[colonna].booleano && !v.isNull()) return QVariant(v.toDouble() != 0.0);
+    if (colonne_[colonna].booleano && !v.isNull())
+        return QVariant(v.toDouble() != 0.0);
     return v;
 }
 
@@ -452,7 +479,8 @@ QVariant Recordset::Leggi(int indice) const
             v = dati_.Valore(pos_, indice);
         else if (indice == indiceChiave_)
             v = chiaveNuova_;
-        if (colonne_[indice].booleano && !v.isNull()) return QVariant(v.toDouble() != 0.0);
+        if (colonne_[indice].booleano && !v.isNull())
+            return QVariant(v.toDouble() != 0.0);
         return v;
     }
     RichiediRigaCorrente();
@@ -464,7 +492,8 @@ QVariant Recordset::Leggi(int indice) const
 QVariant Recordset::Adatta(int indice, const QVariant& valore) const
 {
     const Colonna& c = colonne_[indice];
-    if (valore.isNull() || !valore.isValid()) return QVariant();
+    if (valore.isNull() || !valore.isValid())
+        return QVariant();
     const int tipo = valore.typeId();
     const bool testo = tipo == QMetaType::QString || tipo == QMetaType::QByteArray;
     switch (c.affinita) {
@@ -473,12 +502,14 @@ QVariant Recordset::Adatta(int indice, const QVariant& valore) const
     case Affinita::Intero:
     case Affinita::Reale:
     case Affinita::Numerica: {
-        if (tipo == QMetaType::Bool) return QVariant(qlonglong(valore.toBool() ? 1 : 0));
+        if (tipo == QMetaType::Bool)
+            return QVariant(qlonglong(valore.toBool() ? 1 : 0));
         double d = 0;
         bool ok = true;
         if (testo) {
             QString t = valore.toString().trimmed();
-            if (t.isEmpty()) return QVariant();
+            if (t.isEmpty())
+                return QVariant();
             t.replace(QLatin1Char(','), QLatin1Char('.'));
             d = t.toDouble(&ok);
         } else {
@@ -487,9 +518,12 @@ QVariant Recordset::Adatta(int indice, const QVariant& valore) const
         if (!ok)
             Errore(codici::ConversioneDato,
                    QStringLiteral("Errore di conversione del tipo di dati (campo %1)").arg(c.nome));
-        if (c.booleano) return QVariant(qlonglong(d != 0.0 ? 1 : 0));
-        if (c.affinita == Affinita::Reale) return QVariant(d);
-        if (std::trunc(d) == d && std::fabs(d) < 9.2e18) return QVariant(qlonglong(d));
+        if (c.booleano)
+            return QVariant(qlonglong(d != 0.0 ? 1 : 0));
+        if (c.affinita == Affinita::Reale)
+            return QVariant(d);
+        if (std::trunc(d) == d && std::fabs(d) < 9.2e18)
+            return QVariant(qlonglong(d));
         return QVariant(d);
     }
     case Affinita::Nessuna:
@@ -516,7 +550,8 @@ void Recordset::Scrivi(int indice, const QVariant& valore)
 QSqlQuery Recordset::Prepara(const QString& sql)
 {
     QSqlQuery q(conn_->sql);
-    if (!q.prepare(sql)) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + sql);
+    if (!q.prepare(sql))
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + sql);
     return q;
 }
 
@@ -524,7 +559,8 @@ QSqlQuery& Recordset::Istruzione(const QString& sql)
 {
     const QByteArray chiave = sql.toUtf8();
     auto it = istruzioni_.find(chiave);
-    if (it == istruzioni_.end()) it = istruzioni_.insert(chiave, Prepara(sql));
+    if (it == istruzioni_.end())
+        it = istruzioni_.insert(chiave, Prepara(sql));
     return it.value();
 }
 
@@ -540,7 +576,8 @@ qlonglong Recordset::ProssimaChiave()
         // A table created without AUTOINCREMENT has no sqlite_sequence row.
         q.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1")
                       .arg(Identificatore(tabellaBase_)));
-        if (!q.exec()) Solleva(q.lastError(), conn_->percorso);
+        if (!q.exec())
+            Solleva(q.lastError(), conn_->percorso);
     }
     q.next();
     return q.value(0).toLongLong() + 1;
@@ -563,7 +600,8 @@ void Recordset::AddNew()
     if (!Aggiornabile())
         Errore(codici::SolaLettura,
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     chiaveNuova_ = indiceChiave_ >= 0 ? QVariant(ProssimaChiave()) : QVariant();
     InizioModifica(ModoModifica::NuovoRecord);
 }
@@ -573,7 +611,8 @@ void Recordset::Edit()
     if (!Aggiornabile())
         Errore(codici::SolaLettura,
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     RichiediRigaCorrente();
     InizioModifica(ModoModifica::Modifica);
 }
@@ -595,7 +634,8 @@ void Recordset::Update()
     QVarLengthArray<int, 32> valore; // the column whose value each one takes
     for (int i = 0; i < n; ++i) {
         const bool chiave = nuovo && i == indiceChiave_ && !modificati_[i];
-        if (!modificati_[i] && !chiave) continue;
+        if (!modificati_[i] && !chiave)
+            continue;
         const int b = colonne_[i].base;
         int k = 0;
         while (k < basi.size() && basi[k] != b)
@@ -636,9 +676,11 @@ void Recordset::Update()
             // Every column of a written field shows the new value.
             for (int j = 0; j < n; ++j) {
                 const int b = colonne_[j].base;
-                if (b < 0) continue;
+                if (b < 0)
+                    continue;
                 for (int k = 0; k < basi.size(); ++k)
-                    if (basi[k] == b) dati_.Imposta(pos_, j, valoreDi(k));
+                    if (basi[k] == b)
+                        dati_.Imposta(pos_, j, valoreDi(k));
             }
         }
         modo_ = ModoModifica::Nessuna;
@@ -670,7 +712,8 @@ void Recordset::Update()
     QSqlQuery& q = it.value();
     for (int k = 0; k < basi.size(); ++k)
         q.bindValue(k, valoreDi(k));
-    if (!q.exec()) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+    if (!q.exec())
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
     const qlonglong rowid = q.lastInsertId().toLongLong();
     const int riga = int(rowids_.size());
     rowids_.append(rowid);
@@ -709,13 +752,24 @@ void Recordset::RileggiRiga(int riga, qlonglong rowid)
     b.prepare(QStringLiteral("SELECT * FROM ") + Identificatore(tabellaBase_) +
               QStringLiteral(" WHERE rowid = ?"));
     b.addBindValue(rowid);
-    if (!b.exec() || !b.next()) return;
+    if (!b.exec() || !b.next())
+        return;
     const QSqlRecord r = b.record();
     for (int c = 0; c < n; ++c) {
-        if (colonne_[c].campoBase.isEmpty()) continue;
+        if (colonne_[c].campoBase.isEmpty())
+            continue;
         const int i = r.indexOf(colonne_[c].campoBase);
-        if (i >= 0) dati_.Imposta(riga, c, b.value(i));
+        if (i >= 0)
+            dati_.Imposta(riga, c, b.value(i));
     }
+}
+
+void Recordset::Rileggi()
+{
+    if (!conRowid_ || modo_ != ModoModifica::Nessuna || AbsolutePosition() < 0)
+        return;
+    RileggiRiga(pos_, rowids_[pos_]);
+    Notifica(pos_);
 }
 
 void Recordset::Delete()
@@ -723,12 +777,14 @@ void Recordset::Delete()
     if (!Aggiornabile())
         Errore(codici::SolaLettura,
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     RichiediRigaCorrente();
     QSqlQuery& q = Istruzione(QStringLiteral("DELETE FROM ") + Identificatore(tabellaBase_) +
                               QStringLiteral(" WHERE rowid = ?"));
     q.bindValue(0, rowids_[pos_]);
-    if (!q.exec()) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+    if (!q.exec())
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
     dati_.EliminaRiga(pos_);
     rowids_.remove(pos_);
     dopoEliminazione_ = true;
@@ -740,7 +796,8 @@ void Recordset::Delete()
 
 void Recordset::Notifica(int riga)
 {
-    if (osservatore_) osservatore_->RigaModificata(riga);
+    if (osservatore_)
+        osservatore_->RigaModificata(riga);
 }
 
 // ---- find ------------------------------------------------------------------
@@ -749,21 +806,25 @@ namespace
 {
 bool Uguali(const QVariant& a, const QVariant& b)
 {
-    if (a.isNull() || b.isNull() || !a.isValid() || !b.isValid()) return false;
+    if (a.isNull() || b.isNull() || !a.isValid() || !b.isValid())
+        return false;
     const bool testoA = a.typeId() == QMetaType::QString;
     const bool testoB = b.typeId() == QMetaType::QString;
-    if (testoA && testoB) return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    if (testoA && testoB)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
     bool okA = false, okB = false;
     const double x = a.toDouble(&okA);
     const double y = b.toDouble(&okB);
-    if (okA && okB) return x == y;
+    if (okA && okB)
+        return x == y;
     return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
 void Recordset::Trova(const Predicato& predicato, int inizio, int passo)
 {
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     const int vecchia = pos_;
     const bool vecchioFlag = dopoEliminazione_;
     dopoEliminazione_ = false;
@@ -771,7 +832,8 @@ void Recordset::Trova(const Predicato& predicato, int inizio, int passo)
         pos_ = r;
         if (predicato(*this)) {
             noMatch_ = false;
-            if (osservatore_ && (r != vecchia || vecchioFlag)) osservatore_->PosizioneCambiata();
+            if (osservatore_ && (r != vecchia || vecchioFlag))
+                osservatore_->PosizioneCambiata();
             return;
         }
     }
@@ -803,7 +865,8 @@ void Recordset::TrovaValore(const QString& campo, const QVariant& valore, int in
     const int colonna = IndiceCampo(campo);
     if (colonna < 0)
         Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(campo));
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     const bool booleano = colonne_[colonna].booleano;
     bool numero = false;
     double x = 0;
@@ -816,11 +879,13 @@ void Recordset::TrovaValore(const QString& campo, const QVariant& valore, int in
     const bool cercaVero = x != 0.0;
     int trovata = -1;
     bool gestita = false;
-    if (numero) trovata = dati_.TrovaNumero(colonna, x, booleano, inizio, passo, gestita);
+    if (numero)
+        trovata = dati_.TrovaNumero(colonna, x, booleano, inizio, passo, gestita);
     if (!gestita && !valore.isNull() && valore.isValid()) {
         for (int r = inizio; r >= 0 && r < rowids_.size(); r += passo) {
             const QVariant v = dati_.Valore(r, colonna);
-            if (v.isNull()) continue;
+            if (v.isNull())
+                continue;
             bool uguale;
             const int tipo = v.typeId();
             if (numero && (tipo == QMetaType::LongLong || tipo == QMetaType::Double ||
@@ -835,11 +900,13 @@ void Recordset::TrovaValore(const QString& campo, const QVariant& valore, int in
         }
     }
     noMatch_ = trovata < 0;
-    if (noMatch_) return;
+    if (noMatch_)
+        return;
     const bool cambiata = trovata != pos_ || dopoEliminazione_;
     pos_ = trovata;
     dopoEliminazione_ = false;
-    if (cambiata && osservatore_) osservatore_->PosizioneCambiata();
+    if (cambiata && osservatore_)
+        osservatore_->PosizioneCambiata();
 }
 
 void Recordset::FindFirst(const QString& c, const QVariant& v)

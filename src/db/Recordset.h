@@ -96,6 +96,9 @@ public:
 
     // Re-runs the query and moves to the first row.
     void Requery();
+    // Reads the current row again from the file, to see what another
+    // connection wrote into it (writable recordsets only).
+    void Rileggi();
 
     // Navigation. A new or requeried recordset stands on its first row;
     // with no rows both BOF_ and EOF_ are true. MoveFirst and MoveLast on an

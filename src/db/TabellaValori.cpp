@@ -34,12 +34,15 @@ int TabellaValori::TrovaNumero(int colonna, double x, bool booleano, int inizio,
 {
     const Colonna& c = colonne_[colonna];
     gestita = c.tipo == Tipo::Intero || c.tipo == Tipo::Reale || c.tipo == Tipo::Nessuno;
-    if (!gestita || c.tipo == Tipo::Nessuno) return -1;
+    if (!gestita || c.tipo == Tipo::Nessuno)
+        return -1;
     const bool vero = x != 0.0;
     for (int r = inizio; r >= 0 && r < righe_; r += passo) {
-        if (c.nulli[r]) continue;
+        if (c.nulli[r])
+            continue;
         const double v = c.tipo == Tipo::Intero ? double(c.interi[r]) : c.reali[r];
-        if (booleano ? ((v != 0.0) == vero) : v == x) return r;
+        if (booleano ? ((v != 0.0) == vero) : v == x)
+            return r;
     }
     return -1;
 }
@@ -80,10 +83,12 @@ void TabellaValori::Colonna::Dimensiona(std::size_t righe)
 
 void TabellaValori::Colonna::InVariante()
 {
-    if (tipo == Tipo::Variante) return;
+    if (tipo == Tipo::Variante)
+        return;
     std::vector<QVariant> v(nulli.size());
     for (std::size_t r = 0; r < nulli.size(); ++r)
-        if (!nulli[r]) v[r] = Valore(int(r));
+        if (!nulli[r])
+            v[r] = Valore(int(r));
     interi.clear();
     reali.clear();
     testi.clear();
@@ -132,7 +137,8 @@ void TabellaValori::Colonna::AggiungiNullo()
 
 void TabellaValori::Colonna::AggiungiIntero(qint64 v)
 {
-    if (tipo != Tipo::Intero && tipo != Tipo::Nessuno) return Aggiungi(QVariant(qlonglong(v)));
+    if (tipo != Tipo::Intero && tipo != Tipo::Nessuno)
+        return Aggiungi(QVariant(qlonglong(v)));
     if (tipo == Tipo::Nessuno) {
         tipo = Tipo::Intero;
         interi.resize(nulli.size());
@@ -143,7 +149,8 @@ void TabellaValori::Colonna::AggiungiIntero(qint64 v)
 
 void TabellaValori::Colonna::AggiungiReale(double v)
 {
-    if (tipo != Tipo::Reale && tipo != Tipo::Nessuno) return Aggiungi(QVariant(v));
+    if (tipo != Tipo::Reale && tipo != Tipo::Nessuno)
+        return Aggiungi(QVariant(v));
     if (tipo == Tipo::Nessuno) {
         tipo = Tipo::Reale;
         reali.resize(nulli.size());
@@ -154,7 +161,8 @@ void TabellaValori::Colonna::AggiungiReale(double v)
 
 void TabellaValori::Colonna::AggiungiTesto(QString&& v)
 {
-    if (tipo != Tipo::Testo && tipo != Tipo::Nessuno) return Aggiungi(QVariant(std::move(v)));
+    if (tipo != Tipo::Testo && tipo != Tipo::Nessuno)
+        return Aggiungi(QVariant(std::move(v)));
     if (tipo == Tipo::Nessuno) {
         tipo = Tipo::Testo;
         testi.resize(nulli.size());
@@ -165,7 +173,8 @@ void TabellaValori::Colonna::AggiungiTesto(QString&& v)
 
 QVariant TabellaValori::Colonna::Valore(int riga) const
 {
-    if (nulli[riga]) return QVariant();
+    if (nulli[riga])
+        return QVariant();
     switch (tipo) {
     case Tipo::Intero:
         return QVariant(qlonglong(interi[riga]));
