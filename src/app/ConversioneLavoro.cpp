@@ -48,17 +48,20 @@ bool SchemaCompleto(db::Database& dbLavoro)
     const auto tutti = [&](const QString& tabella, const QStringList& campi) {
         const QStringList presenti = dbLavoro.Campi(tabella);
         for (const QString& c : campi)
-            if (!presenti.contains(c, Qt::CaseInsensitive)) return false;
+            if (!presenti.contains(c, Qt::CaseInsensitive))
+                return false;
         return true;
     };
     for (const char* tabella : {"DatiSottozone", "DatiUSP"}) {
         QStringList campi;
         for (const DefCampo& c : TabellaProgetto(tabella).campi)
             campi << c.nome;
-        if (!tutti(tabella, campi)) return false;
+        if (!tutti(tabella, campi))
+            return false;
     }
     for (const auto& [tabella, campi] : aggiunti)
-        if (!tutti(tabella, campi)) return false;
+        if (!tutti(tabella, campi))
+            return false;
     return true;
 }
 
@@ -147,17 +150,20 @@ void EseguiConversione(const QString& cartella, const QString& percorsoDb)
     auto analisi = DefinizioneTabella::Esistente(dbLavoro, "DatiAnalisiReti");
     bool di = CreaCampo(analisi, "DITubo", 6, 0, 0, false, false, 0);
     bool de = CreaCampo(analisi, "DETubo", 6, 0, 0, false, false, 0);
-    if (di && de) AssegnaDiametri(dbLavoro, "DatiAnalisiReti");
+    if (di && de)
+        AssegnaDiametri(dbLavoro, "DatiAnalisiReti");
 
     auto calcolo = DefinizioneTabella::Esistente(dbLavoro, "DatiTubiCalcolo");
     di = CreaCampo(calcolo, "DITubo", 6, 0, 0, false, false, 0);
     de = CreaCampo(calcolo, "DETubo", 6, 0, 0, false, false, 0);
-    if (di && de) AssegnaDiametri(dbLavoro, "DatiTubiCalcolo");
+    if (di && de)
+        AssegnaDiametri(dbLavoro, "DatiTubiCalcolo");
 
     auto tubi = DefinizioneTabella::Esistente(dbLavoro, "DatiTubi");
     const bool nodoI = CreaCampo(tubi, "TipoNodoI", 3, 0, 0, false, false, 0);
     const bool nodoF = CreaCampo(tubi, "TipoNodoF", 3, 0, 0, false, false, 0);
-    if (nodoI && nodoF) dbLavoro.Execute("UPDATE DatiTubi SET TipoNodoI = 0, TipoNodoF = 0");
+    if (nodoI && nodoF)
+        dbLavoro.Execute("UPDATE DatiTubi SET TipoNodoI = 0, TipoNodoF = 0");
 
     auto calid = DefinizioneTabella::Esistente(dbLavoro, "DatiCalidorane");
     if (CreaCampo(calid, "DaRicalcolare", 3, 0, 0, false, false, 0))
@@ -253,7 +259,8 @@ void DefinizioneTabella::AggiungiCampo(const DefCampo& campo)
 
 void DefinizioneTabella::Appendi()
 {
-    if (esistente_) return;
+    if (esistente_)
+        return;
     if (db_->EsisteTabella(tabella_.nome))
         throw platform::Errore(3010, QStringLiteral("La tabella %1 esiste già").arg(tabella_.nome));
     db_->Execute(SqlCreaTabella(tabella_));
@@ -267,7 +274,8 @@ bool CreaCampo(DefinizioneTabella& tabella, const QString& nome, int tipo, int d
 {
     Q_UNUSED(zeroLength) // SQLite texts always allow ""
     for (const QString& campo : tabella.Campi())
-        if (campo.compare(nome, Qt::CaseInsensitive) == 0) return false;
+        if (campo.compare(nome, Qt::CaseInsensitive) == 0)
+            return false;
     tabella.AggiungiCampo(DaArgomenti(nome, tipo, dimensione, predefinito, richiesto, attributi));
     return true;
 }
@@ -286,7 +294,8 @@ void AssegnaDiametri(db::Database& dbLavoro, const QString& tabella)
         db::Recordset righe(dbLavoro, tabella);
         for (righe.MoveFirst(); !righe.EOF_(); righe.MoveNext()) {
             tubi.FindFirst(QStringLiteral("DNom"), righe["DNTubo"].Valore());
-            if (tubi.NoMatch()) continue;
+            if (tubi.NoMatch())
+                continue;
             righe.Edit();
             righe["DITubo"] = tubi["DInt"].Valore();
             righe["DETubo"] = tubi["DExt"].Valore();
@@ -305,20 +314,27 @@ void ImpostaConversioneGrafica(ConversioneGrafica conversione)
 StatoVersione LeggiStatoVersione(const QString& percorsoDb, QString* versione)
 {
     try {
-        db::Database dbLavoro(percorsoDb, db::Apertura::SolaLettura);
+        // Read-write when it can be: a journal left by an interrupted write
+        // is then rolled back on opening instead of making the file unreadable.
+        db::Database dbLavoro(percorsoDb, Scrivibile(percorsoDb) ? db::Apertura::LetturaScrittura
+                                                                 : db::Apertura::SolaLettura);
         db::Recordset integrita(dbLavoro, QStringLiteral("PRAGMA quick_check"));
         if (integrita.RecordCount() != 1 ||
             integrita[0].Testo().compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
             return StatoVersione::NonValido;
 
         for (const QString& t : TabelleFormatoPrecedente())
-            if (!dbLavoro.EsisteTabella(t)) return StatoVersione::NonValido;
-        if (!dbLavoro.EsisteTabella(QStringLiteral("_Info"))) return StatoVersione::DaConvertire;
+            if (!dbLavoro.EsisteTabella(t))
+                return StatoVersione::NonValido;
+        if (!dbLavoro.EsisteTabella(QStringLiteral("_Info")))
+            return StatoVersione::DaConvertire;
 
         db::Recordset info(dbLavoro, QStringLiteral("SELECT * FROM _Info"));
-        if (info.EOF_()) return StatoVersione::InfoVuota;
+        if (info.EOF_())
+            return StatoVersione::InfoVuota;
         const QString letta = info[QStringLiteral("Versione")].Testo();
-        if (versione) *versione = letta;
+        if (versione)
+            *versione = letta;
         if (letta == QLatin1String(VersioneProgetto))
             return SchemaCompleto(dbLavoro) ? StatoVersione::Corrente : StatoVersione::DaConvertire;
         bool numero = false;
@@ -327,7 +343,8 @@ StatoVersione LeggiStatoVersione(const QString& percorsoDb, QString* versione)
             return StatoVersione::DaConvertire;
         return StatoVersione::Sconosciuta;
     } catch (const platform::Errore& e) {
-        if (RendeNonValido(e.Numero())) return StatoVersione::NonValido;
+        if (RendeNonValido(e.Numero()))
+            return StatoVersione::NonValido;
         throw;
     }
 }
@@ -382,13 +399,15 @@ bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb)
             QStringLiteral("The file «%1» is read-only: the project cannot be opened.").arg(file)));
         return false;
     }
-    if (stato == StatoVersione::Corrente) return true;
+    if (stato == StatoVersione::Corrente)
+        return true;
 
     const int risposta = platform::MsgBox(
         QStringLiteral("Il progetto selezionato deve essere convertito per la nuova versione del "
                        "programma.\nProcedere ?"),
         platform::Pulsanti::SiNo, platform::Icona::Domanda, QStringLiteral("Attenzione"));
-    if (risposta != platform::rSi) return false;
+    if (risposta != platform::rSi)
+        return false;
     return ConvertiLavoro(cartella, percorsoDb);
 }
 
@@ -401,7 +420,8 @@ bool ConvertiLavoro(const QString& cartella, const QString& percorsoDb)
                            "Eventuali errori durante la conversione potrebbero rendere il lavoro "
                            "inutilizzabile.\nProcedere ?"),
             platform::Pulsanti::SiNo, platform::Icona::Esclamazione, QStringLiteral("Attenzione"));
-        if (risposta != platform::rSi) return false;
+        if (risposta != platform::rSi)
+            return false;
     }
     bool convertito = false;
     ConGestioneErrori(QStringLiteral("Conversione lavoro"), [&] {

@@ -299,6 +299,34 @@ TEST_F(Conversione, OlderVersionsAndMissingFieldsAreConverted)
     }
 }
 
+// The program ended from the error box in the middle of a conversion: the
+// file is left with its rollback journal. The next check rolls it back.
+TEST_F(Conversione, AnInterruptedConversionIsUndoneOnTheNextCheck)
+{
+    const QString cartella = testsupport::CartellaTemporanea() + "/lavori/Interrotto";
+    const QString copia = cartella + "/PrjCalidorane.dat";
+    QDir().mkpath(cartella);
+    {
+        db::Database d(percorso_);
+        d.Execute("PRAGMA cache_size = 10"); // half-written pages reach the file
+        d.BeginTrans();
+        d.Execute("CREATE TABLE _Info (Versione VARCHAR(50))");
+        d.Execute("INSERT INTO _Info VALUES ('2.0')");
+        d.Execute("CREATE TABLE Riempitivo (x BLOB)");
+        for (int i = 0; i < 200; ++i)
+            d.Execute("INSERT INTO Riempitivo VALUES (randomblob(2000))");
+        ASSERT_TRUE(QFile::exists(percorso_ + "-journal"));
+        ASSERT_TRUE(QFile::copy(percorso_, copia));
+        ASSERT_TRUE(QFile::copy(percorso_ + "-journal", copia + "-journal"));
+        d.Rollback();
+    }
+    EXPECT_EQ(LeggiStatoVersione(copia), StatoVersione::DaConvertire);
+    EXPECT_FALSE(QFile::exists(copia + "-journal"));
+    EXPECT_EQ(Struttura(copia), Struttura(percorso_));
+    testsupport::Messaggi().Prevedi(rSi);
+    EXPECT_TRUE(ControllaVersioneLavoro(cartella, copia));
+}
+
 TEST_F(Conversione, AMissingArchiveIsReportedAndTheConversionGoesOn)
 {
     IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaTemporanea() + "/manca.dat";
