@@ -19,7 +19,9 @@ class Recordset;
 
 // One field of a recordset's current row (or of the row being edited).
 // Reads return the value as stored: a null QVariant for Null, a bool for a
-// Yes/No field (any non-zero value is true). Writes need Edit or AddNew.
+// Yes/No field (any non-zero value is true). Writes need Edit or AddNew and
+// take the field's type: for a numeric field a text is read as a number
+// (point or comma; "" is Null, anything else raises the conversion error).
 //
 //     int zona = rs["Zona"].Intero();
 //     rs["Descrizione"] = QString("Z-%1").arg(zona);
@@ -83,7 +85,9 @@ public:
 //     rs["Descrizione"] = "Z-1";
 //     rs.Update();                       // the new row becomes the current one
 //
-//     if (rs.FindFirst("DNom", dn); !rs.NoMatch()) ...
+//     rs.FindFirst("DNom", dn);          // bound to no SQL text: quotes are safe
+//     if (!rs.NoMatch()) ...
+//     rs.FindFirst([](const db::Recordset& r) { return r["Resa"].Reale() > 100; });
 class Recordset
 {
 public:
