@@ -32,6 +32,39 @@ const QStringList& TabelleFormatoPrecedente()
     return tabelle;
 }
 
+// The tables and fields the conversion adds: a database that lacks any of
+// them is converted, whatever its version row says.
+bool SchemaCompleto(db::Database& dbLavoro)
+{
+    static const QList<QPair<QString, QStringList>> aggiunti = {
+        {"DatiAnalisiReti", {"DITubo", "DETubo"}},
+        {"DatiTubiCalcolo", {"DITubo", "DETubo"}},
+        {"DatiTubi", {"TipoNodoI", "TipoNodoF"}},
+        {"DatiCalidorane", {"DaRicalcolare"}},
+        {"DatiZone", {"MostraSuddivisioni"}},
+        {"LunghezzeStriscie", {"id_graficoAttacco3", "id_graficoAttacco4", "Progr_DSerie"}},
+        {"DatiGenerali",
+         {"StatoBtn8", "IDBloccoAeroSoffittoBorean", "IDBloccoPilastro", "IDBloccoCentrale"}}};
+    const auto tutti = [&](const QString& tabella, const QStringList& campi) {
+        const QStringList presenti = dbLavoro.Campi(tabella);
+        for (const QString& c : campi)
+            if (!presenti.contains(c, Qt::CaseInsensitive))
+                return false;
+        return true;
+    };
+    for (const char* tabella : {"DatiSottozone", "DatiUSP"}) {
+        QStringList campi;
+        for (const DefCampo& c : TabellaProgetto(tabella).campi)
+            campi << c.nome;
+        if (!tutti(tabella, campi))
+            return false;
+    }
+    for (const auto& [tabella, campi] : aggiunti)
+        if (!tutti(tabella, campi))
+            return false;
+    return true;
+}
+
 bool RendeNonValido(int numero)
 {
     return numero == db::codici::FileNonTrovato || numero == db::codici::FormatoNonRiconosciuto ||
@@ -79,12 +112,13 @@ void EseguiConversione(const QString& cartella, const QString& percorsoDb)
     db::Database dbLavoro(percorsoDb);
     db::Transaction tx(dbLavoro);
 
-    // _Info: created now, its version row is written last.
-    auto info = DefinizioneTabella::Nuova(dbLavoro, "_Info");
-    const bool versioneCreata = CreaCampo(info, "Versione", 10, 50, "", false, false, 0);
+    // The tables the earlier format lacks; any that is there already only
+    // gets the fields it lacks. The version row is written last.
+    auto info = DefinizioneTabella::Apri(dbLavoro, "_Info");
+    CreaCampo(info, "Versione", 10, 50, "", false, false, 0);
     info.Appendi();
 
-    auto sottozone = DefinizioneTabella::Nuova(dbLavoro, "DatiSottozone");
+    auto sottozone = DefinizioneTabella::Apri(dbLavoro, "DatiSottozone");
     CreaCampo(sottozone, "IDSottozona", 4, 0, 0, false, true, AttributoContatore);
     CreaCampo(sottozone, "IDZona", 4, 0, 0, false, true, 0);
     CreaCampo(sottozone, "Progressivo", 3, 0, 0, false, true, 0);
@@ -93,7 +127,7 @@ void EseguiConversione(const QString& cartella, const QString& percorsoDb)
     CreaCampo(sottozone, "LunghezzaCalid", 3, 0, 0, false, false, 0);
     sottozone.Appendi();
 
-    auto usp = DefinizioneTabella::Nuova(dbLavoro, "DatiUSP");
+    auto usp = DefinizioneTabella::Apri(dbLavoro, "DatiUSP");
     CreaCampo(usp, "IDusp", 4, 0, 0, false, true, AttributoContatore);
     CreaCampo(usp, "ID_Zona", 4, 0, 0, false, true, 0);
     CreaCampo(usp, "id_graficoUSP", 10, 20, "", true, false, 0);
@@ -116,17 +150,20 @@ void EseguiConversione(const QString& cartella, const QString& percorsoDb)
     auto analisi = DefinizioneTabella::Esistente(dbLavoro, "DatiAnalisiReti");
     bool di = CreaCampo(analisi, "DITubo", 6, 0, 0, false, false, 0);
     bool de = CreaCampo(analisi, "DETubo", 6, 0, 0, false, false, 0);
-    if (di && de) AssegnaDiametri(dbLavoro, "DatiAnalisiReti");
+    if (di && de)
+        AssegnaDiametri(dbLavoro, "DatiAnalisiReti");
 
     auto calcolo = DefinizioneTabella::Esistente(dbLavoro, "DatiTubiCalcolo");
     di = CreaCampo(calcolo, "DITubo", 6, 0, 0, false, false, 0);
     de = CreaCampo(calcolo, "DETubo", 6, 0, 0, false, false, 0);
-    if (di && de) AssegnaDiametri(dbLavoro, "DatiTubiCalcolo");
+    if (di && de)
+        AssegnaDiametri(dbLavoro, "DatiTubiCalcolo");
 
     auto tubi = DefinizioneTabella::Esistente(dbLavoro, "DatiTubi");
     const bool nodoI = CreaCampo(tubi, "TipoNodoI", 3, 0, 0, false, false, 0);
     const bool nodoF = CreaCampo(tubi, "TipoNodoF", 3, 0, 0, false, false, 0);
-    if (nodoI && nodoF) dbLavoro.Execute("UPDATE DatiTubi SET TipoNodoI = 0, TipoNodoF = 0");
+    if (nodoI && nodoF)
+        dbLavoro.Execute("UPDATE DatiTubi SET TipoNodoI = 0, TipoNodoF = 0");
 
     auto calid = DefinizioneTabella::Esistente(dbLavoro, "DatiCalidorane");
     if (CreaCampo(calid, "DaRicalcolare", 3, 0, 0, false, false, 0))
@@ -152,9 +189,11 @@ void EseguiConversione(const QString& cartella, const QString& percorsoDb)
     if (const auto& grafica = ConversioneGraficaInstallata())
         grafica(SenzaBarraFinale(cartella), dbLavoro, pilastro && centrale);
 
-    if (versioneCreata)
-        dbLavoro.Execute("INSERT INTO _Info (Versione) VALUES (?)",
-                         {QString::fromLatin1(VersioneProgetto)});
+    const QString versione = QString::fromLatin1(VersioneProgetto);
+    if (dbLavoro.Valore("SELECT count(*) FROM _Info").toInt() == 0)
+        dbLavoro.Execute("INSERT INTO _Info (Versione) VALUES (?)", {versione});
+    else
+        dbLavoro.Execute("UPDATE _Info SET Versione = ?", {versione});
     tx.Commit();
 }
 
@@ -182,6 +221,11 @@ DefinizioneTabella DefinizioneTabella::Nuova(db::Database& database, const QStri
 DefinizioneTabella DefinizioneTabella::Esistente(db::Database& database, const QString& nome)
 {
     return DefinizioneTabella(database, nome, true);
+}
+
+DefinizioneTabella DefinizioneTabella::Apri(db::Database& database, const QString& nome)
+{
+    return DefinizioneTabella(database, nome, database.EsisteTabella(nome));
 }
 
 QStringList DefinizioneTabella::Campi() const
@@ -215,7 +259,8 @@ void DefinizioneTabella::AggiungiCampo(const DefCampo& campo)
 
 void DefinizioneTabella::Appendi()
 {
-    if (esistente_) return;
+    if (esistente_)
+        return;
     if (db_->EsisteTabella(tabella_.nome))
         throw platform::Errore(3010, QStringLiteral("La tabella %1 esiste già").arg(tabella_.nome));
     db_->Execute(SqlCreaTabella(tabella_));
@@ -229,7 +274,8 @@ bool CreaCampo(DefinizioneTabella& tabella, const QString& nome, int tipo, int d
 {
     Q_UNUSED(zeroLength) // SQLite texts always allow ""
     for (const QString& campo : tabella.Campi())
-        if (campo.compare(nome, Qt::CaseInsensitive) == 0) return false;
+        if (campo.compare(nome, Qt::CaseInsensitive) == 0)
+            return false;
     tabella.AggiungiCampo(DaArgomenti(nome, tipo, dimensione, predefinito, richiesto, attributi));
     return true;
 }
@@ -248,7 +294,8 @@ void AssegnaDiametri(db::Database& dbLavoro, const QString& tabella)
         db::Recordset righe(dbLavoro, tabella);
         for (righe.MoveFirst(); !righe.EOF_(); righe.MoveNext()) {
             tubi.FindFirst(QStringLiteral("DNom"), righe["DNTubo"].Valore());
-            if (tubi.NoMatch()) continue;
+            if (tubi.NoMatch())
+                continue;
             righe.Edit();
             righe["DITubo"] = tubi["DInt"].Valore();
             righe["DETubo"] = tubi["DExt"].Valore();
@@ -267,25 +314,37 @@ void ImpostaConversioneGrafica(ConversioneGrafica conversione)
 StatoVersione LeggiStatoVersione(const QString& percorsoDb, QString* versione)
 {
     try {
-        db::Database dbLavoro(percorsoDb, db::Apertura::SolaLettura);
+        // Read-write when it can be: a journal left by an interrupted write
+        // is then rolled back on opening instead of making the file unreadable.
+        db::Database dbLavoro(percorsoDb, Scrivibile(percorsoDb) ? db::Apertura::LetturaScrittura
+                                                                 : db::Apertura::SolaLettura);
         db::Recordset integrita(dbLavoro, QStringLiteral("PRAGMA quick_check"));
         if (integrita.RecordCount() != 1 ||
             integrita[0].Testo().compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
             return StatoVersione::NonValido;
 
-        if (!dbLavoro.EsisteTabella(QStringLiteral("_Info"))) {
-            for (const QString& t : TabelleFormatoPrecedente())
-                if (!dbLavoro.EsisteTabella(t)) return StatoVersione::NonValido;
+        for (const QString& t : TabelleFormatoPrecedente())
+            if (!dbLavoro.EsisteTabella(t))
+                return StatoVersione::NonValido;
+        if (!dbLavoro.EsisteTabella(QStringLiteral("_Info")))
             return StatoVersione::DaConvertire;
-        }
+
         db::Recordset info(dbLavoro, QStringLiteral("SELECT * FROM _Info"));
-        if (info.EOF_()) return StatoVersione::InfoVuota;
+        if (info.EOF_())
+            return StatoVersione::InfoVuota;
         const QString letta = info[QStringLiteral("Versione")].Testo();
-        if (versione) *versione = letta;
-        return letta == QLatin1String(VersioneProgetto) ? StatoVersione::Corrente
-                                                        : StatoVersione::Sconosciuta;
+        if (versione)
+            *versione = letta;
+        if (letta == QLatin1String(VersioneProgetto))
+            return SchemaCompleto(dbLavoro) ? StatoVersione::Corrente : StatoVersione::DaConvertire;
+        bool numero = false;
+        const double v = letta.trimmed().toDouble(&numero);
+        if (numero && v < QString::fromLatin1(VersioneProgetto).toDouble())
+            return StatoVersione::DaConvertire;
+        return StatoVersione::Sconosciuta;
     } catch (const platform::Errore& e) {
-        if (RendeNonValido(e.Numero())) return StatoVersione::NonValido;
+        if (RendeNonValido(e.Numero()))
+            return StatoVersione::NonValido;
         throw;
     }
 }
@@ -340,13 +399,15 @@ bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb)
             QStringLiteral("The file «%1» is read-only: the project cannot be opened.").arg(file)));
         return false;
     }
-    if (stato == StatoVersione::Corrente) return true;
+    if (stato == StatoVersione::Corrente)
+        return true;
 
     const int risposta = platform::MsgBox(
         QStringLiteral("Il progetto selezionato deve essere convertito per la nuova versione del "
                        "programma.\nProcedere ?"),
         platform::Pulsanti::SiNo, platform::Icona::Domanda, QStringLiteral("Attenzione"));
-    if (risposta != platform::rSi) return false;
+    if (risposta != platform::rSi)
+        return false;
     return ConvertiLavoro(cartella, percorsoDb);
 }
 
@@ -359,7 +420,8 @@ bool ConvertiLavoro(const QString& cartella, const QString& percorsoDb)
                            "Eventuali errori durante la conversione potrebbero rendere il lavoro "
                            "inutilizzabile.\nProcedere ?"),
             platform::Pulsanti::SiNo, platform::Icona::Esclamazione, QStringLiteral("Attenzione"));
-        if (risposta != platform::rSi) return false;
+        if (risposta != platform::rSi)
+            return false;
     }
     bool convertito = false;
     ConGestioneErrori(QStringLiteral("Conversione lavoro"), [&] {

@@ -16,22 +16,25 @@ namespace app
 {
 
 // Checks the format of a project database before its folder is opened.
-// A database of the earlier format (no _Info table) is converted after
-// the user agrees, with a backup of the folder in "<folder>.10". Returns
+// A database of an earlier format (no _Info table, an older version, or
+// missing tables and fields the conversion adds) is converted after the
+// user agrees, with a backup of the folder in "<folder>.10". Returns
 // true when the project may be opened. A file that is no project database,
 // is damaged or read-only, has an empty _Info or a version this program
 // does not know gets a message naming the file and is left untouched.
 bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb);
 
 // Backs the folder up and converts its database to the current format in
-// one transaction: a conversion that fails leaves the database as it was.
+// one transaction: it adds the tables and fields that are missing, fills
+// them, and writes the version row last; a conversion that fails leaves
+// the database as it was.
 // Returns true when the conversion ran to its end.
 bool ConvertiLavoro(const QString& cartella, const QString& percorsoDb);
 
 // What the check finds in a project database.
 enum class StatoVersione {
-    Corrente,     // _Info holds the current version
-    DaConvertire, // earlier format: no _Info, the tables the conversion changes exist
+    Corrente,     // _Info holds the current version and nothing is missing
+    DaConvertire, // earlier format: no _Info, an older version, or missing fields
     Sconosciuta,  // _Info holds another version (newer or unknown)
     InfoVuota,    // _Info has no row
     NonValido     // missing, not an SQLite database, damaged, or not a project
@@ -48,6 +51,8 @@ class DefinizioneTabella
 public:
     static DefinizioneTabella Nuova(db::Database& database, const QString& nome);
     static DefinizioneTabella Esistente(db::Database& database, const QString& nome);
+    // The table as it is when it exists, else a new one.
+    static DefinizioneTabella Apri(db::Database& database, const QString& nome);
 
     QString Nome() const { return tabella_.nome; }
     QStringList Campi() const; // the names the table has (or will have)

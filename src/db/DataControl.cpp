@@ -19,8 +19,10 @@ namespace
 {
 QString TestoNormale(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid()) return QString();
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    if (v.isNull() || !v.isValid())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
 } // namespace
@@ -44,12 +46,14 @@ void DataControl::Refresh()
     auto nuovoDb = std::make_unique<Database>(
         nomeDatabase_, solaLettura_ ? Apertura::SolaLettura : Apertura::LetturaScrittura);
     auto nuovoRs = std::make_unique<Recordset>(*nuovoDb, origine_, valori_);
-    if (modello_) modello_->InizioRicarica();
+    if (modello_)
+        modello_->InizioRicarica();
     rs_ = std::move(nuovoRs);
     db_ = std::move(nuovoDb);
     rs_->ImpostaOsservatore(this);
-    if (modello_) modello_->FineRicarica();
-    UpdateControls();
+    if (modello_)
+        modello_->FineRicarica();
+    MostraControlli();
     emit Aggiornato();
     emit RigaCambiata();
 }
@@ -83,22 +87,24 @@ void DataControl::ImpostaRigaCorrente(int riga)
 void DataControl::Associa(QWidget* controllo, const QString& campo, Formato formato)
 {
     legami_.append({controllo, campo, std::move(formato), QString()});
-    if (rs_) {
-        inAggiornamento_ = true;
-        UpdateControls();
-        inAggiornamento_ = false;
-    }
+    if (rs_)
+        MostraControlli();
 }
 
 QString DataControl::TestoDi(const QWidget* controllo)
 {
-    if (auto* e = qobject_cast<const QLineEdit*>(controllo)) return e->text();
-    if (auto* l = qobject_cast<const QLabel*>(controllo)) return l->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(controllo))
+        return e->text();
+    if (auto* l = qobject_cast<const QLabel*>(controllo))
+        return l->text();
     if (auto* c = qobject_cast<const QCheckBox*>(controllo))
         return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (auto* c = qobject_cast<const QComboBox*>(controllo)) return c->currentText();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(controllo)) return p->toPlainText();
-    if (auto* t = qobject_cast<const QTextEdit*>(controllo)) return t->toPlainText();
+    if (auto* c = qobject_cast<const QComboBox*>(controllo))
+        return c->currentText();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(controllo))
+        return p->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(controllo))
+        return t->toPlainText();
     return QString();
 }
 
@@ -112,8 +118,10 @@ void DataControl::MostraIn(QWidget* controllo, const QString& testo, const QVari
         c->setChecked(!valore.isNull() && valore.toDouble() != 0.0);
     else if (auto* c = qobject_cast<QComboBox*>(controllo)) {
         const int i = c->findText(testo);
-        if (c->isEditable() || i < 0) c->setEditText(testo);
-        if (i >= 0) c->setCurrentIndex(i);
+        if (c->isEditable() || i < 0)
+            c->setEditText(testo);
+        if (i >= 0)
+            c->setCurrentIndex(i);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(controllo))
         p->setPlainText(testo);
     else if (auto* t = qobject_cast<QTextEdit*>(controllo))
@@ -122,10 +130,18 @@ void DataControl::MostraIn(QWidget* controllo, const QString& testo, const QVari
 
 void DataControl::UpdateControls()
 {
+    if (rs_)
+        rs_->Rileggi();
+    MostraControlli();
+}
+
+void DataControl::MostraControlli()
+{
     const bool riga =
         rs_ && rs_->AbsolutePosition() >= 0 && rs_->EditMode() == Recordset::ModoModifica::Nessuna;
     for (Legame& l : legami_) {
-        if (!l.controllo) continue;
+        if (!l.controllo)
+            continue;
         QVariant v;
         if (riga && rs_->HaCampo(l.campo))
             v = (*rs_)[l.campo].Valore();
@@ -144,11 +160,14 @@ void DataControl::UpdateRecord()
     QVector<int> cambiati;
     for (int i = 0; i < legami_.size(); ++i) {
         const Legame& l = legami_[i];
-        if (l.controllo && TestoDi(l.controllo) != l.letto) cambiati << i;
+        if (l.controllo && TestoDi(l.controllo) != l.letto)
+            cambiati << i;
     }
-    if (cambiati.isEmpty()) return;
+    if (cambiati.isEmpty())
+        return;
     const bool giaInModifica = rs.EditMode() != Recordset::ModoModifica::Nessuna;
-    if (!giaInModifica) rs.Edit();
+    if (!giaInModifica)
+        rs.Edit();
     try {
         for (int i : cambiati) {
             Legame& l = legami_[i];
@@ -158,9 +177,11 @@ void DataControl::UpdateRecord()
             else
                 rs[l.campo] = testo.isEmpty() ? QVariant() : QVariant(testo);
         }
-        if (!giaInModifica) rs.Update();
+        if (!giaInModifica)
+            rs.Update();
     } catch (...) {
-        if (!giaInModifica) rs.CancelUpdate();
+        if (!giaInModifica)
+            rs.CancelUpdate();
         throw;
     }
     for (int i : cambiati)
@@ -169,7 +190,8 @@ void DataControl::UpdateRecord()
 
 ModelloTabella* DataControl::Modello()
 {
-    if (!modello_) modello_ = new ModelloTabella(this);
+    if (!modello_)
+        modello_ = new ModelloTabella(this);
     return modello_;
 }
 
@@ -179,15 +201,18 @@ void DataControl::CollegaVista(QAbstractItemView* vista)
     auto* selezione = vista->selectionModel();
     connect(selezione, &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& attuale, const QModelIndex&) {
-                if (inAggiornamento_ || !rs_ || !attuale.isValid()) return;
+                if (inAggiornamento_ || !rs_ || !attuale.isValid())
+                    return;
                 if (attuale.row() != RigaCorrente() && attuale.row() < rs_->RecordCount())
                     ImpostaRigaCorrente(attuale.row());
             });
     QPointer<QAbstractItemView> v(vista);
     auto allinea = [this, v]() {
-        if (!v || !v->selectionModel() || !rs_) return;
+        if (!v || !v->selectionModel() || !rs_)
+            return;
         const int riga = RigaCorrente();
-        if (riga < 0 || v->currentIndex().row() == riga) return;
+        if (riga < 0 || v->currentIndex().row() == riga)
+            return;
         inAggiornamento_ = true;
         const int colonna = qMax(0, v->currentIndex().column());
         v->selectionModel()->setCurrentIndex(modello_->index(riga, colonna),
@@ -202,19 +227,21 @@ void DataControl::CollegaVista(QAbstractItemView* vista)
 
 void DataControl::PosizioneCambiata()
 {
-    UpdateControls();
+    MostraControlli();
     emit RigaCambiata();
 }
 
 void DataControl::RigaModificata(int riga)
 {
-    if (modello_) modello_->RigaCambiata(riga);
+    if (modello_)
+        modello_->RigaCambiata(riga);
     emit RigaAggiornata(riga);
 }
 
 void DataControl::RigheCambiate()
 {
-    if (modello_) modello_->Ricarica();
+    if (modello_)
+        modello_->Ricarica();
 }
 
 } // namespace db

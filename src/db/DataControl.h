@@ -68,7 +68,8 @@ public:
     // Writes into the current row the bound widgets changed since they were
     // last read (their pending edits), leaving the other fields as they are.
     void UpdateRecord();
-    // Shows the current row's values in every bound widget again.
+    // Reads the current row again from the file and shows its values in
+    // every bound widget (after another path wrote into the row).
     void UpdateControls();
 
     // The model for grids; columns are the record source's fields.
@@ -95,6 +96,7 @@ private:
     void PosizioneCambiata() override;
     void RigaModificata(int riga) override;
     void RigheCambiate() override;
+    void MostraControlli();
     static QString TestoDi(const QWidget* controllo);
     static void MostraIn(QWidget* controllo, const QString& testo, const QVariant& valore);
 

@@ -33,10 +33,12 @@ QSqlQuery Prepara(QSqlDatabase& sql, const QString& testo, const QVariantList& v
                   const QString& percorso)
 {
     QSqlQuery q(sql);
-    if (!q.prepare(testo)) Solleva(q.lastError(), percorso + QStringLiteral(": ") + testo);
+    if (!q.prepare(testo))
+        Solleva(q.lastError(), percorso + QStringLiteral(": ") + testo);
     for (int i = 0; i < valori.size(); ++i)
         q.bindValue(i, valori[i]);
-    if (!q.exec()) Solleva(q.lastError(), percorso + QStringLiteral(": ") + testo);
+    if (!q.exec())
+        Solleva(q.lastError(), percorso + QStringLiteral(": ") + testo);
     return q;
 }
 
@@ -57,9 +59,11 @@ Database::Database(const QString& percorso, Apertura modo)
     conn_->sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn_->nome);
     conn_->sql.setDatabaseName(percorso);
     QString opzioni = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
-    if (conn_->solaLettura) opzioni += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (conn_->solaLettura)
+        opzioni += QStringLiteral(";QSQLITE_OPEN_READONLY");
     conn_->sql.setConnectOptions(opzioni);
-    if (!conn_->sql.open()) Solleva(conn_->sql.lastError(), percorso);
+    if (!conn_->sql.open())
+        Solleva(conn_->sql.lastError(), percorso);
 
     // Reading the schema is what tells a database from any other file.
     Prepara(conn_->sql, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, percorso);
@@ -67,7 +71,8 @@ Database::Database(const QString& percorso, Apertura modo)
 
 Database::~Database()
 {
-    if (transazione_) conn_->sql.rollback();
+    if (transazione_)
+        conn_->sql.rollback();
 }
 
 int Database::Execute(const QString& sql, const QVariantList& valori)
@@ -79,7 +84,8 @@ int Database::Execute(const QString& sql, const QVariantList& valori)
 QVariant Database::Valore(const QString& sql, const QVariantList& valori)
 {
     QSqlQuery q = Prepara(conn_->sql, sql, valori, conn_->percorso);
-    if (!q.next()) return {};
+    if (!q.next())
+        return {};
     return q.value(0);
 }
 
@@ -89,7 +95,8 @@ bool Database::EsisteTabella(const QString& tabella) const
     q.prepare(QStringLiteral(
         "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
     q.addBindValue(tabella);
-    if (!q.exec()) Solleva(q.lastError(), conn_->percorso);
+    if (!q.exec())
+        Solleva(q.lastError(), conn_->percorso);
     return q.next();
 }
 
@@ -99,7 +106,8 @@ QStringList Database::Campi(const QString& tabella) const
     QSqlQuery q(conn_->sql);
     q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
     q.addBindValue(tabella);
-    if (!q.exec()) Solleva(q.lastError(), conn_->percorso);
+    if (!q.exec())
+        Solleva(q.lastError(), conn_->percorso);
     while (q.next())
         campi << q.value(0).toString();
     return campi;
@@ -110,22 +118,27 @@ void Database::BeginTrans()
     if (transazione_)
         throw platform::Errore(codici::ErroreSql,
                                QStringLiteral("Transazione già aperta (%1)").arg(conn_->percorso));
-    if (!conn_->sql.transaction()) Solleva(conn_->sql.lastError(), conn_->percorso);
+    if (!conn_->sql.transaction())
+        Solleva(conn_->sql.lastError(), conn_->percorso);
     transazione_ = true;
 }
 
 void Database::CommitTrans()
 {
-    if (!transazione_) return;
-    if (!conn_->sql.commit()) Solleva(conn_->sql.lastError(), conn_->percorso);
+    if (!transazione_)
+        return;
+    if (!conn_->sql.commit())
+        Solleva(conn_->sql.lastError(), conn_->percorso);
     transazione_ = false;
 }
 
 void Database::Rollback()
 {
-    if (!transazione_) return;
+    if (!transazione_)
+        return;
     transazione_ = false;
-    if (!conn_->sql.rollback()) Solleva(conn_->sql.lastError(), conn_->percorso);
+    if (!conn_->sql.rollback())
+        Solleva(conn_->sql.lastError(), conn_->percorso);
 }
 
 Transaction::Transaction(Database& database) : db_(database)

@@ -8,7 +8,11 @@ namespace db
 void Solleva(const QSqlError& errore, const QString& contesto)
 {
     const QString testo = errore.databaseText().isEmpty() ? errore.text() : errore.databaseText();
-    const int nativo = errore.nativeErrorCode().toInt();
+    SollevaCodice(errore.nativeErrorCode().toInt(), testo, contesto);
+}
+
+void SollevaCodice(int nativo, const QString& testo, const QString& contesto)
+{
     int numero = codici::ErroreSql;
     switch (nativo & 0xff) {
     case 5: // SQLITE_BUSY
@@ -38,7 +42,8 @@ void Solleva(const QSqlError& errore, const QString& contesto)
         break;
     }
     QString descrizione = testo;
-    if (!contesto.isEmpty()) descrizione += QStringLiteral(" (%1)").arg(contesto);
+    if (!contesto.isEmpty())
+        descrizione += QStringLiteral(" (%1)").arg(contesto);
     throw platform::Errore(numero, descrizione);
 }
 

@@ -29,5 +29,7 @@ constexpr int ErroreSql = 3000;              // any other failure of the engine
 // Throws the platform::Errore that matches a failed statement; `contesto`
 // (a file, a statement) is added to the description.
 [[noreturn]] void Solleva(const QSqlError& errore, const QString& contesto);
+// The same from an SQLite result code and message.
+[[noreturn]] void SollevaCodice(int codiceSqlite, const QString& testo, const QString& contesto);
 
 } // namespace db

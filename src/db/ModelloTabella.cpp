@@ -21,14 +21,16 @@ void ModelloTabella::ImpostaIntestazione(const QString& campo, const QString& in
 {
     intestazioni_.insert(campo.toLower(), intestazione);
     const int c = Colonna(campo);
-    if (c >= 0) emit headerDataChanged(Qt::Horizontal, c, c);
+    if (c >= 0)
+        emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
 void ModelloTabella::ImpostaFormato(const QString& campo, Formato formato)
 {
     formati_.insert(campo.toLower(), std::move(formato));
     const int c = Colonna(campo);
-    if (c >= 0 && rowCount() > 0) emit dataChanged(index(0, c), index(rowCount() - 1, c));
+    if (c >= 0 && rowCount() > 0)
+        emit dataChanged(index(0, c), index(rowCount() - 1, c));
 }
 
 void ModelloTabella::ImpostaSolaLettura(const QString& campo, bool solaLettura)
@@ -38,13 +40,15 @@ void ModelloTabella::ImpostaSolaLettura(const QString& campo, bool solaLettura)
 
 int ModelloTabella::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !controllo_->Aperto()) return 0;
+    if (parent.isValid() || !controllo_->Aperto())
+        return 0;
     return controllo_->Rs().RecordCount();
 }
 
 int ModelloTabella::columnCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !controllo_->Aperto()) return 0;
+    if (parent.isValid() || !controllo_->Aperto())
+        return 0;
     return controllo_->Rs().FieldCount();
 }
 
@@ -55,21 +59,26 @@ bool ModelloTabella::Booleano(int colonna) const
 
 QVariant ModelloTabella::data(const QModelIndex& indice, int ruolo) const
 {
-    if (!indice.isValid() || !controllo_->Aperto()) return {};
+    if (!indice.isValid() || !controllo_->Aperto())
+        return {};
     const Recordset& rs = controllo_->Rs();
-    if (indice.row() >= rs.RecordCount() || indice.column() >= rs.FieldCount()) return {};
+    if (indice.row() >= rs.RecordCount() || indice.column() >= rs.FieldCount())
+        return {};
     const QVariant v = rs.ValoreRiga(indice.row(), indice.column());
     const bool booleano = Booleano(indice.column());
     if (booleano) {
         if (ruolo == Qt::CheckStateRole)
             return v.isNull() ? QVariant() : QVariant(v.toBool() ? Qt::Checked : Qt::Unchecked);
-        if (ruolo == Qt::EditRole) return v;
+        if (ruolo == Qt::EditRole)
+            return v;
         return {};
     }
-    if (ruolo == Qt::EditRole) return v;
+    if (ruolo == Qt::EditRole)
+        return v;
     if (ruolo == Qt::DisplayRole) {
         const auto f = formati_.constFind(rs.FieldName(indice.column()).toLower());
-        if (f != formati_.constEnd() && *f) return (*f)(v);
+        if (f != formati_.constEnd() && *f)
+            return (*f)(v);
         return v.isNull() ? QVariant(QString()) : v;
     }
     return {};
@@ -95,7 +104,8 @@ bool ModelloTabella::setData(const QModelIndex& indice, const QVariant& valore, 
         rs[indice.column()] = v;
         rs.Update();
     } catch (const platform::Errore& e) {
-        if (rs.EditMode() != Recordset::ModoModifica::Nessuna) rs.CancelUpdate();
+        if (rs.EditMode() != Recordset::ModoModifica::Nessuna)
+            rs.CancelUpdate();
         emit ErroreScrittura(e.Numero(), e.Descrizione());
         return false;
     }
@@ -105,12 +115,14 @@ bool ModelloTabella::setData(const QModelIndex& indice, const QVariant& valore, 
 Qt::ItemFlags ModelloTabella::flags(const QModelIndex& indice) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(indice);
-    if (!indice.isValid() || !controllo_->Aperto()) return f;
+    if (!indice.isValid() || !controllo_->Aperto())
+        return f;
     const Recordset& rs = controllo_->Rs();
     const bool scrivibile = rs.CampoAggiornabile(indice.column()) &&
                             !soloLettura_.value(rs.FieldName(indice.column()).toLower(), false);
     if (Booleano(indice.column())) {
-        if (scrivibile) f |= Qt::ItemIsUserCheckable;
+        if (scrivibile)
+            f |= Qt::ItemIsUserCheckable;
     } else if (scrivibile) {
         f |= Qt::ItemIsEditable;
     }
@@ -119,18 +131,23 @@ Qt::ItemFlags ModelloTabella::flags(const QModelIndex& indice) const
 
 QVariant ModelloTabella::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
 {
-    if (ruolo != Qt::DisplayRole) return {};
-    if (orientamento == Qt::Vertical) return sezione + 1;
-    if (!controllo_->Aperto() || sezione < 0 || sezione >= controllo_->Rs().FieldCount()) return {};
+    if (ruolo != Qt::DisplayRole)
+        return {};
+    if (orientamento == Qt::Vertical)
+        return sezione + 1;
+    if (!controllo_->Aperto() || sezione < 0 || sezione >= controllo_->Rs().FieldCount())
+        return {};
     const QString nome = controllo_->Rs().FieldName(sezione);
     return intestazioni_.value(nome.toLower(), nome);
 }
 
 bool ModelloTabella::removeRows(int riga, int quante, const QModelIndex& parent)
 {
-    if (parent.isValid() || !controllo_->Aperto() || quante <= 0) return false;
+    if (parent.isValid() || !controllo_->Aperto() || quante <= 0)
+        return false;
     Recordset& rs = controllo_->Rs();
-    if (!rs.Aggiornabile() || riga < 0 || riga + quante > rs.RecordCount()) return false;
+    if (!rs.Aggiornabile() || riga < 0 || riga + quante > rs.RecordCount())
+        return false;
     try {
         for (int i = 0; i < quante; ++i) {
             controllo_->ImpostaRigaCorrente(riga);
@@ -140,7 +157,8 @@ bool ModelloTabella::removeRows(int riga, int quante, const QModelIndex& parent)
         emit ErroreScrittura(e.Numero(), e.Descrizione());
         return false;
     }
-    if (rs.RecordCount() > 0) controllo_->ImpostaRigaCorrente(qMin(riga, rs.RecordCount() - 1));
+    if (rs.RecordCount() > 0)
+        controllo_->ImpostaRigaCorrente(qMin(riga, rs.RecordCount() - 1));
     return true;
 }
 

@@ -1,12 +1,15 @@
 #include "db/Recordset.h"
 
 #include "db/Errori.h"
+#include "db/IstruzioneSqlite.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QVarLengthArray>
 #include <cmath>
+#include <cstring>
 
 namespace db
 {
@@ -54,9 +57,11 @@ bool TabellaDiBase(const QString& sql, QString& tabella, QString& qualificatore)
         QStringLiteral("ORDER"),  QStringLiteral("GROUP"), QStringLiteral("ON"),
         QStringLiteral("LIMIT"),  QStringLiteral("OUTER"), QStringLiteral("NATURAL"),
         QStringLiteral("HAVING"), QStringLiteral("UNION")};
-    if (!select.match(sql).hasMatch() || nonAggiornabile.match(sql).hasMatch()) return false;
+    if (!select.match(sql).hasMatch() || nonAggiornabile.match(sql).hasMatch())
+        return false;
     const auto m = from.match(sql);
-    if (!m.hasMatch()) return false;
+    if (!m.hasMatch())
+        return false;
     tabella = SenzaParentesi(m.captured(1));
     const QString alias = m.captured(2);
     qualificatore = (!alias.isEmpty() && !paroleChiave.contains(alias.toUpper()))
@@ -123,7 +128,8 @@ int Campo::Intero() const
 qlonglong Campo::Lungo() const
 {
     const QVariant v = NonNullo(*this);
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return v.toLongLong();
     return qlonglong(std::nearbyint(Numero(*this)));
 }
 
@@ -135,7 +141,8 @@ double Campo::Reale() const
 bool Campo::Booleano() const
 {
     const QVariant v = NonNullo(*this);
-    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
     return Numero(*this) != 0.0;
 }
 
@@ -159,6 +166,11 @@ void Recordset::Apri()
 {
     colonne_.clear();
     indici_.clear();
+    campiBase_.clear();
+    nomiEsatti_.clear();
+    nomiVisti_.clear();
+    buffer_.clear();
+    modificati_.clear();
     tabellaBase_.clear();
     campoChiave_.clear();
     indiceChiave_ = -1;
@@ -174,11 +186,11 @@ void Recordset::Apri()
         testo = QStringLiteral("SELECT * FROM ") + Identificatore(base);
     } else {
         testo = origine_;
-        if (!TabellaDiBase(origine_, base, qualificatore)) base.clear();
+        if (!TabellaDiBase(origine_, base, qualificatore))
+            base.clear();
     }
 
-    QSqlQuery q(conn_->sql);
-    q.setForwardOnly(true);
+    dettaglio::IstruzioneSqlite q(conn_->sql);
     conRowid_ = false;
     if (!conn_->solaLettura && !base.isEmpty()) {
         static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s)"),
@@ -187,19 +199,17 @@ void Recordset::Apri()
         const auto m = select.match(conRowid);
         conRowid.replace(m.capturedStart(), m.capturedLength(),
                          QStringLiteral("SELECT %1.rowid AS %2, ").arg(qualificatore, kRowid));
-        if (q.prepare(conRowid)) {
+        if (q.Prepara(conRowid)) {
             conRowid_ = true;
             sqlEseguito_ = conRowid;
         }
     }
     if (!conRowid_) {
         sqlEseguito_ = testo;
-        if (!q.prepare(testo))
-            Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + origine_);
+        if (!q.Prepara(testo))
+            q.SollevaErrore(conn_->percorso + QStringLiteral(": ") + origine_);
     }
-    for (int i = 0; i < parametri_.size(); ++i)
-        q.bindValue(i, parametri_[i]);
-    if (!q.exec()) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + origine_);
+    q.Lega(parametri_);
 
     // Columns: names, and which of them belong to the base table.
     QHash<QString, QPair<QString, QString>> campiBase; // lower name -> (name, declared type)
@@ -221,19 +231,23 @@ void Recordset::Apri()
                 }
             }
         }
-        if (chiavi != 1) chiave.clear();
+        if (chiavi != 1)
+            chiave.clear();
     }
-    const QSqlRecord record = q.record();
     const int inizio = conRowid_ ? 1 : 0;
-    for (int i = inizio; i < record.count(); ++i) {
-        const QSqlField f = record.field(i);
+    for (int i = inizio; i < q.Colonne(); ++i) {
         Colonna c;
-        c.nome = f.name();
+        c.nome = q.Nome(i);
         const QString chiaveNome = c.nome.toLower();
         QString dichiarato;
-        if (conRowid_ && f.tableName().compare(base, Qt::CaseInsensitive) == 0 &&
+        if (conRowid_ && q.Tabella(i).compare(base, Qt::CaseInsensitive) == 0 &&
             campiBase.contains(chiaveNome)) {
             c.campoBase = campiBase[chiaveNome].first;
+            c.base = int(campiBase_.indexOf(c.campoBase));
+            if (c.base < 0) {
+                c.base = int(campiBase_.size());
+                campiBase_ << c.campoBase;
+            }
             dichiarato = campiBase[chiaveNome].second.toUpper();
         }
         if (!dichiarato.isEmpty()) {
@@ -253,9 +267,10 @@ void Recordset::Apri()
                 c.affinita = Affinita::Numerica;
             c.booleano = dichiarato.startsWith(QLatin1String("BOOL"));
         } else {
-            c.booleano = f.metaType().id() == QMetaType::Bool;
+            c.booleano = q.Dichiarato(i).startsWith(QLatin1String("BOOL"), Qt::CaseInsensitive);
         }
-        if (!indici_.contains(chiaveNome)) indici_.insert(chiaveNome, int(colonne_.size()));
+        if (!indici_.contains(chiaveNome))
+            indici_.insert(chiaveNome, int(colonne_.size()));
         colonne_.append(c);
     }
     bool qualcheBase = false;
@@ -273,10 +288,15 @@ void Recordset::Apri()
         }
     }
 
-    valori_.clear();
+    dati_.Reimposta(int(colonne_.size()));
     rowids_.clear();
-    Carica(q, inizio);
-    q.finish();
+    try {
+        q.LeggiTutto(conRowid_, rowids_, dati_);
+    } catch (const platform::Errore& e) {
+        throw platform::Errore(e.Numero(), e.Descrizione() + QStringLiteral(" (") +
+                                               conn_->percorso + QStringLiteral(": ") + origine_ +
+                                               QStringLiteral(")"));
+    }
 
     pos_ = 0;
     dopoEliminazione_ = false;
@@ -284,19 +304,10 @@ void Recordset::Apri()
     modo_ = ModoModifica::Nessuna;
 }
 
-void Recordset::Carica(QSqlQuery& q, int inizio)
-{
-    const int n = int(colonne_.size());
-    while (q.next()) {
-        rowids_.append(conRowid_ ? q.value(0).toLongLong() : 0);
-        for (int c = 0; c < n; ++c)
-            valori_.append(q.value(c + inizio));
-    }
-}
-
 void Recordset::Requery()
 {
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     Apri();
     if (osservatore_) {
         osservatore_->RigheCambiate();
@@ -317,7 +328,8 @@ bool Recordset::EOF_() const
 
 int Recordset::AbsolutePosition() const
 {
-    if (BOF_() || EOF_() || dopoEliminazione_) return -1;
+    if (BOF_() || EOF_() || dopoEliminazione_)
+        return -1;
     return pos_;
 }
 
@@ -325,48 +337,60 @@ void Recordset::SetAbsolutePosition(int riga)
 {
     if (riga < 0 || riga >= rowids_.size())
         Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     const bool cambiata = riga != pos_ || dopoEliminazione_;
     pos_ = riga;
     dopoEliminazione_ = false;
-    if (cambiata && osservatore_) osservatore_->PosizioneCambiata();
+    if (cambiata && osservatore_)
+        osservatore_->PosizioneCambiata();
 }
 
 void Recordset::MoveFirst()
 {
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     pos_ = 0;
     dopoEliminazione_ = false;
-    if (osservatore_) osservatore_->PosizioneCambiata();
+    if (osservatore_)
+        osservatore_->PosizioneCambiata();
 }
 
 void Recordset::MoveLast()
 {
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     pos_ = rowids_.isEmpty() ? 0 : int(rowids_.size()) - 1;
     dopoEliminazione_ = false;
-    if (osservatore_) osservatore_->PosizioneCambiata();
+    if (osservatore_)
+        osservatore_->PosizioneCambiata();
 }
 
 void Recordset::MoveNext()
 {
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     if (dopoEliminazione_) {
         dopoEliminazione_ = false;
     } else {
-        if (EOF_()) Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
+        if (EOF_())
+            Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
         ++pos_;
     }
-    if (osservatore_) osservatore_->PosizioneCambiata();
+    if (osservatore_)
+        osservatore_->PosizioneCambiata();
 }
 
 void Recordset::MovePrevious()
 {
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
-    if (BOF_()) Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
+    if (BOF_())
+        Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
     dopoEliminazione_ = false;
     --pos_;
-    if (osservatore_) osservatore_->PosizioneCambiata();
+    if (osservatore_)
+        osservatore_->PosizioneCambiata();
 }
 
 void Recordset::RichiediRigaCorrente() const
@@ -381,17 +405,45 @@ void Recordset::RichiediRigaCorrente() const
 
 int Recordset::IndiceCampo(const QString& nome) const
 {
-    return indici_.value(nome.toLower(), -1);
+    const auto esatto = nomiEsatti_.constFind(nome);
+    if (esatto != nomiEsatti_.constEnd())
+        return esatto.value();
+    const int i = indici_.value(nome.toLower(), -1);
+    if (i >= 0 && nomiEsatti_.size() < 256)
+        nomiEsatti_.insert(nome, i);
+    return i;
 }
 
 Campo Recordset::operator[](const QString& nome)
 {
     const int i = IndiceCampo(nome);
-    if (i < 0) Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(nome));
+    if (i < 0)
+        Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(nome));
+    return Campo(this, i);
+}
+
+Campo Recordset::operator[](const char* nome)
+{
+    // Names are usually literals: remember where each was seen, and check
+    // its text each time, so a reused buffer never finds the wrong field.
+    for (const NomeVisto& v : nomiVisti_)
+        if (v.puntatore == nome && std::strcmp(v.testo.constData(), nome) == 0)
+            return Campo(this, v.indice);
+    const int i = IndiceCampo(QString::fromUtf8(nome));
+    if (i < 0)
+        Errore(codici::CampoNonTrovato,
+               QStringLiteral("Campo non trovato: %1").arg(QString::fromUtf8(nome)));
+    if (nomiVisti_.size() < 64)
+        nomiVisti_.append({nome, QByteArray(nome), i});
     return Campo(this, i);
 }
 
 Campo Recordset::operator[](const QString& nome) const
+{
+    return const_cast<Recordset*>(this)->operator[](nome);
+}
+
+Campo Recordset::operator[](const char* nome) const
 {
     return const_cast<Recordset*>(this)->operator[](nome);
 }
@@ -411,16 +463,24 @@ bool Recordset::CampoAggiornabile(int indice) const
 
 QVariant Recordset::ValoreRiga(int riga, int colonna) const
 {
-    QVariant v = valori_.at(riga * colonne_.size() + colonna);
-    if (colonne_[colonna].booleano && !v.isNull()) return QVariant(v.toDouble() != 0.0);
+    QVariant v = dati_.Valore(riga, colonna);
+    if (colonne_[colonna].booleano && !v.isNull())
+        return QVariant(v.toDouble() != 0.0);
     return v;
 }
 
 QVariant Recordset::Leggi(int indice) const
 {
     if (modo_ != ModoModifica::Nessuna) {
-        const QVariant& v = buffer_[indice];
-        if (colonne_[indice].booleano && !v.isNull()) return QVariant(v.toDouble() != 0.0);
+        QVariant v;
+        if (modificati_[indice])
+            v = buffer_[indice];
+        else if (modo_ == ModoModifica::Modifica)
+            v = dati_.Valore(pos_, indice);
+        else if (indice == indiceChiave_)
+            v = chiaveNuova_;
+        if (colonne_[indice].booleano && !v.isNull())
+            return QVariant(v.toDouble() != 0.0);
         return v;
     }
     RichiediRigaCorrente();
@@ -432,7 +492,8 @@ QVariant Recordset::Leggi(int indice) const
 QVariant Recordset::Adatta(int indice, const QVariant& valore) const
 {
     const Colonna& c = colonne_[indice];
-    if (valore.isNull() || !valore.isValid()) return QVariant();
+    if (valore.isNull() || !valore.isValid())
+        return QVariant();
     const int tipo = valore.typeId();
     const bool testo = tipo == QMetaType::QString || tipo == QMetaType::QByteArray;
     switch (c.affinita) {
@@ -441,12 +502,14 @@ QVariant Recordset::Adatta(int indice, const QVariant& valore) const
     case Affinita::Intero:
     case Affinita::Reale:
     case Affinita::Numerica: {
-        if (tipo == QMetaType::Bool) return QVariant(qlonglong(valore.toBool() ? 1 : 0));
+        if (tipo == QMetaType::Bool)
+            return QVariant(qlonglong(valore.toBool() ? 1 : 0));
         double d = 0;
         bool ok = true;
         if (testo) {
             QString t = valore.toString().trimmed();
-            if (t.isEmpty()) return QVariant();
+            if (t.isEmpty())
+                return QVariant();
             t.replace(QLatin1Char(','), QLatin1Char('.'));
             d = t.toDouble(&ok);
         } else {
@@ -455,9 +518,12 @@ QVariant Recordset::Adatta(int indice, const QVariant& valore) const
         if (!ok)
             Errore(codici::ConversioneDato,
                    QStringLiteral("Errore di conversione del tipo di dati (campo %1)").arg(c.nome));
-        if (c.booleano) return QVariant(qlonglong(d != 0.0 ? 1 : 0));
-        if (c.affinita == Affinita::Reale) return QVariant(d);
-        if (std::trunc(d) == d && std::fabs(d) < 9.2e18) return QVariant(qlonglong(d));
+        if (c.booleano)
+            return QVariant(qlonglong(d != 0.0 ? 1 : 0));
+        if (c.affinita == Affinita::Reale)
+            return QVariant(d);
+        if (std::trunc(d) == d && std::fabs(d) < 9.2e18)
+            return QVariant(qlonglong(d));
         return QVariant(d);
     }
     case Affinita::Nessuna:
@@ -481,14 +547,20 @@ void Recordset::Scrivi(int indice, const QVariant& valore)
 
 // ---- writing ---------------------------------------------------------------
 
+QSqlQuery Recordset::Prepara(const QString& sql)
+{
+    QSqlQuery q(conn_->sql);
+    if (!q.prepare(sql))
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + sql);
+    return q;
+}
+
 QSqlQuery& Recordset::Istruzione(const QString& sql)
 {
-    auto it = istruzioni_.find(sql);
-    if (it == istruzioni_.end()) {
-        QSqlQuery q(conn_->sql);
-        if (!q.prepare(sql)) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + sql);
-        it = istruzioni_.insert(sql, q);
-    }
+    const QByteArray chiave = sql.toUtf8();
+    auto it = istruzioni_.find(chiave);
+    if (it == istruzioni_.end())
+        it = istruzioni_.insert(chiave, Prepara(sql));
     return it.value();
 }
 
@@ -504,10 +576,23 @@ qlonglong Recordset::ProssimaChiave()
         // A table created without AUTOINCREMENT has no sqlite_sequence row.
         q.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1")
                       .arg(Identificatore(tabellaBase_)));
-        if (!q.exec()) Solleva(q.lastError(), conn_->percorso);
+        if (!q.exec())
+            Solleva(q.lastError(), conn_->percorso);
     }
     q.next();
     return q.value(0).toLongLong() + 1;
+}
+
+void Recordset::InizioModifica(ModoModifica modo)
+{
+    const int n = int(colonne_.size());
+    if (buffer_.size() != n) {
+        buffer_ = QVector<QVariant>(n);
+        modificati_ = QVector<bool>(n, false);
+    } else {
+        modificati_.fill(false);
+    }
+    modo_ = modo;
 }
 
 void Recordset::AddNew()
@@ -515,11 +600,10 @@ void Recordset::AddNew()
     if (!Aggiornabile())
         Errore(codici::SolaLettura,
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
-    buffer_ = QVector<QVariant>(colonne_.size());
-    modificati_ = QVector<bool>(colonne_.size(), false);
-    if (indiceChiave_ >= 0) buffer_[indiceChiave_] = ProssimaChiave();
-    modo_ = ModoModifica::NuovoRecord;
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
+    chiaveNuova_ = indiceChiave_ >= 0 ? QVariant(ProssimaChiave()) : QVariant();
+    InizioModifica(ModoModifica::NuovoRecord);
 }
 
 void Recordset::Edit()
@@ -527,19 +611,15 @@ void Recordset::Edit()
     if (!Aggiornabile())
         Errore(codici::SolaLettura,
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     RichiediRigaCorrente();
-    const int n = int(colonne_.size());
-    buffer_ = QVector<QVariant>(valori_.begin() + pos_ * n, valori_.begin() + (pos_ + 1) * n);
-    modificati_ = QVector<bool>(n, false);
-    modo_ = ModoModifica::Modifica;
+    InizioModifica(ModoModifica::Modifica);
 }
 
 void Recordset::CancelUpdate()
 {
     modo_ = ModoModifica::Nessuna;
-    buffer_.clear();
-    modificati_.clear();
 }
 
 void Recordset::Update()
@@ -547,78 +627,101 @@ void Recordset::Update()
     if (modo_ == ModoModifica::Nessuna)
         Errore(codici::UpdateSenzaEdit, QStringLiteral("Update senza AddNew o Edit"));
     const int n = int(colonne_.size());
+    const bool nuovo = modo_ == ModoModifica::NuovoRecord;
 
-    // Each base field once, the last column written wins.
-    QStringList campi;
-    QVariantList valori;
-    QVector<int> usate;
+    // Each base field once; of two columns of the same field the last wins.
+    QVarLengthArray<int, 32> basi;   // base field ids, in order of first write
+    QVarLengthArray<int, 32> valore; // the column whose value each one takes
     for (int i = 0; i < n; ++i) {
-        if (!modificati_[i] && !(modo_ == ModoModifica::NuovoRecord && i == indiceChiave_))
+        const bool chiave = nuovo && i == indiceChiave_ && !modificati_[i];
+        if (!modificati_[i] && !chiave)
             continue;
-        const QString& campo = colonne_[i].campoBase;
-        const int gia = int(campi.indexOf(campo));
-        if (gia >= 0) {
-            valori[gia] = buffer_[i];
+        const int b = colonne_[i].base;
+        int k = 0;
+        while (k < basi.size() && basi[k] != b)
+            ++k;
+        if (k == basi.size()) {
+            basi.append(b);
+            valore.append(i);
         } else {
-            campi << campo;
-            valori << buffer_[i];
+            valore[k] = i;
         }
-        usate << i;
     }
+    const auto valoreDi = [&](int k) -> QVariant {
+        const int i = valore[k];
+        return modificati_[i] ? buffer_[i] : chiaveNuova_;
+    };
 
-    if (modo_ == ModoModifica::Modifica) {
-        if (!campi.isEmpty()) {
-            QString sql =
-                QStringLiteral("UPDATE ") + Identificatore(tabellaBase_) + QStringLiteral(" SET ");
-            for (int i = 0; i < campi.size(); ++i)
-                sql += (i ? QStringLiteral(", ") : QString()) + Identificatore(campi[i]) +
-                       QStringLiteral(" = ?");
-            sql += QStringLiteral(" WHERE rowid = ?");
-            QSqlQuery& q = Istruzione(sql);
-            for (int i = 0; i < valori.size(); ++i)
-                q.bindValue(i, valori[i]);
-            q.bindValue(int(valori.size()), rowids_[pos_]);
+    if (!nuovo) {
+        if (!basi.isEmpty()) {
+            QByteArray chiave(1, 'U');
+            chiave.append(reinterpret_cast<const char*>(basi.constData()),
+                          qsizetype(basi.size() * sizeof(int)));
+            auto it = istruzioni_.find(chiave);
+            if (it == istruzioni_.end()) {
+                QString sql = QStringLiteral("UPDATE ") + Identificatore(tabellaBase_) +
+                              QStringLiteral(" SET ");
+                for (int k = 0; k < basi.size(); ++k)
+                    sql += (k ? QStringLiteral(", ") : QString()) +
+                           Identificatore(campiBase_[basi[k]]) + QStringLiteral(" = ?");
+                sql += QStringLiteral(" WHERE rowid = ?");
+                it = istruzioni_.insert(chiave, Prepara(sql));
+            }
+            QSqlQuery& q = it.value();
+            for (int k = 0; k < basi.size(); ++k)
+                q.bindValue(k, valoreDi(k));
+            q.bindValue(int(basi.size()), rowids_[pos_]);
             if (!q.exec())
                 Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
-            // Every column of the same base field shows the new value.
-            for (int i = 0; i < n; ++i) {
-                const int k = int(campi.indexOf(colonne_[i].campoBase));
-                if (k >= 0 && !colonne_[i].campoBase.isEmpty()) valori_[pos_ * n + i] = valori[k];
+            // Every column of a written field shows the new value.
+            for (int j = 0; j < n; ++j) {
+                const int b = colonne_[j].base;
+                if (b < 0)
+                    continue;
+                for (int k = 0; k < basi.size(); ++k)
+                    if (basi[k] == b)
+                        dati_.Imposta(pos_, j, valoreDi(k));
             }
         }
         modo_ = ModoModifica::Nessuna;
-        buffer_.clear();
         Notifica(pos_);
         return;
     }
 
     // A new row: insert, then read it back as the query shows it.
-    QString sql = QStringLiteral("INSERT INTO ") + Identificatore(tabellaBase_);
-    if (campi.isEmpty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
-        QStringList segnaposto;
-        QStringList nomi;
-        for (const QString& c : campi) {
-            nomi << Identificatore(c);
-            segnaposto << QStringLiteral("?");
+    QByteArray chiave(1, 'I');
+    chiave.append(reinterpret_cast<const char*>(basi.constData()),
+                  qsizetype(basi.size() * sizeof(int)));
+    auto it = istruzioni_.find(chiave);
+    if (it == istruzioni_.end()) {
+        QString sql = QStringLiteral("INSERT INTO ") + Identificatore(tabellaBase_);
+        if (basi.isEmpty()) {
+            sql += QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList nomi, segnaposto;
+            for (int b : basi) {
+                nomi << Identificatore(campiBase_[b]);
+                segnaposto << QStringLiteral("?");
+            }
+            sql += QStringLiteral(" (") + nomi.join(QStringLiteral(", ")) +
+                   QStringLiteral(") VALUES (") + segnaposto.join(QStringLiteral(", ")) +
+                   QStringLiteral(")");
         }
-        sql += QStringLiteral(" (") + nomi.join(QStringLiteral(", ")) +
-               QStringLiteral(") VALUES (") + segnaposto.join(QStringLiteral(", ")) +
-               QStringLiteral(")");
+        it = istruzioni_.insert(chiave, Prepara(sql));
     }
-    QSqlQuery& q = Istruzione(sql);
-    for (int i = 0; i < valori.size(); ++i)
-        q.bindValue(i, valori[i]);
-    if (!q.exec()) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+    QSqlQuery& q = it.value();
+    for (int k = 0; k < basi.size(); ++k)
+        q.bindValue(k, valoreDi(k));
+    if (!q.exec())
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
     const qlonglong rowid = q.lastInsertId().toLongLong();
-    const QVector<QVariant> nuova = buffer_;
-    modo_ = ModoModifica::Nessuna;
-    buffer_.clear();
-
     const int riga = int(rowids_.size());
     rowids_.append(rowid);
-    valori_.append(nuova);
+    for (int i = 0; i < n; ++i)
+        dati_.Aggiungi(i, modificati_[i] ? QVariant(buffer_[i])
+                                         : (i == indiceChiave_ ? chiaveNuova_ : QVariant()));
+    dati_.FineRiga();
+    modo_ = ModoModifica::Nessuna;
     RileggiRiga(riga, rowid);
     pos_ = riga;
     dopoEliminazione_ = false;
@@ -642,20 +745,31 @@ void Recordset::RileggiRiga(int riga, qlonglong rowid)
     q.bindValue(p, rowid);
     if (q.exec() && q.next()) {
         for (int c = 0; c < n; ++c)
-            valori_[riga * n + c] = q.value(c + 1);
+            dati_.Imposta(riga, c, q.value(c + 1));
         return;
     }
     QSqlQuery b(conn_->sql);
     b.prepare(QStringLiteral("SELECT * FROM ") + Identificatore(tabellaBase_) +
               QStringLiteral(" WHERE rowid = ?"));
     b.addBindValue(rowid);
-    if (!b.exec() || !b.next()) return;
+    if (!b.exec() || !b.next())
+        return;
     const QSqlRecord r = b.record();
     for (int c = 0; c < n; ++c) {
-        if (colonne_[c].campoBase.isEmpty()) continue;
+        if (colonne_[c].campoBase.isEmpty())
+            continue;
         const int i = r.indexOf(colonne_[c].campoBase);
-        if (i >= 0) valori_[riga * n + c] = b.value(i);
+        if (i >= 0)
+            dati_.Imposta(riga, c, b.value(i));
     }
+}
+
+void Recordset::Rileggi()
+{
+    if (!conRowid_ || modo_ != ModoModifica::Nessuna || AbsolutePosition() < 0)
+        return;
+    RileggiRiga(pos_, rowids_[pos_]);
+    Notifica(pos_);
 }
 
 void Recordset::Delete()
@@ -663,14 +777,15 @@ void Recordset::Delete()
     if (!Aggiornabile())
         Errore(codici::SolaLettura,
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     RichiediRigaCorrente();
     QSqlQuery& q = Istruzione(QStringLiteral("DELETE FROM ") + Identificatore(tabellaBase_) +
                               QStringLiteral(" WHERE rowid = ?"));
     q.bindValue(0, rowids_[pos_]);
-    if (!q.exec()) Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
-    const int n = int(colonne_.size());
-    valori_.remove(pos_ * n, n);
+    if (!q.exec())
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+    dati_.EliminaRiga(pos_);
     rowids_.remove(pos_);
     dopoEliminazione_ = true;
     if (osservatore_) {
@@ -681,7 +796,8 @@ void Recordset::Delete()
 
 void Recordset::Notifica(int riga)
 {
-    if (osservatore_) osservatore_->RigaModificata(riga);
+    if (osservatore_)
+        osservatore_->RigaModificata(riga);
 }
 
 // ---- find ------------------------------------------------------------------
@@ -690,30 +806,25 @@ namespace
 {
 bool Uguali(const QVariant& a, const QVariant& b)
 {
-    if (a.isNull() || b.isNull() || !a.isValid() || !b.isValid()) return false;
+    if (a.isNull() || b.isNull() || !a.isValid() || !b.isValid())
+        return false;
     const bool testoA = a.typeId() == QMetaType::QString;
     const bool testoB = b.typeId() == QMetaType::QString;
-    if (testoA && testoB) return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    if (testoA && testoB)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
     bool okA = false, okB = false;
     const double x = a.toDouble(&okA);
     const double y = b.toDouble(&okB);
-    if (okA && okB) return x == y;
+    if (okA && okB)
+        return x == y;
     return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
-Recordset::Predicato Recordset::Uguaglianza(const QString& campo, const QVariant& valore) const
-{
-    const int i = IndiceCampo(campo);
-    if (i < 0) Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(campo));
-    QVariant cercato = valore;
-    if (colonne_[i].booleano && !valore.isNull()) cercato = QVariant(valore.toDouble() != 0.0);
-    return [i, cercato](const Recordset& rs) { return Uguali(rs.Leggi(i), cercato); };
-}
-
 void Recordset::Trova(const Predicato& predicato, int inizio, int passo)
 {
-    if (modo_ != ModoModifica::Nessuna) CancelUpdate();
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
     const int vecchia = pos_;
     const bool vecchioFlag = dopoEliminazione_;
     dopoEliminazione_ = false;
@@ -721,7 +832,8 @@ void Recordset::Trova(const Predicato& predicato, int inizio, int passo)
         pos_ = r;
         if (predicato(*this)) {
             noMatch_ = false;
-            if (osservatore_ && (r != vecchia || vecchioFlag)) osservatore_->PosizioneCambiata();
+            if (osservatore_ && (r != vecchia || vecchioFlag))
+                osservatore_->PosizioneCambiata();
             return;
         }
     }
@@ -747,21 +859,71 @@ void Recordset::FindPrevious(const Predicato& p)
     Trova(p, pos_ - 1, -1);
 }
 
+// Field and value: a direct pass over the column, with the value prepared once.
+void Recordset::TrovaValore(const QString& campo, const QVariant& valore, int inizio, int passo)
+{
+    const int colonna = IndiceCampo(campo);
+    if (colonna < 0)
+        Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(campo));
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
+    const bool booleano = colonne_[colonna].booleano;
+    bool numero = false;
+    double x = 0;
+    if (!valore.isNull() && valore.isValid()) {
+        if (valore.typeId() == QMetaType::QString)
+            x = valore.toString().trimmed().toDouble(&numero);
+        else
+            x = valore.toDouble(&numero);
+    }
+    const bool cercaVero = x != 0.0;
+    int trovata = -1;
+    bool gestita = false;
+    if (numero)
+        trovata = dati_.TrovaNumero(colonna, x, booleano, inizio, passo, gestita);
+    if (!gestita && !valore.isNull() && valore.isValid()) {
+        for (int r = inizio; r >= 0 && r < rowids_.size(); r += passo) {
+            const QVariant v = dati_.Valore(r, colonna);
+            if (v.isNull())
+                continue;
+            bool uguale;
+            const int tipo = v.typeId();
+            if (numero && (tipo == QMetaType::LongLong || tipo == QMetaType::Double ||
+                           tipo == QMetaType::Int || tipo == QMetaType::Bool))
+                uguale = booleano ? ((v.toDouble() != 0.0) == cercaVero) : v.toDouble() == x;
+            else
+                uguale = Uguali(booleano ? QVariant(v.toDouble() != 0.0) : v, valore);
+            if (uguale) {
+                trovata = r;
+                break;
+            }
+        }
+    }
+    noMatch_ = trovata < 0;
+    if (noMatch_)
+        return;
+    const bool cambiata = trovata != pos_ || dopoEliminazione_;
+    pos_ = trovata;
+    dopoEliminazione_ = false;
+    if (cambiata && osservatore_)
+        osservatore_->PosizioneCambiata();
+}
+
 void Recordset::FindFirst(const QString& c, const QVariant& v)
 {
-    FindFirst(Uguaglianza(c, v));
+    TrovaValore(c, v, 0, 1);
 }
 void Recordset::FindNext(const QString& c, const QVariant& v)
 {
-    FindNext(Uguaglianza(c, v));
+    TrovaValore(c, v, dopoEliminazione_ ? pos_ : pos_ + 1, 1);
 }
 void Recordset::FindLast(const QString& c, const QVariant& v)
 {
-    FindLast(Uguaglianza(c, v));
+    TrovaValore(c, v, int(rowids_.size()) - 1, -1);
 }
 void Recordset::FindPrevious(const QString& c, const QVariant& v)
 {
-    FindPrevious(Uguaglianza(c, v));
+    TrovaValore(c, v, pos_ - 1, -1);
 }
 
 } // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Database.h"
+#include "db/TabellaValori.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -9,6 +10,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db
 {
@@ -17,7 +19,9 @@ class Recordset;
 
 // One field of a recordset's current row (or of the row being edited).
 // Reads return the value as stored: a null QVariant for Null, a bool for a
-// Yes/No field (any non-zero value is true). Writes need Edit or AddNew.
+// Yes/No field (any non-zero value is true). Writes need Edit or AddNew and
+// take the field's type: for a numeric field a text is read as a number
+// (point or comma; "" is Null, anything else raises the conversion error).
 //
 //     int zona = rs["Zona"].Intero();
 //     rs["Descrizione"] = QString("Z-%1").arg(zona);
@@ -81,7 +85,9 @@ public:
 //     rs["Descrizione"] = "Z-1";
 //     rs.Update();                       // the new row becomes the current one
 //
-//     if (rs.FindFirst("DNom", dn); !rs.NoMatch()) ...
+//     rs.FindFirst("DNom", dn);          // bound to no SQL text: quotes are safe
+//     if (!rs.NoMatch()) ...
+//     rs.FindFirst([](const db::Recordset& r) { return r["Resa"].Reale() > 100; });
 class Recordset
 {
 public:
@@ -94,6 +100,9 @@ public:
 
     // Re-runs the query and moves to the first row.
     void Requery();
+    // Reads the current row again from the file, to see what another
+    // connection wrote into it (writable recordsets only).
+    void Rileggi();
 
     // Navigation. A new or requeried recordset stands on its first row;
     // with no rows both BOF_ and EOF_ are true. MoveFirst and MoveLast on an
@@ -116,9 +125,11 @@ public:
     int IndiceCampo(const QString& nome) const; // -1 when missing
     bool HaCampo(const QString& nome) const { return IndiceCampo(nome) >= 0; }
     Campo operator[](const QString& nome);
+    Campo operator[](const char* nome);
     Campo operator[](int indice);
     Campo Fields(const QString& nome) { return (*this)[nome]; }
     Campo operator[](const QString& nome) const;
+    Campo operator[](const char* nome) const;
 
     // A Yes/No field (declared BOOLEAN): read as bool.
     bool CampoBooleano(int indice) const { return colonne_.at(indice).booleano; }
@@ -162,6 +173,7 @@ private:
     struct Colonna {
         QString nome;
         QString campoBase; // field of the base table; empty when not writable
+        int base = -1;     // index of campoBase in campiBase_
         Affinita affinita = Affinita::Nessuna;
         bool booleano = false;
     };
@@ -173,8 +185,10 @@ private:
     QVariant Adatta(int indice, const QVariant& valore) const;
     void RichiediRigaCorrente() const;
     void Trova(const Predicato& predicato, int inizio, int passo);
-    Predicato Uguaglianza(const QString& campo, const QVariant& valore) const;
+    void TrovaValore(const QString& campo, const QVariant& valore, int inizio, int passo);
+    QSqlQuery Prepara(const QString& sql);
     QSqlQuery& Istruzione(const QString& sql);
+    void InizioModifica(ModoModifica modo);
     void RileggiRiga(int riga, qlonglong rowid);
     qlonglong ProssimaChiave();
     void Notifica(int riga);
@@ -189,8 +203,16 @@ private:
     int indiceChiave_ = -1;
 
     QVector<Colonna> colonne_;
-    QHash<QString, int> indici_; // lower-case name -> first column with it
-    QVector<QVariant> valori_;   // rows one after the other
+    QHash<QString, int> indici_;             // lower-case name -> first column with it
+    QStringList campiBase_;                  // the base table's fields the columns show
+    mutable QHash<QString, int> nomiEsatti_; // names as callers spell them
+    struct NomeVisto {
+        const char* puntatore;
+        QByteArray testo;
+        int indice;
+    };
+    QVector<NomeVisto> nomiVisti_;
+    dettaglio::TabellaValori dati_; // the rows
     QVector<qlonglong> rowids_;
 
     int pos_ = 0;
@@ -198,10 +220,11 @@ private:
     bool noMatch_ = false;
 
     ModoModifica modo_ = ModoModifica::Nessuna;
-    QVector<QVariant> buffer_;
+    QVector<QVariant> buffer_; // values written since Edit or AddNew
     QVector<bool> modificati_;
+    QVariant chiaveNuova_; // the AutoNumber of the row being added
 
-    QHash<QString, QSqlQuery> istruzioni_;
+    QHash<QByteArray, QSqlQuery> istruzioni_;
     OsservatoreRecordset* osservatore_ = nullptr;
 };
 

@@ -21,7 +21,8 @@ namespace
 QByteArray Impronta(const QString& file)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
@@ -67,7 +68,8 @@ protected:
     QString Master()
     {
         const QString m = testsupport::CartellaTemporanea() + "/m/Master.dat";
-        if (!QFile::exists(m)) CreaMaster(m);
+        if (!QFile::exists(m))
+            CreaMaster(m);
         return m;
     }
     QString UltimoTesto() const { return testsupport::Messaggi().Messaggi().last().testo; }
@@ -156,6 +158,20 @@ TEST_F(Conversione, YesBacksUpAndConvertsToTheCurrentSchema)
     EXPECT_EQ(Messaggi(), 1);
 }
 
+TEST_F(Conversione, DiametersComeFromTheProgramsArchive)
+{
+    IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR) + "/archivi/ArchCalidorane.dat";
+    ASSERT_TRUE(QFile::exists(IMPOSTAZIONI.ARCHIVIOTH));
+    db::Database(percorso_).Execute(
+        "UPDATE DatiTubiCalcolo SET DNTubo = 'cu 12X1' WHERE ID_Tratto = 1");
+    testsupport::Messaggi().Prevedi(rSi);
+    ASSERT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    db::Database d(percorso_);
+    db::Recordset r(d, "SELECT DITubo, DETubo FROM DatiTubiCalcolo WHERE ID_Tratto = 1");
+    EXPECT_DOUBLE_EQ(r["DITubo"].Reale(), 10);
+    EXPECT_DOUBLE_EQ(r["DETubo"].Reale(), 12);
+}
+
 TEST_F(Conversione, FieldsAlreadyThereAreSkippedWithTheirUpdate)
 {
     {
@@ -207,7 +223,8 @@ TEST_F(Conversione, RetryRunsTheConversionAgain)
 {
     int chiamate = 0;
     ImpostaConversioneGrafica([&](const QString&, db::Database& dbLavoro, bool) {
-        if (++chiamate == 1) throw platform::Errore(53, "DBCCalid occupato");
+        if (++chiamate == 1)
+            throw platform::Errore(53, "DBCCalid occupato");
         dbLavoro.Execute("UPDATE DatiGenerali SET IDBloccoAeroSoffittoBorean = 'B7'");
     });
     testsupport::Messaggi().Prevedi(rSi);
@@ -219,11 +236,28 @@ TEST_F(Conversione, RetryRunsTheConversionAgain)
     EXPECT_EQ(Struttura(percorso_), Struttura(Master()));
 }
 
-TEST_F(Conversione, ATableThatAlreadyExistsFailsEarlyAndChangesNothing)
+TEST_F(Conversione, ATableAlreadyThereGetsOnlyTheFieldsItLacks)
 {
     {
         db::Database d(percorso_);
-        d.Execute("CREATE TABLE DatiUSP (IDusp INTEGER)");
+        d.Execute("CREATE TABLE DatiUSP (IDusp INTEGER PRIMARY KEY AUTOINCREMENT,"
+                  " ID_Zona INTEGER NOT NULL DEFAULT 0)");
+        d.Execute("INSERT INTO DatiUSP (ID_Zona) VALUES (2)");
+    }
+    testsupport::Messaggi().Prevedi(rSi);
+    ASSERT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    db::Database d(percorso_);
+    EXPECT_EQ(d.Campi("DatiUSP").size(), 17);
+    EXPECT_EQ(d.Valore("SELECT ID_Zona FROM DatiUSP").toInt(), 2);
+    EXPECT_TRUE(d.Valore("SELECT PortataUSP FROM DatiUSP").isNull());
+    EXPECT_EQ(LeggiStatoVersione(percorso_), StatoVersione::Corrente);
+}
+
+TEST_F(Conversione, AFailureEarlyChangesNothing)
+{
+    {
+        db::Database d(percorso_);
+        d.Execute("CREATE TABLE DatiUSP (Nome TEXT)"); // its AutoNumber key cannot be added
     }
     const QStringList prima = Struttura(percorso_);
     testsupport::Messaggi().Prevedi(rSi);
@@ -231,6 +265,66 @@ TEST_F(Conversione, ATableThatAlreadyExistsFailsEarlyAndChangesNothing)
     EXPECT_FALSE(ControllaVersioneLavoro(cartella_, percorso_));
     EXPECT_TRUE(UltimoTesto().contains("CONVERSIONE LAVORO"));
     EXPECT_EQ(Struttura(percorso_), prima);
+}
+
+// Besides the earlier format without _Info: an older version text, or the
+// current one with fields the conversion adds missing.
+TEST_F(Conversione, OlderVersionsAndMissingFieldsAreConverted)
+{
+    struct Caso {
+        const char* nome;
+        const char* sql;
+    };
+    const Caso casi[] = {
+        {"versione 1.5", "UPDATE _Info SET Versione = '1.5'"},
+        {"campo mancante", "ALTER TABLE DatiTubi DROP COLUMN TipoNodoF"},
+        {"tabella mancante", "DROP TABLE DatiSottozone"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString cartella = cartella_ + "-" + c.nome;
+        const QString p = cartella + "/PrjCalidorane.dat";
+        QDir().mkpath(cartella);
+        CreaMaster(p);
+        db::Database(p).Execute("INSERT INTO DatiTubi (OrdineTubo) VALUES (1)");
+        db::Database(p).Execute(c.sql);
+        EXPECT_EQ(LeggiStatoVersione(p), StatoVersione::DaConvertire);
+        testsupport::Messaggi().Prevedi(rSi);
+        ASSERT_TRUE(ControllaVersioneLavoro(cartella, p));
+        EXPECT_EQ(Struttura(p), Struttura(Master()));
+        db::Database d(p);
+        EXPECT_EQ(d.Valore("SELECT count(*) FROM _Info").toInt(), 1);
+        EXPECT_EQ(d.Valore("SELECT Versione FROM _Info").toString(), "2.0");
+        EXPECT_EQ(LeggiStatoVersione(p), StatoVersione::Corrente);
+    }
+}
+
+// The program ended from the error box in the middle of a conversion: the
+// file is left with its rollback journal. The next check rolls it back.
+TEST_F(Conversione, AnInterruptedConversionIsUndoneOnTheNextCheck)
+{
+    const QString cartella = testsupport::CartellaTemporanea() + "/lavori/Interrotto";
+    const QString copia = cartella + "/PrjCalidorane.dat";
+    QDir().mkpath(cartella);
+    {
+        db::Database d(percorso_);
+        d.Execute("PRAGMA cache_size = 10"); // half-written pages reach the file
+        d.BeginTrans();
+        d.Execute("CREATE TABLE _Info (Versione VARCHAR(50))");
+        d.Execute("INSERT INTO _Info VALUES ('2.0')");
+        d.Execute("CREATE TABLE Riempitivo (x BLOB)");
+        for (int i = 0; i < 200; ++i)
+            d.Execute("INSERT INTO Riempitivo VALUES (randomblob(2000))");
+        ASSERT_TRUE(QFile::exists(percorso_ + "-journal"));
+        ASSERT_TRUE(QFile::copy(percorso_, copia));
+        ASSERT_TRUE(QFile::copy(percorso_ + "-journal", copia + "-journal"));
+        d.Rollback();
+    }
+    EXPECT_EQ(LeggiStatoVersione(copia), StatoVersione::DaConvertire);
+    EXPECT_FALSE(QFile::exists(copia + "-journal"));
+    EXPECT_EQ(Struttura(copia), Struttura(percorso_));
+    testsupport::Messaggi().Prevedi(rSi);
+    EXPECT_TRUE(ControllaVersioneLavoro(cartella, copia));
 }
 
 TEST_F(Conversione, AMissingArchiveIsReportedAndTheConversionGoesOn)
@@ -347,7 +441,8 @@ TEST_F(Conversione, BadFilesAreRefusedWithAClearMessage)
 
 TEST_F(Conversione, AReadOnlyProjectIsRefused)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
     QFile::setPermissions(percorso_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     const QByteArray prima = Impronta(percorso_);
     testsupport::Messaggi().Prevedi(platform::rOK);

@@ -81,12 +81,16 @@ TEST(DataControl, BoundWidgetsFollowTheRowAndWriteOnlyTheirEdits)
     dati.UpdateRecord();
     EXPECT_DOUBLE_EQ(d.Valore("SELECT Sup_pianta FROM DatiZone WHERE Zona = 2").toDouble(), 12.35);
 
-    // UpdateControls shows what another path wrote.
+    // UpdateControls shows what another path wrote into the row.
     d.Execute("UPDATE DatiZone SET Descrizione = 'Nuovo' WHERE Zona = 2");
-    dati.Refresh();
-    dati.Rs().MoveNext();
+    EXPECT_EQ(descrizione.text(), "Magazzino");
     dati.UpdateControls();
     EXPECT_EQ(descrizione.text(), "Nuovo");
+    EXPECT_EQ(dati.Rs()["Descrizione"].Testo(), "Nuovo");
+    EXPECT_EQ(dati.Modello()
+                  ->data(dati.Modello()->index(1, dati.Modello()->Colonna("Descrizione")))
+                  .toString(),
+              "Nuovo");
 }
 
 TEST(DataControl, ModelColumnsByFieldName)

@@ -330,3 +330,38 @@ TEST(Recordset, IntegerConversionRoundsHalfToEven)
 }
 
 } // namespace
+
+namespace
+{
+
+// SQLite lets one column hold values of several kinds: each reads back as it was stored.
+TEST(Recordset, MixedKindsInOneColumnReadBackAsStored)
+{
+    Database d(CreaDbProva());
+    d.Execute("DELETE FROM DatiTubi");
+    const QVariantList valori = {QVariant(), 1.5, QString("testo"), QVariant(), qlonglong(7), 2.25};
+    for (const QVariant& v : valori)
+        d.Execute("INSERT INTO DatiTubi (OrdineTubo, VX1) VALUES (1, ?)", {v});
+    Recordset rs(d, "DatiTubi");
+    ASSERT_EQ(rs.RecordCount(), valori.size());
+    for (const QVariant& atteso : valori) {
+        const QVariant v = rs["VX1"].Valore();
+        EXPECT_EQ(v.isNull(), atteso.isNull());
+        if (!atteso.isNull()) {
+            EXPECT_EQ(v.toString(), atteso.toString());
+        }
+        rs.MoveNext();
+    }
+    rs.FindFirst("VX1", 7);
+    EXPECT_FALSE(rs.NoMatch());
+    rs.FindFirst("VX1", "TESTO");
+    EXPECT_FALSE(rs.NoMatch());
+    rs.Edit();
+    rs["VX1"] = QVariant();
+    rs.Update();
+    EXPECT_TRUE(rs["VX1"].IsNull());
+    rs.FindFirst("VX1", "testo");
+    EXPECT_TRUE(rs.NoMatch());
+}
+
+} // namespace

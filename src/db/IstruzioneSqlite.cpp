@@ -1,0 +1,176 @@
+#include "db/IstruzioneSqlite.h"
+
+#include "db/Errori.h"
+#include "db/TabellaValori.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace db::dettaglio
+{
+
+namespace
+{
+QString Testo16(const void* p)
+{
+    return p ? QString::fromUtf16(static_cast<const char16_t*>(p)) : QString();
+}
+} // namespace
+
+IstruzioneSqlite::IstruzioneSqlite(QSqlDatabase& sql)
+{
+    const QVariant h = sql.driver() ? sql.driver()->handle() : QVariant();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        db_ = *static_cast<sqlite3* const*>(h.constData());
+    if (!db_)
+        throw platform::Errore(
+            codici::ErroreSql,
+            QStringLiteral("Connessione SQLite non disponibile (%1)").arg(sql.databaseName()));
+}
+
+IstruzioneSqlite::~IstruzioneSqlite()
+{
+    if (stmt_)
+        sqlite3_finalize(stmt_);
+}
+
+bool IstruzioneSqlite::Prepara(const QString& sql)
+{
+    if (stmt_) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+    const int rc =
+        sqlite3_prepare16_v2(db_, sql.utf16(), int(sql.size() * sizeof(QChar)), &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        if (stmt_)
+            sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void IstruzioneSqlite::SollevaErrore(const QString& contesto) const
+{
+    SollevaCodice(sqlite3_extended_errcode(db_), Testo16(sqlite3_errmsg16(db_)), contesto);
+}
+
+void IstruzioneSqlite::Lega(const QVariantList& valori)
+{
+    for (int i = 0; i < valori.size(); ++i) {
+        const QVariant& v = valori[i];
+        const int n = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull() || !v.isValid()) {
+            rc = sqlite3_bind_null(stmt_, n);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(stmt_, n, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar:
+                rc = sqlite3_bind_int64(stmt_, n, v.toLongLong());
+                break;
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(stmt_, n, qint64(v.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt_, n, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt_, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QString s = v.toString();
+                rc = sqlite3_bind_text16(stmt_, n, s.utf16(), int(s.size() * sizeof(QChar)),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            SollevaErrore(QStringLiteral("parametro %1").arg(n));
+    }
+}
+
+int IstruzioneSqlite::Colonne() const
+{
+    return sqlite3_column_count(stmt_);
+}
+
+QString IstruzioneSqlite::Nome(int colonna) const
+{
+    return Testo16(sqlite3_column_name16(stmt_, colonna));
+}
+
+QString IstruzioneSqlite::Tabella(int colonna) const
+{
+    return Testo16(sqlite3_column_table_name16(stmt_, colonna));
+}
+
+QString IstruzioneSqlite::Dichiarato(int colonna) const
+{
+    return Testo16(sqlite3_column_decltype16(stmt_, colonna));
+}
+
+void IstruzioneSqlite::LeggiTutto(bool conRowid, QVector<qlonglong>& rowids, TabellaValori& dati)
+{
+    const int n = Colonne();
+    const int inizio = conRowid ? 1 : 0;
+    for (;;) {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            const int codice = sqlite3_extended_errcode(db_);
+            const QString testo = Testo16(sqlite3_errmsg16(db_));
+            sqlite3_reset(stmt_);
+            SollevaCodice(codice, testo, QString());
+        }
+        rowids.append(conRowid ? sqlite3_column_int64(stmt_, 0) : 0);
+        for (int c = inizio; c < n; ++c) {
+            const int colonna = c - inizio;
+            switch (sqlite3_column_type(stmt_, c)) {
+            case SQLITE_INTEGER:
+                dati.AggiungiIntero(colonna, sqlite3_column_int64(stmt_, c));
+                break;
+            case SQLITE_FLOAT:
+                dati.AggiungiReale(colonna, sqlite3_column_double(stmt_, c));
+                break;
+            case SQLITE_TEXT: {
+                const auto* p = static_cast<const QChar*>(sqlite3_column_text16(stmt_, c));
+                const int byte = sqlite3_column_bytes16(stmt_, c);
+                dati.AggiungiTesto(colonna, QString(p, byte / int(sizeof(QChar))));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, c));
+                const int byte = sqlite3_column_bytes(stmt_, c);
+                dati.Aggiungi(colonna, QVariant(QByteArray(p, byte)));
+                break;
+            }
+            default:
+                dati.AggiungiNullo(colonna);
+                break;
+            }
+        }
+        dati.FineRiga();
+    }
+    sqlite3_reset(stmt_);
+}
+
+} // namespace db::dettaglio

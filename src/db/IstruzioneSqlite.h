@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class QSqlDatabase;
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db::dettaglio
+{
+
+class TabellaValori;
+
+// A SELECT run on the SQLite handle of a Qt connection (the driver's
+// documented low-level handle), so that reading many rows makes no
+// QVariant per value. Used only to load recordsets.
+class IstruzioneSqlite
+{
+public:
+    // Throws when the connection is not an open SQLite one.
+    explicit IstruzioneSqlite(QSqlDatabase& sql);
+    ~IstruzioneSqlite();
+    IstruzioneSqlite(const IstruzioneSqlite&) = delete;
+    IstruzioneSqlite& operator=(const IstruzioneSqlite&) = delete;
+
+    // False when SQLite refuses the text; SollevaErrore then reports why.
+    bool Prepara(const QString& sql);
+    [[noreturn]] void SollevaErrore(const QString& contesto) const;
+    // Binds the values to the "?" placeholders in order.
+    void Lega(const QVariantList& valori);
+
+    int Colonne() const;
+    QString Nome(int colonna) const;
+    QString Tabella(int colonna) const;    // table the column comes from, "" for expressions
+    QString Dichiarato(int colonna) const; // declared type, "" for expressions
+
+    // Reads every row: with `conRowid` the first column into `rowids`, the
+    // others into `dati`. Throws platform::Errore on failure.
+    void LeggiTutto(bool conRowid, QVector<qlonglong>& rowids, TabellaValori& dati);
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+} // namespace db::dettaglio
