@@ -44,8 +44,24 @@ void ScriviDatiGenerali(db::Database& dbLavoro, const QList<QPair<QString, QStri
 
 } // namespace
 
-void mDBCAppoggio::AggiungiBloccoAerotermo()
+QString mDBCAppoggio::IdBlocco(const QString& nome)
 {
+    QString id;
+    dbc_.DbcCerca(QStringLiteral("N"));
+    while (!dbc_.DbcFineRecord() &&
+           dbc_.DbcLeggiCampo(QStringLiteral("SECTION")).trimmed() == "N") {
+        if (dbc_.DbcLeggiCampo(QStringLiteral("DESCR")).trimmed() == nome)
+            id = dbc_.DbcLeggiCampo(QStringLiteral("ID")).trimmed();
+        dbc_.DbcAvanza(1);
+    }
+    return id;
+}
+
+QString mDBCAppoggio::AggiungiBloccoAerotermo()
+{
+    const QString esistente = IdBlocco(QStringLiteral("AEROTERMOSB"));
+    if (!esistente.isEmpty())
+        return esistente;
     dbc_.DbcCreaLayer(QStringLiteral("LINEEAEROTERMI"), 7, 1);
     dbc_.DbcLayerCorrente(QStringLiteral("0"));
     dbc_.DbcIniziaBlocco(QStringLiteral("AEROTERMOSB"));
@@ -55,14 +71,14 @@ void mDBCAppoggio::AggiungiBloccoAerotermo()
     for (const Linea& l : tratti)
         dbc_.DbcAggiungiLinea(QString(), l.x1, l.y1, l.x2, l.y2);
     dbc_.DbcChiudiBlocco();
+    return dbc_.DbcIDCorrente().trimmed();
 }
 
 bool mDBCAppoggio::ConvertiDatabase(const QString& cartella, db::Database& dbLavoro)
 {
     dbc_.DbcSelezionaDatabase(NomeDatabase(cartella, "DBCCalid"));
-    AggiungiBloccoAerotermo();
-    ScriviDatiGenerali(
-        dbLavoro, {{QStringLiteral("IDBloccoAeroSoffittoBorean"), dbc_.DbcIDCorrente().trimmed()}});
+    const QString id = AggiungiBloccoAerotermo();
+    ScriviDatiGenerali(dbLavoro, {{QStringLiteral("IDBloccoAeroSoffittoBorean"), id}});
 
     dbc_.DbcSelezionaDatabase(NomeDatabase(cartella, "DBCAppoggio"));
     AggiungiBloccoAerotermo();

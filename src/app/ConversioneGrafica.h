@@ -21,7 +21,9 @@ class mDBCAppoggio
 public:
     // Adds the layer LINEEAEROTERMI and the block AEROTERMOSB to DBCCalid
     // and DBCAppoggio of the folder; stores the strip drawing's block id in
-    // DatiGenerali.IDBloccoAeroSoffittoBorean. Always true; failures throw.
+    // DatiGenerali.IDBloccoAeroSoffittoBorean. A database that has the
+    // block already (a conversion run again) keeps it. Always true; failures
+    // throw.
     bool ConvertiDatabase(const QString& cartella, db::Database& dbLavoro);
     // Stores the ids of the blocks CENTRALE and PILASTRO of DBCMain in
     // DatiGenerali (empty text for a block that is not there; the later of
@@ -31,7 +33,10 @@ public:
     engine::DrawingEngine& DBC() { return dbc_; }
 
 private:
-    void AggiungiBloccoAerotermo();
+    // The id of the selected database's block of that name, "" when none.
+    QString IdBlocco(const QString& nome);
+    // Adds the block (once) and returns its id.
+    QString AggiungiBloccoAerotermo();
     engine::DrawingEngine dbc_;
 };
 

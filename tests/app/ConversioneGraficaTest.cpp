@@ -237,3 +237,23 @@ TEST_F(ConversioneGraficaTest, MissingGraphicDatabaseFailsTheConversionAndLeaves
     EXPECT_EQ(Impronta(base("DBCCalid") + ".dbf"), calidPrima);
     EXPECT_EQ(Impronta(fileDb), dbPrima);
 }
+
+TEST_F(ConversioneGraficaTest, RunningTheGraphicStepAgainKeepsOneUnitHeaterBlock)
+{
+    CreaMain({"PILASTRO", "CENTRALE"});
+    db::Database d(fileDb);
+    d.Execute(
+        QStringLiteral("ALTER TABLE DatiGenerali ADD COLUMN IDBloccoAeroSoffittoBorean TEXT"));
+    d.Execute(QStringLiteral("ALTER TABLE DatiGenerali ADD COLUMN IDBloccoPilastro TEXT"));
+    d.Execute(QStringLiteral("ALTER TABLE DatiGenerali ADD COLUMN IDBloccoCentrale TEXT"));
+    ConvertiGraficaLavoro(cartella, d, true);
+    const QString primo =
+        d.Valore(QStringLiteral("SELECT IDBloccoAeroSoffittoBorean FROM DatiGenerali")).toString();
+    ConvertiGraficaLavoro(cartella, d, true);
+    for (const char* nome : {"DBCCalid", "DBCAppoggio"})
+        EXPECT_EQ(BlocchiDiNome(base(nome), "AEROTERMOSB").size(), 1) << nome;
+    EXPECT_EQ(
+        d.Valore(QStringLiteral("SELECT IDBloccoAeroSoffittoBorean FROM DatiGenerali")).toString(),
+        primo);
+    EXPECT_FALSE(primo.isEmpty());
+}
