@@ -62,11 +62,40 @@ bool TabellaDiBase(const QString& sql, QString& tabella, QString& qualificatore)
     const auto m = from.match(sql);
     if (!m.hasMatch())
         return false;
+    const auto aliasDi = [&](const QString& alias) {
+        return paroleChiave.contains(alias.toUpper()) ? QString() : alias;
+    };
     tabella = SenzaParentesi(m.captured(1));
-    const QString alias = m.captured(2);
-    qualificatore = (!alias.isEmpty() && !paroleChiave.contains(alias.toUpper()))
-                        ? alias
-                        : Identificatore(tabella);
+    QString alias = aliasDi(m.captured(2));
+
+    // A join whose field list shows every field of one table ("T.*") edits
+    // that table, wherever it stands in the FROM clause.
+    static const QRegularExpression tutti(QStringLiteral(R"((\[[^\]]+\]|"[^"]+"|\w+)\s*\.\s*\*)"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression sorgente(
+        QStringLiteral(R"(\b(?:FROM|JOIN)\s+(\[[^\]]+\]|"[^"]+"|\w+)(?:\s+(?:AS\s+)?(\w+))?)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QStringList qualificatori;
+    for (auto it = tutti.globalMatch(sql.left(m.capturedStart())); it.hasNext();) {
+        const QString q = SenzaParentesi(it.next().captured(1));
+        if (!qualificatori.contains(q, Qt::CaseInsensitive))
+            qualificatori << q;
+    }
+    if (qualificatori.size() == 1) {
+        const QString& q = qualificatori.first();
+        for (auto it = sorgente.globalMatch(sql); it.hasNext();) {
+            const auto s = it.next();
+            const QString t = SenzaParentesi(s.captured(1));
+            const QString a = aliasDi(s.captured(2));
+            if (a.compare(q, Qt::CaseInsensitive) == 0 ||
+                (a.isEmpty() && t.compare(q, Qt::CaseInsensitive) == 0)) {
+                tabella = t;
+                alias = a;
+                break;
+            }
+        }
+    }
+    qualificatore = alias.isEmpty() ? Identificatore(tabella) : alias;
     return true;
 }
 

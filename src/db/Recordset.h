@@ -73,8 +73,9 @@ public:
 // true count at once and no lock is held on the file afterwards.
 //
 // It can be written when the database is read-write and the rows come
-// from one base table: the table itself, or the first table after FROM of
-// a SELECT (also through a JOIN; only that table's columns can be written).
+// from one base table: the table itself, or of a SELECT the one table whose
+// fields it lists with "T.*", else the first table after FROM (also through
+// a JOIN; only that table's columns can be written).
 // GROUP BY, DISTINCT and UNION make it read-only.
 //
 //     db::Recordset rs(dbLavoro, "SELECT * FROM DatiZone ORDER BY Zona");

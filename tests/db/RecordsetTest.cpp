@@ -287,6 +287,46 @@ TEST(Recordset, JoinIsEditableForTheBaseTableOnly)
     EXPECT_EQ(rs["NomeZona"].Testo(), "Z-2");
 }
 
+// The strip grid's source names the zones first and shows every field of
+// the strip rows: the strip rows are the ones it edits and adds.
+TEST(Recordset, JoinEditsTheTableWhoseFieldsItShowsAll)
+{
+    const QString p = CreaDbProva();
+    Database d(p);
+    Recordset rs(d,
+                 "SELECT DatiCalidorane.*, DatiZone.Zona, DatiZone.Descrizione"
+                 " FROM DatiZone INNER JOIN DatiCalidorane ON DatiZone.ID = DatiCalidorane.IDZona"
+                 " ORDER BY DatiZone.Zona");
+    ASSERT_TRUE(rs.Aggiornabile());
+    EXPECT_EQ(rs.TabellaBase(), "DatiCalidorane");
+    EXPECT_TRUE(rs.CampoAggiornabile(rs.IndiceCampo("Modello")));
+    EXPECT_FALSE(rs.CampoAggiornabile(rs.IndiceCampo("Zona")));
+    rs.MoveLast();
+    rs.Edit();
+    rs["Modello"] = "Nuovo";
+    rs.Update();
+    EXPECT_EQ(d.Valore("SELECT Modello FROM DatiCalidorane WHERE IDZona = 3").toString(), "Nuovo");
+
+    rs.AddNew();
+    const qlonglong id = rs["ID"].Lungo();
+    rs["IDZona"] = 2;
+    rs.Update();
+    EXPECT_EQ(d.Valore("SELECT IDZona FROM DatiCalidorane WHERE ID = ?", {id}).toInt(), 2);
+    EXPECT_EQ(d.Valore("SELECT count(*) FROM DatiZone").toInt(), 3);
+    EXPECT_EQ(rs["Descrizione"].Testo(), "Z-2");
+
+    // Aliases are followed to their table.
+    Recordset alias(d,
+                    "SELECT c.*, z.Zona FROM DatiZone AS z INNER JOIN DatiCalidorane c"
+                    " ON z.ID = c.IDZona WHERE z.Zona = ?",
+                    {1});
+    ASSERT_EQ(alias.TabellaBase(), "DatiCalidorane");
+    alias.Edit();
+    alias["NLinee"] = 9;
+    alias.Update();
+    EXPECT_EQ(d.Valore("SELECT NLinee FROM DatiCalidorane WHERE IDZona = 1").toInt(), 9);
+}
+
 TEST(Recordset, AliasedBaseTableAndReadOnlyQueries)
 {
     Database d(CreaDbProva());
