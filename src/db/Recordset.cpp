@@ -551,6 +551,8 @@ QVariant Recordset::Adatta(int indice, const QVariant& valore) const
             return QVariant(qlonglong(d != 0.0 ? 1 : 0));
         if (c.affinita == Affinita::Reale)
             return QVariant(d);
+        if (c.affinita == Affinita::Intero)
+            d = std::nearbyint(d); // a whole-number field: half to even
         if (std::trunc(d) == d && std::fabs(d) < 9.2e18)
             return QVariant(qlonglong(d));
         return QVariant(d);

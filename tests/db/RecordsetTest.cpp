@@ -157,6 +157,26 @@ TEST(Recordset, AddNewOnATableWithoutKey)
     EXPECT_EQ(NumeroErrore([&] { rs["VX1"] = "abc"; }), db::codici::ConversioneDato);
 }
 
+// An Integer or Long field holds whole numbers: a fraction written into
+// it is rounded half to even, as the conversion to an integer always is.
+TEST(Recordset, WholeNumberFieldsRoundWhatIsWritten)
+{
+    Database d(CreaDbProva());
+    const struct {
+        QVariant scritto;
+        qlonglong atteso;
+    } casi[] = {{2.5, 2}, {3.5, 4}, {QString("2,5"), 2}, {QString("7.6"), 8}, {-1.5, -2}, {6, 6}};
+    for (const auto& c : casi) {
+        Recordset rs(d, "SELECT * FROM DatiZone WHERE ID = 1");
+        rs.Edit();
+        rs["Zona"] = c.scritto;
+        rs.Update();
+        EXPECT_EQ(rs["Zona"].Valore(), QVariant(c.atteso)) << c.scritto.toString().toStdString();
+        EXPECT_EQ(d.Valore("SELECT typeof(Zona) FROM DatiZone WHERE ID = 1").toString(), "integer")
+            << c.scritto.toString().toStdString();
+    }
+}
+
 TEST(Recordset, YesNoRoundTrip)
 {
     const QString p = CreaDbProva();
