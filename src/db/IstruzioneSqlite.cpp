@@ -122,6 +122,11 @@ QString IstruzioneSqlite::Tabella(int colonna) const
     return Testo16(sqlite3_column_table_name16(stmt_, colonna));
 }
 
+QString IstruzioneSqlite::Origine(int colonna) const
+{
+    return Testo16(sqlite3_column_origin_name16(stmt_, colonna));
+}
+
 QString IstruzioneSqlite::Dichiarato(int colonna) const
 {
     return Testo16(sqlite3_column_decltype16(stmt_, colonna));

@@ -34,6 +34,7 @@ public:
     int Colonne() const;
     QString Nome(int colonna) const;
     QString Tabella(int colonna) const;    // table the column comes from, "" for expressions
+    QString Origine(int colonna) const;    // its field there (the name before any alias)
     QString Dichiarato(int colonna) const; // declared type, "" for expressions
 
     // Reads every row: with `conRowid` the first column into `rowids`, the

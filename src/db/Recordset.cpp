@@ -269,15 +269,16 @@ void Recordset::Apri()
         c.nome = q.Nome(i);
         const QString chiaveNome = c.nome.toLower();
         QString dichiarato;
+        const QString origine = q.Origine(i).toLower(); // the field under any alias
         if (conRowid_ && q.Tabella(i).compare(base, Qt::CaseInsensitive) == 0 &&
-            campiBase.contains(chiaveNome)) {
-            c.campoBase = campiBase[chiaveNome].first;
+            campiBase.contains(origine)) {
+            c.campoBase = campiBase[origine].first;
             c.base = int(campiBase_.indexOf(c.campoBase));
             if (c.base < 0) {
                 c.base = int(campiBase_.size());
                 campiBase_ << c.campoBase;
             }
-            dichiarato = campiBase[chiaveNome].second.toUpper();
+            dichiarato = campiBase[origine].second.toUpper();
         }
         if (!dichiarato.isEmpty()) {
             if (dichiarato.contains(QLatin1String("INT")))

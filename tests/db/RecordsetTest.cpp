@@ -177,6 +177,22 @@ TEST(Recordset, WholeNumberFieldsRoundWhatIsWritten)
     }
 }
 
+// A column renamed with AS writes the field it shows, never a field that
+// happens to carry the new name.
+TEST(Recordset, AliasedColumnWritesTheFieldItShows)
+{
+    Database d(CreaDbProva());
+    Recordset rs(d, "SELECT ID, Descrizione AS Zona, Zona AS Numero FROM DatiZone WHERE ID = 2");
+    rs.Edit();
+    rs["Zona"] = "Magazzino";
+    rs["Numero"] = 7;
+    rs.Update();
+    EXPECT_EQ(d.Valore("SELECT Descrizione FROM DatiZone WHERE ID = 2").toString(), "Magazzino");
+    EXPECT_EQ(d.Valore("SELECT Zona FROM DatiZone WHERE ID = 2").toInt(), 7);
+    EXPECT_EQ(rs["Zona"].Testo(), "Magazzino");
+    EXPECT_EQ(rs["Numero"].Intero(), 7);
+}
+
 TEST(Recordset, YesNoRoundTrip)
 {
     const QString p = CreaDbProva();
