@@ -705,6 +705,9 @@ void Recordset::Update()
             q.bindValue(int(basi.size()), rowids_[pos_]);
             if (!q.exec())
                 Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+            if (q.numRowsAffected() == 0) // deleted meanwhile through another connection
+                Errore(codici::RecordEliminato,
+                       QStringLiteral("Il record è stato eliminato (%1)").arg(tabellaBase_));
             // Every column of a written field shows the new value.
             for (int j = 0; j < n; ++j) {
                 const int b = colonne_[j].base;

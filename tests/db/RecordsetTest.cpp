@@ -381,6 +381,23 @@ TEST(Recordset, AliasedBaseTableAndReadOnlyQueries)
     EXPECT_EQ(conta["n"].Intero(), 3);
 }
 
+// Another connection deleted the row while this recordset showed it: the
+// update must fail, not report a write that never reached the file.
+TEST(Recordset, UpdateOfARowDeletedElsewhereFails)
+{
+    const QString p = CreaDbProva();
+    Database d(p);
+    Recordset rs(d, "SELECT * FROM DatiZone ORDER BY Zona");
+    Database altra(p);
+    altra.Execute("DELETE FROM DatiZone WHERE Zona = 1");
+    rs.Edit();
+    rs["Descrizione"] = "Persa";
+    EXPECT_EQ(NumeroErrore([&] { rs.Update(); }), db::codici::RecordEliminato);
+    rs.CancelUpdate();
+    EXPECT_EQ(rs["Descrizione"].Testo(), "Z-1");
+    EXPECT_EQ(d.Valore("SELECT count(*) FROM DatiZone WHERE Descrizione = 'Persa'").toInt(), 0);
+}
+
 TEST(Recordset, RequeryReadsChangesOfOtherConnections)
 {
     const QString p = CreaDbProva();
