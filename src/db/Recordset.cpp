@@ -599,10 +599,10 @@ QSqlQuery& Recordset::Istruzione(const QString& sql)
 qlonglong Recordset::ProssimaChiave()
 {
     QSqlQuery q(conn_->sql);
-    q.prepare(
-        QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0),"
-                       " coalesce((SELECT max(rowid) FROM %1), 0))")
-            .arg(Identificatore(tabellaBase_)));
+    q.prepare(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ? "
+                             "COLLATE NOCASE), 0),"
+                             " coalesce((SELECT max(rowid) FROM %1), 0))")
+                  .arg(Identificatore(tabellaBase_)));
     q.addBindValue(tabellaBase_);
     if (!q.exec()) {
         // A table created without AUTOINCREMENT has no sqlite_sequence row.

@@ -142,6 +142,23 @@ TEST(Recordset, AddNewGivesTheAutoNumberAtOnce)
     EXPECT_EQ(calid["DaRicalcolare"].Intero(), 0);
 }
 
+// Keys of deleted rows are never given again, however the table is spelled:
+// rows left behind by a deleted zone must not pass to a new one.
+TEST(Recordset, AddNewNeverReusesTheKeyOfADeletedRow)
+{
+    for (const char* origine : {"DatiZone", "datizone", "SELECT * FROM DATIZONE"}) {
+        SCOPED_TRACE(origine);
+        Database d(CreaDbProva(QString("chiavi-%1.dat").arg(qHash(QString(origine)))));
+        d.Execute("DELETE FROM DatiZone WHERE ID = 3");
+        Recordset rs(d, origine);
+        rs.AddNew();
+        EXPECT_EQ(rs["ID"].Lungo(), 4);
+        rs["Zona"] = 3;
+        rs.Update();
+        EXPECT_EQ(d.Valore("SELECT max(ID) FROM DatiZone").toLongLong(), 4);
+    }
+}
+
 TEST(Recordset, AddNewOnATableWithoutKey)
 {
     Database d(CreaDbProva());
