@@ -865,7 +865,15 @@ void Recordset::Trova(const Predicato& predicato, int inizio, int passo)
     dopoEliminazione_ = false;
     for (int r = inizio; r >= 0 && r < rowids_.size(); r += passo) {
         pos_ = r;
-        if (predicato(*this)) {
+        bool vero = false;
+        try {
+            vero = predicato(*this);
+        } catch (...) {
+            pos_ = vecchia;
+            dopoEliminazione_ = vecchioFlag;
+            throw;
+        }
+        if (vero) {
             noMatch_ = false;
             if (osservatore_ && (r != vecchia || vecchioFlag))
                 osservatore_->PosizioneCambiata();

@@ -309,6 +309,20 @@ TEST(Recordset, FindWithAPredicate)
     EXPECT_TRUE(rs.NoMatch());
 }
 
+// A predicate that fails part-way (a Null read as a number) leaves the
+// current row where it was, so a following Edit cannot reach another row.
+TEST(Recordset, AFailingPredicateDoesNotMoveTheCurrentRow)
+{
+    Database d(CreaDbProva());
+    d.Execute("UPDATE DatiZone SET Sup_pianta = NULL WHERE Zona = 2");
+    Recordset rs(d, "SELECT * FROM DatiZone ORDER BY Zona");
+    rs.MoveLast();
+    const auto grande = [](const Recordset& r) { return r["Sup_pianta"].Reale() > 15; };
+    EXPECT_EQ(NumeroErrore([&] { rs.FindFirst(grande); }), platform::codici::UsoNonValidoDiNull);
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+    EXPECT_EQ(rs["Zona"].Intero(), 3);
+}
+
 TEST(Recordset, JoinIsEditableForTheBaseTableOnly)
 {
     const QString p = CreaDbProva();
