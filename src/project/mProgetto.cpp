@@ -309,6 +309,9 @@ void mProgetto::Form_Unload()
 {
     const QString etichetta = QStringLiteral("Scaricamento");
     scaricata_ = true;
+    // The drawing is written now, while the folder is still this project's:
+    // the window itself goes later, when the folder may hold another one.
+    app::ConGestioneErrori(etichetta, [this] { dbc_->SalvaTutto(); });
     app::ConGestioneErrori(etichetta, [this] {
         for (auto& radice : TrattiRete)
             radice.reset();
