@@ -366,8 +366,9 @@ void MostraOpzioni(InterfacciaProgetto* progetto)
     } else {
         dialogo.exec();
     }
+    // Runs from a menu command: a failure is reported, never thrown on.
     if (progetto)
-        progetto->RileggiDpLineareTubi();
+        ConGestioneErrori(QStringLiteral("Opzioni"), [&] { progetto->RileggiDpLineareTubi(); });
 }
 
 void ImpostaEsecuzioneOpzioni(std::function<void(mOpzioni&)> f)

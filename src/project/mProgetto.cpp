@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <array>
+
 namespace project
 {
 
@@ -307,6 +309,9 @@ void mProgetto::Form_Unload()
 {
     const QString etichetta = QStringLiteral("Scaricamento");
     scaricata_ = true;
+    // The drawing is written now, while the folder is still this project's:
+    // the window itself goes later, when the folder may hold another one.
+    app::ConGestioneErrori(etichetta, [this] { dbc_->SalvaTutto(); });
     app::ConGestioneErrori(etichetta, [this] {
         for (auto& radice : TrattiRete)
             radice.reset();
@@ -342,6 +347,11 @@ void mProgetto::CambiaLingua()
 void mProgetto::CostruisciBarraPagine()
 {
     static const int messaggi[] = {285, 286, 287, 288, 736, 289, 290};
+    // Rebuilding the bar enables every button: the pages the project has
+    // not reached yet stay disabled.
+    std::array<bool, 7> abilitato{};
+    for (qint16 i = 0; i < 7; ++i)
+        abilitato[size_t(i)] = !sdOptions_->Faccia(i) || sdOptions_->BottoneAbilitato(i);
     sdOptions_->SetNumBottoni(6);
     for (qint16 i = 0; i < 7; ++i) {
         QString didascalia;
@@ -350,6 +360,9 @@ void mProgetto::CostruisciBarraPagine()
                                 buttonbar::sdBar::StileSelezione);
     }
     sdOptions_->Refresh();
+    for (qint16 i = 0; i < 7; ++i)
+        if (!abilitato[size_t(i)])
+            sdOptions_->SetBottoneAbilitato(i, false);
     for (qint16 i = 0; i < 7; ++i)
         sdOptions_->SetBottonePremuto(i, false);
     const int premuto = IndicePagina(PaginaCorrente);
