@@ -127,6 +127,8 @@ bool copiaRicorsiva(const QString& origine, const QString& destinazione)
         sorgente.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const auto& voce : voci) {
         QString bersaglio = destinazione + '/' + voce.fileName();
+        if (voce.isSymLink() && voce.isDir())
+            continue; // a link to a folder is not followed (a loop never ends)
         if (voce.isDir()) {
             if (!copiaRicorsiva(voce.absoluteFilePath(), bersaglio))
                 return false;

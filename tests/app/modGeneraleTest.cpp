@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <clocale>
 #include <gtest/gtest.h>
 
@@ -173,4 +174,18 @@ TEST(Cartelle, DirKillRefusesEmptyRootAndMissing)
     EXPECT_FALSE(DirKill("/"));
     EXPECT_FALSE(DirKill(testsupport::CartellaTemporanea() + "/manca"));
     EXPECT_TRUE(QDir::current().exists());
+}
+
+TEST(Cartelle, CopyDoesNotFollowALinkToAFolder)
+{
+    const QString dir = testsupport::CartellaTemporanea();
+    QDir().mkpath(dir + "/a");
+    QFile f(dir + "/a/dati.dat");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1");
+    f.close();
+    ASSERT_TRUE(QFile::link(dir + "/a", dir + "/a/giro")); // a loop
+    ASSERT_TRUE(CopiaCartella(dir + "/a", dir + "/b"));
+    EXPECT_TRUE(EsisteFile(dir + "/b/dati.dat"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/b/giro"));
 }
