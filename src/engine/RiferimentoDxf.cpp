@@ -71,7 +71,10 @@ public:
     void addArc(const DL_ArcData& d) override
     {
         Pezzo z = Nuovo(Primitiva::Linea);
-        double a1 = d.angle1, a2 = d.angle2;
+        if (!std::isfinite(d.angle1) || !std::isfinite(d.angle2))
+            return;
+        // Angles beyond one turn are the same angles within it.
+        double a1 = std::fmod(d.angle1, 360), a2 = std::fmod(d.angle2, 360);
         while (a2 <= a1)
             a2 += 360;
         for (int i = 0; i <= kSegmentiArco; ++i) {

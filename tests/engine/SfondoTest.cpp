@@ -220,3 +220,32 @@ TEST(Sfondo, BrokenOrForeignVectorFilesNeverCrash)
         Scena(dbc);
     }
 }
+
+// An arc whose angles are far beyond one turn (a broken or hostile file) is
+// read like the same arc within one turn, and reading ends.
+TEST(Sfondo, ArcWithHugeAnglesIsReadWithoutHanging)
+{
+    // The first arc lies outside the view; the second is drawn.
+    const QByteArray arco =
+        Dxf({"0",    "SECTION", "2",    "ENTITIES", "0",    "ARC", "8",      "0",  "10",
+             "1000", "20",      "1000", "40",       "40",   "50",  "1e20",   "51", "0",
+             "0",    "ARC",     "8",    "0",        "10",   "50",  "20",     "50", "40",
+             "40",   "50",      "450",  "51",       "-540", "0",   "ENDSEC", "0",  "EOF"});
+    Scrivi(File("arco.dxf"), arco);
+    DrawingEngine dbc;
+    dbc.DbcImpostaVista(0, 0, 100, 100);
+    dbc.DbcAllegaRiferimento("", File("arco.dxf"), "BK_Vect");
+    const QImage img = Scena(dbc);
+    // 90 to 180 degrees: the upper left quarter (centre at pixel 100, 100,
+    // radius 80 pixels); the other quarters stay empty.
+    auto scuro = [&](QPoint p) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (img.pixelColor(p + QPoint(dx, dy)) != QColor(Qt::white))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(scuro(QPoint(100 - 57, 100 - 57)));
+    EXPECT_FALSE(scuro(QPoint(100 + 57, 100 + 57)));
+    EXPECT_FALSE(scuro(QPoint(100 + 57, 100 - 57)));
+}
