@@ -20,6 +20,9 @@ namespace
 constexpr int kFormatoNonValido = 321;
 constexpr int kProfonditaBlocchi = 8;
 constexpr int kSegmentiArco = 32;
+// Work allowed for expanding a plan (shapes made plus block copies placed):
+// arrays of blocks nested in each other could ask for millions of millions.
+constexpr qint64 kPassiMassimi = 2'000'000;
 
 struct Pezzo {
     Primitiva p;                // coordinates in the block (or model space)
@@ -208,6 +211,8 @@ public:
                  double rotazione, int coloreBlocco, int profondita)
     {
         for (const Pezzo& z : pezzi) {
+            if (profondita > 0 && ++passi_ > kPassiMassimi)
+                return;
             int colore = z.p.colore;
             if (colore == 256 || colore < 0)
                 colore = out_.layers.value(z.p.layer).colore;
@@ -221,8 +226,8 @@ public:
                 const auto it = l_.blocchi.constFind(z.blocco);
                 if (it == l_.blocchi.constEnd())
                     continue;
-                for (int c = 0; c < z.colonne; ++c)
-                    for (int r = 0; r < z.righe; ++r) {
+                for (int c = 0; c < z.colonne && passi_ <= kPassiMassimi; ++c)
+                    for (int r = 0; r < z.righe && ++passi_ <= kPassiMassimi; ++r) {
                         QTransform t;
                         t.translate(z.p.a.x(), z.p.a.y());
                         t.rotate(z.p.rotazione);
@@ -238,6 +243,8 @@ public:
             p.record = 0;
             p.daBlocco = profondita > 0;
             if (!z.punti.empty()) {
+                if (profondita > 0)
+                    passi_ += qint64(z.punti.size());
                 for (size_t i = 1; i < z.punti.size(); ++i) {
                     p.a = m.map(z.punti[i - 1]);
                     p.b = m.map(z.punti[i]);
@@ -260,6 +267,7 @@ public:
 private:
     const Lettore& l_;
     ListaVisualizzazione& out_;
+    qint64 passi_ = 0;
 };
 
 } // namespace
