@@ -124,7 +124,11 @@ int DrawingEngine::DbcNumeroRecord() const
 
 int DrawingEngine::DbcPosizione() const
 {
-    return stato_.db ? int(stato_.record) : 0;
+    // Past the end the position is one after the last record, so that a
+    // walk by record number that ends early stays there.
+    if (!stato_.db)
+        return 0;
+    return stato_.record ? int(stato_.record) : int(stato_.db->NumeroFisico()) + 1;
 }
 
 void DrawingEngine::DbcVaiARecord(int numero)

@@ -238,6 +238,17 @@ void DrawingEngine::DbcDisegnaXor(const QString& chiave, int codice)
     if (!stato_.db)
         return;
     const QString k = chiave.trimmed();
+    // An image whose records were deleted without erasing it went with them:
+    // a new record under the same key starts without an image.
+    auto& v = sv_.immagini;
+    v.erase(std::remove_if(v.begin(), v.end(),
+                           [](const auto& im) {
+                               auto db = im.db.lock();
+                               return !db ||
+                                      std::all_of(im.records.begin(), im.records.end(),
+                                                  [&](uint32_t n) { return db->Cancellato(n); });
+                           }),
+            v.end());
     // A second call for the same record removes its image.
     auto it = std::find_if(sv_.immagini.begin(), sv_.immagini.end(), [&](const auto& im) {
         return im.db.lock() == stato_.db && im.chiave == k;
@@ -255,7 +266,7 @@ void DrawingEngine::DbcDisegnaXor(const QString& chiave, int codice)
         if (records.empty())
             return;
         sv_.immagini.push_back(
-            {stato_.db, k, codice, ListaVisualizzazione::DaRecord(*stato_.db, records)});
+            {stato_.db, k, codice, ListaVisualizzazione::DaRecord(*stato_.db, records), records});
     }
     Ridisegna();
 }

@@ -20,6 +20,9 @@ namespace
 constexpr int kFormatoNonValido = 321;
 constexpr int kProfonditaBlocchi = 8;
 constexpr int kSegmentiArco = 32;
+// Work allowed for expanding a plan (shapes made plus block copies placed):
+// arrays of blocks nested in each other could ask for millions of millions.
+constexpr qint64 kPassiMassimi = 2'000'000;
 
 struct Pezzo {
     Primitiva p;                // coordinates in the block (or model space)
@@ -71,7 +74,10 @@ public:
     void addArc(const DL_ArcData& d) override
     {
         Pezzo z = Nuovo(Primitiva::Linea);
-        double a1 = d.angle1, a2 = d.angle2;
+        if (!std::isfinite(d.angle1) || !std::isfinite(d.angle2))
+            return;
+        // Angles beyond one turn are the same angles within it.
+        double a1 = std::fmod(d.angle1, 360), a2 = std::fmod(d.angle2, 360);
         while (a2 <= a1)
             a2 += 360;
         for (int i = 0; i <= kSegmentiArco; ++i) {
@@ -205,6 +211,8 @@ public:
                  double rotazione, int coloreBlocco, int profondita)
     {
         for (const Pezzo& z : pezzi) {
+            if (profondita > 0 && ++passi_ > kPassiMassimi)
+                return;
             int colore = z.p.colore;
             if (colore == 256 || colore < 0)
                 colore = out_.layers.value(z.p.layer).colore;
@@ -218,8 +226,8 @@ public:
                 const auto it = l_.blocchi.constFind(z.blocco);
                 if (it == l_.blocchi.constEnd())
                     continue;
-                for (int c = 0; c < z.colonne; ++c)
-                    for (int r = 0; r < z.righe; ++r) {
+                for (int c = 0; c < z.colonne && passi_ <= kPassiMassimi; ++c)
+                    for (int r = 0; r < z.righe && ++passi_ <= kPassiMassimi; ++r) {
                         QTransform t;
                         t.translate(z.p.a.x(), z.p.a.y());
                         t.rotate(z.p.rotazione);
@@ -235,6 +243,8 @@ public:
             p.record = 0;
             p.daBlocco = profondita > 0;
             if (!z.punti.empty()) {
+                if (profondita > 0)
+                    passi_ += qint64(z.punti.size());
                 for (size_t i = 1; i < z.punti.size(); ++i) {
                     p.a = m.map(z.punti[i - 1]);
                     p.b = m.map(z.punti[i]);
@@ -257,6 +267,7 @@ public:
 private:
     const Lettore& l_;
     ListaVisualizzazione& out_;
+    qint64 passi_ = 0;
 };
 
 } // namespace

@@ -35,6 +35,7 @@ struct StatoVista {
         QString chiave;
         int codice = 0;
         std::shared_ptr<ListaVisualizzazione> forma;
+        std::vector<uint32_t> records; // the records it was drawn from
     };
     std::vector<Immagine> immagini;
     struct Evidenza {

@@ -223,6 +223,37 @@ TEST_F(Record, DeletingDuringAWalkByRecordNumberNeitherSkipsNorRepeats)
     }
 }
 
+// A handler that also deletes records further on ends the walk early; the
+// remaining turns stay past the end instead of starting again at record 1.
+TEST_F(Record, AWalkThatDeletesRecordsAheadNeverStartsAgain)
+{
+    for (int i = 0; i < 6; ++i)
+        dbc.DbcAggiungiPunto("", i, 0);
+    const int ultimo = dbc.DbcPosizione();
+    dbc.DbcPrimoFisico();
+    const int n = dbc.DbcNumeroRecord();
+    QList<int> visti;
+    for (int i = 1; i <= n; ++i) {
+        if (!dbc.DbcFineRecord())
+            visti << dbc.DbcPosizione();
+        if (i == 1) {
+            const int qui = dbc.DbcPosizione();
+            for (int k : {ultimo - 1, ultimo}) {
+                dbc.DbcVaiARecord(k);
+                dbc.DbcCancellaRecord();
+            }
+            dbc.DbcVaiARecord(qui);
+        }
+        dbc.DbcVaiARecord(dbc.DbcPosizione() + 1);
+    }
+    EXPECT_TRUE(dbc.DbcFineRecord());
+    ASSERT_EQ(visti.size(), n - 2);
+    for (int i = 1; i < visti.size(); ++i)
+        EXPECT_LT(visti[i - 1], visti[i]);
+    EXPECT_FALSE(visti.contains(ultimo - 1));
+    EXPECT_FALSE(visti.contains(ultimo));
+}
+
 TEST_F(Record, IdsAreNeverGivenTwiceEvenAfterDeleteAndReopen)
 {
     dbc.DbcAggiungiLinea("", 0, 0, 1, 1);

@@ -220,3 +220,69 @@ TEST(Sfondo, BrokenOrForeignVectorFilesNeverCrash)
         Scena(dbc);
     }
 }
+
+// An arc whose angles are far beyond one turn (a broken or hostile file) is
+// read like the same arc within one turn, and reading ends.
+TEST(Sfondo, ArcWithHugeAnglesIsReadWithoutHanging)
+{
+    // The first arc lies outside the view; the second is drawn.
+    const QByteArray arco =
+        Dxf({"0",    "SECTION", "2",    "ENTITIES", "0",    "ARC", "8",      "0",  "10",
+             "1000", "20",      "1000", "40",       "40",   "50",  "1e20",   "51", "0",
+             "0",    "ARC",     "8",    "0",        "10",   "50",  "20",     "50", "40",
+             "40",   "50",      "450",  "51",       "-540", "0",   "ENDSEC", "0",  "EOF"});
+    Scrivi(File("arco.dxf"), arco);
+    DrawingEngine dbc;
+    dbc.DbcImpostaVista(0, 0, 100, 100);
+    dbc.DbcAllegaRiferimento("", File("arco.dxf"), "BK_Vect");
+    const QImage img = Scena(dbc);
+    // 90 to 180 degrees: the upper left quarter (centre at pixel 100, 100,
+    // radius 80 pixels); the other quarters stay empty.
+    auto scuro = [&](QPoint p) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (img.pixelColor(p + QPoint(dx, dy)) != QColor(Qt::white))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(scuro(QPoint(100 - 57, 100 - 57)));
+    EXPECT_FALSE(scuro(QPoint(100 + 57, 100 + 57)));
+    EXPECT_FALSE(scuro(QPoint(100 + 57, 100 - 57)));
+}
+
+// Inserts of arrays of blocks nested in each other would make millions of
+// millions of shapes: the plan is read as far as a sane amount of work goes.
+TEST(Sfondo, NestedBlockArraysDoNotExhaustTheProgram)
+{
+    const QByteArray pianta =
+        Dxf({"0",  "SECTION", "2",  "BLOCKS", "0",  "BLOCK",   "8",  "0",        "2",  "A",
+             "70", "0",       "10", "0",      "20", "0",       "0",  "LINE",     "8",  "0",
+             "10", "0",       "20", "0",      "11", "1",       "21", "0",        "0",  "ENDBLK",
+             "0",  "BLOCK",   "8",  "0",      "2",  "B",       "70", "0",        "10", "0",
+             "20", "0",       "0",  "INSERT", "8",  "0",       "2",  "A",        "10", "0",
+             "20", "0",       "70", "1000",   "71", "1000",    "44", "1",        "45", "1",
+             "0",  "ENDBLK",  "0",  "ENDSEC", "0",  "SECTION", "2",  "ENTITIES", "0",  "INSERT",
+             "8",  "0",       "2",  "B",      "10", "0",       "20", "0",        "70", "1000",
+             "71", "1000",    "44", "1000",   "45", "1000",    "0",  "LINE",     "8",  "0",
+             "10", "0",       "20", "0",      "11", "5",       "21", "5",        "0",  "ENDSEC",
+             "0",  "EOF"});
+    Scrivi(File("griglia.dxf"), pianta);
+    DrawingEngine dbc;
+    dbc.DbcImpostaVista(0, 0, 10, 10);
+    try {
+        dbc.DbcAllegaRiferimento("", File("griglia.dxf"), "BK_Vect");
+    } catch (const platform::Errore& e) {
+        EXPECT_FALSE(e.Descrizione().isEmpty());
+    }
+    // The line after the insert is still read and drawn.
+    const QImage img = Scena(dbc);
+    bool diagonale = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            diagonale = diagonale || img.pixelColor(50 + dx, 150 + dy) != QColor(Qt::white);
+    EXPECT_TRUE(diagonale);
+    // The plan itself stays usable.
+    const int h = dbc.DbcApriFileSfondo(File("griglia.dxf"));
+    EXPECT_GT(h, 0);
+    dbc.DbcChiudiFileSfondo(h);
+}

@@ -198,6 +198,40 @@ TEST_F(Vista, XorImagesToggleAndVanishWithTheirRecord)
     dbc.DbcDisegnaXor("nothing", -256); // no record: nothing drawn, no failure
 }
 
+// The cursor cross removed without erasing its images (a page switch), then
+// drawn again on the next move: the new record shows at the first draw and
+// the usual erase, rewrite, draw keeps exactly one image.
+TEST_F(Vista, XorImageOfARecordDeletedWithoutErasingDoesNotHideItsSuccessor)
+{
+    dbc.DbcCreaDatabase(Nome("DBCAppoggio"), 50);
+    dbc.DbcCreaLayer("0", 7, 0);
+    dbc.DbcCreaLayer("CROCE", 7, 0);
+    dbc.DbcLayerCorrente("CROCE");
+    dbc.DbcAggiungiLinea("z", 10, 10, 90, 10);
+    dbc.DbcDisegnaXor("z", -256);
+    ASSERT_TRUE(Disegnato(Immagine(), QPoint(100, 180)));
+
+    dbc.DbcCerca("Ez");
+    dbc.DbcCancellaRecord();
+    dbc.DbcAggiorna();
+    EXPECT_FALSE(Disegnato(Immagine(), QPoint(100, 180)));
+
+    dbc.DbcCerca("Ez");
+    ASSERT_EQ(dbc.DbcTrovato(), 0);
+    dbc.DbcAggiungiLinea("z", 10, 30, 90, 30);
+    dbc.DbcDisegnaXor("z", -256);
+    EXPECT_TRUE(Disegnato(Immagine(), QPoint(100, 140)));
+
+    dbc.DbcCerca("Ez");
+    dbc.DbcDisegnaXor("z", -256);
+    dbc.DbcScriviCampo("VY1", " 70");
+    dbc.DbcScriviCampo("VY2", " 70");
+    dbc.DbcDisegnaXor("z", -256);
+    const QImage img = Immagine();
+    EXPECT_FALSE(Disegnato(img, QPoint(100, 140)));
+    EXPECT_TRUE(Disegnato(img, QPoint(100, 60)));
+}
+
 TEST_F(Vista, HighlightAndRestore)
 {
     Ridisegna(true);
