@@ -1,6 +1,7 @@
 #include "app/mLogo.h"
 
 #include "app/Impostazioni.h"
+#include "app/modGenerale.h"
 
 #include <QImageReader>
 #include <QLabel>
@@ -16,7 +17,7 @@ mLogo::mLogo(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frameless
     picLogo_ = new QLabel(this);
     picLogo_->setObjectName("picLogo");
     // The picture's format is read from its content ("Splash.dat").
-    QImageReader lettore(IMPOSTAZIONI.INSTALLAZIONE + QStringLiteral("Splash.dat"));
+    QImageReader lettore(AggiungiBarra(IMPOSTAZIONI.INSTALLAZIONE) + QStringLiteral("Splash.dat"));
     lettore.setDecideFormatFromContent(true);
     const QImage immagine = lettore.read();
     caricata_ = !immagine.isNull();

@@ -351,7 +351,7 @@ QString AncoraHelp(const QString& parolaChiave)
 
 void ApriHelp(const QString& parolaChiave)
 {
-    const QString file = IMPOSTAZIONI.HELP + NomeFileHelp(IMPOSTAZIONI.LINGUA);
+    const QString file = AggiungiBarra(IMPOSTAZIONI.HELP) + NomeFileHelp(IMPOSTAZIONI.LINGUA);
     if (!EsisteFile(file)) {
         platform::MsgBox(
             TestoProprio(QStringLiteral("Il file della guida «%1» non è stato trovato.").arg(file),

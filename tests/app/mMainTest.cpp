@@ -199,6 +199,12 @@ TEST_F(mMainTest, HelpOpensThePageOfTheLanguageAtTheKeyword)
     EXPECT_TRUE(aperti[0].path().endsWith("/help/HelpGB.html"));
     EXPECT_EQ(aperti[0].fragment(), "sommario");
 
+    IMPOSTAZIONI.HELP.chop(1); // a folder typed without its trailing "/"
+    aperti.clear();
+    m.mnHelpInLinea_Click();
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_TRUE(aperti[0].path().endsWith("/help/HelpGB.html"));
+
     IMPOSTAZIONI.LINGUA = 0; // HelpIT.html is missing
     testsupport::Messaggi().Prevedi(platform::rOK);
     m.mnHelpInLinea_Click();
