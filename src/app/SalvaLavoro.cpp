@@ -22,6 +22,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <memory>
 
 namespace app
 {
@@ -114,6 +115,70 @@ QStringList fileDaCopiare()
             file << nome;
     return file;
 }
+
+// Moves the named files from one folder into another, stopping at the first
+// that cannot be moved; returns the names moved.
+QStringList sposta(const QString& da, const QString& a, const QStringList& nomi)
+{
+    QStringList spostati;
+    for (const QString& nome : nomi) {
+        if (!QFile::rename(QDir(da).filePath(nome), QDir(a).filePath(nome)))
+            break;
+        spostati << nome;
+    }
+    return spostati;
+}
+
+// The files of a project already in the target folder. They are moved into
+// a hidden folder inside it while the copy goes in, and removed only once
+// the copy is complete; when the copy fails they are put back.
+class ProgettoMessoDaParte
+{
+public:
+    explicit ProgettoMessoDaParte(const QString& cartella) : cartella_(cartella) {}
+
+    void MettiDaParte()
+    {
+        QStringList nomi;
+        for (const QString& nome : FileDelProgetto())
+            if (QFileInfo(QDir(cartella_).filePath(nome)).isFile())
+                nomi << nome;
+        if (nomi.isEmpty())
+            return;
+        riparo_ = std::make_unique<QTemporaryDir>(
+            QDir(cartella_).filePath(QStringLiteral(".salva-vecchio-XXXXXX")));
+        if (!riparo_->isValid())
+            errore(platform::codici::PermessoNegato,
+                   QStringLiteral("Impossibile scrivere in %1").arg(cartella_));
+        spostati_ = sposta(cartella_, riparo_->path(), nomi);
+        if (spostati_.size() != nomi.size())
+            errore(platform::codici::PermessoNegato,
+                   QStringLiteral("Impossibile spostare %1")
+                       .arg(QDir(cartella_).filePath(nomi.at(spostati_.size()))));
+    }
+
+    // Puts the files back; false when some could not be, in which case they
+    // stay in the hidden folder (its path in `riparo`).
+    bool Rimetti(QString& riparo)
+    {
+        if (!riparo_)
+            return true;
+        const QStringList rimessi = sposta(riparo_->path(), cartella_, spostati_);
+        if (rimessi.size() == spostati_.size())
+            return true;
+        riparo_->setAutoRemove(false);
+        riparo = riparo_->path();
+        return false;
+    }
+
+    // The copy is complete: the old files go.
+    void Elimina() { riparo_.reset(); }
+
+private:
+    QString cartella_;
+    std::unique_ptr<QTemporaryDir> riparo_;
+    QStringList spostati_;
+};
 
 void avvisaFallimento(const QString& cartella, const QString& motivo)
 {
@@ -242,22 +307,38 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
         return nullptr;
     };
 
-    // 3. What the closing wrote, then the copy into the target.
+    // 3. What the closing wrote, then the copy into the target. A project
+    //    already there is set aside first and comes back if the copy fails.
+    ProgettoMessoDaParte precedente(nuova);
+    QStringList inseriti;
     try {
         SalvaDatabaseGraficiAperti(vecchia);
         copiaFile(QDir(vecchia).filePath(nomeDb), QDir(appoggio->path()).filePath(nomeDb));
         if (QFileInfo(nuova).isDir())
-            CancellaTutto(nuova);
+            precedente.MettiDaParte();
         else if (!QDir().mkpath(nuova))
             errore(platform::codici::PercorsoNonTrovato,
                    QStringLiteral("Impossibile creare la cartella %1").arg(nuova));
-        for (const QString& nome : file)
-            if (!QFile::rename(QDir(appoggio->path()).filePath(nome), QDir(nuova).filePath(nome)))
-                errore(platform::codici::PermessoNegato,
-                       QStringLiteral("Impossibile scrivere %1").arg(QDir(nuova).filePath(nome)));
+        inseriti = sposta(appoggio->path(), nuova, file);
+        if (inseriti.size() != file.size())
+            errore(platform::codici::PermessoNegato,
+                   QStringLiteral("Impossibile scrivere %1")
+                       .arg(QDir(nuova).filePath(file.at(inseriti.size()))));
     } catch (const std::exception& e) {
-        return riapri(QString::fromStdString(e.what()));
+        QString motivo = QString::fromStdString(e.what());
+        for (const QString& nome : inseriti)
+            QFile::remove(QDir(nuova).filePath(nome));
+        QString riparo;
+        if (!precedente.Rimetti(riparo))
+            motivo += "\n" + TestoProprio(QStringLiteral("I file del progetto che era in %1 "
+                                                         "sono rimasti in %2.")
+                                              .arg(nuova, riparo),
+                                          QStringLiteral("The files of the project that was in "
+                                                         "%1 have been left in %2.")
+                                              .arg(nuova, riparo));
+        return riapri(motivo);
     }
+    precedente.Elimina();
     appoggio.reset();
 
     // 4. The copy opens in a new window.

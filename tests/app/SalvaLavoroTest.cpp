@@ -149,6 +149,9 @@ TEST_F(SalvaLavoroTest, SaveAsOverAnotherProjectReplacesOnlyItsProjectFiles)
     EXPECT_EQ(dopo.keys(), QStringList(noveFile) << "appunti.txt");
     EXPECT_EQ(edificio(destinazione + "/PrjCalidorane.dat"), "Scuola");
     EXPECT_EQ(dopo.value("DBCMain.dbf"), Contenuto(sorgente).value("DBCMain.dbf"));
+    EXPECT_EQ(QDir(destinazione)
+                  .entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 TEST_F(SalvaLavoroTest, FoldersOfOpenProjectsAreRefused)
@@ -225,7 +228,39 @@ TEST_F(SalvaLavoroTest, FailureMidwayReopensTheUnchangedSource)
     EXPECT_NE(aperto(sorgente), nullptr);
     EXPECT_EQ(create, 2); // closed, then opened again
     EXPECT_EQ(aperto(destinazione), nullptr);
+    EXPECT_EQ(Contenuto(destinazione).keys(), QStringList{"DBCGrid.ndx/dentro.txt"});
     EXPECT_TRUE(avanzi().isEmpty());
+}
+
+TEST_F(SalvaLavoroTest, FailureMidwayOverAnotherProjectPutsItsFilesBack)
+{
+    const QString sorgente = progetto("Scuola");
+    const QString destinazione = progetto("Vecchio");
+    scrivi(destinazione + "/PrjCalidorane.dat-journal", "vecchio giornale");
+    scrivi(destinazione + "/appunti.txt", "appunti");
+    // A folder where a file of the copy must go: the move into the target
+    // fails after the database and DBCMain are already in place.
+    QFile::remove(destinazione + "/DBCCalid.dbf");
+    scrivi(destinazione + "/DBCCalid.dbf/dentro.txt", "dentro");
+    InterfacciaProgetto* p = ApriLavoro(sorgente);
+    const auto primaSorgente = Contenuto(sorgente);
+    const auto primaDestinazione = Contenuto(destinazione);
+    const QStringList vociPrima =
+        QDir(destinazione).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    testsupport::Messaggi().Prevedi(platform::rOK);
+
+    EXPECT_EQ(CopiaFileLavoro(*p, destinazione), nullptr);
+    EXPECT_TRUE(ultimoMessaggio().contains("Il progetto di partenza non è stato modificato"))
+        << ultimoMessaggio().toStdString();
+    EXPECT_EQ(Contenuto(destinazione), primaDestinazione);
+    EXPECT_EQ(QDir(destinazione).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              vociPrima);
+    EXPECT_EQ(Contenuto(sorgente), primaSorgente);
+    EXPECT_NE(aperto(sorgente), nullptr);
+    EXPECT_EQ(aperto(destinazione), nullptr);
+    EXPECT_TRUE(avanzi().isEmpty());
+    // Last: opening the database clears the stale journal.
+    EXPECT_EQ(edificio(destinazione + "/PrjCalidorane.dat"), "Vecchio");
 }
 
 TEST_F(SalvaLavoroTest, AWindowThatRefusesToCloseEndsTheCommand)
