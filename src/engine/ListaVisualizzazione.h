@@ -16,7 +16,7 @@ namespace engine
 class DatabaseGrafico;
 
 // What a database (or a background plan) looks like, ready to paint and to
-// search: the shapes of every entity, batched by layer and pen, with a grid
+// search: the shapes of every entity, in paint order layer by layer, with a grid
 // of cells over the drawing for the shapes near a point or inside a window.
 // It is rebuilt from the records whenever the database has changed.
 class ListaVisualizzazione
@@ -41,7 +41,7 @@ public:
     // Brings the list in step with the records changed since it was made;
     // false when it must be made again (layers, blocks or too many changes).
     bool Aggiorna(const DatabaseGrafico& db);
-    // For shapes made elsewhere (a background plan); builds batches and the grid.
+    // For shapes made elsewhere (a background plan); builds the paint order and the grid.
     void Completa();
 
     std::vector<Primitiva> primitive;
