@@ -246,6 +246,29 @@ void BM_Pavimento(benchmark::State& state)
     state.counters["shapes"] = double(pezzi.size());
 }
 
+// A full repaint after a redraw in the program's manner: every layer hidden,
+// then shown one at a time, each followed by a regeneration (one pass each).
+void BM_RidisegnoPerPassate(benchmark::State& state)
+{
+    DrawingEngine& dbc = *motore;
+    dbc.DbcModoVista(2);
+    dbc.DbcAllegaRiferimento("", cartella->path() + "/pianta.dxf", "BK_Vect");
+    dbc.DbcSelezionaDatabase(cartella->path() + "/DBCMain");
+    const char* layers[] = {"0", "LOCALE", "MODIFICA", "PILASTRO", "ZONA", "VESTIZIONE"};
+    for (const char* l : layers)
+        dbc.DbcNascondiLayer(l);
+    for (const char* l : layers) {
+        dbc.DbcMostraLayer(l);
+        dbc.DbcRigenera();
+    }
+    dbc.DbcSelezionaDatabase("");
+    QImage img(kSchermo, QImage::Format_RGB32);
+    Disegna(img);
+    for (auto _ : state)
+        Disegna(img);
+    state.counters["passes"] = double(dbc.StatoDellaVista().passate.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_RidisegnoCompleto)->Unit(benchmark::kMillisecond);
@@ -254,6 +277,8 @@ BENCHMARK(BM_PassoZoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovimentoElastico)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CercaInPunto)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pavimento)->Unit(benchmark::kMillisecond);
+// Last: it changes the display passes the others rely on.
+BENCHMARK(BM_RidisegnoPerPassate)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -3,8 +3,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace engine
 {
@@ -50,55 +50,107 @@ QPen DisegnatoreScena::Penna(const QColor& c, int linea, qreal spessore)
     return pen;
 }
 
-void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const QSet<int>* layers)
+void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers)
 {
     if (l.primitive.empty() || !visibile_.intersects(l.estensione.adjusted(-1, -1, 1, 1)))
         return;
+    auto mostrato = [&](int layer) {
+        return !layers || std::binary_search(layers->begin(), layers->end(), layer);
+    };
     p_.save();
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
-    const bool tutto = visibile_.contains(l.estensione);
-    if (tutto) {
-        for (auto it = l.strati.constBegin(); it != l.strati.constEnd(); ++it) {
-            if (layers && !layers->contains(it.key()))
-                continue;
-            for (const auto& lotto : it->lotti) {
-                p_.setPen(Penna(tavolozza_.Colore(lotto.colore), lotto.linea));
-                p_.drawLines(lotto.linee.data(), int(lotto.linee.size()));
-            }
-            for (int i : it->altre) {
-                const Primitiva& pr = l.primitive[size_t(i)];
-                DisegnaPezzo(l, pr, tavolozza_.Colore(pr.colore));
-            }
-        }
+    if (visibile_.contains(l.estensione)) {
+        for (const auto& s : l.strati)
+            if (mostrato(s.layer))
+                DisegnaInOrdine(l, l.ordine.data() + s.primo, size_t(s.conta));
     } else {
-        // Only the shapes in view, through the grid; lines batched by pen.
-        std::map<int, std::vector<QLineF>> linee;
-        std::vector<int> altre;
+        // Only the shapes in view, through the grid, put back in paint order.
+        scelti_.clear();
         l.InRettangolo(visibile_, [&](int i) {
-            const Primitiva& pr = l.primitive[size_t(i)];
-            if (layers && !layers->contains(pr.layer))
-                return;
-            if (pr.tipo == Primitiva::Linea)
-                linee[pr.colore * 64 + std::clamp(pr.linea, 0, 63)].emplace_back(pr.a, pr.b);
-            else
-                altre.push_back(i);
+            const int rango = l.rango[size_t(i)];
+            if (rango >= 0 && mostrato(l.primitive[size_t(i)].layer))
+                scelti_.push_back(rango);
         });
-        for (const auto& [penna, v] : linee) {
-            p_.setPen(Penna(tavolozza_.Colore(penna / 64), penna % 64));
-            p_.drawLines(v.data(), int(v.size()));
+        if (scelti_.size() > l.ordine.size() / 8) {
+            segno_.assign(l.ordine.size(), 0);
+            for (int r : scelti_)
+                segno_[size_t(r)] = 1;
+            scelti_.clear();
+            for (size_t r = 0; r < segno_.size(); ++r)
+                if (segno_[r])
+                    scelti_.push_back(int(r));
+        } else {
+            std::sort(scelti_.begin(), scelti_.end());
         }
-        std::sort(altre.begin(), altre.end(), [&](int a, int b) {
-            const auto& pa = l.primitive[size_t(a)];
-            const auto& pb = l.primitive[size_t(b)];
-            return pa.colore != pb.colore ? pa.colore < pb.colore : a < b;
-        });
-        for (int i : altre) {
-            const Primitiva& pr = l.primitive[size_t(i)];
-            DisegnaPezzo(l, pr, tavolozza_.Colore(pr.colore));
-        }
+        for (int& r : scelti_)
+            r = l.ordine[size_t(r)];
+        DisegnaInOrdine(l, scelti_.data(), scelti_.size());
     }
+    Svuota();
     p_.restore();
+}
+
+void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l, const int* indici,
+                                       size_t quanti)
+{
+    const double d = 2.0 / std::max(scala_, 1e-12); // half a point mark
+    for (size_t k = 0; k < quanti; ++k) {
+        const Primitiva& pr = l.primitive[size_t(indici[k])];
+        switch (pr.tipo) {
+        case Primitiva::Linea:
+            Accoda(QLineF(pr.a, pr.b), pr.colore, pr.linea);
+            continue;
+        case Primitiva::Punto:
+            Accoda(QLineF(pr.a.x() - d, pr.a.y(), pr.a.x() + d, pr.a.y()), pr.colore, pr.linea);
+            Accoda(QLineF(pr.a.x(), pr.a.y() - d, pr.a.x(), pr.a.y() + d), pr.colore, pr.linea);
+            continue;
+        case Primitiva::Testo: {
+            const double altezza = pr.r * scala_;
+            if (altezza < kTestoMinimo || pr.testo < 0)
+                continue;
+            if (altezza < kTestoLeggibile) {
+                Accoda(LineaDiTesto(pr, l.testi[size_t(pr.testo)]), pr.colore, pr.linea);
+                continue;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        Svuota();
+        DisegnaPezzo(l, pr, tavolozza_.Colore(pr.colore));
+    }
+}
+
+void DisegnatoreScena::Accoda(const QLineF& linea, int colore, int tipo)
+{
+    if (!linee_.empty() && (colore != coloreLinee_ || tipo != tipoLinee_))
+        Svuota();
+    coloreLinee_ = colore;
+    tipoLinee_ = tipo;
+    linee_.push_back(linea);
+}
+
+void DisegnatoreScena::Svuota()
+{
+    if (linee_.empty())
+        return;
+    p_.setPen(Penna(tavolozza_.Colore(coloreLinee_), tipoLinee_));
+    p_.drawLines(linee_.data(), int(linee_.size()));
+    linee_.clear();
+}
+
+QLineF DisegnatoreScena::LineaDiTesto(const Primitiva& pr, const QString& testo)
+{
+    // The text's base line, as long as the text is estimated to be.
+    QTransform r;
+    r.translate(pr.a.x(), pr.a.y());
+    r.rotate(pr.rotazione);
+    const double w = pr.r > 0 ? 0.8 * pr.r * std::max<qsizetype>(testo.size(), 1) : 0;
+    const double x0 = pr.giustificazione == 'C' ? -w / 2 : 0;
+    const double y0 = pr.giustificazione == 'C' ? 0 : pr.r / 2;
+    return r.map(QLineF(x0, y0, x0 + w, y0));
 }
 
 void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor& colore,
@@ -173,15 +225,7 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
         return;
     const QString& testo = l.testi[size_t(pr.testo)];
     if (altezza < kTestoLeggibile) {
-        // The text's base line, as long as the text is estimated to be.
-        const QRectF box = ListaVisualizzazione::BoxTesto(pr, int(testo.size()));
-        QTransform r;
-        r.translate(pr.a.x(), pr.a.y());
-        r.rotate(pr.rotazione);
-        const double w = box.width() > 0 ? 0.8 * pr.r * std::max<qsizetype>(testo.size(), 1) : 0;
-        const double x0 = pr.giustificazione == 'C' ? -w / 2 : 0;
-        const double y0 = pr.giustificazione == 'C' ? 0 : pr.r / 2;
-        p_.drawLine(r.map(QLineF(x0, y0, x0 + w, y0)));
+        p_.drawLine(LineaDiTesto(pr, testo));
         return;
     }
     const QPointF pos = m_.map(pr.a);

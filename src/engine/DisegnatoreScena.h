@@ -5,9 +5,9 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QSet>
 #include <QTransform>
 #include <memory>
+#include <vector>
 
 namespace engine
 {
@@ -18,14 +18,21 @@ class DisegnatoreScena
 public:
     DisegnatoreScena(QPainter& p, const QTransform& mondoAPixel, const Tavolozza& tavolozza);
 
-    // The layers listed (all when null), only what meets the visible area.
-    void Disegna(const ListaVisualizzazione& l, const QSet<int>* layers);
+    // The layers listed (ids in ascending order; all when null), only what
+    // meets the visible area: layer after layer by id, each in record order.
+    void Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers);
     // Every shape of the list in one colour, or in its own when the colour is invalid.
     void DisegnaTutto(const ListaVisualizzazione& l, const QColor& colore, qreal spessore = 0);
 
     static QPen Penna(const QColor& c, int linea, qreal spessore = 0);
 
 private:
+    // The shapes in the order given; consecutive lines of one pen in one call.
+    void DisegnaInOrdine(const ListaVisualizzazione& l, const int* indici, size_t quanti);
+    void Accoda(const QLineF& linea, int colore, int tipo);
+    void Svuota();
+    static QLineF LineaDiTesto(const Primitiva& p, const QString& testo);
+
     void DisegnaPezzo(const ListaVisualizzazione& l, const Primitiva& p, const QColor& c);
     void DisegnaTesto(const ListaVisualizzazione& l, const Primitiva& p, const QColor& c);
 
@@ -39,6 +46,13 @@ private:
     const ListaVisualizzazione* listaFont_ = nullptr;
     QFont fontBase_;
     std::unique_ptr<QFontMetricsF> metrica_;
+    // Lines waiting to be painted with one pen.
+    std::vector<QLineF> linee_;
+    int coloreLinee_ = 0;
+    int tipoLinee_ = 0;
+    // Shapes in view, by their place in the paint order.
+    std::vector<int> scelti_;
+    std::vector<char> segno_;
 };
 
 } // namespace engine

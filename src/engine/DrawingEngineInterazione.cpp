@@ -91,9 +91,10 @@ QRectF DrawingEngine::Estensione()
     };
     for (const auto& p : sv_.passate) {
         const auto l = Lista(p.db);
-        for (const auto& pr : l->primitive)
-            if (!pr.morto && p.layers.contains(pr.layer))
-                unisci(pr.box);
+        for (const auto& s : l->strati)
+            if (std::binary_search(p.dipinti.begin(), p.dipinti.end(), s.layer))
+                for (int k = s.primo; k < s.primo + s.conta; ++k)
+                    unisci(l->primitive[size_t(l->ordine[size_t(k)])].box);
     }
     if (sv_.mostraRiferimento && sv_.riferimento && !sv_.riferimento->primitive.empty())
         unisci(sv_.riferimento->estensione);

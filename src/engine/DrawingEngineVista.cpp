@@ -104,9 +104,10 @@ QByteArray DrawingEngine::FirmaScena(const QSize& d, qreal dpr)
     QDataStream s(&f, QIODevice::WriteOnly);
     s << d << dpr << sv_.finestra << sv_.tavolozza.Versione();
     for (const auto& passata : sv_.passate) {
-        QList<int> layers(passata.layers.begin(), passata.layers.end());
-        std::sort(layers.begin(), layers.end());
-        s << quintptr(passata.db.get()) << quint64(passata.db->Generazione()) << layers;
+        s << quintptr(passata.db.get()) << quint64(passata.db->Generazione())
+          << quint32(passata.dipinti.size());
+        for (int layer : passata.dipinti)
+            s << qint32(layer);
     }
     s << sv_.raster.cacheKey() << sv_.mostraRaster << sv_.pixelAMondo
       << quintptr(sv_.riferimento.get()) << sv_.mostraRiferimento;
@@ -128,7 +129,7 @@ void DrawingEngine::DisegnaDisegno(QPainter& p, const QSize& dimensione)
     if (sv_.mostraRiferimento && sv_.riferimento)
         d.Disegna(*sv_.riferimento, nullptr);
     for (const auto& passata : sv_.passate)
-        d.Disegna(*Lista(passata.db), &passata.layers);
+        d.Disegna(*Lista(passata.db), &passata.dipinti);
 }
 
 void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione, bool usaCopia)
@@ -203,12 +204,18 @@ void DrawingEngine::DbcRigenera()
             visibili.insert(stato_.db->Campo(n, t.id).trimmed().toInt());
         return true;
     });
-    auto it = std::find_if(sv_.passate.begin(), sv_.passate.end(),
-                           [&](const auto& p) { return p.db == stato_.db; });
-    if (it == sv_.passate.end())
-        sv_.passate.push_back({stato_.db, visibili});
-    else
-        it->layers.unite(visibili);
+    // A layer an earlier pass of this database painted is not painted again:
+    // a half-transparent fill would darken, and it would cover later passes.
+    QSet<int> nuovi = visibili;
+    for (const auto& p : sv_.passate)
+        if (p.db == stato_.db)
+            for (int layer : p.dipinti)
+                nuovi.remove(layer);
+    if (!nuovi.isEmpty()) {
+        std::vector<int> dipinti(nuovi.begin(), nuovi.end());
+        std::sort(dipinti.begin(), dipinti.end());
+        sv_.passate.push_back({stato_.db, visibili, std::move(dipinti)});
+    }
     Ridisegna();
 }
 

@@ -6,6 +6,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace engine
 {
@@ -241,10 +242,15 @@ std::shared_ptr<ListaVisualizzazione> ListaVisualizzazione::DaDatabase(const Dat
     auto l = std::make_shared<ListaVisualizzazione>();
     l->generazione = db.Generazione();
     LettoreEntita lettore(db, *l);
+    // In record order, so that each layer's shapes come out in paint order.
+    std::vector<uint32_t> records;
     db.Indice().PerOgni("E", [&](uint32_t n) {
-        lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
+        records.push_back(n);
         return true;
     });
+    std::sort(records.begin(), records.end());
+    for (uint32_t n : records)
+        lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
     l->Completa();
     return l;
 }
@@ -315,6 +321,7 @@ bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
 void ListaVisualizzazione::Completa()
 {
     strati.clear();
+    ordine.clear();
     perRecord.clear();
     uint32_t massimo = 0;
     for (const auto& p : primitive)
@@ -322,7 +329,9 @@ void ListaVisualizzazione::Completa()
     perRecord.assign(size_t(massimo) + 1, {0, 0});
     QRectF est;
     bool prima = true;
-    QHash<int, QHash<int, int>> lottoPerPenna; // layer -> pen -> batch index
+    std::map<int, std::vector<int>> perLayer; // layer id -> live shapes, as read
+    std::vector<int>* corrente = nullptr;
+    int layerCorrente = 0;
     for (int i = 0; i < int(primitive.size()); ++i) {
         Primitiva& p = primitive[size_t(i)];
         if (p.morto)
@@ -340,21 +349,33 @@ void ListaVisualizzazione::Completa()
             r = {i, 1};
         else
             r.second = i - r.first + 1;
-        Strato& s = strati[p.layer];
-        if (p.tipo == Primitiva::Linea) {
-            const int penna = p.colore * 64 + std::clamp(p.linea, 0, 63);
-            auto& mappa = lottoPerPenna[p.layer];
-            auto jt = mappa.find(penna);
-            if (jt == mappa.end()) {
-                jt = mappa.insert(penna, int(s.lotti.size()));
-                s.lotti.push_back(Lotto{p.colore, p.linea, {}});
-            }
-            s.lotti[size_t(*jt)].linee.emplace_back(p.a, p.b);
-        } else {
-            s.altre.push_back(i);
+        if (!corrente || p.layer != layerCorrente) {
+            corrente = &perLayer[p.layer];
+            layerCorrente = p.layer;
         }
+        corrente->push_back(i);
     }
     estensione = est;
+    // Paint order. Shapes are read in record order; those read again after a
+    // write come last and are merged in by record.
+    rango.assign(primitive.size(), -1);
+    ordine.reserve(primitive.size());
+    auto precede = [&](int a, int b) {
+        const uint32_t ra = primitive[size_t(a)].record, rb = primitive[size_t(b)].record;
+        return ra != rb ? ra < rb : a < b;
+    };
+    for (auto& [layer, v] : perLayer) {
+        const auto fineOrdinata = std::is_sorted_until(v.begin(), v.end(), precede);
+        if (fineOrdinata != v.end()) {
+            std::sort(fineOrdinata, v.end(), precede);
+            std::inplace_merge(v.begin(), fineOrdinata, v.end(), precede);
+        }
+        strati.push_back(Strato{layer, int(ordine.size()), int(v.size())});
+        for (int i : v) {
+            rango[size_t(i)] = int(ordine.size());
+            ordine.push_back(i);
+        }
+    }
     // The shapes of a block reference share its outline box, so that a search
     // inside the reference meets them.
     for (const auto& [primo, conta] : perRecord) {

@@ -16,7 +16,7 @@ namespace engine
 class DatabaseGrafico;
 
 // What a database (or a background plan) looks like, ready to paint and to
-// search: the shapes of every entity, batched by layer and pen, with a grid
+// search: the shapes of every entity, in paint order layer by layer, with a grid
 // of cells over the drawing for the shapes near a point or inside a window.
 // It is rebuilt from the records whenever the database has changed.
 class ListaVisualizzazione
@@ -27,14 +27,11 @@ public:
         int colore = 7;
         int linea = 0;
     };
-    struct Lotto {
-        int colore = 7;
-        int linea = 0;
-        std::vector<QLineF> linee;
-    };
+    // The shapes of one layer: a range of `ordine`.
     struct Strato {
-        std::vector<Lotto> lotti; // lines, by pen
-        std::vector<int> altre;   // other shapes, by index
+        int layer = 0;
+        int primo = 0;
+        int conta = 0;
     };
 
     static std::shared_ptr<ListaVisualizzazione> DaDatabase(const DatabaseGrafico& db);
@@ -44,7 +41,7 @@ public:
     // Brings the list in step with the records changed since it was made;
     // false when it must be made again (layers, blocks or too many changes).
     bool Aggiorna(const DatabaseGrafico& db);
-    // For shapes made elsewhere (a background plan); builds batches and the grid.
+    // For shapes made elsewhere (a background plan); builds the paint order and the grid.
     void Completa();
 
     std::vector<Primitiva> primitive;
@@ -58,7 +55,10 @@ public:
     };
     std::vector<Font> fonts;
     QHash<int, Layer> layers;
-    QHash<int, Strato> strati;
+    // Live shapes in paint order: by layer id, then by record, then as read.
+    std::vector<int> ordine;
+    std::vector<Strato> strati; // by layer id
+    std::vector<int> rango;     // shape -> its place in `ordine` (-1 when dead)
     // Shapes of each entity record: first index and count (0 when none).
     std::vector<std::pair<int, int>> perRecord;
     std::pair<int, int> PezziDi(uint32_t record) const

@@ -20,10 +20,13 @@ namespace engine
 
 // What the view of a drawing engine shows and how.
 struct StatoVista {
-    // One DbcRigenera: a database and the layers that were visible then.
+    // One DbcRigenera: a database, the layers that were visible then, and
+    // those of them that no earlier pass of the database painted (by id).
+    // Passes paint in the order of their regenerations.
     struct Passata {
         std::shared_ptr<DatabaseGrafico> db;
         QSet<int> layers;
+        std::vector<int> dipinti;
     };
     std::vector<Passata> passate;
     // Hidden layer names (upper case) per database file.
