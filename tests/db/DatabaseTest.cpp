@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "DbFixture.h"
 #include "db/Errori.h"
 #include "db/Recordset.h"
@@ -11,15 +12,7 @@ using db::Database;
 namespace
 {
 
-int NumeroErrore(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const platform::Errore& e) {
-        return e.Numero();
-    }
-    return 0;
-}
+using testsupport::NumeroErrore;
 
 TEST(Database, ExecuteBindsValuesAndCountsRows)
 {

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "db/Recordset.h"
 #include "DbFixture.h"
 #include "db/Errori.h"
@@ -10,15 +11,7 @@ using db::Recordset;
 namespace
 {
 
-int NumeroErrore(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const platform::Errore& e) {
-        return e.Numero();
-    }
-    return 0;
-}
+using testsupport::NumeroErrore;
 
 TEST(Recordset, NavigatesWithTrueCountAndBofEof)
 {

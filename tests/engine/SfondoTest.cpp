@@ -64,15 +64,13 @@ QImage Scena(DrawingEngine& dbc)
     return img;
 }
 
+// The error number; a raised error always has a description.
 int CodiceErrore(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const platform::Errore& e) {
-        EXPECT_FALSE(e.Descrizione().isEmpty());
-        return e.Numero();
-    }
-    return 0;
+    QString descrizione;
+    const int numero = testsupport::NumeroErrore(f, &descrizione);
+    EXPECT_TRUE(numero == 0 || !descrizione.isEmpty());
+    return numero;
 }
 
 } // namespace

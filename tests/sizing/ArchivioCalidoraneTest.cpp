@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "sizing/ArchivioCalidorane.h"
 #include "sizing/modCalcoli.h"
 
@@ -104,17 +105,7 @@ private:
     QString percorso_;
 };
 
-int NumeroErrore(const std::function<void()>& f, QString* descrizione = nullptr)
-{
-    try {
-        f();
-    } catch (const platform::Errore& e) {
-        if (descrizione)
-            *descrizione = e.Descrizione();
-        return e.Numero();
-    }
-    return 0;
-}
+using testsupport::NumeroErrore;
 
 DatiStriscia Dati(double fabbisogno)
 {

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "sizing/modCalcoli.h"
 
 #include "platform/Errore.h"
@@ -255,15 +256,13 @@ TEST(modCalcoli, FabbisognoNulloConLineeDate)
 namespace
 {
 
+// The error number; a raised error always has a description.
 int NumeroErrore(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const platform::Errore& e) {
-        EXPECT_FALSE(e.Descrizione().isEmpty());
-        return e.Numero();
-    }
-    return 0;
+    QString descrizione;
+    const int numero = testsupport::NumeroErrore(f, &descrizione);
+    EXPECT_TRUE(numero == 0 || !descrizione.isEmpty());
+    return numero;
 }
 
 } // namespace

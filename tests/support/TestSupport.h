@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/Errore.h"
 #include "platform/ScriptedResponder.h"
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <ostream>
 
 namespace testsupport
@@ -20,6 +22,20 @@ struct ProgrammaTerminato { // not a std::exception: error handlers must let it 
     explicit ProgrammaTerminato(int c) : codice(c) {}
     int codice;
 };
+
+// The number of the platform::Errore a step raises (0 when it raises
+// none); its description goes to *descrizione when asked for.
+inline int NumeroErrore(const std::function<void()>& passo, QString* descrizione = nullptr)
+{
+    try {
+        passo();
+    } catch (const platform::Errore& e) {
+        if (descrizione)
+            *descrizione = e.Descrizione();
+        return e.Numero();
+    }
+    return 0;
+}
 
 } // namespace testsupport
 
