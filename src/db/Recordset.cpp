@@ -336,8 +336,7 @@ void Recordset::Apri()
 
 void Recordset::Requery()
 {
-    if (modo_ != ModoModifica::Nessuna)
-        CancelUpdate();
+    AnnullaModificaInCorso();
     Apri();
     if (osservatore_) {
         osservatore_->RigheCambiate();
@@ -367,8 +366,7 @@ void Recordset::SetAbsolutePosition(int riga)
 {
     if (riga < 0 || riga >= rowids_.size())
         Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
-    if (modo_ != ModoModifica::Nessuna)
-        CancelUpdate();
+    AnnullaModificaInCorso();
     const bool cambiata = riga != pos_ || dopoEliminazione_;
     pos_ = riga;
     dopoEliminazione_ = false;
@@ -378,28 +376,23 @@ void Recordset::SetAbsolutePosition(int riga)
 
 void Recordset::MoveFirst()
 {
-    if (modo_ != ModoModifica::Nessuna)
-        CancelUpdate();
+    AnnullaModificaInCorso();
     pos_ = 0;
     dopoEliminazione_ = false;
-    if (osservatore_)
-        osservatore_->PosizioneCambiata();
+    SegnalaPosizione();
 }
 
 void Recordset::MoveLast()
 {
-    if (modo_ != ModoModifica::Nessuna)
-        CancelUpdate();
+    AnnullaModificaInCorso();
     pos_ = rowids_.isEmpty() ? 0 : int(rowids_.size()) - 1;
     dopoEliminazione_ = false;
-    if (osservatore_)
-        osservatore_->PosizioneCambiata();
+    SegnalaPosizione();
 }
 
 void Recordset::MoveNext()
 {
-    if (modo_ != ModoModifica::Nessuna)
-        CancelUpdate();
+    AnnullaModificaInCorso();
     if (dopoEliminazione_) {
         dopoEliminazione_ = false;
     } else {
@@ -407,20 +400,17 @@ void Recordset::MoveNext()
             Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
         ++pos_;
     }
-    if (osservatore_)
-        osservatore_->PosizioneCambiata();
+    SegnalaPosizione();
 }
 
 void Recordset::MovePrevious()
 {
-    if (modo_ != ModoModifica::Nessuna)
-        CancelUpdate();
+    AnnullaModificaInCorso();
     if (BOF_())
         Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
     dopoEliminazione_ = false;
     --pos_;
-    if (osservatore_)
-        osservatore_->PosizioneCambiata();
+    SegnalaPosizione();
 }
 
 void Recordset::RichiediRigaCorrente() const
@@ -632,8 +622,7 @@ void Recordset::AddNew()
     if (!Aggiornabile())
         Errore(codici::SolaLettura,
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
-    if (modo_ != ModoModifica::Nessuna)
-        CancelUpdate();
+    AnnullaModificaInCorso();
     chiaveNuova_ = indiceChiave_ >= 0 ? QVariant(ProssimaChiave()) : QVariant();
     InizioModifica(ModoModifica::NuovoRecord);
 }
@@ -643,8 +632,7 @@ void Recordset::Edit()
     if (!Aggiornabile())
         Errore(codici::SolaLettura,
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
-    if (modo_ != ModoModifica::Nessuna)
-        CancelUpdate();
+    AnnullaModificaInCorso();
     RichiediRigaCorrente();
     InizioModifica(ModoModifica::Modifica);
 }
@@ -812,8 +800,7 @@ void Recordset::Delete()
     if (!Aggiornabile())
         Errore(codici::SolaLettura,
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
-    if (modo_ != ModoModifica::Nessuna)
-        CancelUpdate();
+    AnnullaModificaInCorso();
     RichiediRigaCorrente();
     QSqlQuery& q = Istruzione(QStringLiteral("DELETE FROM ") + Identificatore(tabellaBase_) +
                               QStringLiteral(" WHERE rowid = ?"));
@@ -858,8 +845,7 @@ bool Uguali(const QVariant& a, const QVariant& b)
 
 void Recordset::Trova(const Predicato& predicato, int inizio, int passo)
 {
-    if (modo_ != ModoModifica::Nessuna)
-        CancelUpdate();
+    AnnullaModificaInCorso();
     const int vecchia = pos_;
     const bool vecchioFlag = dopoEliminazione_;
     dopoEliminazione_ = false;
@@ -908,8 +894,7 @@ void Recordset::TrovaValore(const QString& campo, const QVariant& valore, int in
     const int colonna = IndiceCampo(campo);
     if (colonna < 0)
         Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(campo));
-    if (modo_ != ModoModifica::Nessuna)
-        CancelUpdate();
+    AnnullaModificaInCorso();
     const bool booleano = colonne_[colonna].booleano;
     bool numero = false;
     double x = 0;
@@ -967,6 +952,19 @@ void Recordset::FindLast(const QString& c, const QVariant& v)
 void Recordset::FindPrevious(const QString& c, const QVariant& v)
 {
     TrovaValore(c, v, pos_ - 1, -1);
+}
+
+// A move drops an edit that was not updated.
+void Recordset::AnnullaModificaInCorso()
+{
+    if (modo_ != ModoModifica::Nessuna)
+        CancelUpdate();
+}
+
+void Recordset::SegnalaPosizione()
+{
+    if (osservatore_)
+        osservatore_->PosizioneCambiata();
 }
 
 } // namespace db

@@ -170,6 +170,9 @@ public:
 private:
     friend class Campo;
 
+    void AnnullaModificaInCorso();
+    void SegnalaPosizione();
+
     enum class Affinita { Intero, Reale, Testo, Numerica, Nessuna };
     struct Colonna {
         QString nome;

@@ -96,6 +96,18 @@ void TabellaValori::Colonna::InVariante()
     tipo = Tipo::Variante;
 }
 
+// A column takes the type of its first value and becomes a variant column
+// when a value of another type comes.
+void TabellaValori::Colonna::AccogliTipo(Tipo t)
+{
+    if (tipo == Tipo::Nessuno) {
+        tipo = t;
+        Dimensiona(nulli.size());
+    } else if (t != tipo) {
+        InVariante();
+    }
+}
+
 void TabellaValori::Colonna::Aggiungi(QVariant&& v)
 {
     if (v.isNull() || !v.isValid()) {
@@ -103,13 +115,7 @@ void TabellaValori::Colonna::Aggiungi(QVariant&& v)
         Dimensiona(nulli.size());
         return;
     }
-    const Tipo t = TipoDi(v);
-    if (tipo == Tipo::Nessuno) {
-        tipo = t;
-        Dimensiona(nulli.size());
-    } else if (t != tipo) {
-        InVariante();
-    }
+    AccogliTipo(TipoDi(v));
     nulli.push_back(0);
     switch (tipo) {
     case Tipo::Intero:
@@ -196,13 +202,7 @@ void TabellaValori::Colonna::Imposta(int riga, const QVariant& v)
         nulli[riga] = 1;
         return;
     }
-    const Tipo t = TipoDi(v);
-    if (tipo == Tipo::Nessuno) {
-        tipo = t;
-        Dimensiona(nulli.size());
-    } else if (t != tipo) {
-        InVariante();
-    }
+    AccogliTipo(TipoDi(v));
     nulli[riga] = 0;
     switch (tipo) {
     case Tipo::Intero:

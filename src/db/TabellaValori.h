@@ -49,6 +49,7 @@ public:
         static Tipo TipoDi(const QVariant& v);
         void Dimensiona(std::size_t righe);
         void InVariante();
+        void AccogliTipo(Tipo t);
         void Aggiungi(QVariant&& v);
         void AggiungiIntero(qint64 v);
         void AggiungiReale(double v);

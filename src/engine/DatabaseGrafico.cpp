@@ -38,6 +38,14 @@ struct ChiudiDbf {
     }
 };
 
+// The absolute path of a graphic database without its ".dbf".
+QString NomeBase(const QString& nome)
+{
+    QString base = QFileInfo(nome).absoluteFilePath();
+    if (base.endsWith(".dbf", Qt::CaseInsensitive))
+        base.chop(4);
+    return base;
+}
 } // namespace
 
 void DatabaseGrafico::Controlla(bool ok, int numero, const QString& testo)
@@ -50,9 +58,7 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Apri(const QString& nome)
 {
     std::shared_ptr<DatabaseGrafico> db(new DatabaseGrafico);
     db->nome_ = nome;
-    QString base = QFileInfo(nome).absoluteFilePath();
-    if (base.endsWith(".dbf", Qt::CaseInsensitive))
-        base.chop(4);
+    const QString base = NomeBase(nome);
     db->base_ = base;
     if (!QFileInfo::exists(base + ".dbf") && QFileInfo::exists(base + ".DBF")) {
         db->estDbf_ = ".DBF";
@@ -68,9 +74,7 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome)
 {
     std::shared_ptr<DatabaseGrafico> db(new DatabaseGrafico);
     db->nome_ = nome;
-    QString base = QFileInfo(nome).absoluteFilePath();
-    if (base.endsWith(".dbf", Qt::CaseInsensitive))
-        base.chop(4);
+    const QString base = NomeBase(nome);
     db->base_ = base;
     Controlla(QFileInfo(base).dir().exists(), platform::codici::PercorsoNonTrovato,
               QStringLiteral("Folder not found: %1").arg(QFileInfo(base).absolutePath()));
