@@ -310,6 +310,28 @@ double Distanza(double x1, double y1, double x2, double y2)
     return std::sqrt((y1 - y2) * (y1 - y2) + (x1 - x2) * (x1 - x2));
 }
 
+bool PiedeSulSegmento(double x1, double y1, double x2, double y2, double x, double y, double r,
+                      double& px, double& py)
+{
+    const double dx = x2 - x1, dy = y2 - y1;
+    if (dx == 0 && dy == 0)
+        return false;
+    const double c = dy * x1 - dx * y1;
+    const double e = dx * x + dy * y;
+    const double q = dx * dx + dy * dy;
+    const double fx = (dx * e + dy * c) / q;
+    const double fy = (dy * e - dx * c) / q;
+    auto sullAsse = [r](double v, double a, double b) {
+        const double lo = Minimo(a, b), hi = Massimo(a, b);
+        return hi != lo ? lo <= v && v <= hi : std::abs(v - lo) <= r;
+    };
+    if (!sullAsse(fx, x1, x2) || !sullAsse(fy, y1, y2) || !(Distanza(x, y, fx, fy) < r))
+        return false;
+    px = fx;
+    py = fy;
+    return true;
+}
+
 double AngoloInRadianti(double dx, double dy)
 {
     if (dx == 0)

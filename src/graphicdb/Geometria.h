@@ -70,6 +70,12 @@ void AgganciaGriglia(double& x, double& y, double origineX, double origineY, dou
                      double passoY, double unita);
 
 double Distanza(double x1, double y1, double x2, double y2);
+// The pick of a line within reach r: true when the foot (px, py) of the
+// perpendicular from (x, y) lies on the segment (within r across an axis
+// on which the segment has no extent) and less than r from the point. A
+// zero-length segment is never picked.
+bool PiedeSulSegmento(double x1, double y1, double x2, double y2, double x, double y, double r,
+                      double& px, double& py);
 // atan(dy / dx); +-pi/2 when dx is 0 (+pi/2 for 0, 0).
 double AngoloInRadianti(double dx, double dy);
 // The direction of (dx, dy) in degrees, 0 up to but excluding 360.
