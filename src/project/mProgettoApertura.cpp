@@ -9,6 +9,7 @@
 #include "project/DatabaseGraficiProgetto.h"
 #include "project/DisegnoCalidorane.h"
 #include "project/DisegnoPrincipale.h"
+#include "project/EstensioneRete.h"
 #include "ui/buttonbar/sdBar.h"
 
 #include <QRadioButton>
@@ -124,7 +125,12 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
     PaginaCorrente = Pagina::DatiGenerali;
     sdOptions_->SetBottonePremuto(0, true);
     sdOptions_BtnClick(0, QString());
-    // Reloading the stored networks comes with the network analysis.
+    // The stored networks, when the network subsystem is there to hold them.
+    try {
+        if (auto* rete = Estensione<EstensioneRete>())
+            rete->CaricaAnalisiReti();
+    } catch (const EstensioneMancante&) {
+    }
     IDBloccoCalidorana = rs["IDCalidStriscia"].Testo();
     IDBloccoAttacco = rs["IDBloccoStriscia"].Testo();
     IDBloccoUSP = rs["IDBloccoAeroSoffittoBorean"].Testo();
