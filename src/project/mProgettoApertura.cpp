@@ -149,8 +149,10 @@ void mProgetto::RipristinaDatabaseMancanti()
         AreaDimensionata = false;
         IDLineaBordo.clear();
     }
-    // The scratch and grid databases hold nothing that cannot be made again.
-    if (!EsisteDatabaseGrafico(NomeDBGraficoAPP))
+    // The scratch and grid databases hold nothing that cannot be made again;
+    // a scratch database of an older project lacks its layer "0".
+    if (!EsisteDatabaseGrafico(NomeDBGraficoAPP) ||
+        !HaLayer(DBC(), NomeDBGraficoAPP, QStringLiteral("0")))
         CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
     if (!EsisteDatabaseGrafico(NomeDBGraficoGRID)) {
         CreaDatabaseGriglia(DBC(), NomeDBGraficoGRID, TipoLineaCorrente);
