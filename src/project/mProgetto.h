@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -244,6 +245,11 @@ private:
     // being shown (background, origin and border).
     enum class PassoDisegno { DatabasePrincipale, Griglia, DatabaseStrisce, Pagina };
     void ImpostaDisegno(PassoDisegno passo);
+    // The background-file check of a drawing page's set-up: a missing plan
+    // is handed to the canvas, which lets the user locate it, once per
+    // plan name in this window; with no canvas the missing file is only
+    // reported (once) and the stored name stays.
+    bool ControllaFileDiSfondo(QString& NomeFile, bool Vettoriale);
     // An existing project whose graphic databases are missing gets them
     // again (empty), without touching a database that exists.
     void RipristinaDatabaseMancanti();
@@ -253,6 +259,7 @@ private:
 
     std::unique_ptr<EstensioniProgetto> estensioni_;
     QString nomeFileLavoro_, nomeFileLavoroTemp_, nomeDirLavoro_, tag_;
+    QSet<QString> sfondiChiesti_;
     bool scaricata_ = false;
     bool primaVisualizzazione_ = true;
     int impaginazioni_ = 0;
