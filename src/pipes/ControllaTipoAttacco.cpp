@@ -1,6 +1,7 @@
 #include "pipes/ControllaTipoAttacco.h"
 
 #include "engine/DrawingEngine.h"
+#include "project/DatabaseGraficiProgetto.h"
 
 #include <exception>
 
@@ -13,7 +14,7 @@ QString ControllaTipoAttacco(engine::DrawingEngine& dbc, const QString& nomeDirL
     QString codice;
     try {
         const QString id = IDGrafico.trimmed();
-        dbc.DbcSelezionaDatabase(nomeDirLavoro + QStringLiteral("DBCCalid"));
+        dbc.DbcSelezionaDatabase(nomeDirLavoro + QLatin1String(project::NomeDBCCalid));
         dbc.DbcCerca(QStringLiteral("E") + id);
         // The seek matches a key prefix: "E1" finds "E10" when "E1" is gone.
         if (dbc.DbcTrovato() && dbc.DbcLeggiCampo(QStringLiteral("SECTION")).trimmed() == "E" &&
