@@ -21,7 +21,9 @@ class mProgetto;
 //
 // Every project window made afterwards asks each installed factory for an
 // instance of its own, which lives as long as the window and keeps the
-// subsystem's state for that window. The window forwards to it the
+// subsystem's state for that window. The factory runs while the window is
+// being made: its controls and menus exist, its defaults are not set yet
+// and no project is bound. The window forwards to it the
 // members whose bodies belong to the subsystem, the drawing's mouse
 // events, the subsystem's menu and popup items and command bars, and its
 // own lifecycle steps. With nothing installed, a member called on the

@@ -88,7 +88,7 @@ public:
     // or nullptr.
     template <class Interfaccia> Interfaccia* Estensione() const
     {
-        return estensioni_->Trova<Interfaccia>();
+        return estensioni_ ? estensioni_->Trova<Interfaccia>() : nullptr;
     }
     // The same for a call that needs it: raises EstensioneMancante, naming
     // membro, when nothing is installed.
