@@ -1,5 +1,6 @@
 #include "app/modGenerale.h"
 
+#include "app/BloccoProgetto.h"
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
 #include "platform/Errore.h"
@@ -153,6 +154,8 @@ bool copiaRicorsiva(const QString& origine, const QString& destinazione)
         QString bersaglio = destinazione + '/' + voce.fileName();
         if (voce.isSymLink() && voce.isDir())
             continue; // a link to a folder is not followed (a loop never ends)
+        if (voce.fileName() == QLatin1String(NomeFileBlocco))
+            continue; // a copy is not open anywhere
         if (voce.isDir()) {
             if (!copiaRicorsiva(voce.absoluteFilePath(), bersaglio))
                 return false;

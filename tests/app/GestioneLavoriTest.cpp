@@ -1,6 +1,7 @@
 #include "app/GestioneLavori.h"
 #include "ProgettoFinto.h"
 #include "TestSupport.h"
+#include "app/BloccoProgetto.h"
 #include "app/DatabaseProgetto.h"
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
@@ -128,7 +129,9 @@ TEST_F(GestioneLavoriTest, NewProjectInANewFolder)
     ASSERT_EQ(create.size(), 1);
     EXPECT_EQ(create[0]->chiamate, QStringList({"nuovo"}));
     EXPECT_EQ(create[0]->Finestra()->windowTitle(), "Nuovo");
-    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden).size(), 1); // no leftovers
+    // No leftovers; the lock is the open window's.
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden),
+              QStringList({NomeFileBlocco, "PrjCalidorane.dat"}));
 }
 
 TEST_F(GestioneLavoriTest, NewProjectInAnExistingFolderWithoutProject)

@@ -1,6 +1,7 @@
 #include "app/SalvaLavoro.h"
 #include "ProgettoFinto.h"
 #include "TestSupport.h"
+#include "app/BloccoProgetto.h"
 #include "app/DatabaseProgetto.h"
 #include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
@@ -28,13 +29,16 @@ const QStringList noveFile = {"DBCAppoggio.dbf", "DBCAppoggio.ndx", "DBCCalid.db
                               "DBCCalid.ndx",    "DBCGrid.dbf",     "DBCGrid.ndx",
                               "DBCMain.dbf",     "DBCMain.ndx",     "PrjCalidorane.dat"};
 
-// Every file under a folder (relative path -> hash).
+// Every file under a folder (relative path -> hash), but the lock an open
+// project holds.
 QMap<QString, QByteArray> Contenuto(const QString& cartella)
 {
     QMap<QString, QByteArray> file;
     QDirIterator it(cartella, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
+        if (it.fileName() == NomeFileBlocco)
+            continue;
         QFile f(p);
         f.open(QIODevice::ReadOnly);
         file.insert(QDir(cartella).relativeFilePath(p),
@@ -151,7 +155,7 @@ TEST_F(SalvaLavoroTest, SaveAsOverAnotherProjectReplacesOnlyItsProjectFiles)
     EXPECT_EQ(dopo.value("DBCMain.dbf"), Contenuto(sorgente).value("DBCMain.dbf"));
     EXPECT_EQ(QDir(destinazione)
                   .entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList());
+              QStringList{NomeFileBlocco}); // the copy is open
 }
 
 TEST_F(SalvaLavoroTest, FoldersOfOpenProjectsAreRefused)
