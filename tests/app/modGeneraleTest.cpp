@@ -1,10 +1,12 @@
 #include "app/modGenerale.h"
 #include "TestSupport.h"
+#include "app/BloccoProgetto.h"
 #include "platform/Errore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <clocale>
 #include <gtest/gtest.h>
 
@@ -190,6 +192,17 @@ TEST(Cartelle, CopyCreatesTargetAndDeleteRemovesAll)
     EXPECT_TRUE(DirKill(dir + "/b"));
     EXPECT_FALSE(QDir(dir + "/b").exists());
     EXPECT_TRUE(QDir(dir + "/a").exists());
+}
+
+TEST(Cartelle, ACopyLeavesTheLockOfTheOpenProjectBehind)
+{
+    const QString dir = testsupport::CartellaTemporanea();
+    QDir().mkpath(dir + "/a");
+    QLockFile blocco(dir + "/a/" + NomeFileBlocco);
+    ASSERT_TRUE(blocco.tryLock(0));
+    ASSERT_TRUE(CopiaCartella(dir + "/a", dir + "/b"));
+    EXPECT_TRUE(QDir(dir + "/b").exists());
+    EXPECT_FALSE(QFileInfo::exists(dir + "/b/" + NomeFileBlocco));
 }
 
 TEST(Cartelle, DirKillRefusesEmptyRootAndMissing)
