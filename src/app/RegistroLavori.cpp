@@ -30,7 +30,9 @@ public:
     BloccoFinestra(QWidget* finestra, std::unique_ptr<QLockFile> blocco)
         : QObject(finestra), blocco_(std::move(blocco))
     {
+        setObjectName(nome);
     }
+    static constexpr const char* nome = "bloccoProgetto";
 
 private:
     std::unique_ptr<QLockFile> blocco_;
@@ -39,7 +41,8 @@ private:
 void liberaBlocco(QWidget* finestra)
 {
     if (finestra)
-        delete finestra->findChild<BloccoFinestra*>(QString(), Qt::FindDirectChildrenOnly);
+        delete finestra->findChild<QObject*>(QLatin1String(BloccoFinestra::nome),
+                                             Qt::FindDirectChildrenOnly);
 }
 
 bool vivo(size_t i)

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMdiArea>
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -323,7 +324,9 @@ TEST_F(GestioneLavoriTest, TheLockIsHeldWhileTheWindowIsOpenAndAStaleOneIsTakenO
     QLockFile secondo(blocco);
     secondo.setStaleLockTime(0);
     EXPECT_FALSE(secondo.tryLock(0));
+    const QPointer<QObject> figlioDellaFinestra = new QObject(p->Finestra());
     ScaricaFinestra(p->Finestra());
     EXPECT_FALSE(QFile::exists(blocco));
     EXPECT_TRUE(secondo.tryLock(0));
+    EXPECT_FALSE(figlioDellaFinestra.isNull()); // only the lock went with the entry
 }

@@ -444,6 +444,8 @@ TEST_F(SalvaLavoroTest, AKillAtAnyStepOfTheSwapIsMendedAtTheNextOpening)
 
             // The opening mends the folder first and tells what it did; a new
             // folder whose swap was undone holds no project to open after it.
+            // The project-manager dialog still offers the folder.
+            EXPECT_TRUE(mGestioneProgetti::ContieneProgetto(destinazione));
             const auto detti = testsupport::Messaggi().Messaggi().size();
             testsupport::Messaggi().Prevedi(platform::rOK);
             InterfacciaProgetto* aperto = nullptr;
