@@ -161,6 +161,11 @@ void SalvaLavoro(bool conNome)
         platform::MsgBox(lavoroAperto, platform::Pulsanti::OK, platform::Icona::Esclamazione);
         return;
     }
+    // Nor is one of a project another copy of the program has open.
+    std::unique_ptr<QLockFile> blocco;
+    if (!proprio && FileDelProgetto().contains(QFileInfo(scelto).fileName()) &&
+        !BloccaProgetto(QFileInfo(scelto).absolutePath(), blocco))
+        return;
     salva(*progetto);
     // The project's own database is already saved in place.
     if (!proprio)

@@ -367,6 +367,16 @@ TEST_F(SalvaLavoroTest, SaveAsToAFile)
     principale->mnSalvaNome_Click();
     EXPECT_EQ(ultimoMessaggio(), "Il lavoro è già aperto");
 
+    // The database of a project another copy of the program has open.
+    const QString altrove = progetto("Altrove");
+    QLockFile bloccoAltrove(altrove + "/" + NomeFileBlocco);
+    ASSERT_TRUE(bloccoAltrove.tryLock(0));
+    risposta = altrove + "/PrjCalidorane.dat";
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    principale->mnSalvaNome_Click();
+    EXPECT_TRUE(ultimoMessaggio().contains("«Altrove»")) << ultimoMessaggio().toStdString();
+    EXPECT_EQ(edificio(risposta), "Altrove");
+
     // The project's own database: saved in place, never deleted.
     risposta = " " + p->NomeFileLavoro() + " ";
     principale->mnSalvaNome_Click();
@@ -379,7 +389,7 @@ TEST_F(SalvaLavoroTest, SaveAsToAFile)
     EXPECT_EQ(edificio(risposta), "Scuola");
     EXPECT_EQ(p->NomeFileLavoro(), cartella + "/PrjCalidorane.dat");
     EXPECT_EQ(Contenuto(cartella), prima);
-    EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 2);
+    EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 3);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
