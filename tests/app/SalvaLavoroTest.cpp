@@ -538,3 +538,24 @@ TEST_F(SalvaLavoroTest, ASaveAsIntoAProjectOpenElsewhereOrWithAnOverlongNameIsRe
     EXPECT_FALSE(QFileInfo::exists(lavori + QString(242, 'a')));
     EXPECT_TRUE(avanzi().isEmpty());
 }
+
+TEST_F(SalvaLavoroTest, AJournalNamingFoldersItNeverMakesTouchesNothing)
+{
+    const QString destinazione = progetto("Vecchio");
+    const QString fuori = testsupport::CartellaTemporanea() + "/fuori";
+    scrivi(fuori + "/PrjCalidorane.dat", "altrui");
+    const QByteArray giornali[] = {
+        "fase=2\nappoggio=../fuori\nriparo=\nfile=PrjCalidorane.dat\n",
+        "fase=1\nappoggio=.Vecchio.salva-abc123\nriparo=../../fuori\nfile=PrjCalidorane.dat\n",
+        "fase=2\nappoggio=.Vecchio.salva-abc123\nriparo=\nfile=../fuori/PrjCalidorane.dat\n",
+    };
+    for (const QByteArray& giornale : giornali) {
+        scrivi(destinazione + "/" + ScambioProgetto::NomeGiornale, giornale);
+        const auto prima = Contenuto(destinazione);
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        EXPECT_EQ(ApriLavoro(destinazione), nullptr);
+        EXPECT_TRUE(ultimoMessaggio().contains("non riconosce")) << ultimoMessaggio().toStdString();
+        EXPECT_EQ(Contenuto(destinazione), prima);
+        EXPECT_EQ(Contenuto(fuori).size(), 1);
+    }
+}
