@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace app
 {
@@ -35,6 +37,15 @@ bool SostituisciFile(const QString& da, const QString& a)
 bool RimuoviFile(const QString& file)
 {
     return consentito("rimuovi", file) && QFile::remove(file);
+}
+
+void SincronizzaCartella(const QString& cartella)
+{
+    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 void ImpostaGuastoFile(GuastoFile g)

@@ -14,6 +14,9 @@ bool RinominaFile(const QString& da, const QString& a);
 // A rename that replaces an existing target in one step.
 bool SostituisciFile(const QString& da, const QString& a);
 bool RimuoviFile(const QString& file);
+// Makes the renames and removals done in a folder durable (a power cut
+// after it finds them done).
+void SincronizzaCartella(const QString& cartella);
 
 // Called before each operation with its kind ("rinomina", "rimuovi") and
 // the file; returning false makes the operation fail without touching the

@@ -63,6 +63,7 @@ void scriviGiornale(const QString& destinazione, const Giornale& g)
         errore(platform::codici::PermessoNegato,
                QStringLiteral("Impossibile scrivere %1: %2")
                    .arg(percorsoGiornale(destinazione), file.errorString()));
+    SincronizzaCartella(destinazione);
 }
 
 // Reads a journal; false when it is not one this program wrote (then
@@ -207,9 +208,11 @@ void ScambioProgetto::Esegui()
     }
     try {
         spostaTutti(destinazione_, cartellaRiparo(destinazione_, g), databaseUltimo(vecchi));
+        SincronizzaCartella(cartellaRiparo(destinazione_, g));
         g.fase = 2;
         scriviGiornale(destinazione_, g);
         spostaTutti(appoggio_, destinazione_, databaseUltimo(file_));
+        SincronizzaCartella(destinazione_);
     } catch (const std::exception& e) {
         QString motivo = QString::fromStdString(e.what());
         const int numero = dynamic_cast<const platform::Errore*>(&e)
