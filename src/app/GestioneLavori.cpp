@@ -101,6 +101,57 @@ long limite(const QString& cartella, int nome, long predefinito)
     return v > 0 ? v : predefinito;
 }
 
+// The files of a new project made in a folder that may hold an old one.
+struct FileNuovoProgetto {
+    explicit FileNuovoProgetto(const QString& c)
+        : cartella(c), fileDb(c + '/' + NomeFileProgetto),
+          copia(c + "/." + NomeFileProgetto + ".nuovo"), giornale(fileDb + "-journal"),
+          giornaleVecchio(c + "/." + NomeFileProgetto + "-journal.vecchio")
+    {
+    }
+
+    // The master, copied beside the project database.
+    void CopiaMaster() const
+    {
+        if (!QDir().mkpath(cartella))
+            throw platform::Errore(platform::codici::PercorsoNonTrovato,
+                                   QStringLiteral("Impossibile creare la cartella ") + cartella);
+        const QString master = AssicuraMaster();
+        QFile::remove(copia);
+        if (!QFile::copy(master, copia))
+            throw platform::Errore(platform::codici::FileNonTrovato,
+                                   QStringLiteral("Impossibile copiare ") + master);
+    }
+
+    // The copy takes the old database's place in one rename; an old journal
+    // is set aside first (it must never meet the new database).
+    void SostituisciDatabase() const
+    {
+        QFile::remove(giornaleVecchio);
+        if (QFileInfo(giornale).isFile() && !RinominaFile(giornale, giornaleVecchio))
+            throw platform::Errore(platform::codici::PermessoNegato,
+                                   QStringLiteral("Impossibile cancellare ") + giornale);
+        if (!SostituisciFile(copia, fileDb)) {
+            if (QFileInfo(giornaleVecchio).isFile())
+                RinominaFile(giornaleVecchio, giornale);
+            throw platform::Errore(platform::codici::AccessoPercorso,
+                                   QStringLiteral("Impossibile creare ") + fileDb);
+        }
+        QFile(fileDb).setPermissions(QFile(fileDb).permissions() | QFileDevice::WriteOwner);
+    }
+
+    // The old project's other files.
+    void TogliFileVecchi() const
+    {
+        CancellaTutto(cartella, {QString::fromLatin1(NomeFileProgetto)});
+        if (QFileInfo(giornaleVecchio).isFile() && !RimuoviFile(giornaleVecchio))
+            throw platform::Errore(platform::codici::PermessoNegato,
+                                   QStringLiteral("Impossibile cancellare ") + giornaleVecchio);
+    }
+
+    QString cartella, fileDb, copia, giornale, giornaleVecchio;
+};
+
 } // namespace
 
 bool NomeProgettoValido(const QString& genitore, const QString& nome)
@@ -206,57 +257,26 @@ void NuovoLavoro2()
         platform::MsgBox(CaricaTesto(133), platform::Pulsanti::OK, platform::Icona::Esclamazione);
         return;
     }
-    const QString fileDb = cartella + '/' + NomeFileProgetto;
-    const QString copia = cartella + "/." + NomeFileProgetto + ".nuovo";
-    const QString giornale = fileDb + "-journal";
-    const QString giornaleVecchio = cartella + "/." + NomeFileProgetto + "-journal.vecchio";
+    const FileNuovoProgetto f(cartella);
 
     ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
     // The master is copied beside the old project before anything of that
     // project is removed: a missing master leaves the old project whole.
-    const bool copiato = ConGestioneErrori(etichetta, [&] {
-        if (!QDir().mkpath(cartella))
-            throw platform::Errore(platform::codici::PercorsoNonTrovato,
-                                   QStringLiteral("Impossibile creare la cartella ") + cartella);
-        const QString master = AssicuraMaster();
-        QFile::remove(copia);
-        if (!QFile::copy(master, copia))
-            throw platform::Errore(platform::codici::FileNonTrovato,
-                                   QStringLiteral("Impossibile copiare ") + master);
-    });
-    if (!copiato)
+    if (!ConGestioneErrori(etichetta, [&] { f.CopiaMaster(); }))
         return;
     std::unique_ptr<QLockFile> blocco;
     if (!BloccaProgetto(cartella, blocco) ||
         RiprendiScambioInterrotto(cartella) == Ripresa::NonRiuscita) {
-        QFile::remove(copia);
+        QFile::remove(f.copia);
         return;
     }
-    // The new database takes the old one's place in one rename (an old
-    // journal set aside first: it must never meet the new database); only
-    // then do the old project's other files go.
-    const bool pronto = ConGestioneErrori(etichetta, [&] {
-        if (QFileInfo(giornale).isFile() && !RinominaFile(giornale, giornaleVecchio))
-            throw platform::Errore(platform::codici::PermessoNegato,
-                                   QStringLiteral("Impossibile cancellare ") + giornale);
-        if (!SostituisciFile(copia, fileDb)) {
-            if (QFileInfo(giornaleVecchio).isFile())
-                RinominaFile(giornaleVecchio, giornale);
-            throw platform::Errore(platform::codici::AccessoPercorso,
-                                   QStringLiteral("Impossibile creare ") + fileDb);
-        }
-        QFile(fileDb).setPermissions(QFile(fileDb).permissions() | QFileDevice::WriteOwner);
-    });
-    if (!pronto) {
-        QFile::remove(copia);
+    // Only once the new database is in place do the old project's other
+    // files go, whatever the answer to a failure.
+    if (!ConGestioneErrori(etichetta, [&] { f.SostituisciDatabase(); })) {
+        QFile::remove(f.copia);
         return;
     }
-    ConGestioneErrori(etichetta, [&] {
-        CancellaTutto(cartella, {QString::fromLatin1(NomeFileProgetto)});
-        if (QFileInfo(giornaleVecchio).isFile() && !RimuoviFile(giornaleVecchio))
-            throw platform::Errore(platform::codici::PermessoNegato,
-                                   QStringLiteral("Impossibile cancellare ") + giornaleVecchio);
-    });
+    ConGestioneErrori(etichetta, [&] { f.TogliFileVecchi(); });
     ConGestioneErrori(etichetta, [&] { creaFinestra(cartella, false, blocco); });
 }
 
