@@ -157,6 +157,16 @@ void BM_SnapZona(benchmark::State& state)
     }
 }
 
+// What a zone click reads before it snaps: the outline and the zones.
+void BM_LeggiZoneEProfilo(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Cambia(mainDB, state.range(0));
+        benchmark::DoNotOptimize(LeggiVerticiPoligoni(*dbc, mainDB));
+        benchmark::DoNotOptimize(LeggiPoligoniLayer(*dbc, mainDB));
+    }
+}
+
 void BM_ZonaLibera(benchmark::State& state)
 {
     for (auto _ : state)
@@ -272,6 +282,7 @@ void BM_CamminoLetteraleSezione(benchmark::State& state)
 
 BENCHMARK(BM_AgganciaGriglia);
 BENCHMARK(BM_SnapZona)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LeggiZoneEProfilo)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZonaLibera)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PuntoInternoLocale)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrovaTuboNelPunto)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

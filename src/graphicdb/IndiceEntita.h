@@ -82,6 +82,21 @@ public:
         return r;
     }
 
+    // Every entity on the layer, whatever its kind, in key order.
+    std::vector<uint32_t> SulLayer(const Id& layer) const
+    {
+        std::vector<uint32_t> r;
+        for (Tipo t : {Altro, Linea, Punto, Testo, Poligono, Inserimento}) {
+            const auto it = secchi_.find(Secchio(t, layer.numero));
+            if (it != secchi_.end())
+                for (uint32_t i : it->second)
+                    if (layer.numero != Id::NonNumerico || SulLayer(i, layer))
+                        r.push_back(i + 1);
+        }
+        ChiaviInOrdine(r);
+        return r;
+    }
+
     // Record numbers sorted into key order (as the section walk meets them).
     void ChiaviInOrdine(std::vector<uint32_t>& records) const;
     // The trimmed ID of a record.
