@@ -78,14 +78,16 @@ IndiceEntita::Id IndiceEntita::Id::Da(const QString& testo)
     return id;
 }
 
-const IndiceEntita* IndiceEntita::DelSelezionato(const engine::DrawingEngine& dbc)
+const IndiceEntita& IndiceEntita::DelSelezionato(const engine::DrawingEngine& dbc)
 {
     const auto& db = dbc.Stato().db;
-    if (!db)
-        return nullptr;
+    if (!db) {
+        static const IndiceEntita vuoto;
+        return vuoto;
+    }
     IndiceEntita& indice = Registro().Di(db);
     indice.Aggiorna(*db);
-    return &indice;
+    return indice;
 }
 
 void IndiceEntita::Aggiorna(const engine::DatabaseGrafico& db)

@@ -47,9 +47,10 @@ public:
         double vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0, rad = 0;
     };
 
-    // The tables of the database selected on the engine (up to date); null
-    // when none is selected.
-    static const IndiceEntita* DelSelezionato(const engine::DrawingEngine& dbc);
+    // The tables of the database selected on the engine, up to date; empty
+    // tables when none is selected (a search then finds nothing, as the
+    // engine's seek does).
+    static const IndiceEntita& DelSelezionato(const engine::DrawingEngine& dbc);
 
     // Slot n - 1 describes record n.
     size_t Conta() const { return voci_.size(); }

@@ -234,7 +234,7 @@ void TrovaTuboNelPunto(engine::DrawingEngine& dbc, const QString& nomeDB, double
         if (nomi.contains(CampoTesto(dbc, "DESCR")))
             layers.push_back(Id::Da(CampoTesto(dbc, "ID")));
     if (!layers.empty()) {
-        const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
+        const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
         double px, py;
         const uint32_t r = PrimaLinea(indice, layers, [&](size_t, const Coordinate& v) {
             return PiedeSulSegmento(v.vx1, v.vy1, v.vx2, v.vy2, x, y, 0.1 * unita, px, py);
@@ -278,7 +278,7 @@ short SpezzaTubo(engine::DrawingEngine& dbc, const QString& nomeDB, double unita
     idNuovo.clear();
     ApriDatabase(dbc, nomeDB);
     const Id layer = Id::Da(IdLayerPerNome(dbc, layerTubo));
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
     double px = 0, py = 0;
     const double r = 0.1 * unita;
     const uint32_t record =

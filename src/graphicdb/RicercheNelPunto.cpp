@@ -25,7 +25,7 @@ QString PrimoRiferimento(engine::DrawingEngine& dbc, const QString& nomeBlocco, 
     const Id blocco = Id::Da(IdBloccoPerNome(dbc, nomeBlocco));
     if (blocco.testo.isEmpty())
         return {};
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
     const auto r = indice.Trova(IndiceEntita::Inserimento, [&](size_t i, const Coordinate& c) {
         return test(c) && indice.ConId(i, blocco);
     });
@@ -108,7 +108,7 @@ QString AttaccoVicino(engine::DrawingEngine& dbc, const QString& blocco, double 
                       bool& codiceErrato)
 {
     const Id idBlocco = Id::Da(blocco);
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
     const auto r = indice.Trova(IndiceEntita::Inserimento, [&](size_t i, const Coordinate& v) {
         return Distanza(x, y, v.vx1 + v.vx2 * px, v.vy1 + v.vy2 * py) < raggio &&
                indice.ConId(i, idBlocco);
@@ -132,7 +132,7 @@ QString CentraleVicina(engine::DrawingEngine& dbc, const QString& blocco, double
                        double& x, double& y)
 {
     const Id idBlocco = Id::Da(blocco);
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
     const auto r = indice.Trova(IndiceEntita::Inserimento, [&](size_t i, const Coordinate&) {
         return indice.ConId(i, idBlocco);
     });
@@ -186,7 +186,7 @@ void CancellaTestiFinestra(engine::DrawingEngine& dbc, const QString& nomeDB, do
                            double x2, double y2)
 {
     ApriDatabase(dbc, nomeDB);
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
     const Id annotazioni = Id::Da(QStringLiteral("5"));
     const auto r =
         indice.TrovaSuLayer(IndiceEntita::Testo, {annotazioni}, [&](size_t, const Coordinate& v) {
@@ -264,7 +264,7 @@ void TrovaVestizioneNelPunto(engine::DrawingEngine& dbc, const QString& nomeDB, 
         return;
     }
     const double r = 0.1 * unita;
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
     double px = 0, py = 0;
     const auto linee =
         indice.TrovaSuLayer(IndiceEntita::Linea, {layer}, [&](size_t, const Coordinate& v) {

@@ -64,7 +64,7 @@ ListaVertici LeggiPoligoniLayer(engine::DrawingEngine& dbc, const QString& nomeD
     ListaVertici vertici;
     ApriDatabase(dbc, nomeDB);
     const auto locale =
-        IndiceEntita::DelSelezionato(dbc)->SulLayer(IndiceEntita::Id::Da(QStringLiteral("1")));
+        IndiceEntita::DelSelezionato(dbc).SulLayer(IndiceEntita::Id::Da(QStringLiteral("1")));
     if (!locale.empty()) {
         dbc.DbcVaiARecord(int(locale.front()));
         const QString id = dbc.DbcLeggiCampo(QStringLiteral("ID"));
@@ -90,7 +90,7 @@ ListaVertici LeggiVerticiPoligoni(engine::DrawingEngine& dbc, const QString& nom
     ApriDatabase(dbc, nomeDB);
     // The zone layer's entities in key order, as a walk of the section
     // meets them.
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
     for (uint32_t record : indice.SulLayer(IndiceEntita::Id::Da(QStringLiteral("4")))) {
         const QString id = indice.Campo(record, QStringLiteral("ID"));
         ++n;
