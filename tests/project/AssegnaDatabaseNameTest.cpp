@@ -269,7 +269,12 @@ TEST_F(AssegnaDatabaseName, MissingMainDatabaseIsPreparedAgainByTheFirstDrawingP
     QFile::remove(cartella + "DBCMain.dbf");
     QFile::remove(cartella + "DBCMain.ndx");
     ScriviGenerale("AreaDimensionata", true);
+    testsupport::Messaggi().Prevedi(platform::rOK);
     auto p = Apri(true);
+    // Reported before anything is made again.
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.contains(cartella + "DBCMain.dbf"))
+        << testsupport::Messaggi().Messaggi()[0].testo.toStdString();
     EXPECT_FALSE(p->AreaDimensionata);
     p->sdOptions_BtnClick(1);
     EXPECT_TRUE(Esiste(p->NomeDBGraficoMAIN));
