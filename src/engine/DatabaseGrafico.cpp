@@ -201,15 +201,24 @@ void DatabaseGrafico::ControllaLunghezza(qint64 dimensione, int n) const
 // never a zero byte).
 void DatabaseGrafico::ControllaRecord(uint32_t n) const
 {
-    const auto* r = reinterpret_cast<const unsigned char*>(Record(n));
+    const char* r = Record(n);
     bool valido = r[0] == ' ' || r[0] == '*';
-    unsigned char zero = 0, alto = 0;
-    for (int i = 1; i < lunghezza_; ++i) {
+    // Eight bytes at a time: any zero byte, any byte above 127.
+    constexpr uint64_t uni = 0x0101010101010101ull, alti = 0x8080808080808080ull;
+    uint64_t zero = 0, alto = 0;
+    int i = 1;
+    for (; i + 8 <= lunghezza_; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, r + i, 8);
+        zero |= (v - uni) & ~v & alti;
+        alto |= v;
+    }
+    for (; i < lunghezza_; ++i) {
         zero |= r[i] == 0;
-        alto |= r[i];
+        alto |= static_cast<unsigned char>(r[i]);
     }
     valido = valido && !zero;
-    for (int c = 0; valido && (alto & 0x80) && c < tracciato_.Conta(); ++c)
+    for (int c = 0; valido && (alto & alti) && c < tracciato_.Conta(); ++c)
         valido =
             QByteArrayView(Record(n) + tracciato_[c].inizio, tracciato_[c].larghezza).isValidUtf8();
     Controlla(valido, kFormatoNonValido,
@@ -369,7 +378,6 @@ void DatabaseGrafico::ScriviRighe()
         qToLittleEndian<quint32>(NumeroFisico(), conta);
         dbf.Scrivi(4, conta, 4);
     }
-    dbf.Sincronizza();
 }
 
 void DatabaseGrafico::ScriviIndice(bool righeScritte)

@@ -1,8 +1,8 @@
 #include "engine/GiornaleRipristino.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -15,14 +15,20 @@ namespace
 
 constexpr char kFirma[8] = {'K', 'V', 'J', 'N', 'L', '0', '1', '\n'};
 
-// FNV-1a: the same on every machine, so a journal can be checked anywhere.
+// FNV-1a over 64-bit words: the same on every machine, so a journal can
+// be checked anywhere.
 uint64_t Impronta(const char* p, size_t n)
 {
     uint64_t h = 14695981039346656037ull;
-    for (size_t i = 0; i < n; ++i) {
-        h ^= static_cast<unsigned char>(p[i]);
+    auto passo = [&h](uint64_t v) {
+        h ^= v;
         h *= 1099511628211ull;
-    }
+    };
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        passo(qFromLittleEndian<quint64>(p + i));
+    for (; i < n; ++i)
+        passo(static_cast<unsigned char>(p[i]));
     return h;
 }
 
@@ -110,19 +116,11 @@ void GiornaleRipristino::Scrivi(const ScritturaFile& dbf)
 
     ScritturaFile giornale(Percorso(fileDbf_), ScritturaFile::Modo::Nuovo);
     giornale.Scrivi(0, b.constData(), size_t(b.size()));
-    giornale.Sincronizza();
-    ScritturaFile::SincronizzaCartella(giornale.Percorso());
 }
 
 void GiornaleRipristino::Chiudi()
 {
     ScritturaFile::Rimuovi(Percorso(fileDbf_));
-    try {
-        ScritturaFile::SincronizzaCartella(fileDbf_);
-    } catch (const std::exception& e) {
-        // The release is complete; only its durability on power loss is in doubt.
-        qWarning() << "GiornaleRipristino:" << e.what();
-    }
 }
 
 void GiornaleRipristino::Ripristina(const QString& fileDbf)

@@ -10,11 +10,12 @@ namespace engine
 {
 
 // The rollback journal of a ".dbf": before a release overwrites anything,
-// the bytes about to be overwritten and the file's length are kept beside
-// it and synced; the journal goes when the release is complete. A journal
-// found later means the release did not complete: rolling it back puts the
-// file back as it was. A journal that is not whole was never acted on (the
-// file is touched only after the journal is synced) and is just removed.
+// the bytes about to be overwritten and the file's length are written
+// beside it; the journal goes when the release is complete. A journal found
+// later means the release did not complete (the program was killed, or even
+// the roll-back failed): rolling it back puts the file back as it was. A
+// journal that is not whole was never acted on (the file is touched only
+// after the whole journal is written) and is just removed.
 class GiornaleRipristino
 {
 public:
@@ -24,12 +25,13 @@ public:
 
     // Marks bytes of the file that the release will overwrite.
     void Conserva(qint64 posizione, qint64 lunghezza);
-    // Reads the marked bytes from the file and writes and syncs the journal.
+    // Reads the marked bytes from the file and writes the journal.
     void Scrivi(const ScritturaFile& dbf);
     // The release is complete.
     void Chiudi();
 
-    // Rolls back the journal beside the file, if there is one.
+    // Rolls back the journal beside the file, if there is one, and syncs
+    // the file before the journal goes.
     static void Ripristina(const QString& fileDbf);
 
 private:
