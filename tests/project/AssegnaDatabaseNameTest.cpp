@@ -334,6 +334,26 @@ TEST_F(AssegnaDatabaseName, MissingMainDatabaseIsPreparedAgainByTheFirstDrawingP
     EXPECT_FALSE(Sezione(p->NomeDBGraficoMAIN, "L").isEmpty());
 }
 
+TEST_F(AssegnaDatabaseName, ADamagedMainDatabaseIsNeverMadeAgainEmpty)
+{
+    Apri(false).reset();
+    // The header counts one record less than the file holds.
+    QFile f(cartella + "DBCMain.dbf");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray dbf = f.readAll();
+    dbf[4] = char(dbf[4] - 1);
+    f.seek(0);
+    f.write(dbf);
+    f.close();
+    ScriviGenerale("AreaDimensionata", false);
+    auto p = Apri(true);
+    EXPECT_TRUE(p->AreaDimensionata);
+    // The drawing page does not prepare it again.
+    p->sdOptions_BtnClick(1);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), dbf);
+}
+
 TEST_F(AssegnaDatabaseName, DrawingIsNeverRecreatedEmptyWhenTheStoredFlagIsLost)
 {
     Apri(false).reset();
