@@ -178,7 +178,7 @@ QStringList FileDelProgetto()
     QStringList file{QString::fromLatin1(NomeFileProgetto),
                      QString::fromLatin1(NomeFileProgetto) + "-journal"};
     for (const char* nome : {"DBCMain", "DBCCalid", "DBCAppoggio", "DBCGrid"})
-        for (const char* estensione : {".dbf", ".ndx"})
+        for (const char* estensione : {".dbf", ".ndx", ".dbf-journal"})
             file << QString::fromLatin1(nome) + estensione;
     return file;
 }
