@@ -11,12 +11,14 @@
 #include "app/mMain.h"
 #include "app/modGenerale.h"
 #include "platform/Errore.h"
+#include "platform/MessageService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <filesystem>
 
 namespace app
 {
@@ -76,7 +78,60 @@ InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente)
     return progetto;
 }
 
+void avvisa(const QString& italiano, const QString& inglese)
+{
+    platform::MsgBox(TestoProprio(italiano, inglese), platform::Pulsanti::OK,
+                     platform::Icona::Esclamazione);
+}
+
+// Creates the folder (and its parents); the system's reason on failure.
+void creaCartella(const QString& cartella)
+{
+    std::error_code codice;
+    std::filesystem::create_directories(cartella.toStdString(), codice);
+    if (codice)
+        throw platform::ErroreFile(cartella, codice);
+}
+
+void copiaFile(const QString& origine, const QString& destinazione)
+{
+    std::error_code codice;
+    if (!std::filesystem::exists(origine.toStdString(), codice))
+        throw platform::ErroreFile(origine,
+                                   std::make_error_code(std::errc::no_such_file_or_directory));
+    std::filesystem::copy_file(origine.toStdString(), destinazione.toStdString(),
+                               std::filesystem::copy_options::overwrite_existing, codice);
+    if (codice)
+        throw platform::ErroreFile(destinazione, codice);
+}
+
 } // namespace
+
+bool ControllaCartellaLavoro(const QString& cartella)
+{
+    const QString nativa = QDir::toNativeSeparators(cartella);
+    if (!QFileInfo(cartella).isDir()) {
+        avvisa(QStringLiteral("La cartella «%1» non esiste: il progetto non è stato aperto.")
+                   .arg(nativa),
+               QStringLiteral("The folder «%1» does not exist: the project has not been opened.")
+                   .arg(nativa));
+        return false;
+    }
+    if (!QFileInfo::exists(AggiungiBarra(cartella) + NomeFileProgetto)) {
+        avvisa(QStringLiteral("La cartella «%1» non contiene un progetto (manca il file «%2»).")
+                   .arg(nativa, QLatin1String(NomeFileProgetto)),
+               QStringLiteral("The folder «%1» holds no project (the file «%2» is missing).")
+                   .arg(nativa, QLatin1String(NomeFileProgetto)));
+        return false;
+    }
+    return true;
+}
+
+bool PuoAprireLavoro(const QString& cartella)
+{
+    const QString f = cartellaPulita(cartella);
+    return ControllaCartellaLavoro(f) && VerificaStatoLavoro(f + '/' + NomeFileProgetto);
+}
 
 QStringList FileDelProgetto()
 {
@@ -109,7 +164,7 @@ InterfacciaProgetto* ApriLavoro(const QString& cartella)
         attiva(aperta);
         return dynamic_cast<InterfacciaProgetto*>(aperta);
     }
-    if (!ControllaVersioneLavoro(f, f + '/' + NomeFileProgetto))
+    if (!ControllaCartellaLavoro(f) || !ControllaVersioneLavoro(f, f + '/' + NomeFileProgetto))
         return nullptr;
     return creaFinestra(f, true);
 }
@@ -129,6 +184,9 @@ void ApriLavoro2()
         attiva(aperta);
         return;
     }
+    // An open that is going to fail leaves the open projects alone.
+    if (!PuoAprireLavoro(cartella))
+        return;
     ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
     ConGestioneErrori(etichetta, [&] { ApriLavoro(cartella); });
 }
@@ -156,21 +214,18 @@ void NuovoLavoro2()
     const QString fileDb = cartella + '/' + NomeFileProgetto;
     const QString copia = cartella + "/." + NomeFileProgetto + ".nuovo";
 
-    ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
-    // The master is copied beside the old project before anything of that
-    // project is removed: a missing master leaves the old project whole.
+    // The folder is made and the master copied beside the old project
+    // before anything is closed or removed: a new project that cannot be
+    // made leaves the open projects and the old project whole.
     const bool copiato = ConGestioneErrori(etichetta, [&] {
-        if (!QDir().mkpath(cartella))
-            throw platform::Errore(platform::codici::PercorsoNonTrovato,
-                                   QStringLiteral("Impossibile creare la cartella ") + cartella);
+        creaCartella(cartella);
         const QString master = AssicuraMaster();
         QFile::remove(copia);
-        if (!QFile::copy(master, copia))
-            throw platform::Errore(platform::codici::FileNonTrovato,
-                                   QStringLiteral("Impossibile copiare ") + master);
+        copiaFile(master, copia);
     });
     if (!copiato)
         return;
+    ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
     const bool pronto = ConGestioneErrori(etichetta, [&] {
         CancellaTutto(cartella);
         if (!QFile::rename(copia, fileDb))

@@ -20,6 +20,15 @@ QStringList FileDelProgetto();
 // when nothing was opened. Failures are raised to the caller.
 InterfacciaProgetto* ApriLavoro(const QString& cartella);
 
+// A folder that does not exist and a folder that holds no project each get
+// their own message and give false (a damaged project is the version
+// check's).
+bool ControllaCartellaLavoro(const QString& cartella);
+// Everything an open checks without asking: the folder, then the database
+// (damaged, read-only, unknown version). Run before the open projects are
+// closed.
+bool PuoAprireLavoro(const QString& cartella);
+
 // File > Open: the project-manager dialog, then the chosen folder opens
 // alone (the other projects are closed first).
 void ApriLavoro2();

@@ -72,6 +72,11 @@ QString PercorsoINI()
     return platform::CartellaConfigurazione() + NomeFileINI;
 }
 
+QString CartellaLavoriPredefinita()
+{
+    return platform::CartellaDocumenti() + QStringLiteral("Kestrel Vane/");
+}
+
 bool LinguaValida(int lingua)
 {
     return lingua >= 0 && lingua <= 9000 && lingua % 1000 == 0;
@@ -99,7 +104,8 @@ void LeggiINI()
     ConGestioneErrori(etichetta, [&] {
         s.ARCHIVIOUT = leggi(PERCORSI, "ARCHIVIOUT", prog + "archivi/ArchCalidorane.dat");
     });
-    ConGestioneErrori(etichetta, [&] { s.LAVORI = leggi(PERCORSI, "LAVORI", prog + "lavori/"); });
+    ConGestioneErrori(etichetta,
+                      [&] { s.LAVORI = leggi(PERCORSI, "LAVORI", CartellaLavoriPredefinita()); });
     ConGestioneErrori(etichetta, [&] { s.HELP = leggi(PERCORSI, "HELP", prog + "help/"); });
     ConGestioneErrori(etichetta, [&] { s.MASTER = leggi(PERCORSI, "MASTER", prog + "Master/"); });
     ConGestioneErrori(etichetta, [&] { s.TIPO = leggi(OPZIONI, "TIPO", "0"); });

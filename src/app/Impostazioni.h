@@ -30,6 +30,10 @@ inline Impostazioni IMPOSTAZIONI;
 inline constexpr const char* NomeFileINI = "Calidorane20.INI";
 QString PercorsoINI();
 
+// The default projects folder: the user's data, under the home, never
+// beside the program (a rebuilt program folder would take them with it).
+QString CartellaLavoriPredefinita();
+
 // True for 0, 1000, ... 9000.
 bool LinguaValida(int lingua);
 

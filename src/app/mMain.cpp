@@ -7,8 +7,8 @@
 #include "app/NomiIniziali.h"
 #include "app/Recenti.h"
 #include "app/RegistroLavori.h"
-#include "app/TabellaStringhe.h"
 #include "app/SalvaLavoro.h"
+#include "app/TabellaStringhe.h"
 #include "app/mAbout.h"
 #include "app/mOpzioni.h"
 #include "app/modGenerale.h"
@@ -84,6 +84,7 @@ mMain::mMain(const QStringList& argomenti, QWidget* parent) : QMainWindow(parent
     setWindowTitle(Titolo);
     setWindowIcon(QIcon(":/icons/app.svg"));
     platform::ImpostaTitoloApplicazione(Titolo);
+    InstallaTestiPulsanti();
     lineaComando_ = argomenti.join(' ');
     comandi_.nuovoLavoro = [] { NuovoLavoro2(); };
     comandi_.apriLavoro = [] { app::ApriLavoro2(); };

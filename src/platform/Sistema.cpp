@@ -58,6 +58,14 @@ QString CartellaConfigurazione()
     return conBarra(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
+QString CartellaDocumenti()
+{
+    QString cartella = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (cartella.isEmpty())
+        cartella = QDir::homePath();
+    return conBarra(cartella);
+}
+
 void Attendi(int millisecondi)
 {
     QEventLoop attesa;

@@ -15,6 +15,10 @@ void ImpostaCartellaProgramma(const QString& cartella);
 // The folder of the per-user settings ($XDG_CONFIG_HOME, default ~/.config).
 QString CartellaConfigurazione();
 
+// The user's documents folder (the desktop's own, under the home), with a
+// trailing "/". The program's default projects folder lies in it.
+QString CartellaDocumenti();
+
 // A wait that keeps the event loop (painting, timers) alive.
 void Attendi(int millisecondi);
 

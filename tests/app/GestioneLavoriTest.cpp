@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QSet>
 #include <gtest/gtest.h>
+#include <system_error>
 
 using namespace app;
 
@@ -210,4 +212,66 @@ TEST_F(GestioneLavoriTest, CommandLineOpensInAnAdditionalWindow)
     EXPECT_EQ(create.size(), 2);
     EXPECT_TRUE(LavoroGiaAperto(due));
     EXPECT_TRUE(LavoroGiaAperto(IMPOSTAZIONI.LAVORI + "Uno"));
+}
+
+// A missing folder, a folder without a project and a damaged project are
+// three different messages; none opens a window.
+TEST_F(GestioneLavoriTest, ThreeOpenFailuresGiveThreeMessages)
+{
+    const QString vuota = IMPOSTAZIONI.LAVORI + "Vuota";
+    QDir().mkpath(vuota);
+    const QString rotto = IMPOSTAZIONI.LAVORI + "Rotto";
+    QDir().mkpath(rotto);
+    scrivi(rotto + "/" + NomeFileProgetto, QByteArray(4096, 'x'));
+    const struct {
+        QString cartella;
+        const char* parola; // what only this message says
+    } casi[] = {{IMPOSTAZIONI.LAVORI + "Manca", "does not exist"},
+                {vuota, "holds no project"},
+                {rotto, "damaged"}};
+    IMPOSTAZIONI.LINGUA = 1000;
+    QStringList testi;
+    for (const auto& c : casi) {
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        EXPECT_EQ(ApriLavoro(c.cartella), nullptr);
+        testi << testsupport::Messaggi().Messaggi().last().testo;
+        EXPECT_TRUE(testi.last().contains(c.parola)) << testi.last().toStdString();
+        EXPECT_TRUE(testi.last().contains(QDir::toNativeSeparators(c.cartella)));
+    }
+    EXPECT_EQ(QSet<QString>(testi.begin(), testi.end()).size(), 3);
+    EXPECT_TRUE(create.isEmpty());
+}
+
+TEST_F(GestioneLavoriTest, FileOpenThatWillFailKeepsTheOpenProjects)
+{
+    ApriLavoro(progetto("Uno"));
+    const QString rotto = progetto("Rotto");
+    scrivi(rotto + "/" + NomeFileProgetto, QByteArray(4096, 'x'));
+    scegli("Rotto");
+    testsupport::Messaggi().Prevedi(platform::rOK); // damaged
+    ApriLavoro2();
+    EXPECT_EQ(create.size(), 1);
+    EXPECT_EQ(principale->areaMdi()->subWindowList().size(), 1);
+    EXPECT_TRUE(LavoroGiaAperto(IMPOSTAZIONI.LAVORI + "Uno"));
+}
+
+TEST_F(GestioneLavoriTest, NewProjectThatCannotBeMadeKeepsTheOpenProjects)
+{
+    ApriLavoro(progetto("Uno"));
+    // The projects "folder" is a file: no folder can be made in it.
+    const QString file = base + "/un-file";
+    scrivi(file);
+    IMPOSTAZIONI.LAVORI = file + "/";
+    scegli("Nuovo");
+    testsupport::Messaggi().Prevedi(platform::rIgnora);
+    NuovoLavoro2();
+    EXPECT_EQ(create.size(), 1);
+    EXPECT_TRUE(LavoroGiaAperto(base + "/lavori/Uno"));
+    // The error box gives the system's reason and names the folder.
+    const auto box = testsupport::Messaggi().Messaggi().last();
+    EXPECT_EQ(box.titolo, "Errore n°76");
+    EXPECT_TRUE(box.testo.contains("«Impossibile trovare il percorso»")) << box.testo.toStdString();
+    EXPECT_TRUE(box.testo.contains(file + "/Nuovo")) << box.testo.toStdString();
+    EXPECT_TRUE(box.testo.contains(
+        QString::fromLocal8Bit(std::make_error_code(std::errc::not_a_directory).message())));
 }
