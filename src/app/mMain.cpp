@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -105,6 +106,10 @@ mMain::mMain(const QStringList& argomenti, QWidget* parent) : QMainWindow(parent
     if (const QScreen* schermo = QGuiApplication::primaryScreen())
         if (schermo->size() == QSize(800, 600))
             setWindowState(windowState() | Qt::WindowMaximized);
+    // F1 anywhere in the main window and its project windows: the help.
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+    f1->setObjectName("scHelp");
+    connect(f1, &QShortcut::activated, this, &mMain::mnHelpInLinea_Click);
     CreaRegistro();
     RiempiNomiIniziali();
     MostraGruppoZoom(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QUrl;
@@ -22,8 +23,15 @@ QString CartellaDocumenti();
 // A wait that keeps the event loop (painting, timers) alive.
 void Attendi(int millisecondi);
 
+// Starts a desktop hand-off program (xdg-open, xdg-email) and waits for it
+// a moment with the event loop running. Returns its exit code when it ended
+// within the wait, 0 when it is still running (it took the request), -1
+// when it could not be started.
+int AvviaConsegna(const QString& programma, const QStringList& argomenti, int attesaMs = 4000);
+
 // Opens a web address or a file with the desktop's handler. Returns false
-// when no handler took it.
+// when no handler took it (for a web address also when the desktop's
+// opener found no browser).
 bool ApriConApplicazione(const QUrl& indirizzo);
 // Tests replace the desktop hand-off; nullptr restores it.
 void ImpostaApertura(std::function<bool(const QUrl&)> apertura);

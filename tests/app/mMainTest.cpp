@@ -4,6 +4,7 @@
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/NomiIniziali.h"
+#include "app/mHelp.h"
 #include "app/mLogo.h"
 #include "app/mUnitaDiMisura.h"
 #include "platform/Errore.h"
@@ -18,6 +19,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -36,7 +39,11 @@ protected:
         platform::ImpostaCartellaProgramma(testsupport::CartellaTemporanea());
         LeggiINI();
     }
-    void TearDown() override { IMPOSTAZIONI.LINGUA = 0; }
+    void TearDown() override
+    {
+        ChiudiFinestraHelp();
+        IMPOSTAZIONI.LINGUA = 0;
+    }
 
     // Texts of the visible items of a menu, separators as "-".
     static QStringList vociVisibili(QMenu* menu)
@@ -195,21 +202,26 @@ TEST_F(mMainTest, HelpOpensThePageOfTheLanguageAtTheKeyword)
     IMPOSTAZIONI.LINGUA = 3000;
     mMain m;
     m.mnHelpInLinea_Click();
-    ASSERT_EQ(aperti.size(), 1);
-    EXPECT_TRUE(aperti[0].path().endsWith("/help/HelpGB.html"));
-    EXPECT_EQ(aperti[0].fragment(), "sommario");
+    ASSERT_NE(FinestraHelp(false), nullptr);
+    QUrl mostrata = FinestraHelp(false)->Browser()->source();
+    EXPECT_TRUE(mostrata.path().endsWith("/help/HelpGB.html"));
+    EXPECT_EQ(mostrata.fragment(), "sommario");
+    EXPECT_TRUE(FinestraHelp(false)->isVisible());
 
     IMPOSTAZIONI.HELP.chop(1); // a folder typed without its trailing "/"
-    aperti.clear();
-    m.mnHelpInLinea_Click();
-    ASSERT_EQ(aperti.size(), 1);
-    EXPECT_TRUE(aperti[0].path().endsWith("/help/HelpGB.html"));
+    ChiudiFinestraHelp();
+    // F1 in the main window (and in its project windows) is the same command.
+    m.findChild<QShortcut*>("scHelp")->activated();
+    ASSERT_NE(FinestraHelp(false), nullptr);
+    EXPECT_TRUE(FinestraHelp(false)->Browser()->source().path().endsWith("/help/HelpGB.html"));
 
     IMPOSTAZIONI.LINGUA = 0; // HelpIT.html is missing
+    ChiudiFinestraHelp();
     testsupport::Messaggi().Prevedi(platform::rOK);
     m.mnHelpInLinea_Click();
     EXPECT_TRUE(testsupport::Messaggi().Messaggi().at(0).testo.contains("HelpIT.html"));
-    EXPECT_EQ(aperti.size(), 1);
+    EXPECT_EQ(FinestraHelp(false), nullptr);
+    EXPECT_TRUE(aperti.isEmpty()); // no browser is needed
 }
 
 TEST_F(mMainTest, WebAddressWithoutHandlerGivesAClearMessage)

@@ -4,6 +4,7 @@
 #include "app/DatabaseProgetto.h"
 #include "app/Impostazioni.h"
 #include "app/TabellaStringhe.h"
+#include "app/mHelp.h"
 #include "app/mMain.h"
 #include "app/modGenerale.h"
 #include "db/Database.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -281,16 +283,13 @@ TEST_F(mOpzioniTest, F1OpensTheHelpOfTheDialog)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<html></html>");
     f.close();
-    QUrl aperto;
-    platform::ImpostaApertura([&](const QUrl& u) {
-        aperto = u;
-        return true;
-    });
     auto d = senzaProgetto();
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(d.get(), &f1);
     EXPECT_TRUE(f1.isAccepted());
-    EXPECT_EQ(aperto.fragment(), AncoraHelp("Maschera Opzioni"));
+    ASSERT_NE(FinestraHelp(false), nullptr);
+    EXPECT_EQ(FinestraHelp(false)->Browser()->source().fragment(), AncoraHelp("Maschera Opzioni"));
+    ChiudiFinestraHelp();
 }
 
 TEST_F(mOpzioniTest, TheCommandShowsTheDialogThenTheProjectRereadsItsPressureDrop)
