@@ -69,6 +69,9 @@ InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente)
     if (mMain* m = FinestraPrincipale()) {
         QMdiSubWindow* sotto = m->areaMdi()->addSubWindow(finestra);
         sotto->setAttribute(Qt::WA_DeleteOnClose);
+        // Its normal size, which a maximised window goes back to when restored.
+        const QSize area = m->areaMdi()->viewport()->size();
+        sotto->resize((area * 3 / 4).expandedTo(DimensioniMinimeProgetto));
         sotto->show();
         m->areaMdi()->setActiveSubWindow(sotto);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -9,6 +10,9 @@ namespace app
 
 class InterfacciaProgetto;
 class mGestioneProgetti;
+
+// The least normal size of a project window (restored from maximised).
+inline constexpr QSize DimensioniMinimeProgetto{720, 480};
 
 // The files of a project folder: the project database and the four
 // graphic databases (".dbf" + ".ndx").

@@ -16,6 +16,7 @@ constexpr const char* PERCORSI = "PERCORSI";
 constexpr const char* OPZIONI = "OPZIONI";
 constexpr const char* RECENTI = "RECENTI";
 constexpr const char* GENERALI = "GENERALI";
+constexpr const char* FINESTRA = "FINESTRA";
 
 bool comeBooleano(const QString& testo)
 {
@@ -123,6 +124,8 @@ void LeggiINI()
     }
     ConGestioneErrori(etichetta, [&] { s.PROG1 = leggi(GENERALI, "PROG1", ""); });
     ConGestioneErrori(etichetta, [&] { s.PROG2 = leggi(GENERALI, "PROG2", ""); });
+    s.GEOMETRIA = leggi(FINESTRA, "GEOMETRIA", "");
+    s.STATOFINESTRA = leggi(FINESTRA, "STATO", "");
 }
 
 bool ScriviINI()
@@ -144,6 +147,10 @@ bool ScriviINI()
     ini.Scrivi(RECENTI, "RECENTE4", s.RECENTE4);
     ini.Scrivi(GENERALI, "PROG1", s.PROG1);
     ini.Scrivi(GENERALI, "PROG2", s.PROG2);
+    if (!s.GEOMETRIA.isEmpty())
+        ini.Scrivi(FINESTRA, "GEOMETRIA", s.GEOMETRIA);
+    if (!s.STATOFINESTRA.isEmpty())
+        ini.Scrivi(FINESTRA, "STATO", s.STATOFINESTRA);
     return ini.Salva();
 }
 

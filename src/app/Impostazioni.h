@@ -19,6 +19,8 @@ struct Impostazioni {
     int LINGUA = 0; // language offset: 0, 1000, ... 9000
     QString RECENTE1, RECENTE2, RECENTE3, RECENTE4;
     QString PROG1, PROG2;
+    // The main window's geometry and state as Qt saves them (base64).
+    QString GEOMETRIA, STATOFINESTRA;
 
     QString& Recente(int i); // 0..3 -> RECENTE1..RECENTE4
 };

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <system_error>
@@ -274,4 +275,17 @@ TEST_F(GestioneLavoriTest, NewProjectThatCannotBeMadeKeepsTheOpenProjects)
     EXPECT_TRUE(box.testo.contains(file + "/Nuovo")) << box.testo.toStdString();
     EXPECT_TRUE(box.testo.contains(
         QString::fromLocal8Bit(std::make_error_code(std::errc::not_a_directory).message())));
+}
+
+// A project window restored from maximised keeps a size to work in.
+TEST_F(GestioneLavoriTest, RestoredProjectWindowHasAUsableSize)
+{
+    InterfacciaProgetto* p = ApriLavoro(progetto("Scuola"));
+    ASSERT_NE(p, nullptr);
+    auto* sotto = qobject_cast<QMdiSubWindow*>(p->Finestra()->parentWidget());
+    ASSERT_NE(sotto, nullptr);
+    sotto->showMaximized();
+    sotto->showNormal();
+    EXPECT_GE(sotto->width(), DimensioniMinimeProgetto.width());
+    EXPECT_GE(sotto->height(), DimensioniMinimeProgetto.height());
 }

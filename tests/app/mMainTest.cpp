@@ -4,6 +4,7 @@
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/NomiIniziali.h"
+#include "app/RegistroLavori.h"
 #include "app/mHelp.h"
 #include "app/mLogo.h"
 #include "app/mUnitaDiMisura.h"
@@ -97,6 +98,17 @@ TEST_F(mMainTest, ZoomGroupAndPrintHiddenWithoutProjectAndDoNothing)
         m.tlbComandi_ButtonClick(chiave); // no active project: nothing happens
     }
     EXPECT_TRUE(m.azione("esci")->isVisible());
+}
+
+TEST_F(mMainTest, SaveButtonIsEnabledOnlyWhileAProjectIsOpen)
+{
+    mMain m;
+    EXPECT_TRUE(m.azione("salva")->isVisible());
+    EXPECT_FALSE(m.azione("salva")->isEnabled());
+    AbilitaComandiLavoro(true);
+    EXPECT_TRUE(m.azione("salva")->isEnabled());
+    AbilitaComandiLavoro(false);
+    EXPECT_FALSE(m.azione("salva")->isEnabled());
 }
 
 TEST_F(mMainTest, ToolbarDispatchesToTheActiveProjectByExactKey)
@@ -305,4 +317,25 @@ TEST_F(mMainTest, ShowingTheWindowRunsItsFirstActivation)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(aperte, QStringList({"/lavori/Casa"}));
+}
+
+// The main window opens large enough for a project window's page bar, and
+// the size and state it was left at come back at the next start.
+TEST_F(mMainTest, GeometryIsRememberedInTheSettings)
+{
+    {
+        mMain m;
+        EXPECT_GE(m.height(), 8145 / 15 + 200);
+        m.show();
+        m.resize(900, 700);
+        m.close();
+    }
+    EXPECT_FALSE(IMPOSTAZIONI.GEOMETRIA.isEmpty());
+    const Impostazioni scritte = IMPOSTAZIONI;
+    IMPOSTAZIONI = Impostazioni{};
+    LeggiINI();
+    EXPECT_EQ(IMPOSTAZIONI.GEOMETRIA, scritte.GEOMETRIA);
+    EXPECT_EQ(IMPOSTAZIONI.STATOFINESTRA, scritte.STATOFINESTRA);
+    mMain m2;
+    EXPECT_EQ(m2.size(), QSize(900, 700));
 }
