@@ -70,10 +70,10 @@ TEST_F(mMainTest, FileMenuInItalianAndEnglish)
 
     IMPOSTAZIONI.LINGUA = 1000;
     m.Form_Activate();
-    EXPECT_EQ(vociVisibili(m.menu("mnFile")), QStringList({"New", "Open", "-", "Exit"}));
-    EXPECT_EQ(m.menu("mnFile")->title(), "File");
-    EXPECT_EQ(m.menu("mnHelp")->title(), "Help");
-    EXPECT_EQ(m.azione("mnWeb")->text(), "Connect to Web");
+    EXPECT_EQ(vociVisibili(m.menu("mnFile")), QStringList({"&New", "&Open", "-", "&Exit"}));
+    EXPECT_EQ(m.menu("mnFile")->title(), "&File");
+    EXPECT_EQ(m.menu("mnHelp")->title(), "&Help");
+    EXPECT_EQ(m.azione("mnWeb")->text(), "&Connect to Web");
     EXPECT_EQ(m.azione("esci")->toolTip(), "Exit program");
     EXPECT_EQ(m.azione("Zoom Adatta")->toolTip(), "Zoom 100%");
 }
