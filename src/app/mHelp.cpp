@@ -1,5 +1,6 @@
 #include "app/mHelp.h"
 
+#include "app/Impostazioni.h"
 #include "app/mMain.h"
 #include "app/modGenerale.h"
 
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <iterator>
 
 namespace app
 {
@@ -70,9 +72,26 @@ mHelp::mHelp(QWidget* parent) : QMainWindow(parent, Qt::Window)
 
 void mHelp::Traduci()
 {
-    indietro_->setText(TestoProprio(QStringLiteral("Indietro"), QStringLiteral("Back")));
-    avanti_->setText(TestoProprio(QStringLiteral("Avanti"), QStringLiteral("Forward")));
-    inizio_->setText(TestoProprio(QStringLiteral("Inizio"), QStringLiteral("Home")));
+    // In the language of the help page shown (one per language group).
+    struct Testi {
+        const char* file;
+        const char* indietro;
+        const char* avanti;
+        const char* inizio;
+    };
+    static const Testi testi[] = {{"HelpIT.html", "Indietro", "Avanti", "Inizio"},
+                                  {"HelpFR.html", "Précédent", "Suivant", "Accueil"},
+                                  {"HelpES.html", "Atrás", "Adelante", "Inicio"},
+                                  {"HelpRU.html", "Înapoi", "Înainte", "Acasă"},
+                                  {"HelpGB.html", "Back", "Forward", "Home"}};
+    const QString file = NomeFileHelp(IMPOSTAZIONI.LINGUA);
+    const Testi* t = &testi[std::size(testi) - 1];
+    for (const Testi& candidato : testi)
+        if (file == QLatin1String(candidato.file))
+            t = &candidato;
+    indietro_->setText(QString::fromUtf8(t->indietro));
+    avanti_->setText(QString::fromUtf8(t->avanti));
+    inizio_->setText(QString::fromUtf8(t->inizio));
 }
 
 void mHelp::MostraPagina(const QString& file, const QString& ancora)

@@ -29,7 +29,7 @@ public:
     QAction* Avanti() const { return avanti_; }
     QAction* Inizio() const { return inizio_; }
 
-    // Captions of the buttons in the interface language.
+    // Captions of the buttons in the language of the help page.
     void Traduci();
 
 private:

@@ -46,13 +46,14 @@ TEST_F(mHelpTest, OpensOfflineOnThePageOfEachLanguageGroup)
         int lingua;
         const char* file;
         const char* titolo;
-    } casi[] = {{0, "HelpIT.html", "Guida per l'utente"},
-                {1000, "HelpGB.html", "User guide"},
-                {2000, "HelpFR.html", "Guide de l'utilisateur"},
-                {3000, "HelpGB.html", "User guide"},
-                {4000, "HelpES.html", "Guía del usuario"},
-                {8000, "HelpRU.html", "Ghidul utilizatorului"},
-                {9000, "HelpGB.html", "User guide"}};
+        const char* indietro;
+    } casi[] = {{0, "HelpIT.html", "Guida per l'utente", "Indietro"},
+                {1000, "HelpGB.html", "User guide", "Back"},
+                {2000, "HelpFR.html", "Guide de l'utilisateur", "Précédent"},
+                {3000, "HelpGB.html", "User guide", "Back"},
+                {4000, "HelpES.html", "Guía del usuario", "Atrás"},
+                {8000, "HelpRU.html", "Ghidul utilizatorului", "Înapoi"},
+                {9000, "HelpGB.html", "User guide", "Back"}};
     for (const auto& c : casi) {
         IMPOSTAZIONI.LINGUA = c.lingua;
         ApriHelp(QStringLiteral("Maschera Opzioni"));
@@ -63,6 +64,7 @@ TEST_F(mHelpTest, OpensOfflineOnThePageOfEachLanguageGroup)
         EXPECT_TRUE(h->windowTitle().endsWith(QString::fromUtf8(c.titolo)))
             << h->windowTitle().toStdString();
         EXPECT_TRUE(h->isVisible());
+        EXPECT_EQ(h->Indietro()->text(), QString::fromUtf8(c.indietro));
         EXPECT_GT(h->Browser()->verticalScrollBar()->value(), 0) << "not at the anchor";
         ChiudiFinestraHelp();
     }
