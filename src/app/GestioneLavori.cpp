@@ -198,9 +198,11 @@ void CancellaTutto(const QString& cartella)
 {
     for (const QString& nome : FileDelProgetto()) {
         const QString file = AggiungiBarra(cartella) + nome;
-        if (QFileInfo(file).isFile() && !QFile::remove(file))
-            throw platform::Errore(platform::codici::PermessoNegato,
-                                   QStringLiteral("Impossibile cancellare ") + file);
+        std::error_code codice;
+        if (QFileInfo(file).isFile())
+            std::filesystem::remove(file.toStdString(), codice);
+        if (codice)
+            throw platform::ErroreFile(file, codice);
     }
 }
 
@@ -231,9 +233,10 @@ void NuovoLavoro2()
     ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
     const bool pronto = ConGestioneErrori(etichetta, [&] {
         CancellaTutto(cartella);
-        if (!QFile::rename(copia, fileDb))
-            throw platform::Errore(platform::codici::AccessoPercorso,
-                                   QStringLiteral("Impossibile creare ") + fileDb);
+        std::error_code codice;
+        std::filesystem::rename(copia.toStdString(), fileDb.toStdString(), codice);
+        if (codice)
+            throw platform::ErroreFile(fileDb, codice);
         QFile(fileDb).setPermissions(QFile(fileDb).permissions() | QFileDevice::WriteOwner);
     });
     if (!pronto) {

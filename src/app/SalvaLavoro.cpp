@@ -78,20 +78,24 @@ void copiaFile(const QString& origine, const QString& destinazione)
     QFile sorgente(origine);
     if (!sorgente.open(QIODevice::ReadOnly))
         errore(platform::codici::FileNonTrovato,
-               QStringLiteral("Impossibile leggere %1: %2").arg(origine, sorgente.errorString()));
+               TestoProprio(QStringLiteral("Impossibile leggere %1: %2"),
+                            QStringLiteral("Cannot read %1: %2"))
+                   .arg(origine, sorgente.errorString()));
     QSaveFile copia(destinazione);
     if (!copia.open(QIODevice::WriteOnly))
-        errore(
-            platform::codici::PermessoNegato,
-            QStringLiteral("Impossibile scrivere %1: %2").arg(destinazione, copia.errorString()));
+        errore(platform::codici::PermessoNegato,
+               TestoProprio(QStringLiteral("Impossibile scrivere %1: %2"),
+                            QStringLiteral("Cannot write %1: %2"))
+                   .arg(destinazione, copia.errorString()));
     QByteArray blocco;
     while (!(blocco = sorgente.read(1 << 20)).isEmpty())
         if (copia.write(blocco) != blocco.size())
             break;
     if (sorgente.error() != QFileDevice::NoError || !copia.commit())
-        errore(
-            platform::codici::PermessoNegato,
-            QStringLiteral("Impossibile scrivere %1: %2").arg(destinazione, copia.errorString()));
+        errore(platform::codici::PermessoNegato,
+               TestoProprio(QStringLiteral("Impossibile scrivere %1: %2"),
+                            QStringLiteral("Cannot write %1: %2"))
+                   .arg(destinazione, copia.errorString()));
 }
 
 void salva(InterfacciaProgetto& progetto)
@@ -149,11 +153,14 @@ public:
             QDir(cartella_).filePath(QStringLiteral(".salva-vecchio-XXXXXX")));
         if (!riparo_->isValid())
             errore(platform::codici::PermessoNegato,
-                   QStringLiteral("Impossibile scrivere in %1").arg(cartella_));
+                   TestoProprio(QStringLiteral("Impossibile scrivere in %1"),
+                                QStringLiteral("Cannot write in %1"))
+                       .arg(cartella_));
         spostati_ = sposta(cartella_, riparo_->path(), nomi);
         if (spostati_.size() != nomi.size())
             errore(platform::codici::PermessoNegato,
-                   QStringLiteral("Impossibile spostare %1")
+                   TestoProprio(QStringLiteral("Impossibile spostare %1"),
+                                QStringLiteral("Cannot move %1"))
                        .arg(QDir(cartella_).filePath(nomi.at(spostati_.size()))));
     }
 
@@ -278,17 +285,23 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
         const QString genitore = QFileInfo(nuova).absolutePath();
         if (!QDir().mkpath(genitore))
             errore(platform::codici::PercorsoNonTrovato,
-                   QStringLiteral("Impossibile creare la cartella %1").arg(genitore));
+                   TestoProprio(QStringLiteral("Impossibile creare la cartella %1"),
+                                QStringLiteral("Cannot create the folder %1"))
+                       .arg(genitore));
         appoggio = std::make_unique<QTemporaryDir>(
             QDir(genitore).filePath("." + QFileInfo(nuova).fileName() + ".salva-XXXXXX"));
         if (!appoggio->isValid())
             errore(platform::codici::PermessoNegato,
-                   QStringLiteral("Impossibile scrivere in %1").arg(genitore));
+                   TestoProprio(QStringLiteral("Impossibile scrivere in %1"),
+                                QStringLiteral("Cannot write in %1"))
+                       .arg(genitore));
         for (const QString& nome : file) {
             const QString origine = QDir(vecchia).filePath(nome);
             if (!QFileInfo(origine).isFile())
                 errore(platform::codici::FileNonTrovato,
-                       QStringLiteral("Il file %1 del progetto manca.").arg(origine));
+                       TestoProprio(QStringLiteral("Il file %1 del progetto manca."),
+                                    QStringLiteral("The project file %1 is missing."))
+                           .arg(origine));
             copiaFile(origine, QDir(appoggio->path()).filePath(nome));
         }
     } catch (const std::exception& e) {
@@ -318,11 +331,14 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
             precedente.MettiDaParte();
         else if (!QDir().mkpath(nuova))
             errore(platform::codici::PercorsoNonTrovato,
-                   QStringLiteral("Impossibile creare la cartella %1").arg(nuova));
+                   TestoProprio(QStringLiteral("Impossibile creare la cartella %1"),
+                                QStringLiteral("Cannot create the folder %1"))
+                       .arg(nuova));
         inseriti = sposta(appoggio->path(), nuova, file);
         if (inseriti.size() != file.size())
             errore(platform::codici::PermessoNegato,
-                   QStringLiteral("Impossibile scrivere %1")
+                   TestoProprio(QStringLiteral("Impossibile scrivere %1"),
+                                QStringLiteral("Cannot write %1"))
                        .arg(QDir(nuova).filePath(file.at(inseriti.size()))));
     } catch (const std::exception& e) {
         QString motivo = QString::fromStdString(e.what());
