@@ -79,7 +79,8 @@ int AvviaConsegna(const QString& programma, const QStringList& argomenti, int at
     // Not owned: a hand-off still running when the program ends is left
     // alone (a QProcess that is destroyed kills its process).
     auto* processo = new QProcess;
-    processo->setProcessChannelMode(QProcess::ForwardedChannels);
+    processo->setStandardOutputFile(QProcess::nullDevice());
+    processo->setStandardErrorFile(QProcess::nullDevice());
     QEventLoop attesa;
     QObject::connect(processo, &QProcess::finished, &attesa, &QEventLoop::quit);
     QObject::connect(processo, &QProcess::errorOccurred, &attesa, &QEventLoop::quit);
