@@ -59,6 +59,12 @@ QString CartellaConfigurazione()
     return conBarra(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
+QString CartellaDatiUtente()
+{
+    return conBarra(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+           QStringLiteral("Kestrel Vane/");
+}
+
 QString CartellaDocumenti()
 {
     QString cartella = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

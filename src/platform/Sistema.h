@@ -16,6 +16,11 @@ void ImpostaCartellaProgramma(const QString& cartella);
 // The folder of the per-user settings ($XDG_CONFIG_HOME, default ~/.config).
 QString CartellaConfigurazione();
 
+// The program's folder among the user's data ($XDG_DATA_HOME, default
+// ~/.local/share, then the program's name), with a trailing "/": what the
+// program makes on its own and cannot keep beside itself.
+QString CartellaDatiUtente();
+
 // The user's documents folder (the desktop's own, under the home), with a
 // trailing "/". The program's default projects folder lies in it.
 QString CartellaDocumenti();

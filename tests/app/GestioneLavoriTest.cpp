@@ -170,6 +170,8 @@ TEST_F(GestioneLavoriTest, MissingMasterLeavesTheOldProjectWhole)
     scrivi(cartella + "/DBCMain.dbf", "disegno");
     QFile::remove(IMPOSTAZIONI.MASTER + NomeFileMaster);
     IMPOSTAZIONI.MASTER = "/proc/non-scrivibile/"; // cannot be made again
+    scrivi(base + "/file-dati");                   // nor among the user's data
+    qputenv("XDG_DATA_HOME", (base + "/file-dati").toUtf8());
     scegli("Casa");
     testsupport::Messaggi().Prevedi(platform::rSi);     // overwrite?
     testsupport::Messaggi().Prevedi(platform::rIgnora); // the failed copy
