@@ -33,6 +33,8 @@ constexpr int DivisionePerZero = 11;
 constexpr int ErroreInterno = 51;
 constexpr int TipoNonCorrispondente = 13;
 constexpr int FileNonTrovato = 53;
+constexpr int ErroreDispositivo = 57;
+constexpr int DiscoPieno = 61;
 constexpr int PermessoNegato = 70;
 constexpr int AccessoPercorso = 75;
 constexpr int PercorsoNonTrovato = 76;
@@ -42,8 +44,6 @@ constexpr int RisorsaNonTrovata = 326;
 constexpr int ValoreProprietaNonValido = 380;
 constexpr int NomeFileNonValido = 52;
 constexpr int FileGiaEsistente = 58;
-constexpr int DiscoPieno = 61;
-constexpr int ErroreIO = 57;
 constexpr int TroppiFile = 67;
 } // namespace codici
 
@@ -68,7 +68,7 @@ inline Errore ErroreFile(const QString& percorso, const std::error_code& codice)
     else if (codice == std::errc::too_many_files_open)
         numero = codici::TroppiFile;
     else if (codice == std::errc::io_error)
-        numero = codici::ErroreIO;
+        numero = codici::ErroreDispositivo;
     return Errore(
         numero, QStringLiteral("«%1»: %2").arg(percorso, QString::fromLocal8Bit(codice.message())));
 }
