@@ -9,6 +9,7 @@
 #include "canvas/Canvas.h"
 #include "canvas/Prompt.h"
 #include "db/Database.h"
+#include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
 #include "engine/VistaDisegno.h"
 #include "project/RegistroEstensioni.h"
