@@ -9,12 +9,16 @@
 #include "canvas/ComandiVista.h"
 #include "canvas/ComandiZone.h"
 #include "canvas/Prompt.h"
+#include "db/DataControl.h"
+#include "db/Database.h"
 #include "engine/DrawingEngine.h"
 #include "engine/VistaDisegno.h"
 #include "graphicdb/Geometria.h"
 #include "graphicdb/RecordGrafici.h"
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
+#include "project/EstensioneMancante.h"
+#include "project/EstensioneRete.h"
 #include "project/RegistroEstensioni.h"
 #include "project/mProgetto.h"
 #include "ui/buttonbar/sdBar.h"
@@ -160,6 +164,25 @@ QAction* Canvas::ApriPopup(const QString& nome)
         p_.IDUSPSelezionato.clear();
     }
     return nullptr;
+}
+
+void Canvas::AzzeraCalcoloTubi()
+{
+    try {
+        if (auto* rete = p_.Estensione<project::EstensioneRete>()) {
+            rete->AzzeraCalcoloTubi();
+            return;
+        }
+    } catch (const project::EstensioneMancante&) {
+    }
+    {
+        db::Database dbLavoro(p_.NomeFileLavoro());
+        db::Transaction tx(dbLavoro);
+        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubiCalcolo"));
+        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
+        tx.Commit();
+    }
+    app::IgnoraErrori([this] { p_.DataDatiTubazioni().Refresh(); });
 }
 
 // --- Labels ---------------------------------------------------------------------

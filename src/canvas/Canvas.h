@@ -101,6 +101,10 @@ public:
     ComandiPilastri& Pilastri() { return *pilastri_; }
     ComandiVista& Vista() { return *vista_; }
 
+    // Invalidates the network calculation: the network subsystem's own
+    // reset when it is installed, else its result tables are emptied.
+    void AzzeraCalcoloTubi();
+
     // Shows or hides the outline labels of the drawing page.
     void MostraEtichetteLocale(bool visibili);
     // Writes a label of the window (found by name) when it exists.

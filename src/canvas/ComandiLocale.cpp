@@ -238,12 +238,7 @@ void ComandiLocale::mnCancellaLocale_Click()
     p.AggiornaStatoMenu();
     p.RidisegnaTutto();
     p.EvidenziaZona = evidenzia;
-    try {
-        if (auto* rete = p.Estensione<project::EstensioneRete>())
-            rete->AzzeraCalcoloTubi();
-    } catch (const project::EstensioneMancante&) {
-        // No network subsystem yet: its tables were emptied above.
-    }
+    c_.AzzeraCalcoloTubi();
 }
 
 } // namespace canvas

@@ -156,19 +156,9 @@ void ComandiZone::mnCancellaZona_Click()
         if (!id.isEmpty()) {
             CancellaLayerZona(id);
             p.RinumeraZone();
-            try {
-                if (auto* rete = p.Estensione<project::EstensioneRete>())
-                    rete->AzzeraCalcoloTubi();
-            } catch (const project::EstensioneMancante&) {
-                db::Database dbLavoro(p.NomeFileLavoro());
-                db::Transaction tx(dbLavoro);
-                dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubiCalcolo"));
-                dbLavoro.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
-                tx.Commit();
-            }
+            c_.AzzeraCalcoloTubi();
         }
         p.EvidenziaZona = evidenzia;
-        app::IgnoraErrori([&] { p.DataDatiTubazioni().Refresh(); });
     }
     p.RidisegnaTutto();
     AggiornaPerNumeroZone();
