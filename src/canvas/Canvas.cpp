@@ -15,6 +15,7 @@
 #include "engine/VistaDisegno.h"
 #include "graphicdb/Geometria.h"
 #include "graphicdb/RecordGrafici.h"
+#include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
 #include "project/EstensioneMancante.h"
@@ -77,6 +78,35 @@ void Canvas::Termina()
 {
     p_.ModoComando = 0;
     Prompt::Pulisci();
+}
+
+void Canvas::Avvia(qint16 modo, int prompt)
+{
+    InterrompiComando();
+    ImpostaModo(modo, prompt);
+}
+
+void Canvas::InterrompiComando()
+{
+    if (p_.PanAttivo)
+        vista_->Termina();
+    const qint16 modo = Modo();
+    if (modo == 0)
+        return;
+    if (modo == 1 || modo == 2) {
+        locale_->mnAnnullaInsLocale_Click();
+        return;
+    }
+    if (modo == 46) {
+        sottozone_->mnAnnullaDefinizione_Click();
+        return;
+    }
+    const auto it = passiEsterni_.constFind(modo);
+    if (it != passiEsterni_.constEnd() && it->destro)
+        it->destro();
+    graphicdb::SvuotaDisegnoAppoggio(p_.DBC(), p_.NomeDBGraficoAPP);
+    Termina();
+    p_.RidisegnaTutto();
 }
 
 void Canvas::RegistraModo(qint16 modo, PassiModo passi)

@@ -69,6 +69,10 @@ public:
     void ImpostaModo(qint16 modo, int prompt = 0);
     // Back to idle with the prompt cleared.
     void Termina();
+    // Starts a command: the one in progress (and panning) ends first, as
+    // its cancel would end it, so that nothing of it is left half-drawn.
+    void Avvia(qint16 modo, int prompt);
+    void InterrompiComando();
     // The steps of a mode of another subsystem.
     void RegistraModo(qint16 modo, PassiModo passi);
 

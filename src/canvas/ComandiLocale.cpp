@@ -62,8 +62,8 @@ void ComandiLocale::mnDisegnaLocale_Click()
 {
     project::mProgetto& p = c_.Progetto();
     StatoCanvas& s = c_.Stato();
+    c_.Avvia(1, 315);
     s.IDEntitaCorrente.clear();
-    c_.ImpostaModo(1, 315);
     graphicdb::ApriDatabase(p.DBC(), p.NomeDBGraficoMAIN);
     p.DBC().DbcLayerCorrente(QStringLiteral("LOCALE"));
     graphicdb::RilasciaDatabase(p.DBC());

@@ -28,7 +28,7 @@ namespace canvas
 
 void ComandiZone::mnCreaZona_Click()
 {
-    c_.ImpostaModo(5, 327);
+    c_.Avvia(5, 327);
 }
 
 void ComandiZone::PrimoVertice(double x, double y)
