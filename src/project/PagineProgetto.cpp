@@ -156,7 +156,7 @@ void PagineProgetto::ImpostaPaginaDisegnoZone()
     rs["AreaDimensionata"] = p_.AreaDimensionata;
     rs.Update();
     p_.lblDatiGenerali()->setText(app::CaricaTesto(TitoloPagina(Pagina::DisegnoZone)));
-    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::DisegnoZone)); // a language change translates it again
+    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::DisegnoZone));
     p_.SelezioneAttiva = false;
     StileZone("1");
 }
@@ -170,7 +170,7 @@ void PagineProgetto::ImpostaPaginaDati(int pagina)
     p_.InizializzaDisegnoPagina();
     dati.Refresh();
     p_.lblDatiGenerali()->setText(app::CaricaTesto(TitoloPagina(pagina)));
-    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(pagina)); // a language change translates it again
+    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(pagina));
     StileZone("7");
 }
 
@@ -178,7 +178,7 @@ void PagineProgetto::ImpostaPaginaDisegnoUSP()
 {
     Inizio(Pagina::DisegnoUSP);
     p_.lblDatiGenerali()->setText(app::CaricaTesto(TitoloPagina(Pagina::DisegnoUSP)));
-    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::DisegnoUSP)); // a language change translates it again
+    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::DisegnoUSP));
     StileZone("7");
     p_.IDUSPSelezionato.clear();
 }
@@ -187,7 +187,7 @@ void PagineProgetto::ImpostaPaginaDisegnoTubi()
 {
     Inizio(Pagina::DisegnoTubi);
     p_.lblDatiGenerali()->setText(app::CaricaTesto(TitoloPagina(Pagina::DisegnoTubi)));
-    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::DisegnoTubi)); // a language change translates it again
+    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::DisegnoTubi));
     StileZone("7");
 }
 
@@ -195,7 +195,7 @@ void PagineProgetto::ImpostaPaginaCalcoloTubi()
 {
     Inizio(Pagina::CalcoloTubi);
     p_.lblDatiGenerali()->setText(app::CaricaTesto(TitoloPagina(Pagina::CalcoloTubi)));
-    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::CalcoloTubi)); // a language change translates it again
+    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::CalcoloTubi));
     // The supply network, also when its option was already selected.
     {
         const QSignalBlocker blocco(griglie_.Opzione(0));
