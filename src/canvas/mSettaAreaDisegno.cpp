@@ -262,12 +262,7 @@ void mSettaAreaDisegno::ApriFileRaster()
     }
     QImageReader lettore(file);
     const QSize d = lettore.size();
-    if (!d.isValid() || !lettore.canRead()) {
-        platform::MsgBox(app::CaricaTesto(524), platform::Pulsanti::OK);
-        TornaASenzaSfondo();
-        return;
-    }
-    if (qint64(d.width()) * d.height() > pixelMassimi) {
+    if (d.isValid() && qint64(d.width()) * d.height() > pixelMassimi) {
         platform::MsgBox(app::TestoProprio(QStringLiteral("L'immagine di %1 x %2 pixel è troppo "
                                                           "grande: al massimo %3 milioni di "
                                                           "pixel.")
@@ -280,6 +275,11 @@ void mSettaAreaDisegno::ApriFileRaster()
                                                .arg(d.height())
                                                .arg(pixelMassimi / (1024 * 1024))),
                          platform::Pulsanti::OK);
+        TornaASenzaSfondo();
+        return;
+    }
+    if (!d.isValid() || !lettore.canRead()) {
+        platform::MsgBox(app::CaricaTesto(524), platform::Pulsanti::OK);
         TornaASenzaSfondo();
         return;
     }
