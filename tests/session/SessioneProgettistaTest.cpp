@@ -51,9 +51,9 @@ TEST_F(Sessione, NewProjectOutlineAndZonesEachWithItsRows)
     EXPECT_TRUE(DisegnaZona(40, 0, 80, 40));
     EXPECT_FALSE(DisegnaZona(30, 30, 50, 50));
     EXPECT_TRUE(DisegnaZona(0, 40, 40, 70));
-    EXPECT_EQ(RigheZone(), (QStringList{"1|Z-1|40x40|1600|1|orientamento",
-                                        "2|Z-2|40x40|1600|1|orientamento",
-                                        "3|Z-3|40x30|1200|1|orientamento"}));
+    EXPECT_EQ(RigheZone(),
+              (QStringList{"1|Z-1|40x40|1600|1|orientamento", "2|Z-2|40x40|1600|1|orientamento",
+                           "3|Z-3|40x30|1200|1|orientamento"}));
     EXPECT_EQ(EntitaMain("4").size(), 3);
     EXPECT_EQ(p->DataDatiZone().Rs().RecordCount(), 3) << "the zone grid shows them";
     for (qint16 i = 2; i <= 4; ++i)
