@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -42,6 +43,28 @@ Canvas::Apertura& AperturaPopup()
     return apertura;
 }
 
+// Passes Esc pressed on the drawing to the canvas.
+class FiltroEsc : public QObject
+{
+public:
+    explicit FiltroEsc(std::function<void()> esc) : esc_(std::move(esc)) {}
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+            auto* vista = qobject_cast<engine::VistaDisegno*>(oggetto);
+            if (vista && !vista->InScelta()) {
+                esc_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    std::function<void()> esc_;
+};
+
 } // namespace
 
 Canvas::Canvas(project::mProgetto& progetto)
@@ -51,6 +74,12 @@ Canvas::Canvas(project::mProgetto& progetto)
       zone_(std::make_unique<ComandiZone>(*this)),
       sottozone_(std::make_unique<ComandiSottozone>(*this))
 {
+    filtroEsc_ = std::make_unique<FiltroEsc>([this] {
+        if (!EventiSospesi())
+            app::IgnoraErrori([this] { InterrompiComando(); });
+    });
+    if (QWidget* vista = p_.VistaDBC())
+        vista->installEventFilter(filtroEsc_.get());
 }
 
 Canvas::~Canvas() = default;

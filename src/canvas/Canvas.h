@@ -10,6 +10,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 
 namespace project
 {
@@ -130,6 +131,8 @@ private:
     std::unique_ptr<ComandiZone> zone_;
     std::unique_ptr<ComandiSottozone> sottozone_;
     QHash<qint16, PassiModo> passiEsterni_;
+    // Esc on the drawing (outside a pick) ends the command in progress.
+    std::unique_ptr<QObject> filtroEsc_;
     bool inAttesa_ = false;
 };
 

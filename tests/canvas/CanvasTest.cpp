@@ -207,3 +207,61 @@ TEST_F(Dispatch, FeedbackShowsTheCursorAndTheHeldSideLength)
 }
 
 } // namespace
+
+namespace
+{
+
+void Esc(QWidget* vista)
+{
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(vista, &k);
+}
+
+// Esc on the drawing ends the command in progress with nothing of it left.
+TEST_F(Dispatch, EscEndsTheCommandInProgress)
+{
+    C().Comando("mnDisegnaLocale");
+    Punta(0, 0);
+    Punta(30, 0);
+    Muovi(30, 20);
+    Esc(V());
+    EXPECT_EQ(Modo(), 0);
+    EXPECT_EQ(Prompt(), "");
+    EXPECT_TRUE(EntitaMain("1").isEmpty());
+    EXPECT_TRUE(EntitaDi(p->NomeDBGraficoAPP).isEmpty());
+
+    C().Comando("mnCreaZona");
+    Punta(10, 10);
+    Muovi(20, 20);
+    Esc(V());
+    EXPECT_EQ(Modo(), 0);
+    EXPECT_TRUE(EntitaDi(p->NomeDBGraficoAPP).isEmpty());
+    EXPECT_EQ(Conta("DatiZone"), 0);
+
+    p->mnPan_Click();
+    Esc(V());
+    EXPECT_FALSE(p->PanAttivo);
+    EXPECT_EQ(Prompt(), "");
+}
+
+TEST_F(Dispatch, DoubleClicksAndPointsOutsideTheAreaLeaveTheModesSound)
+{
+    C().Comando("mnCreaZona");
+    const QPointF pos = Pixel(10, 10);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                           QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, pos, V()->mapToGlobal(pos), Qt::LeftButton,
+                      t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(V(), &e);
+    }
+    EXPECT_EQ(Modo(), 6) << "the second click made a flat rectangle, refused";
+    EXPECT_EQ(Prompt(), Testo(277));
+    EXPECT_EQ(Conta("DatiZone"), 0);
+    // Corners beyond the drawing area are the designer's choice.
+    Punta(130, 130);
+    EXPECT_EQ(Modo(), 0);
+    EXPECT_EQ(Conta("DatiZone"), 1);
+}
+
+} // namespace
