@@ -208,12 +208,15 @@ QAction* Canvas::ApriPopup(const QString& nome)
     QPointer<project::mProgetto> vivo(&p_);
     p_.PopupAperto = true;
     QAction* scelta = AperturaPopup() ? AperturaPopup()(*menu) : menu->exec(QCursor::pos());
-    if (!vivo || scelta)
+    if (!vivo)
         return scelta;
-    // Dismissed: the click that closed the menu was the menu's own, so
-    // nothing is left to swallow; a unit marked for the menu goes back to
-    // normal display at once.
+    // The chosen command has run; when the menu was dismissed, the click
+    // that closed it was the menu's own. Either way no click is left to
+    // swallow.
     p_.PopupAperto = false;
+    if (scelta)
+        return scelta;
+    // A unit marked for a dismissed menu goes back to normal display.
     if (!p_.IDUSPSelezionato.isEmpty()) {
         app::IgnoraErrori([this] {
             graphicdb::ApriDatabase(p_.DBC(), p_.NomeDBGraficoCALID);

@@ -82,3 +82,28 @@ TEST_F(CancellaLocale, NoChangesNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CancellaLocale, ARowThatCannotGoLeavesRowsAndDrawingAsTheyWere)
+{
+    {
+        db::Database d(FileLavoro());
+        d.Execute("CREATE TRIGGER guasto BEFORE DELETE ON DatiZone "
+                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }
+    const QStringList prima = Istantanea();
+    p->EvidenziaZona = true;
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    testsupport::Messaggi().Prevedi(platform::rIgnora); // the error box
+    p->azione("mnCancellaLocale")->trigger();
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 2);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi()[1].testo.contains("disk full"))
+        << testsupport::Messaggi().Messaggi()[1].testo.toStdString();
+    EXPECT_EQ(Istantanea(), prima);
+    EXPECT_EQ(Valore("SELECT LocaleDisegnato FROM DatiGenerali").toInt(), 1);
+    EXPECT_TRUE(p->EvidenziaZona) << "given back";
+}
+
+} // namespace
