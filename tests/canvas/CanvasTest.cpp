@@ -265,3 +265,39 @@ TEST_F(Dispatch, DoubleClicksAndPointsOutsideTheAreaLeaveTheModesSound)
 }
 
 } // namespace
+
+namespace
+{
+
+// The idle right click opens the menu of the object under the cursor on
+// the page shown; an id read from the drawing reaches the query as a
+// bound value, quote and all.
+TEST_F(Dispatch, TheIdleRightClickOpensTheMenuOfTheObjectOnThePage)
+{
+    engine::DrawingEngine& dbc = p->DBC();
+    graphicdb::ApriDatabase(dbc, p->NomeDBGraficoCALID);
+    dbc.DbcLayerCorrente("0");
+    dbc.DbcInserisciBlocco("O'1", "CALIDORANA", 50, 50, 20, 4, 0, "");
+    dbc.DbcInserisciBlocco("S2", "CALIDORANA", 50, 80, 20, 4, 0, "");
+    graphicdb::RilasciaDatabase(dbc);
+    {
+        db::Database d(FileLavoro());
+        d.Execute("INSERT INTO LunghezzeStriscie (id_graficoStriscia) VALUES (?)", {"O'1"});
+    }
+    p->PaginaCorrente = project::Pagina::DatiCalid;
+    Destro(10, 10);
+    EXPECT_TRUE(menuAperti.isEmpty()) << "nothing under the cursor";
+    Destro(80, 80);
+    EXPECT_TRUE(menuAperti.isEmpty()) << "a strip without its row";
+    Destro(52, 51);
+    EXPECT_EQ(menuAperti, QStringList{"mnPopupCalidorana"});
+    EXPECT_EQ(C().Stato().IDCalidoranaSelezionata, "O'1");
+    EXPECT_EQ(p->dbDatiLunghezze().Rs().RecordCount(), 1);
+    EXPECT_FALSE(p->PopupAperto);
+    // The same click on the building page finds no annotation there.
+    p->PaginaCorrente = project::Pagina::DisegnoZone;
+    Destro(52, 51);
+    EXPECT_EQ(menuAperti.size(), 1);
+}
+
+} // namespace
