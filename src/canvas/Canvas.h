@@ -74,7 +74,10 @@ public:
     // its cancel would end it, so that nothing of it is left half-drawn.
     void Avvia(qint16 modo, int prompt);
     void InterrompiComando();
-    // The steps of a mode of another subsystem.
+    // The steps of a mode of another subsystem. A window makes all its
+    // subsystems' instances together, so a subsystem registers its modes
+    // when it first needs them (its starter, through Di), not while it is
+    // being made; its starter then calls Avvia.
     void RegistraModo(qint16 modo, PassiModo passi);
 
     // A refused point: beep, the refusal in the prompt line for a moment,
