@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -43,6 +44,28 @@ Canvas::Apertura& AperturaPopup()
     return apertura;
 }
 
+// Passes Esc pressed on the drawing to the canvas.
+class FiltroEsc : public QObject
+{
+public:
+    explicit FiltroEsc(std::function<void()> esc) : esc_(std::move(esc)) {}
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+            auto* vista = qobject_cast<engine::VistaDisegno*>(oggetto);
+            if (vista && !vista->InScelta()) {
+                esc_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    std::function<void()> esc_;
+};
+
 } // namespace
 
 Canvas::Canvas(project::mProgetto& progetto)
@@ -52,6 +75,12 @@ Canvas::Canvas(project::mProgetto& progetto)
       zone_(std::make_unique<ComandiZone>(*this)),
       sottozone_(std::make_unique<ComandiSottozone>(*this))
 {
+    filtroEsc_ = std::make_unique<FiltroEsc>([this] {
+        if (!EventiSospesi())
+            app::IgnoraErrori([this] { InterrompiComando(); });
+    });
+    if (QWidget* vista = p_.VistaDBC())
+        vista->installEventFilter(filtroEsc_.get());
     gruppi_ = std::make_unique<GruppiComandi>(*this);
 }
 
@@ -181,12 +210,15 @@ QAction* Canvas::ApriPopup(const QString& nome)
     QPointer<project::mProgetto> vivo(&p_);
     p_.PopupAperto = true;
     QAction* scelta = AperturaPopup() ? AperturaPopup()(*menu) : menu->exec(QCursor::pos());
-    if (!vivo || scelta)
+    if (!vivo)
         return scelta;
-    // Dismissed: the click that closed the menu was the menu's own, so
-    // nothing is left to swallow; a unit marked for the menu goes back to
-    // normal display at once.
+    // The chosen command has run; when the menu was dismissed, the click
+    // that closed it was the menu's own. Either way no click is left to
+    // swallow.
     p_.PopupAperto = false;
+    if (scelta)
+        return scelta;
+    // A unit marked for a dismissed menu goes back to normal display.
     if (!p_.IDUSPSelezionato.isEmpty()) {
         app::IgnoraErrori([this] {
             graphicdb::ApriDatabase(p_.DBC(), p_.NomeDBGraficoCALID);

@@ -10,6 +10,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 
 namespace project
 {
@@ -75,7 +76,10 @@ public:
     // its cancel would end it, so that nothing of it is left half-drawn.
     void Avvia(qint16 modo, int prompt);
     void InterrompiComando();
-    // The steps of a mode of another subsystem.
+    // The steps of a mode of another subsystem. A window makes all its
+    // subsystems' instances together, so a subsystem registers its modes
+    // when it first needs them (its starter, through Di), not while it is
+    // being made; its starter then calls Avvia.
     void RegistraModo(qint16 modo, PassiModo passi);
     // A menu or popup item handled by a command group of its own.
     void RegistraComando(const QString& voce, std::function<void()> gestore);
@@ -135,6 +139,8 @@ private:
     std::unique_ptr<ComandiZone> zone_;
     std::unique_ptr<ComandiSottozone> sottozone_;
     QHash<qint16, PassiModo> passiEsterni_;
+    // Esc on the drawing (outside a pick) ends the command in progress.
+    std::unique_ptr<QObject> filtroEsc_;
     bool inAttesa_ = false;
     QHash<QString, std::function<void()>> comandiEsterni_;
     std::unique_ptr<GruppiComandi> gruppi_; // last: its groups register on the above

@@ -207,3 +207,97 @@ TEST_F(Dispatch, FeedbackShowsTheCursorAndTheHeldSideLength)
 }
 
 } // namespace
+
+namespace
+{
+
+void Esc(QWidget* vista)
+{
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(vista, &k);
+}
+
+// Esc on the drawing ends the command in progress with nothing of it left.
+TEST_F(Dispatch, EscEndsTheCommandInProgress)
+{
+    C().Comando("mnDisegnaLocale");
+    Punta(0, 0);
+    Punta(30, 0);
+    Muovi(30, 20);
+    Esc(V());
+    EXPECT_EQ(Modo(), 0);
+    EXPECT_EQ(Prompt(), "");
+    EXPECT_TRUE(EntitaMain("1").isEmpty());
+    EXPECT_TRUE(EntitaDi(p->NomeDBGraficoAPP).isEmpty());
+
+    C().Comando("mnCreaZona");
+    Punta(10, 10);
+    Muovi(20, 20);
+    Esc(V());
+    EXPECT_EQ(Modo(), 0);
+    EXPECT_TRUE(EntitaDi(p->NomeDBGraficoAPP).isEmpty());
+    EXPECT_EQ(Conta("DatiZone"), 0);
+
+    p->mnPan_Click();
+    Esc(V());
+    EXPECT_FALSE(p->PanAttivo);
+    EXPECT_EQ(Prompt(), "");
+}
+
+TEST_F(Dispatch, DoubleClicksAndPointsOutsideTheAreaLeaveTheModesSound)
+{
+    C().Comando("mnCreaZona");
+    const QPointF pos = Pixel(10, 10);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                           QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, pos, V()->mapToGlobal(pos), Qt::LeftButton,
+                      t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(V(), &e);
+    }
+    EXPECT_EQ(Modo(), 6) << "the second click made a flat rectangle, refused";
+    EXPECT_EQ(Prompt(), Testo(277));
+    EXPECT_EQ(Conta("DatiZone"), 0);
+    // Corners beyond the drawing area are the designer's choice.
+    Punta(130, 130);
+    EXPECT_EQ(Modo(), 0);
+    EXPECT_EQ(Conta("DatiZone"), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// The idle right click opens the menu of the object under the cursor on
+// the page shown; an id read from the drawing reaches the query as a
+// bound value, quote and all.
+TEST_F(Dispatch, TheIdleRightClickOpensTheMenuOfTheObjectOnThePage)
+{
+    engine::DrawingEngine& dbc = p->DBC();
+    graphicdb::ApriDatabase(dbc, p->NomeDBGraficoCALID);
+    dbc.DbcLayerCorrente("0");
+    dbc.DbcInserisciBlocco("O'1", "CALIDORANA", 50, 50, 20, 4, 0, "");
+    dbc.DbcInserisciBlocco("S2", "CALIDORANA", 50, 80, 20, 4, 0, "");
+    graphicdb::RilasciaDatabase(dbc);
+    {
+        db::Database d(FileLavoro());
+        d.Execute("INSERT INTO LunghezzeStriscie (id_graficoStriscia) VALUES (?)", {"O'1"});
+    }
+    p->PaginaCorrente = project::Pagina::DatiCalid;
+    Destro(10, 10);
+    EXPECT_TRUE(menuAperti.isEmpty()) << "nothing under the cursor";
+    Destro(80, 80);
+    EXPECT_TRUE(menuAperti.isEmpty()) << "a strip without its row";
+    Destro(52, 51);
+    EXPECT_EQ(menuAperti, QStringList{"mnPopupCalidorana"});
+    EXPECT_EQ(C().Stato().IDCalidoranaSelezionata, "O'1");
+    EXPECT_EQ(p->dbDatiLunghezze().Rs().RecordCount(), 1);
+    EXPECT_FALSE(p->PopupAperto);
+    // The same click on the building page finds no annotation there.
+    p->PaginaCorrente = project::Pagina::DisegnoZone;
+    Destro(52, 51);
+    EXPECT_EQ(menuAperti.size(), 1);
+}
+
+} // namespace
