@@ -266,8 +266,11 @@ void mProprietaVestizione::Conferma()
 bool mProprietaVestizione::eventFilter(QObject* oggetto, QEvent* evento)
 {
     const auto t = evento->type();
+    const int numero = oggetto->property("Tag").toInt();
+    // The highlight follows its swatch when the layout places it.
+    if ((t == QEvent::Move || t == QEvent::Resize) && numero == indiceColore_)
+        shpHilite_->setGeometry(campioni_[size_t(numero - 1)]->geometry().adjusted(-3, -3, 3, 3));
     if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
-        const int numero = oggetto->property("Tag").toInt();
         if (numero >= 1 && numero <= 14) {
             ScegliColore(numero);
             if (t == QEvent::MouseButtonDblClick)
