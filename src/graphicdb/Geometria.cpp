@@ -50,17 +50,15 @@ double AreaDoppia(const ListaVertici& v)
     return a;
 }
 
-void CancellaTemporanei(engine::DrawingEngine& dbc, const QString& nomeDBApp,
-                        const QString& idPoligono, const QString& idPunto)
+void CancellaTemporanei(engine::DrawingEngine& dbc, const QString& idPoligono,
+                        const QString& idPunto)
 {
-    ApriDatabase(dbc, nomeDBApp);
     if (CercaEntitaEsatta(dbc, idPoligono))
         dbc.DbcCancellaRecord();
     CancellaRecordId(dbc, QStringLiteral("P"), idPoligono);
     if (CercaEntitaEsatta(dbc, idPunto))
         dbc.DbcCancellaRecord();
     dbc.DbcAggiorna();
-    RilasciaDatabase(dbc);
 }
 
 } // namespace
@@ -70,7 +68,9 @@ double ArrotondaDecimali(double v, int decimali)
     // Numerically when the digit that decides is clearly not a half; the
     // text form otherwise, so that 2.675 (stored a hair below) still goes
     // up as its decimal digits say.
-    const double scala = std::pow(10.0, decimali);
+    static const double potenze[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    const double scala =
+        decimali >= 0 && decimali <= 6 ? potenze[decimali] : std::pow(10.0, decimali);
     const double s = std::abs(v) * scala;
     if (s < 1e11) {
         const double frazione = s - std::floor(s);
@@ -87,14 +87,14 @@ short PuntoInternoLocale(engine::DrawingEngine& dbc, const QString& nomeDB,
     // A flat or missing outline has no inside.
     if (profilo.size() < 3 || AreaDoppia(profilo) == 0)
         return 0;
+    // One selection of the scratch database for the temporaries, the
+    // search and their removal: it is written once, on release.
     ApriDatabase(dbc, nomeDBApp);
-    dbc.DbcAggiungiPunto(QString(), x, y);
-    const QString idPunto = CampoTesto(dbc, "ID");
-    RilasciaDatabase(dbc);
-    QString idPoligono;
+    QString idPunto, idPoligono;
     short dentro = 0;
     try {
-        ApriDatabase(dbc, nomeDBApp);
+        dbc.DbcAggiungiPunto(QString(), x, y);
+        idPunto = CampoTesto(dbc, "ID");
         dbc.DbcIniziaPoligono(QString(), 7, QString());
         idPoligono = CampoTesto(dbc, "ID");
         for (const VerticePoligono& v : profilo)
@@ -108,10 +108,12 @@ short PuntoInternoLocale(engine::DrawingEngine& dbc, const QString& nomeDB,
             }
         }
     } catch (...) {
-        CancellaTemporanei(dbc, nomeDBApp, idPoligono, idPunto);
+        CancellaTemporanei(dbc, idPoligono, idPunto);
+        RilasciaDatabase(dbc);
         throw;
     }
-    CancellaTemporanei(dbc, nomeDBApp, idPoligono, idPunto);
+    CancellaTemporanei(dbc, idPoligono, idPunto);
+    RilasciaDatabase(dbc);
     return dentro;
 }
 
@@ -315,6 +317,10 @@ bool PiedeSulSegmento(double x1, double y1, double x2, double y2, double x, doub
 {
     const double dx = x2 - x1, dy = y2 - y1;
     if (dx == 0 && dy == 0)
+        return false;
+    // Farther than r from the segment's box: no foot can be near enough.
+    if (x < Minimo(x1, x2) - r || x > Massimo(x1, x2) + r || y < Minimo(y1, y2) - r ||
+        y > Massimo(y1, y2) + r)
         return false;
     const double c = dy * x1 - dx * y1;
     const double e = dx * x + dy * y;

@@ -56,16 +56,38 @@ IndiceEntita::Tipo TipoDi(const QString& descr)
     return IndiceEntita::Altro;
 }
 
+bool Uguali(int32_t a, const QByteArray& testoA, const IndiceEntita::Id& b)
+{
+    if (a != IndiceEntita::Id::NonNumerico && b.numero != IndiceEntita::Id::NonNumerico)
+        return a == b.numero;
+    if (a != IndiceEntita::Id::NonNumerico || b.numero != IndiceEntita::Id::NonNumerico)
+        return false; // a plain number never equals another text
+    return testoA == b.testo;
+}
+
 } // namespace
 
-const IndiceEntita* IndiceEntita::DelSelezionato(const engine::DrawingEngine& dbc)
+IndiceEntita::Id IndiceEntita::Id::Da(const QString& testo)
+{
+    Id id;
+    id.testo = testo.trimmed().toUtf8();
+    bool ok = false;
+    const int n = id.testo.toInt(&ok);
+    if (ok && n >= 0 && QByteArray::number(n) == id.testo)
+        id.numero = n;
+    return id;
+}
+
+const IndiceEntita& IndiceEntita::DelSelezionato(const engine::DrawingEngine& dbc)
 {
     const auto& db = dbc.Stato().db;
-    if (!db)
-        return nullptr;
+    if (!db) {
+        static const IndiceEntita vuoto;
+        return vuoto;
+    }
     IndiceEntita& indice = Registro().Di(db);
     indice.Aggiorna(*db);
-    return &indice;
+    return indice;
 }
 
 void IndiceEntita::Aggiorna(const engine::DatabaseGrafico& db)
@@ -75,9 +97,18 @@ void IndiceEntita::Aggiorna(const engine::DatabaseGrafico& db)
     const bool parziale = db_ == &db && voci_.size() <= n && db.ModificheDa(generazione_, cambiati);
     if (parziale && generazione_ == db.Generazione())
         return;
+    if (!parziale)
+        boxValidi_ = false;
     db_ = &db;
     const size_t prima = parziale ? voci_.size() : 0;
+    if (!parziale) {
+        secchi_.clear();
+        posti_.clear();
+    }
+    posti_.resize(n);
     voci_.resize(n);
+    coord_.resize(n);
+    testi_.resize(n);
     if (parziale) {
         for (uint32_t r : cambiati)
             if (r <= prima)
@@ -88,28 +119,91 @@ void IndiceEntita::Aggiorna(const engine::DatabaseGrafico& db)
     generazione_ = db.Generazione();
 }
 
+void IndiceEntita::Togli(size_t i)
+{
+    Posto& p = posti_[i];
+    if (!p.dentro)
+        return;
+    std::vector<uint32_t>& posti = secchi_[p.secchio];
+    const uint32_t ultimo = posti.back();
+    posti[p.pos] = ultimo;
+    posti_[ultimo].pos = p.pos;
+    posti.pop_back();
+    p.dentro = false;
+}
+
+void IndiceEntita::Metti(size_t i)
+{
+    if (voci_[i].tipo == Assente)
+        return;
+    Posto& p = posti_[i];
+    p.secchio = Secchio(voci_[i].tipo, voci_[i].layer);
+    std::vector<uint32_t>& posti = secchi_[p.secchio];
+    p.pos = uint32_t(posti.size());
+    p.dentro = true;
+    posti.push_back(uint32_t(i));
+}
+
 void IndiceEntita::Leggi(uint32_t record)
 {
     Voce& v = voci_[record - 1];
+    // Polygon boxes are worked out again only when a vertex changed.
+    if (v.tipo == Vertice)
+        boxValidi_ = false;
+    Togli(record - 1);
+    Leggi(record, v);
+    Metti(record - 1);
+    if (v.tipo == Vertice)
+        boxValidi_ = false;
+}
+
+void IndiceEntita::Leggi(uint32_t record, Voce& v)
+{
+    Coordinate& c = coord_[record - 1];
+    Testi& t = testi_[record - 1];
     v = Voce();
+    c = Coordinate();
+    t = Testi();
     const engine::DatabaseGrafico& db = *db_;
     if (db.Cancellato(record))
         return;
-    const auto& t = db.Tracciato();
-    if (db.Campo(record, t.section) != QLatin1String("E"))
+    const auto& tr = db.Tracciato();
+    const QString sezione = db.Campo(record, tr.section);
+    const bool entita = sezione == QLatin1String("E");
+    if (!entita && sezione != QLatin1String("P"))
         return;
     auto numero = [&](int campo) { return app::ValoreNumerico(db.Campo(record, campo)); };
-    const QString descr = db.Campo(record, t.descr);
-    v.viva = true;
+    auto id = [](const QString& testo, QByteArray& resto) {
+        const Id i = Id::Da(testo);
+        if (i.numero == Id::NonNumerico)
+            resto = i.testo;
+        return i.numero;
+    };
+    c.vx1 = numero(tr.vx1);
+    c.vy1 = numero(tr.vy1);
+    if (!entita) {
+        v.tipo = Vertice;
+        v.id = id(db.Campo(record, tr.id), t.id);
+        return;
+    }
+    const QString descr = db.Campo(record, tr.descr);
     v.tipo = TipoDi(descr);
-    v.layer = db.Campo(record, t.layer).trimmed().toUtf8();
+    v.layer = id(db.Campo(record, tr.layer), t.layer);
     if (v.tipo == Inserimento)
-        v.blocco = descr.trimmed().mid(10).toUtf8();
-    v.vx1 = numero(t.vx1);
-    v.vy1 = numero(t.vy1);
-    v.vx2 = numero(t.vx2);
-    v.vy2 = numero(t.vy2);
-    v.rad = numero(t.rad);
+        v.id = id(descr.trimmed().mid(10), t.id);
+    c.vx2 = numero(tr.vx2);
+    c.vy2 = numero(tr.vy2);
+    c.rad = numero(tr.rad);
+}
+
+bool IndiceEntita::SulLayer(size_t i, const Id& layer) const
+{
+    return Uguali(voci_[i].layer, testi_[i].layer, layer);
+}
+
+bool IndiceEntita::ConId(size_t i, const Id& id) const
+{
+    return Uguali(voci_[i].id, testi_[i].id, id);
 }
 
 void IndiceEntita::ChiaviInOrdine(std::vector<uint32_t>& records) const
@@ -123,7 +217,7 @@ void IndiceEntita::ChiaviInOrdine(std::vector<uint32_t>& records) const
         records[i] = k[i].second;
 }
 
-QString IndiceEntita::Id(uint32_t record) const
+QString IndiceEntita::IdRecord(uint32_t record) const
 {
     return db_->Campo(record, db_->Tracciato().id).trimmed();
 }
@@ -131,6 +225,34 @@ QString IndiceEntita::Id(uint32_t record) const
 QString IndiceEntita::Campo(uint32_t record, const QString& nome) const
 {
     return db_->Campo(record, nome);
+}
+
+bool IndiceEntita::BoxPoligono(const QString& id, Box& box) const
+{
+    if (!boxValidi_) {
+        box_.clear();
+        const auto secchio = secchi_.find(Secchio(Vertice, Id::NonNumerico));
+        for (uint32_t i : secchio == secchi_.end() ? std::vector<uint32_t>() : secchio->second) {
+            const QByteArray chiave =
+                voci_[i].id != Id::NonNumerico ? QByteArray::number(voci_[i].id) : testi_[i].id;
+            const double x = coord_[i].vx1, y = coord_[i].vy1;
+            auto it = box_.find(chiave);
+            if (it == box_.end()) {
+                box_.insert(chiave, Box{x, y, x, y});
+            } else {
+                it->xmin = std::min(it->xmin, x);
+                it->ymin = std::min(it->ymin, y);
+                it->xmax = std::max(it->xmax, x);
+                it->ymax = std::max(it->ymax, y);
+            }
+        }
+        boxValidi_ = true;
+    }
+    const auto it = box_.constFind(id.trimmed().toUtf8());
+    if (it == box_.constEnd())
+        return false;
+    box = *it;
+    return true;
 }
 
 } // namespace graphicdb

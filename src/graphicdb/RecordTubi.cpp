@@ -9,6 +9,7 @@
 #include "platform/Errore.h"
 
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -18,7 +19,8 @@ namespace graphicdb
 namespace
 {
 
-using Voce = IndiceEntita::Voce;
+using Coordinate = IndiceEntita::Coordinate;
+using Id = IndiceEntita::Id;
 using IdParti = std::array<QString, 2>;
 
 const QString DBMain = QStringLiteral("DBCMain");
@@ -29,15 +31,11 @@ bool Coincide(double x1, double y1, double x2, double y2, double unita)
     return std::abs(x1 - x2) <= tol && std::abs(y1 - y2) <= tol;
 }
 
-// The first record (key order) of the selected database that passes.
-template <typename F> uint32_t PrimaLinea(const IndiceEntita& indice, F&& test)
+// The first line (key order) of the selected database that passes.
+template <typename F>
+uint32_t PrimaLinea(const IndiceEntita& indice, const std::vector<Id>& layers, F&& test)
 {
-    std::vector<uint32_t> r;
-    const auto& voci = indice.Voci();
-    for (size_t i = 0; i < voci.size(); ++i)
-        if (voci[i].viva && voci[i].tipo == IndiceEntita::Linea && test(voci[i]))
-            r.push_back(uint32_t(i + 1));
-    indice.ChiaviInOrdine(r);
+    const auto r = indice.TrovaSuLayer(IndiceEntita::Linea, layers, test);
     return r.empty() ? 0 : r.front();
 }
 
@@ -230,22 +228,21 @@ void TrovaTuboNelPunto(engine::DrawingEngine& dbc, const QString& nomeDB, double
                                        "RITORNO_DSERIE"};
     idTubo.clear();
     ApriDatabase(dbc, nomeDB);
-    QSet<QByteArray> layers;
+    std::vector<Id> layers;
     const QString l = QStringLiteral("L");
     for (dbc.DbcCerca(l); InSezione(dbc, l); dbc.DbcAvanza(1))
         if (nomi.contains(CampoTesto(dbc, "DESCR")))
-            layers.insert(CampoTesto(dbc, "ID").toUtf8());
-    if (!layers.isEmpty()) {
-        const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
+            layers.push_back(Id::Da(CampoTesto(dbc, "ID")));
+    if (!layers.empty()) {
+        const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
         double px, py;
-        const uint32_t r = PrimaLinea(indice, [&](const Voce& v) {
-            return layers.contains(v.layer) &&
-                   PiedeSulSegmento(v.vx1, v.vy1, v.vx2, v.vy2, x, y, 0.1 * unita, px, py);
+        const uint32_t r = PrimaLinea(indice, layers, [&](size_t, const Coordinate& v) {
+            return PiedeSulSegmento(v.vx1, v.vy1, v.vx2, v.vy2, x, y, 0.1 * unita, px, py);
         });
         if (r) {
-            const Voce& v = indice.Voci()[r - 1];
+            const Coordinate& v = indice.Coord(r);
             PiedeSulSegmento(v.vx1, v.vy1, v.vx2, v.vy2, x, y, 0.1 * unita, x, y);
-            idTubo = indice.Id(r);
+            idTubo = indice.IdRecord(r);
         }
     }
     RilasciaDatabase(dbc);
@@ -255,7 +252,7 @@ namespace
 {
 
 // Steps a to c of the search on one line: the code and the split point.
-short CodiceSullaLinea(const Voce& v, double x, double y, double r, bool interno, double& px,
+short CodiceSullaLinea(const Coordinate& v, double x, double y, double r, bool interno, double& px,
                        double& py)
 {
     if (Distanza(x, y, v.vx1, v.vy1) < r) {
@@ -280,21 +277,26 @@ short SpezzaTubo(engine::DrawingEngine& dbc, const QString& nomeDB, double unita
     idTrovato.clear();
     idNuovo.clear();
     ApriDatabase(dbc, nomeDB);
-    const QByteArray layer = IdLayerPerNome(dbc, layerTubo).toUtf8();
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
+    const Id layer = Id::Da(IdLayerPerNome(dbc, layerTubo));
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
     double px = 0, py = 0;
-    const uint32_t record = layer.isEmpty() ? 0 : PrimaLinea(indice, [&](const Voce& v) {
-        return v.layer == layer && CodiceSullaLinea(v, x, y, 0.1 * unita, interno, px, py) > 0;
-    });
+    const double r = 0.1 * unita;
+    const uint32_t record =
+        layer.testo.isEmpty() ? 0 : PrimaLinea(indice, {layer}, [&](size_t, const Coordinate& v) {
+            // Out of the line's box widened by the reach: no code at all.
+            return Minimo(v.vx1, v.vx2) - r <= x && x <= Massimo(v.vx1, v.vx2) + r &&
+                   Minimo(v.vy1, v.vy2) - r <= y && y <= Massimo(v.vy1, v.vy2) + r &&
+                   CodiceSullaLinea(v, x, y, r, interno, px, py) > 0;
+        });
     if (!record) {
         RilasciaDatabase(dbc);
         return -1;
     }
-    const Voce v = indice.Voci()[record - 1];
+    const Coordinate v = indice.Coord(record);
     const short codice = CodiceSullaLinea(v, x, y, 0.1 * unita, interno, px, py);
     x = px;
     y = py;
-    idTrovato = indice.Id(record);
+    idTrovato = indice.IdRecord(record);
     if (linea)
         *linea = {v.vx1, v.vy1, v.vx2, v.vy2};
     if (!spezza) {

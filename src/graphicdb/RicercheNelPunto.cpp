@@ -15,32 +15,21 @@ namespace graphicdb
 namespace
 {
 
-using Voce = IndiceEntita::Voce;
-
-// Records of the selected database that pass the test, in key order.
-template <typename F> std::vector<uint32_t> Candidati(const IndiceEntita& indice, F&& test)
-{
-    std::vector<uint32_t> r;
-    const auto& voci = indice.Voci();
-    for (size_t i = 0; i < voci.size(); ++i)
-        if (voci[i].viva && test(voci[i]))
-            r.push_back(uint32_t(i + 1));
-    indice.ChiaviInOrdine(r);
-    return r;
-}
+using Coordinate = IndiceEntita::Coordinate;
+using Id = IndiceEntita::Id;
 
 // The trimmed id of the first reference of the block that passes the test.
 template <typename F>
 QString PrimoRiferimento(engine::DrawingEngine& dbc, const QString& nomeBlocco, F&& test)
 {
-    const QByteArray blocco = IdBloccoPerNome(dbc, nomeBlocco).toUtf8();
-    if (blocco.isEmpty())
+    const Id blocco = Id::Da(IdBloccoPerNome(dbc, nomeBlocco));
+    if (blocco.testo.isEmpty())
         return {};
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
-    const auto r = Candidati(indice, [&](const Voce& v) {
-        return v.tipo == IndiceEntita::Inserimento && v.blocco == blocco && test(v);
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
+    const auto r = indice.Trova(IndiceEntita::Inserimento, [&](size_t i, const Coordinate& c) {
+        return test(c) && indice.ConId(i, blocco);
     });
-    return r.empty() ? QString() : indice.Id(r.front());
+    return r.empty() ? QString() : indice.IdRecord(r.front());
 }
 
 bool NelRettangolo(double x, double y, double cx, double cy, double mezzoX, double mezzoY)
@@ -52,7 +41,7 @@ bool NelRettangolo(double x, double y, double cx, double cy, double mezzoX, doub
 
 // The plant room's square, turned a quarter at 90 and 270 degrees; other
 // angles turn the point into the block's own axes.
-bool NellaCentrale(const Voce& v, double x, double y)
+bool NellaCentrale(const Coordinate& v, double x, double y)
 {
     if (v.rad == 0 || v.rad == 180)
         return NelRettangolo(x, y, v.vx1, v.vy1, v.vx2, v.vy2);
@@ -86,7 +75,7 @@ void PuntoDelBlocco(engine::DrawingEngine& dbc, const QString& idBlocco, double&
 }
 
 // Where the block's point lands on a plant-room reference turned by RAD.
-void PuntoRuotato(const Voce& v, double px, double py, double& cx, double& cy)
+void PuntoRuotato(const Coordinate& v, double px, double py, double& cx, double& cy)
 {
     const double sx = v.vx2, sy = v.vy2, x0 = v.vx1, y0 = v.vy1;
     if (v.rad == 90)
@@ -118,15 +107,15 @@ QString AttaccoVicino(engine::DrawingEngine& dbc, const QString& blocco, double 
                       double raggio, const QString& codice, double& x, double& y,
                       bool& codiceErrato)
 {
-    const QByteArray idBlocco = blocco.toUtf8();
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
-    const auto r = Candidati(indice, [&](const Voce& v) {
-        return v.tipo == IndiceEntita::Inserimento && v.blocco == idBlocco &&
-               Distanza(x, y, v.vx1 + v.vx2 * px, v.vy1 + v.vy2 * py) < raggio;
+    const Id idBlocco = Id::Da(blocco);
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
+    const auto r = indice.Trova(IndiceEntita::Inserimento, [&](size_t i, const Coordinate& v) {
+        return Distanza(x, y, v.vx1 + v.vx2 * px, v.vy1 + v.vy2 * py) < raggio &&
+               indice.ConId(i, idBlocco);
     });
     if (r.empty())
         return {};
-    const Voce& v = indice.Voci()[r.front() - 1];
+    const Coordinate& v = indice.Coord(r.front());
     const QString trovato = indice.Campo(r.front(), QStringLiteral("TEXT")).trimmed();
     if (FamigliaUnita(trovato) != FamigliaUnita(codice))
         return {};
@@ -136,20 +125,20 @@ QString AttaccoVicino(engine::DrawingEngine& dbc, const QString& blocco, double 
     }
     x = v.vx1 + v.vx2 * px;
     y = v.vy1 + v.vy2 * py;
-    return indice.Id(r.front());
+    return indice.IdRecord(r.front());
 }
 
 QString CentraleVicina(engine::DrawingEngine& dbc, const QString& blocco, double px, double py,
                        double& x, double& y)
 {
-    const QByteArray idBlocco = blocco.toUtf8();
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
-    const auto r = Candidati(indice, [&](const Voce& v) {
-        return v.tipo == IndiceEntita::Inserimento && v.blocco == idBlocco;
+    const Id idBlocco = Id::Da(blocco);
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
+    const auto r = indice.Trova(IndiceEntita::Inserimento, [&](size_t i, const Coordinate&) {
+        return indice.ConId(i, idBlocco);
     });
     for (uint32_t record : r) {
-        const Voce v = indice.Voci()[record - 1];
-        const QString id = indice.Id(record);
+        const Coordinate v = indice.Coord(record);
+        const QString id = indice.IdRecord(record);
         if (TrovataDalMotore(dbc, id, x, y)) {
             PuntoRuotato(v, px, py, x, y);
             return id;
@@ -165,7 +154,7 @@ void TrovaStrisciaNelPunto(engine::DrawingEngine& dbc, const QString& nomeDB, do
 {
     id.clear();
     ApriDatabase(dbc, nomeDB);
-    id = PrimoRiferimento(dbc, QStringLiteral("CALIDORANA"), [&](const Voce& v) {
+    id = PrimoRiferimento(dbc, QStringLiteral("CALIDORANA"), [&](const Coordinate& v) {
         return NelRettangolo(x, y, v.vx1, v.vy1, v.vx2 / 2, v.vy2 / 2);
     });
     RilasciaDatabase(dbc);
@@ -177,7 +166,7 @@ void TrovaCentraleNelPunto(engine::DrawingEngine& dbc, const QString& nomeDB, do
     id.clear();
     ApriDatabase(dbc, nomeDB);
     id = PrimoRiferimento(dbc, QStringLiteral("CENTRALE"),
-                          [&](const Voce& v) { return NellaCentrale(v, x, y); });
+                          [&](const Coordinate& v) { return NellaCentrale(v, x, y); });
     RilasciaDatabase(dbc);
 }
 
@@ -186,7 +175,7 @@ void TrovaAeroSoffittoNelPunto(engine::DrawingEngine& dbc, const QString& nomeDB
 {
     id.clear();
     ApriDatabase(dbc, nomeDB);
-    id = PrimoRiferimento(dbc, QStringLiteral("AEROTERMOSB"), [&](const Voce& v) {
+    id = PrimoRiferimento(dbc, QStringLiteral("AEROTERMOSB"), [&](const Coordinate& v) {
         return NelRettangolo(x, y, v.vx1, v.vy1, unita / 2, unita / 2);
     });
     dbc.DbcEvidenzia(id, 1);
@@ -197,11 +186,12 @@ void CancellaTestiFinestra(engine::DrawingEngine& dbc, const QString& nomeDB, do
                            double x2, double y2)
 {
     ApriDatabase(dbc, nomeDB);
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
-    const auto r = Candidati(indice, [&](const Voce& v) {
-        return v.tipo == IndiceEntita::Testo && v.layer == "5" &&
-               IngombriSiSovrappongono(v.vx1, v.vy1, x1, y1, x2, y2);
-    });
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
+    const Id annotazioni = Id::Da(QStringLiteral("5"));
+    const auto r =
+        indice.TrovaSuLayer(IndiceEntita::Testo, {annotazioni}, [&](size_t, const Coordinate& v) {
+            return IngombriSiSovrappongono(v.vx1, v.vy1, x1, y1, x2, y2);
+        });
     for (uint32_t record : r) {
         dbc.DbcVaiARecord(int(record));
         dbc.DbcCancellaRecord();
@@ -268,35 +258,40 @@ void TrovaVestizioneNelPunto(engine::DrawingEngine& dbc, const QString& nomeDB, 
     id.clear();
     poligono = false;
     ApriDatabase(dbc, nomeDB);
-    const QByteArray layer = IdLayerPerNome(dbc, QStringLiteral("VESTIZIONE")).toUtf8();
-    if (layer.isEmpty()) {
+    const Id layer = Id::Da(IdLayerPerNome(dbc, QStringLiteral("VESTIZIONE")));
+    if (layer.testo.isEmpty()) {
         RilasciaDatabase(dbc);
         return;
     }
     const double r = 0.1 * unita;
-    const IndiceEntita& indice = *IndiceEntita::DelSelezionato(dbc);
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
     double px = 0, py = 0;
-    const auto linee = Candidati(indice, [&](const Voce& v) {
-        return v.tipo == IndiceEntita::Linea && v.layer == layer &&
-               PiedeSulSegmento(v.vx1, v.vy1, v.vx2, v.vy2, x, y, r, px, py);
-    });
+    const auto linee =
+        indice.TrovaSuLayer(IndiceEntita::Linea, {layer}, [&](size_t, const Coordinate& v) {
+            return PiedeSulSegmento(v.vx1, v.vy1, v.vx2, v.vy2, x, y, r, px, py);
+        });
     if (!linee.empty()) {
-        const Voce& v = indice.Voci()[linee.front() - 1];
+        const Coordinate& v = indice.Coord(linee.front());
         PiedeSulSegmento(v.vx1, v.vy1, v.vx2, v.vy2, x, y, r, x, y);
-        id = indice.Id(linee.front());
+        id = indice.IdRecord(linee.front());
         RilasciaDatabase(dbc);
         return;
     }
     QStringList poligoni;
-    for (uint32_t record : Candidati(indice, [&](const Voce& v) {
-             return v.tipo == IndiceEntita::Poligono && v.layer == layer;
-         }))
-        poligoni << indice.Id(record);
-    for (const QString& idPoligono : poligoni)
+    for (uint32_t record : indice.TrovaSuLayer(IndiceEntita::Poligono, {layer},
+                                               [](size_t, const Coordinate&) { return true; }))
+        poligoni << indice.IdRecord(record);
+    for (const QString& idPoligono : poligoni) {
+        // A side within reach lies within reach of the polygon's box.
+        IndiceEntita::Box b;
+        if (indice.BoxPoligono(idPoligono, b) &&
+            (x < b.xmin - r || x > b.xmax + r || y < b.ymin - r || y > b.ymax + r))
+            continue;
         if (LatoDelPoligono(dbc, idPoligono, x, y, r)) {
             id = idPoligono;
             poligono = true;
         }
+    }
     RilasciaDatabase(dbc);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/modGenerale.h"
 #include "engine/DrawingEngine.h"
+#include "graphicdb/IndiceEntita.h"
 #include "graphicdb/RecordGrafici.h"
 
 #include <cmath>
@@ -60,27 +61,24 @@ bool CancellaEntitaElastica(engine::DrawingEngine& dbc, const QString& nomeDB,
 
 ListaVertici LeggiPoligoniLayer(engine::DrawingEngine& dbc, const QString& nomeDB)
 {
-    ListaVertici vertici(1);
+    ListaVertici vertici;
     ApriDatabase(dbc, nomeDB);
-    dbc.DbcPrimoRecord();
-    const QString e = QStringLiteral("E");
-    for (dbc.DbcCerca(e); InSezione(dbc, e); dbc.DbcAvanza(1)) {
-        if (dbc.DbcLeggiCampo(QStringLiteral("LAYER")).trimmed() != QLatin1String("1"))
-            continue;
+    const auto locale =
+        IndiceEntita::DelSelezionato(dbc).SulLayer(IndiceEntita::Id::Da(QStringLiteral("1")));
+    if (!locale.empty()) {
+        dbc.DbcVaiARecord(int(locale.front()));
         const QString id = dbc.DbcLeggiCampo(QStringLiteral("ID"));
         const QString p = QStringLiteral("P");
         for (dbc.DbcCerca(p + id);
              InSezione(dbc, p) && dbc.DbcLeggiCampo(QStringLiteral("ID")).trimmed() == id.trimmed();
              dbc.DbcAvanza(1)) {
-            VerticePoligono& v = vertici.last();
+            VerticePoligono v;
             v.Chiave = dbc.DbcLeggiCampo(QStringLiteral("ID"));
             v.X = CampoNumerico(dbc, "VX1");
             v.Y = CampoNumerico(dbc, "VY1");
-            vertici.append(VerticePoligono());
+            vertici.append(v);
         }
-        break;
     }
-    vertici.removeLast();
     RilasciaDatabase(dbc);
     return vertici;
 }
@@ -90,12 +88,11 @@ ListaVertici LeggiVerticiPoligoni(engine::DrawingEngine& dbc, const QString& nom
     ListaVertici vertici(1);
     int n = 0;
     ApriDatabase(dbc, nomeDB);
-    dbc.DbcPrimoRecord();
-    const QString e = QStringLiteral("E");
-    for (dbc.DbcCerca(e); InSezione(dbc, e); dbc.DbcAvanza(1)) {
-        if (dbc.DbcLeggiCampo(QStringLiteral("LAYER")).trimmed() != QLatin1String("4"))
-            continue;
-        const QString id = dbc.DbcLeggiCampo(QStringLiteral("ID"));
+    // The zone layer's entities in key order, as a walk of the section
+    // meets them.
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
+    for (uint32_t record : indice.SulLayer(IndiceEntita::Id::Da(QStringLiteral("4")))) {
+        const QString id = indice.Campo(record, QStringLiteral("ID"));
         ++n;
         const int primo = n == 1 ? 0 : int(vertici.size());
         vertici.resize(primo + 4);

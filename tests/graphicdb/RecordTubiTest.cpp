@@ -356,3 +356,27 @@ TEST_F(Tubi, PipeUnderThePointOnAnyPipeLayer)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Tubi, SearchesFollowALineMovedToAnotherLayer)
+{
+    const QString id = Tubo({{0, 0}, {10, 0}}, 1);
+    auto trova = [&] {
+        double x = 5, y = 0;
+        QString t;
+        TrovaTuboNelPunto(dbc, main, x, y, 1, t);
+        return t;
+    };
+    ASSERT_EQ(trova(), id);
+    for (auto [layer, atteso] : {std::pair{"5", QString()}, {"7", id}, {"x", QString()}}) {
+        ApriDatabase(dbc, main);
+        ASSERT_TRUE(CercaEntitaEsatta(dbc, id));
+        dbc.DbcScriviCampo("LAYER", layer);
+        RilasciaDatabase(dbc);
+        EXPECT_EQ(trova(), atteso) << layer;
+    }
+}
+
+} // namespace

@@ -325,3 +325,21 @@ TEST_F(Ricerche, SearchesFollowChangesOfTheDrawing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Ricerche, WithNoDatabaseNameNothingIsFound)
+{
+    Inserisci(calid, "CALIDORANA", 10, 5, 2, 2, 0);
+    QString id = "x";
+    TrovaStrisciaNelPunto(dbc, "", 10, 5, id);
+    EXPECT_EQ(id, "");
+    CancellaTestiFinestra(dbc, "", 0, 0, 100, 100);
+    double x = 1, y = 1;
+    bool errato = true;
+    EXPECT_EQ(TrovaAttaccoVicino(dbc, "", 100, "ATTACCO", "A", x, y, errato), "");
+    EXPECT_FALSE(errato);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "ProgettoFixture.h"
 
+#include "app/TabellaStringhe.h"
 #include "project/IndicatoriDisegno.h"
 #include "ui/buttonbar/sdBar.h"
 #include "ui/buttonbar/sdBarEX.h"
@@ -68,4 +69,26 @@ TEST_F(CambioLingua, BarsTitleAndIndicatorsFollowTheLanguage)
         EXPECT_EQ(l->palette().color(QPalette::Window), QColor(0, 255, 0));
     }
     EXPECT_EQ(p->Indicatori().Etichette(2).size(), 2u); // no ortho on the door-unit page
+}
+
+// The title of the shown page follows a language change, on the general
+// data page and on a drawing page.
+TEST_F(CambioLingua, PageTitleFollowsTheLanguage)
+{
+    auto p = Apri(true);
+    auto* titolo = p->findChild<QLabel*>("lblDatiGenerali");
+    ASSERT_NE(titolo, nullptr);
+    app::IMPOSTAZIONI.LINGUA = 0;
+    p->CambiaLingua();
+    EXPECT_EQ(titolo->text(), app::CaricaTesto(335));
+    app::IMPOSTAZIONI.LINGUA = 1000;
+    p->CambiaLingua();
+    EXPECT_EQ(titolo->text(), "Project general data");
+
+    p->sdOptions_BtnClick(1); // the zone drawing
+    EXPECT_EQ(titolo->text(), app::TestoChiave(1000 + 336));
+    app::IMPOSTAZIONI.LINGUA = 0;
+    p->CambiaLingua();
+    EXPECT_EQ(titolo->text(), app::TestoChiave(336));
+    EXPECT_NE(app::TestoChiave(336), app::TestoChiave(1000 + 336));
 }
