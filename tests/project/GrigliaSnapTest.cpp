@@ -4,9 +4,12 @@
 #include "app/TabellaStringhe.h"
 #include "app/mMain.h"
 #include "db/DataControl.h"
+#include "project/IndicatoriDisegno.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
 
@@ -142,4 +145,26 @@ TEST_F(GrigliaSnap, AbandonedPickKeepsTheNodeAndReopensTheDialog)
         QApplication::processEvents(QEventLoop::AllEvents, 20), QThread::msleep(5);
     QApplication::processEvents();
     EXPECT_EQ(finti.registro.chiamate, QStringList("canvas mnImpostaGriglia"));
+}
+
+// A click on an indicator of any drawing page goes to the canvas, which
+// turns the switch over.
+TEST_F(GrigliaSnap, IndicatorClicksGoToTheCanvas)
+{
+    finti::Installati finti;
+    auto p = Apri(false);
+    finti.registro.chiamate.clear();
+    for (int interruttore = 0; interruttore < 3; ++interruttore)
+        for (QLabel* l : p->Indicatori().Etichette(interruttore)) {
+            QMouseEvent premuto(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent rilasciato(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
+                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(l, &premuto);
+            QApplication::sendEvent(l, &rilasciato);
+        }
+    EXPECT_EQ(finti.registro.chiamate,
+              QStringList({"canvas lblGriglia", "canvas lblTubiGriglia", "canvas lblUSPGriglia",
+                           "canvas lblSnap", "canvas lblTubiSnap", "canvas lblUSPSnap",
+                           "canvas lblORTHO", "canvas lbltubiORTHO"}));
 }
