@@ -233,3 +233,89 @@ TEST_F(Griglie, ColumnsAndCaptionsFollowTheLanguage)
     p->DataDatiZone().Refresh();
     EXPECT_EQ(ColonneVisibili(p->grdDatiZone()).size(), 6);
 }
+
+namespace
+{
+
+class GriglieDisegno : public ProgettoFixture
+{
+protected:
+    QString DescrizioneZona(const mProgetto& p, const QString& id) const
+    {
+        for (const QString& e : Sezione(p.NomeDBGraficoMAIN, "E"))
+            if (e.section('|', 0, 0) == id)
+                return e.section('|', 2, 2);
+        return QString();
+    }
+    static QStringList Evidenziati(mProgetto& p)
+    {
+        QStringList r;
+        for (const auto& e : p.DBC().StatoDellaVista().evidenziati)
+            r << e.id;
+        return r;
+    }
+};
+
+} // namespace
+
+// On the data pages the zone of the current grid row is marked on the
+// drawing, and only that one.
+TEST_F(GriglieDisegno, CurrentRowMarksItsZone)
+{
+    auto p = Apri(false);
+    QString id[2];
+    for (int i = 0; i < 2; ++i) {
+        double x = 10.0 * i, y = 0;
+        p->AgganciaPuntoAlLocale(x, y);
+        double x2 = x + 10, y2 = 10;
+        ASSERT_TRUE(p->CreaZonaDaPoligono(x2, y2, id[i], "o", "t"));
+    }
+    p->sdOptions_BtnClick(2);
+    p->DataDatiZone().ImpostaRigaCorrente(1);
+    EXPECT_EQ(DescrizioneZona(*p, id[1]), "POLYGON   1");
+    EXPECT_EQ(DescrizioneZona(*p, id[0]), "POLYGON   7");
+    EXPECT_EQ(p->IDZonaEvidenziata, id[1]);
+
+    p->sdOptions_BtnClick(3);
+    p->DataDatiCalid().ImpostaRigaCorrente(1);
+    p->DataDatiCalid().ImpostaRigaCorrente(0);
+    EXPECT_EQ(DescrizioneZona(*p, id[0]), "POLYGON   1");
+    EXPECT_EQ(DescrizioneZona(*p, id[1]), "POLYGON   7");
+    EXPECT_EQ(p->IDZonaEvidenziata, id[0]);
+
+    // The drawing page gives every zone its own style; rows change nothing.
+    p->sdOptions_BtnClick(1);
+    p->DataDatiZone().ImpostaRigaCorrente(1);
+    EXPECT_EQ(DescrizioneZona(*p, id[0]), "POLYGON   1");
+    EXPECT_EQ(DescrizioneZona(*p, id[1]), "POLYGON   1");
+}
+
+// On the calculation page the lines of the current segment are
+// highlighted; a segment without lines highlights nothing and the last
+// highlighted one is remembered.
+TEST_F(GriglieDisegno, CurrentPipeSegmentIsHighlighted)
+{
+    Apri(false)->close();
+    {
+        db::Database d(FileLavoro());
+        for (int tratto : {1, 2, 3})
+            d.Execute("INSERT INTO DatiTubiCalcolo (ID_Tratto, TipoDiRete) VALUES (?, 2)",
+                      {tratto});
+        d.Execute("INSERT INTO DatiIDGraficiTubi (ID_Tratto, id_grafico) VALUES "
+                  "(1, 'L1'), (1, 'L2'), (3, 'L3')");
+    }
+    auto p = Apri(true);
+    p->sdOptions_BtnClick(6);
+    EXPECT_EQ(Evidenziati(*p), QStringList({"L1", "L2"}));
+    EXPECT_EQ(p->TrattoEvidenziato, 1);
+    p->DataDatiTubazioni().ImpostaRigaCorrente(1);
+    EXPECT_TRUE(Evidenziati(*p).isEmpty());
+    EXPECT_EQ(p->TrattoEvidenziato, 1);
+    p->DataDatiTubazioni().ImpostaRigaCorrente(2);
+    EXPECT_EQ(Evidenziati(*p), QStringList({"L3"}));
+    EXPECT_EQ(p->TrattoEvidenziato, 3);
+    // Off the calculation page a row change highlights nothing.
+    p->sdOptions_BtnClick(5);
+    p->DataDatiTubazioni().ImpostaRigaCorrente(0);
+    EXPECT_EQ(p->TrattoEvidenziato, 3);
+}
