@@ -1,6 +1,8 @@
 #include "ProgettoFixture.h"
 
 #include "app/TabellaStringhe.h"
+#include "app/mMain.h"
+#include "app/mOpzioni.h"
 #include "db/DataControl.h"
 #include "project/LinguaProgetto.h"
 
@@ -151,4 +153,39 @@ TEST_F(ConversioneLingua, UnknownLanguageIsRefused)
             << offset;
     EXPECT_EQ(Testi(), prima);
     EXPECT_EQ(Generale("OffsetLingua").toInt(), 0);
+}
+
+// A language chosen in the options dialog reaches every open project
+// window, not only the one the dialog was opened from.
+TEST_F(ConversioneLingua, EveryOpenProjectFollowsTheOptionsDialog)
+{
+    const QString altra = testsupport::CartellaTemporanea() + "/Altro/";
+    QDir().mkpath(altra);
+    app::CreaMaster(altra + "PrjCalidorane.dat");
+    {
+        db::Database d(altra + "PrjCalidorane.dat");
+        d.Execute("INSERT INTO DatiCalidorane (Orientamento, Modello, TipoAndataRitorno) "
+                  "VALUES ('Verticale', 'Striscia 600', 0)");
+    }
+    app::mMain m;
+    mProgetto* p1 = ApriInArea(m.areaMdi(), true);
+    mProgetto* p2 = ApriInArea(m.areaMdi(), false, altra);
+    app::mOpzioni d;
+    d.SetPathProgetto(p1->NomeFileLavoro());
+    d.SetProgetto(p1);
+    d.Form_Load();
+    d.cmbLingua->setCurrentIndex(d.cmbLingua->findData(1000));
+    d.cmbLingua_Click();
+
+    for (mProgetto* p : {p1, p2}) {
+        EXPECT_EQ(p->lblDatiGenerali()->text(), "Project general data");
+        EXPECT_EQ(p->DataDatiGenerali().Rs()["OffsetLingua"].Intero(), 1000);
+    }
+    EXPECT_EQ(Testi()[0], "Horizontal");
+    db::Database a(altra + "PrjCalidorane.dat");
+    EXPECT_EQ(a.Valore("SELECT Orientamento || '/' || Modello || '/' || lblAndataRitorno FROM "
+                       "DatiCalidorane")
+                  .toString(),
+              "Vertical/Strip 600/D - same side");
+    EXPECT_EQ(a.Valore("SELECT OffsetLingua FROM DatiGenerali").toInt(), 1000);
 }
