@@ -1,0 +1,864 @@
+#include "engine/LettoreDxf.h"
+
+#include "engine/GeometriaDxf.h"
+#include "engine/Tavolozza.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineF>
+#include <cmath>
+#include <dxflib/dl_dxf.h>
+
+namespace engine::dxf
+{
+
+namespace
+{
+
+constexpr double kPi = 3.14159265358979323846;
+// Larger images are left out: 64 million pixels take 256 MB.
+constexpr qint64 kPixelImmagine = 64ll * 1024 * 1024;
+// A hatch without pattern lines in the file is drawn like the common
+// 45 degree one, lines this far apart at scale 1.
+constexpr double kPassoMotivo = 3.175;
+
+QString Maiuscolo(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size())).trimmed().toUpper();
+}
+
+double Numero(const std::string& s)
+{
+    bool ok = false;
+    const double v = QByteArray::fromStdString(s).trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+// The colour index nearest to a true colour.
+int IndiceVicino(int rgb)
+{
+    static const Tavolozza tavolozza;
+    const QColor c = QColor::fromRgb(QRgb(rgb));
+    int migliore = 7;
+    int distanza = INT_MAX;
+    for (int i = 1; i < 256; ++i) {
+        const QColor t = tavolozza.Colore(i);
+        const int d = (t.red() - c.red()) * (t.red() - c.red()) +
+                      (t.green() - c.green()) * (t.green() - c.green()) +
+                      (t.blue() - c.blue()) * (t.blue() - c.blue());
+        if (d < distanza) {
+            distanza = d;
+            migliore = i;
+        }
+    }
+    return migliore;
+}
+
+QPainterPath Specchiato(const QPainterPath& p, bool specchio)
+{
+    return specchio ? QTransform(-1, 0, 0, 1, 0, 0).map(p) : p;
+}
+
+QString Numerico(double v)
+{
+    QString s = QString::number(v, 'f', 2);
+    while (s.contains(QChar('.')) && (s.endsWith(QChar('0')) || s.endsWith(QChar('.'))))
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+Lettore::Lettore(DL_Dxf& dxf, ListaVisualizzazione& out)
+    : dxf_(dxf), out_(out), espansore_(out, layers_, blocchi_, tipiLinea_)
+{
+    IdLayer(QStringLiteral("0"));
+}
+
+Lettore::~Lettore() = default;
+
+// ---- header and tables -----------------------------------------------------------
+
+void Lettore::processCodeValuePair(unsigned int codice, const std::string& valore)
+{
+    // The pattern lines of a hatch are read here: dxflib keeps one value per code.
+    if (codice == 0) {
+        if (inTratteggioGrezzo_)
+            motivoLetto_ = std::move(motivo_);
+        motivo_.clear();
+        inTratteggioGrezzo_ = valore == "HATCH";
+        return;
+    }
+    if (!inTratteggioGrezzo_)
+        return;
+    switch (codice) {
+    case 53:
+        motivo_.emplace_back();
+        motivo_.back().angolo = Numero(valore);
+        break;
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 49:
+        if (motivo_.empty())
+            break;
+        if (codice == 43)
+            motivo_.back().base.setX(Numero(valore));
+        else if (codice == 44)
+            motivo_.back().base.setY(Numero(valore));
+        else if (codice == 45)
+            motivo_.back().offset.setX(Numero(valore));
+        else if (codice == 46)
+            motivo_.back().offset.setY(Numero(valore));
+        else if (motivo_.back().trattini.size() < 64)
+            motivo_.back().trattini.push_back(Numero(valore));
+        break;
+    default:
+        break;
+    }
+}
+
+void Lettore::setVariableString(const std::string& chiave, const std::string& valore, int)
+{
+    if (chiave == "$ACADVER")
+        decodifica_.Versione(valore);
+    else if (chiave == "$DWGCODEPAGE")
+        decodifica_.CodePage(valore);
+}
+
+void Lettore::setVariableDouble(const std::string& chiave, double valore, int)
+{
+    if (!std::isfinite(valore) || valore <= 0)
+        return;
+    if (chiave == "$DIMTXT")
+        dimTesto_ = valore;
+    else if (chiave == "$DIMASZ")
+        dimFreccia_ = valore;
+    else if (chiave == "$DIMSCALE")
+        dimScala_ = valore;
+    else if (chiave == "$LTSCALE")
+        espansore_.scalaLinee = valore;
+}
+
+int Lettore::IdLayer(const QString& nome)
+{
+    const QString chiave = nome.toUpper();
+    const auto it = idLayer_.constFind(chiave);
+    if (it != idLayer_.constEnd())
+        return *it;
+    const int id = int(layers_.size());
+    layers_.push_back(Layer{nome, 7, 0, false, false});
+    idLayer_.insert(chiave, id);
+    return id;
+}
+
+void Lettore::addLayer(const DL_LayerData& d)
+{
+    Layer& l = layers_[size_t(IdLayer(decodifica_.Grezzo(d.name)))];
+    const int colore = attributes.getColor();
+    l.colore = std::abs(colore) >= 1 && std::abs(colore) <= 255 ? std::abs(colore) : 7;
+    l.spento = d.off || colore < 0;
+    l.congelato = (d.flags & 1) != 0;
+    const int linea = TipoLinea(attributes.getLinetype());
+    l.linea = linea > 0 ? linea : 0;
+}
+
+void Lettore::addLinetype(const DL_LinetypeData& d)
+{
+    idTipoLinea_.insert(Maiuscolo(d.name), int(tipiLinea_.size()));
+    tipiLinea_.emplace_back();
+}
+
+void Lettore::addLinetypeDash(double lunghezza)
+{
+    if (!tipiLinea_.empty() && tipiLinea_.back().size() < 32 && std::isfinite(lunghezza))
+        tipiLinea_.back().push_back(lunghezza);
+}
+
+int Lettore::TipoLinea(const std::string& nome) const
+{
+    const QString n = Maiuscolo(nome);
+    if (n.isEmpty() || n == QLatin1String("BYLAYER"))
+        return -1;
+    if (n == QLatin1String("BYBLOCK"))
+        return -2;
+    const auto it = idTipoLinea_.constFind(n);
+    return it == idTipoLinea_.constEnd() ? 0 : *it + 1;
+}
+
+void Lettore::addTextStyle(const DL_StyleData& d)
+{
+    StileTesto_ s;
+    s.c.famiglia = FamigliaDaFile(decodifica_.Grezzo(d.primaryFontFile));
+    s.c.grassetto = d.bold;
+    s.c.corsivo = d.italic;
+    s.c.larghezza = d.widthFactor > 0.05 && d.widthFactor < 40 ? d.widthFactor : 1.0;
+    s.altezza = d.fixedTextHeight > 0 ? d.fixedTextHeight : 0;
+    stili_.insert(Maiuscolo(d.name), s);
+}
+
+Carattere Lettore::StileTesto(const std::string& stile, double* altezzaFissa) const
+{
+    const auto it = stili_.constFind(Maiuscolo(stile.empty() ? std::string("STANDARD") : stile));
+    if (altezzaFissa)
+        *altezzaFissa = it == stili_.constEnd() ? 0 : it->altezza;
+    return it == stili_.constEnd() ? Carattere{FamigliaDaFile(QString()), false, false, 1.0}
+                                   : it->c;
+}
+
+void Lettore::addBlock(const DL_BlockData& d)
+{
+    Chiudi();
+    blocco_ = decodifica_.Grezzo(d.name).toUpper();
+    inBlocco_ = true;
+    Blocco& b = blocchi_[blocco_];
+    b.base = QPointF(d.bpx, d.bpy);
+    b.esterno = (d.flags & 4) != 0;
+    b.forme.clear();
+}
+
+void Lettore::endBlock()
+{
+    Chiudi();
+    inBlocco_ = false;
+}
+
+// ---- common ----------------------------------------------------------------------
+
+bool Lettore::Specchio() const
+{
+    return extrusion && EstrusioneRovesciata(extrusion->getDirection());
+}
+
+QPointF Lettore::Ocs(double x, double y) const
+{
+    return Specchio() ? QPointF(-x, y) : QPointF(x, y);
+}
+
+int Lettore::Colore() const
+{
+    const int rgb = attributes.getColor24();
+    if (rgb >= 0)
+        return IndiceVicino(rgb);
+    return attributes.getColor();
+}
+
+Forma Lettore::Nuova(Forma::Tipo tipo)
+{
+    Chiudi();
+    Forma f;
+    f.tipo = tipo;
+    f.layer = IdLayer(decodifica_.Grezzo(attributes.getLayer()));
+    f.colore = Colore();
+    f.linea = TipoLinea(attributes.getLinetype());
+    const double s = attributes.getLinetypeScale();
+    f.scalaLinea = s > 0 && std::isfinite(s) ? s : 1;
+    f.specchio = Specchio();
+    f.carta = !inBlocco_ && dxf_.getIntValue(67, 0) == 1;
+    return f;
+}
+
+void Lettore::Metti(Forma&& f)
+{
+    if (f.carta)
+        return;
+    if (inBlocco_)
+        blocchi_[blocco_].forme.push_back(std::move(f));
+    else
+        espansore_.Modello(f);
+}
+
+void Lettore::Chiudi()
+{
+    const Attesa a = attesa_;
+    attesa_ = Attesa::Niente;
+    switch (a) {
+    case Attesa::Polilinea:
+        ChiudiPolilinea();
+        break;
+    case Attesa::Spline:
+        ChiudiSpline();
+        break;
+    case Attesa::Leader:
+        ChiudiLeader();
+        break;
+    case Attesa::Tratteggio:
+        ChiudiTratteggio();
+        break;
+    case Attesa::Niente:
+        break;
+    }
+}
+
+void Lettore::endEntity()
+{
+    // A LWPOLYLINE, a spline and a hatch end here; a POLYLINE waits for its
+    // VERTEX entities and SEQEND.
+    if ((attesa_ == Attesa::Polilinea && lw_) || attesa_ == Attesa::Spline ||
+        attesa_ == Attesa::Tratteggio)
+        Chiudi();
+}
+
+void Lettore::endSequence()
+{
+    if (attesa_ == Attesa::Polilinea)
+        Chiudi();
+}
+
+void Lettore::Fine(const QString& cartella)
+{
+    Chiudi();
+    // Images: the path as written, else beside the plan.
+    std::vector<QImage> lette(fileImmagine_.size());
+    for (size_t i = 0; i < fileImmagine_.size(); ++i) {
+        const QString f = QDir::fromNativeSeparators(fileImmagine_[i]);
+        for (const QString& c :
+             {f, QDir(cartella).filePath(f), QDir(cartella).filePath(QFileInfo(f).fileName())}) {
+            if (f.isEmpty() || !QFileInfo(c).isFile())
+                continue;
+            QImageReader r(c);
+            const QSize s = r.size();
+            if (s.isValid() && qint64(s.width()) * s.height() <= kPixelImmagine)
+                lette[i] = r.read();
+            break;
+        }
+    }
+    for (const auto& [indice, definizione] : espansore_.Immagini()) {
+        auto& im = out_.immagini[size_t(indice)];
+        if (definizione >= 0 && size_t(definizione) < lette.size())
+            im.immagine = lette[size_t(definizione)];
+    }
+    for (Primitiva& p : out_.primitive)
+        if (p.tipo == Primitiva::Immagine) {
+            const auto& im = out_.immagini[size_t(p.percorso)];
+            p.morto = im.immagine.isNull();
+            p.box = im.posa.mapRect(QRectF(QPointF(0, 0), QSizeF(im.immagine.size())));
+        }
+    for (size_t i = 0; i < layers_.size(); ++i)
+        out_.layers.insert(int(i),
+                           ListaVisualizzazione::Layer{layers_[i].nome, layers_[i].colore, 0});
+}
+
+// ---- simple entities ---------------------------------------------------------------
+
+void Lettore::addPoint(const DL_PointData& d)
+{
+    Forma f = Nuova(Forma::Punto);
+    f.a = QPointF(d.x, d.y);
+    Metti(std::move(f));
+}
+
+void Lettore::addLine(const DL_LineData& d)
+{
+    Forma f = Nuova(Forma::Linea);
+    f.a = QPointF(d.x1, d.y1);
+    f.b = QPointF(d.x2, d.y2);
+    Metti(std::move(f));
+}
+
+void Lettore::addArc(const DL_ArcData& d)
+{
+    Forma f = Nuova(Forma::Tratto);
+    if (!std::isfinite(d.angle1) || !std::isfinite(d.angle2) || !(d.radius > 0))
+        return;
+    f.percorso = Specchiato(Arco(QPointF(d.cx, d.cy), d.radius, d.angle1, d.angle2), f.specchio);
+    Metti(std::move(f));
+}
+
+void Lettore::addCircle(const DL_CircleData& d)
+{
+    Forma f = Nuova(Forma::Cerchio);
+    f.a = Ocs(d.cx, d.cy);
+    f.r = std::abs(d.radius);
+    Metti(std::move(f));
+}
+
+void Lettore::addEllipse(const DL_EllipseData& d)
+{
+    Forma f = Nuova(Forma::Tratto);
+    const double a = std::hypot(d.mx, d.my);
+    if (!(a > 0) || !std::isfinite(a))
+        return;
+    // With the extrusion down the minor axis points the other way.
+    const double b = a * d.ratio * (f.specchio ? -1 : 1);
+    ArcoEllittico(f.percorso, QPointF(d.cx, d.cy), a, b, std::atan2(d.my, d.mx), d.angle1, d.angle2,
+                  false);
+    Metti(std::move(f));
+}
+
+void Lettore::addTrace(const DL_TraceData& d)
+{
+    Forma f = Nuova(Forma::Area);
+    // Corners in the order 1, 2, 4, 3; a solid of three corners repeats the third.
+    const bool quarto = !dxf_.getStringValue(13, "").empty();
+    const int ordine[4] = {0, 1, quarto ? 3 : 2, 2};
+    QPolygonF q;
+    for (int i : ordine)
+        q << Ocs(d.x[i], d.y[i]);
+    f.percorso.addPolygon(q);
+    f.percorso.closeSubpath();
+    Metti(std::move(f));
+}
+
+void Lettore::addSolid(const DL_SolidData& d)
+{
+    addTrace(d);
+}
+
+void Lettore::add3dFace(const DL_3dFaceData& d)
+{
+    Forma f = Nuova(Forma::Tratto);
+    QPolygonF q;
+    for (int i = 0; i < 4; ++i)
+        q << QPointF(d.x[i], d.y[i]);
+    q << q.front();
+    f.percorso.addPolygon(q);
+    Metti(std::move(f));
+}
+
+void Lettore::addInsert(const DL_InsertData& d)
+{
+    Forma f = Nuova(Forma::Inserto);
+    f.blocco = decodifica_.Grezzo(d.name).toUpper();
+    f.a = QPointF(d.ipx, d.ipy);
+    f.sx = d.sx != 0 && std::isfinite(d.sx) ? d.sx : 1;
+    f.sy = d.sy != 0 && std::isfinite(d.sy) ? d.sy : 1;
+    f.r = std::isfinite(d.angle) ? std::fmod(d.angle, 360) : 0;
+    f.colonne = std::clamp(d.cols, 1, 1000);
+    f.righe = std::clamp(d.rows, 1, 1000);
+    f.passoC = d.colSp;
+    f.passoR = d.rowSp;
+    Metti(std::move(f));
+}
+
+// ---- polylines, splines, leaders ------------------------------------------------------
+
+void Lettore::addPolyline(const DL_PolylineData& d)
+{
+    forma_ = Nuova(Forma::Tratto);
+    attesa_ = Attesa::Polilinea;
+    lw_ = dxf_.getIntValue(90, -1) >= 0;
+    // Meshes are surfaces, not outlines.
+    scartaPolilinea_ = (d.flags & (16 | 64)) != 0;
+    forma_.chiusa = (d.flags & 1) != 0;
+    vertici_.clear();
+}
+
+void Lettore::addVertex(const DL_VertexData& d)
+{
+    if (attesa_ != Attesa::Polilinea)
+        return;
+    // Control points of a spline-fit polyline are not on the curve.
+    if (!lw_ && (dxf_.getIntValue(70, 0) & 16))
+        return;
+    if (std::isfinite(d.x) && std::isfinite(d.y) && vertici_.size() < 1'000'000)
+        vertici_.push_back(Vertice{QPointF(d.x, d.y), std::isfinite(d.bulge) ? d.bulge : 0});
+}
+
+void Lettore::ChiudiPolilinea()
+{
+    if (scartaPolilinea_ || vertici_.size() < 2)
+        return;
+    bool curva = false;
+    for (const Vertice& v : vertici_)
+        curva = curva || std::abs(v.bulge) > 1e-9;
+    Forma f = std::move(forma_);
+    forma_ = Forma();
+    if (curva || f.linea != 0 || f.specchio) {
+        f.percorso = Specchiato(Polilinea(vertici_, f.chiusa), f.specchio);
+        Metti(std::move(f));
+        return;
+    }
+    // Straight and continuous: plain segments paint fastest.
+    const size_t n = vertici_.size();
+    const size_t lati = f.chiusa ? n : n - 1;
+    f.tipo = Forma::Linea;
+    for (size_t i = 0; i < lati; ++i) {
+        Forma s = f;
+        s.a = vertici_[i].p;
+        s.b = vertici_[(i + 1) % n].p;
+        Metti(std::move(s));
+    }
+}
+
+void Lettore::addSpline(const DL_SplineData& d)
+{
+    forma_ = Nuova(Forma::Tratto);
+    attesa_ = Attesa::Spline;
+    gradoSpline_ = int(d.degree);
+    flagSpline_ = d.flags;
+    nodi_.clear();
+    pesi_.clear();
+    controllo_.clear();
+    adattamento_.clear();
+}
+
+void Lettore::addControlPoint(const DL_ControlPointData& d)
+{
+    if (attesa_ != Attesa::Spline)
+        return;
+    controllo_.emplace_back(d.x, d.y);
+    pesi_.push_back(d.w > 0 && std::isfinite(d.w) ? d.w : 1);
+}
+
+void Lettore::addFitPoint(const DL_FitPointData& d)
+{
+    if (attesa_ == Attesa::Spline)
+        adattamento_.emplace_back(d.x, d.y);
+}
+
+void Lettore::addKnot(const DL_KnotData& d)
+{
+    if (attesa_ == Attesa::Spline)
+        nodi_.push_back(d.k);
+}
+
+void Lettore::ChiudiSpline()
+{
+    Forma f = std::move(forma_);
+    forma_ = Forma();
+    const bool chiusa = (flagSpline_ & 1) != 0;
+    f.percorso = controllo_.size() >= 2 ? Spline(gradoSpline_, nodi_, controllo_, pesi_, chiusa)
+                                        : SplinePerPunti(adattamento_, chiusa);
+    if (!f.percorso.isEmpty())
+        Metti(std::move(f));
+}
+
+void Lettore::addLeader(const DL_LeaderData& d)
+{
+    forma_ = Nuova(Forma::Tratto);
+    attesa_ = Attesa::Leader;
+    frecciaLeader_ = d.arrowHeadFlag;
+    vertici_.clear();
+}
+
+void Lettore::addLeaderVertex(const DL_LeaderVertexData& d)
+{
+    if (attesa_ == Attesa::Leader)
+        vertici_.push_back(Vertice{QPointF(d.x, d.y), 0});
+}
+
+void Lettore::ChiudiLeader()
+{
+    if (vertici_.size() < 2)
+        return;
+    Forma f = std::move(forma_);
+    forma_ = Forma();
+    f.percorso = Polilinea(vertici_, false);
+    Forma freccia = f;
+    Metti(std::move(f));
+    const QLineF primo(vertici_[0].p, vertici_[1].p);
+    if (frecciaLeader_ == 0 || primo.length() <= 0)
+        return;
+    const double lato = std::min(dimFreccia_ * dimScala_, primo.length() / 2);
+    const QPointF u = (primo.p2() - primo.p1()) / primo.length();
+    const QPointF n(-u.y(), u.x());
+    QPolygonF t;
+    t << primo.p1() << primo.p1() + u * lato + n * (lato / 6)
+      << primo.p1() + u * lato - n * (lato / 6);
+    freccia.tipo = Forma::Area;
+    freccia.percorso = QPainterPath();
+    freccia.percorso.addPolygon(t);
+    freccia.percorso.closeSubpath();
+    Metti(std::move(freccia));
+}
+
+// ---- hatches --------------------------------------------------------------------------
+
+void Lettore::addHatch(const DL_HatchData& d)
+{
+    forma_ = Nuova(Forma::Area);
+    attesa_ = Attesa::Tratteggio;
+    solido_ = d.solid;
+    scalaMotivo_ = d.scale > 0 && std::isfinite(d.scale) ? d.scale : 1;
+    contorno_ = QPainterPath();
+    anello_ = QPainterPath();
+    anelloPolilinea_ = false;
+}
+
+void Lettore::addHatchLoop(const DL_HatchLoopData&)
+{
+    if (attesa_ != Attesa::Tratteggio)
+        return;
+    if (!anello_.isEmpty()) {
+        anello_.closeSubpath();
+        contorno_.addPath(anello_);
+    }
+    anello_ = QPainterPath();
+    anelloPolilinea_ = false;
+}
+
+void Lettore::addHatchEdge(const DL_HatchEdgeData& e)
+{
+    if (attesa_ != Attesa::Tratteggio || anelloPolilinea_)
+        return;
+    auto unisci = [&](const QPainterPath& p) {
+        if (anello_.isEmpty())
+            anello_ = p;
+        else
+            anello_.connectPath(p);
+    };
+    switch (e.type) {
+    case 0: {
+        // A polyline boundary: one edge of x, y[, bulge] vertices (later ones are seed points).
+        std::vector<Vertice> v;
+        for (const auto& x : e.vertices)
+            if (x.size() >= 2)
+                v.push_back(Vertice{QPointF(x[0], x[1]), x.size() >= 3 ? x[2] : 0});
+        if (v.size() >= 2) {
+            unisci(Polilinea(v, true));
+            anelloPolilinea_ = true;
+        }
+        break;
+    }
+    case 1: {
+        QPainterPath p(QPointF(e.x1, e.y1));
+        p.lineTo(e.x2, e.y2);
+        unisci(p);
+        break;
+    }
+    case 2:
+    case 3: {
+        // Clockwise arcs are stored with their angles mirrored.
+        const double a = e.type == 2 ? e.radius : std::hypot(e.mx, e.my);
+        const double b = e.type == 2 ? e.radius : a * e.ratio;
+        const double rot = e.type == 2 ? 0 : std::atan2(e.my, e.mx);
+        QPainterPath p;
+        ArcoEllittico(p, QPointF(e.cx, e.cy), a, e.ccw ? b : -b, rot, e.angle1, e.angle2, false);
+        unisci(p);
+        break;
+    }
+    case 4: {
+        std::vector<QPointF> punti, adattati;
+        for (const auto& x : e.controlPoints)
+            if (x.size() >= 2)
+                punti.emplace_back(x[0], x[1]);
+        for (const auto& x : e.fitPoints)
+            if (x.size() >= 2)
+                adattati.emplace_back(x[0], x[1]);
+        unisci(punti.size() >= 2 ? Spline(int(e.degree), e.knots, punti, e.weights, false)
+                                 : SplinePerPunti(adattati, false));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Lettore::ChiudiTratteggio()
+{
+    addHatchLoop(DL_HatchLoopData(0));
+    Forma f = std::move(forma_);
+    forma_ = Forma();
+    if (contorno_.isEmpty())
+        return;
+    if (!solido_) {
+        std::vector<LineaMotivo> motivo = motivoLetto_;
+        if (motivo.empty()) {
+            LineaMotivo l;
+            l.angolo = 45;
+            l.offset = QPointF(-1, 1) * (kPassoMotivo * scalaMotivo_ / std::sqrt(2.0));
+            motivo.push_back(l);
+        }
+        QPainterPath linee;
+        if (LineeMotivo(contorno_, motivo, linee)) {
+            f.tipo = Forma::Tratto;
+            f.linea = 0;
+            contorno_ = linee;
+        }
+    }
+    f.percorso = Specchiato(contorno_, f.specchio);
+    contorno_ = QPainterPath();
+    if (!f.percorso.isEmpty())
+        Metti(std::move(f));
+}
+
+// ---- texts --------------------------------------------------------------------------------
+
+void Lettore::Testo(const DL_TextData& d)
+{
+    Forma f = Nuova(Forma::Scritta);
+    double fissa = 0;
+    Carattere c = StileTesto(d.style, &fissa);
+    if (d.xScaleFactor > 0.05 && d.xScaleFactor < 40)
+        c.larghezza = d.xScaleFactor;
+    const double altezza = d.height > 0 ? d.height : fissa;
+    const int h = std::clamp(d.hJustification, 0, 5), v = std::clamp(d.vJustification, 0, 3);
+    // Left on the base line uses the first point, every other justification the second.
+    const bool secondo = (h != 0 || v != 0) && !dxf_.getStringValue(11, "").empty();
+    const QPointF p1 = Ocs(d.ipx, d.ipy), p2 = Ocs(d.apx, d.apy);
+    double lunghezza = 0;
+    f.r = d.angle * 180 / kPi;
+    if ((h == 3 || h == 5) && secondo) {
+        const QLineF l(p1, p2);
+        lunghezza = l.length();
+        if (lunghezza > 0)
+            f.r = -l.angle();
+        f.a = p1;
+    } else {
+        f.a = secondo ? p2 : p1;
+    }
+    if (f.specchio)
+        f.r = 180 - f.r;
+    f.corse = ImpaginaTesto(metrica_, decodifica_.Testo(d.text), c, altezza,
+                            (h == 3 || h == 5) && !secondo ? 0 : h, v, lunghezza);
+    if (!f.corse.empty())
+        Metti(std::move(f));
+}
+
+void Lettore::addText(const DL_TextData& d)
+{
+    Testo(d);
+}
+
+void Lettore::addAttribute(const DL_AttributeData& d)
+{
+    // Invisible attributes are not shown.
+    if (dxf_.getIntValue(70, 0) & 1)
+        return;
+    Testo(d);
+}
+
+void Lettore::addMTextChunk(const std::string& testo)
+{
+    pezziMText_ += testo;
+}
+
+void Lettore::addMText(const DL_MTextData& d)
+{
+    Forma f = Nuova(Forma::Scritta);
+    const std::string tutto = pezziMText_ + d.text;
+    pezziMText_.clear();
+    double fissa = 0;
+    const Carattere c = StileTesto(d.style, &fissa);
+    const double altezza = d.height > 0 ? d.height : fissa;
+    f.a = QPointF(d.ipx, d.ipy);
+    f.r =
+        (d.dirx != 0 || d.diry != 0) ? std::atan2(d.diry, d.dirx) * 180 / kPi : d.angle * 180 / kPi;
+    const QString testo = Decodifica::Speciali(decodifica_.Grezzo(tutto));
+    f.corse =
+        ImpaginaMText(metrica_, testo, c, altezza, d.width, d.attachmentPoint, d.lineSpacingFactor);
+    if (!f.corse.empty())
+        Metti(std::move(f));
+}
+
+// ---- dimensions -----------------------------------------------------------------------------
+
+void Lettore::Quota(const DL_DimensionData& d, const std::vector<QPointF>& linee, double misura)
+{
+    // Drawn through its block, as its CAD left it; else from its points.
+    const QString nome = decodifica_.Grezzo(dxf_.getStringValue(2, "")).toUpper();
+    const auto it = blocchi_.constFind(nome);
+    if (!nome.isEmpty() && it != blocchi_.constEnd() && !it->forme.empty()) {
+        Forma f = Nuova(Forma::Inserto);
+        f.blocco = nome;
+        Metti(std::move(f));
+        return;
+    }
+    const Forma base = Nuova(Forma::Linea);
+    for (size_t i = 0; i + 1 < linee.size(); i += 2) {
+        Forma f = base;
+        f.a = linee[i];
+        f.b = linee[i + 1];
+        Metti(std::move(f));
+    }
+    QString testo = decodifica_.Testo(d.text);
+    const QString valore = Numerico(misura);
+    if (testo.isEmpty())
+        testo = valore;
+    else
+        testo.replace(QLatin1String("<>"), valore);
+    Forma t = base;
+    t.tipo = Forma::Scritta;
+    t.a = QPointF(d.mpx, d.mpy);
+    t.r = linee.size() >= 6 ? -QLineF(linee[4], linee[5]).angle() : 0;
+    if (t.r < -90 && t.r >= -270)
+        t.r += 180;
+    t.corse = ImpaginaMText(metrica_, testo, StileTesto(d.style), dimTesto_ * dimScala_, 0, 5, 1);
+    if (!t.corse.empty())
+        Metti(std::move(t));
+}
+
+void Lettore::addDimAlign(const DL_DimensionData& d, const DL_DimAlignedData& e)
+{
+    const QPointF p1(e.epx1, e.epy1), p2(e.epx2, e.epy2), dp(d.dpx, d.dpy);
+    const QLineF asse(p1, p2);
+    const double l = asse.length();
+    if (!(l > 0))
+        return Quota(d, {}, 0);
+    const QPointF u = (p2 - p1) / l;
+    const QPointF n(-u.y(), u.x());
+    const double off = QPointF::dotProduct(dp - p1, n);
+    Quota(d, {p1, p1 + n * off, p2, p2 + n * off, p1 + n * off, p2 + n * off}, l);
+}
+
+void Lettore::addDimLinear(const DL_DimensionData& d, const DL_DimLinearData& e)
+{
+    const QPointF p1(e.dpx1, e.dpy1), p2(e.dpx2, e.dpy2), dp(d.dpx, d.dpy);
+    const double a = e.angle * kPi / 180;
+    const QPointF u(std::cos(a), std::sin(a));
+    const QPointF q1 = dp + u * QPointF::dotProduct(p1 - dp, u);
+    const QPointF q2 = dp + u * QPointF::dotProduct(p2 - dp, u);
+    Quota(d, {p1, q1, p2, q2, q1, q2}, QLineF(q1, q2).length());
+}
+
+void Lettore::addDimRadial(const DL_DimensionData& d, const DL_DimRadialData& e)
+{
+    const QPointF c(d.dpx, d.dpy), p(e.dpx, e.dpy);
+    Quota(d, {c, p}, QLineF(c, p).length());
+}
+
+void Lettore::addDimDiametric(const DL_DimensionData& d, const DL_DimDiametricData& e)
+{
+    const QPointF a(d.dpx, d.dpy), b(e.dpx, e.dpy);
+    Quota(d, {a, b}, QLineF(a, b).length());
+}
+
+void Lettore::addDimAngular(const DL_DimensionData& d, const DL_DimAngular2LData&)
+{
+    Quota(d, {}, 0);
+}
+
+void Lettore::addDimAngular3P(const DL_DimensionData& d, const DL_DimAngular3PData&)
+{
+    Quota(d, {}, 0);
+}
+
+void Lettore::addDimOrdinate(const DL_DimensionData& d, const DL_DimOrdinateData&)
+{
+    Quota(d, {}, 0);
+}
+
+// ---- images ---------------------------------------------------------------------------------
+
+int Lettore::IdImmagine(const std::string& handle)
+{
+    const QString h = Maiuscolo(handle);
+    const auto it = idImmagine_.constFind(h);
+    if (it != idImmagine_.constEnd())
+        return *it;
+    const int id = int(fileImmagine_.size());
+    fileImmagine_.emplace_back();
+    idImmagine_.insert(h, id);
+    return id;
+}
+
+void Lettore::addImage(const DL_ImageData& d)
+{
+    Forma f = Nuova(Forma::Immagine);
+    if (d.width < 1 || d.height < 1)
+        return;
+    // Pixel (0, 0) is the top left corner; the insertion point the bottom left.
+    f.posa = QTransform(d.ux, d.uy, -d.vx, -d.vy, d.ipx + d.vx * d.height, d.ipy + d.vy * d.height);
+    f.immagine = IdImmagine(d.ref);
+    Metti(std::move(f));
+}
+
+void Lettore::linkImage(const DL_ImageDefData& d)
+{
+    fileImmagine_[size_t(IdImmagine(d.ref))] = decodifica_.Grezzo(d.file);
+}
+
+} // namespace engine::dxf
