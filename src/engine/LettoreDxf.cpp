@@ -167,14 +167,16 @@ void Lettore::addLayer(const DL_LayerData& d)
 
 void Lettore::addLinetype(const DL_LinetypeData& d)
 {
+    // The dashes come first, as their groups are read.
     idTipoLinea_.insert(Maiuscolo(d.name), int(tipiLinea_.size()));
-    tipiLinea_.emplace_back();
+    tipiLinea_.push_back(std::move(trattini_));
+    trattini_.clear();
 }
 
 void Lettore::addLinetypeDash(double lunghezza)
 {
-    if (!tipiLinea_.empty() && tipiLinea_.back().size() < 32 && std::isfinite(lunghezza))
-        tipiLinea_.back().push_back(lunghezza);
+    if (trattini_.size() < 32 && std::isfinite(lunghezza))
+        trattini_.push_back(lunghezza);
 }
 
 int Lettore::TipoLinea(const std::string& nome) const
@@ -580,8 +582,12 @@ void Lettore::addHatch(const DL_HatchData& d)
 
 void Lettore::addHatchLoop(const DL_HatchLoopData&)
 {
-    if (attesa_ != Attesa::Tratteggio)
-        return;
+    if (attesa_ == Attesa::Tratteggio)
+        ChiudiAnello();
+}
+
+void Lettore::ChiudiAnello()
+{
     if (!anello_.isEmpty()) {
         anello_.closeSubpath();
         contorno_.addPath(anello_);
@@ -649,7 +655,7 @@ void Lettore::addHatchEdge(const DL_HatchEdgeData& e)
 
 void Lettore::ChiudiTratteggio()
 {
-    addHatchLoop(DL_HatchLoopData(0));
+    ChiudiAnello();
     Forma f = std::move(forma_);
     forma_ = Forma();
     if (contorno_.isEmpty())

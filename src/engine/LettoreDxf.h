@@ -91,6 +91,7 @@ private:
     void ChiudiSpline();
     void ChiudiLeader();
     void ChiudiTratteggio();
+    void ChiudiAnello();
     int IdLayer(const QString& nome);
     int TipoLinea(const std::string& nome) const;
     int Colore() const;
@@ -107,6 +108,7 @@ private:
     std::vector<Layer> layers_;
     QHash<QString, int> idLayer_;
     std::vector<std::vector<double>> tipiLinea_;
+    std::vector<double> trattini_; // of the line type being read
     QHash<QString, int> idTipoLinea_;
     struct StileTesto_ {
         Carattere c;
