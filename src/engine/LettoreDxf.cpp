@@ -779,9 +779,15 @@ void Lettore::Quota(const DL_DimensionData& d, const std::vector<QPointF>& linee
     Forma t = base;
     t.tipo = Forma::Scritta;
     t.a = QPointF(d.mpx, d.mpy);
-    t.r = linee.size() >= 6 ? -QLineF(linee[4], linee[5]).angle() : 0;
-    if (t.r < -90 && t.r >= -270)
-        t.r += 180;
+    // Along the dimension line, read from below or from the right.
+    if (linee.size() >= 6) {
+        const QPointF d = linee[5] - linee[4];
+        t.r = std::atan2(d.y(), d.x()) * 180 / kPi;
+        if (t.r > 90.001)
+            t.r -= 180;
+        else if (t.r <= -90)
+            t.r += 180;
+    }
     t.corse = ImpaginaMText(metrica_, testo, StileTesto(d.style), dimTesto_ * dimScala_, 0, 5, 1);
     if (!t.corse.empty())
         Metti(std::move(t));
