@@ -47,11 +47,14 @@ PianoDxf CaricaPiano(const QString& file, QWidget* finestra, const QString& etic
         dialogo.setMinimumDuration(0);
         dialogo.setAutoClose(false);
         dialogo.setAutoReset(false);
+        dialogo.setMinimumWidth(360);
         QEventLoop ciclo;
         QTimer controllo;
         controllo.setInterval(50);
         QObject::connect(&controllo, &QTimer::timeout, &ciclo, [&] {
             dialogo.setValue(avanzamento.millesimi);
+            if (dialogo.wasCanceled())
+                avanzamento.annulla = true;
             if (futuro.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
                 ciclo.quit();
         });

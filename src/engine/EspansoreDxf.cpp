@@ -181,6 +181,9 @@ void Espansore::Scritta(const Forma& f, const Contesto& k, Primitiva p)
 
 void Espansore::Aggiungi(Primitiva& p, const QRectF& box, const Contesto&)
 {
+    // Every shape on paint layer 0: a plan is painted in the file's order, so
+    // that fills lie under what the file draws after them.
+    p.layer = 0;
     p.box = box;
     p.boxPronto = true;
     out_.primitive.push_back(p);

@@ -239,12 +239,15 @@ QPointF Lettore::Ocs(double x, double y) const
     return Specchio() ? QPointF(-x, y) : QPointF(x, y);
 }
 
-int Lettore::Colore() const
+int Lettore::Colore()
 {
     const int rgb = attributes.getColor24();
-    if (rgb >= 0)
-        return IndiceVicino(rgb);
-    return attributes.getColor();
+    if (rgb < 0)
+        return attributes.getColor();
+    auto it = indiciRgb_.constFind(rgb);
+    if (it == indiciRgb_.constEnd())
+        it = indiciRgb_.insert(rgb, IndiceVicino(rgb));
+    return *it;
 }
 
 Forma Lettore::Nuova(Forma::Tipo tipo)
@@ -252,9 +255,18 @@ Forma Lettore::Nuova(Forma::Tipo tipo)
     Chiudi();
     Forma f;
     f.tipo = tipo;
-    f.layer = IdLayer(decodifica_.Grezzo(attributes.getLayer()));
+    // Most entities repeat the layer and line type of the one before.
+    if (attributes.getLayer() != ultimoLayer_) {
+        ultimoLayer_ = attributes.getLayer();
+        idUltimoLayer_ = IdLayer(decodifica_.Grezzo(ultimoLayer_));
+    }
+    if (attributes.getLinetype() != ultimaLinea_) {
+        ultimaLinea_ = attributes.getLinetype();
+        idUltimaLinea_ = TipoLinea(ultimaLinea_);
+    }
+    f.layer = idUltimoLayer_;
     f.colore = Colore();
-    f.linea = TipoLinea(attributes.getLinetype());
+    f.linea = idUltimaLinea_;
     const double s = attributes.getLinetypeScale();
     f.scalaLinea = s > 0 && std::isfinite(s) ? s : 1;
     f.specchio = Specchio();
@@ -468,7 +480,11 @@ void Lettore::ChiudiPolilinea()
         curva = curva || std::abs(v.bulge) > 1e-9;
     Forma f = std::move(forma_);
     forma_ = Forma();
-    if (curva || f.linea != 0 || f.specchio) {
+    // The line type as it will be drawn; in a block, layer 0 takes the reference's.
+    int linea = f.linea;
+    if (linea == -1)
+        linea = inBlocco_ && f.layer == 0 ? -2 : layers_[size_t(f.layer)].linea;
+    if (curva || linea != 0 || f.specchio) {
         f.percorso = Specchiato(Polilinea(vertici_, f.chiusa), f.specchio);
         Metti(std::move(f));
         return;

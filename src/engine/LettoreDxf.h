@@ -94,7 +94,7 @@ private:
     void ChiudiAnello();
     int IdLayer(const QString& nome);
     int TipoLinea(const std::string& nome) const;
-    int Colore() const;
+    int Colore();
     Carattere StileTesto(const std::string& stile, double* altezzaFissa = nullptr) const;
     void Testo(const DL_TextData& d);
     void Quota(const DL_DimensionData& d, const std::vector<QPointF>& linee, double misura);
@@ -107,6 +107,9 @@ private:
     Metrica metrica_;
     std::vector<Layer> layers_;
     QHash<QString, int> idLayer_;
+    std::string ultimoLayer_ = "\x01", ultimaLinea_ = "\x01";
+    int idUltimoLayer_ = 0, idUltimaLinea_ = -1;
+    QHash<int, int> indiciRgb_;
     std::vector<std::vector<double>> tipiLinea_;
     std::vector<double> trattini_; // of the line type being read
     QHash<QString, int> idTipoLinea_;
