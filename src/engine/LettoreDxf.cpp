@@ -88,8 +88,13 @@ void Lettore::processCodeValuePair(unsigned int codice, const std::string& valor
             motivoLetto_ = std::move(motivo_);
         motivo_.clear();
         inTratteggioGrezzo_ = valore == "HATCH";
+        ChiudiGrezzo();
+        grezzo_ = Grezzo();
+        grezzo_.tipo = valore == "ARC_DIMENSION" ? 1 : valore == "TOLERANCE" ? 2 : 0;
         return;
     }
+    if (grezzo_.tipo)
+        LeggiGrezzo(codice, valore);
     if (!inTratteggioGrezzo_)
         return;
     switch (codice) {
@@ -118,6 +123,66 @@ void Lettore::processCodeValuePair(unsigned int codice, const std::string& valor
     default:
         break;
     }
+}
+
+void Lettore::LeggiGrezzo(unsigned int codice, const std::string& valore)
+{
+    switch (codice) {
+    case 1:
+        grezzo_.testo = valore;
+        break;
+    case 2:
+        grezzo_.blocco = valore;
+        break;
+    case 8:
+        grezzo_.layer = valore;
+        break;
+    case 10:
+    case 20:
+    case 11:
+    case 21: {
+        QPointF& p = codice % 10 == 0 ? grezzo_.p : grezzo_.direzione;
+        (codice < 20 ? p.rx() : p.ry()) = Numero(valore);
+        break;
+    }
+    case 62:
+        grezzo_.colore = int(Numero(valore));
+        break;
+    case 67:
+        grezzo_.carta = Numero(valore) == 1;
+        break;
+    default:
+        break;
+    }
+}
+
+// Entities dxflib does not pass on: arc dimensions (through their blocks)
+// and tolerance frames (their text).
+void Lettore::ChiudiGrezzo()
+{
+    if (!grezzo_.tipo)
+        return;
+    Chiudi();
+    Forma f;
+    f.layer = IdLayer(decodifica_.Grezzo(grezzo_.layer.empty() ? std::string("0") : grezzo_.layer));
+    f.colore = grezzo_.colore;
+    f.carta = !inBlocco_ && grezzo_.carta;
+    if (grezzo_.tipo == 1) {
+        f.tipo = Forma::Inserto;
+        f.blocco = decodifica_.Grezzo(grezzo_.blocco).toUpper();
+        if (blocchi_.contains(f.blocco))
+            Metti(std::move(f));
+    } else {
+        f.tipo = Forma::Scritta;
+        f.a = grezzo_.p;
+        f.r = std::atan2(grezzo_.direzione.y(), grezzo_.direzione.x()) * 180 / kPi;
+        QString t = Decodifica::Speciali(decodifica_.Grezzo(grezzo_.testo));
+        t.replace(QLatin1String("%%v"), QLatin1String(" | "), Qt::CaseInsensitive);
+        f.corse = ImpaginaMText(metrica_, t, StileTesto(""), dimTesto_ * dimScala_, 0, 4, 1);
+        if (!f.corse.empty())
+            Metti(std::move(f));
+    }
+    grezzo_ = Grezzo();
 }
 
 void Lettore::setVariableString(const std::string& chiave, const std::string& valore, int)
@@ -323,6 +388,7 @@ void Lettore::endSequence()
 
 void Lettore::Fine(const QString& cartella)
 {
+    ChiudiGrezzo();
     Chiudi();
     // Images: the path as written, else beside the plan.
     std::vector<QImage> lette(fileImmagine_.size());

@@ -145,6 +145,16 @@ private:
     // Pattern lines of the hatch being read, from its group codes.
     std::vector<LineaMotivo> motivo_, motivoLetto_;
     bool inTratteggioGrezzo_ = false;
+    // An entity read from its groups alone.
+    struct Grezzo {
+        int tipo = 0; // 1 arc dimension, 2 tolerance
+        std::string blocco, layer, testo;
+        QPointF p, direzione{1, 0};
+        int colore = 256;
+        bool carta = false;
+    } grezzo_;
+    void LeggiGrezzo(unsigned int codice, const std::string& valore);
+    void ChiudiGrezzo();
     // Images: definition handles and files.
     QHash<QString, int> idImmagine_;
     std::vector<QString> fileImmagine_;

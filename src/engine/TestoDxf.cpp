@@ -103,7 +103,9 @@ QString Decodifica::Testo(const std::string& s) const
 
 QString Decodifica::Speciali(const QString& s)
 {
-    if (!s.contains(QLatin1String("%%")) && !s.contains(QLatin1String("\\U+"), Qt::CaseInsensitive))
+    if (!s.contains(QLatin1String("%%")) &&
+        !s.contains(QLatin1String("\\U+"), Qt::CaseInsensitive) &&
+        !s.contains(QLatin1String("\\M+"), Qt::CaseInsensitive))
         return s;
     QString out;
     out.reserve(s.size());
@@ -132,6 +134,22 @@ QString Decodifica::Speciali(const QString& s)
             }
             i += 2;
             continue;
+        }
+        if (c == QChar('\\') && i + 7 < s.size() && s.at(i + 1).toUpper() == QChar('M') &&
+            s.at(i + 2) == QChar('+')) {
+            // \M+nXXXX: a double-byte character of an Asian code page.
+            static const char* const kPagine[] = {"",      "Shift_JIS", "Big5", "windows-949",
+                                                  "johab", "GBK"};
+            bool ok = false;
+            const int n = s.at(i + 3).digitValue();
+            const uint b = s.mid(i + 4, 4).toUInt(&ok, 16);
+            if (ok && n >= 1 && n <= 5) {
+                QStringDecoder d(kPagine[n]);
+                const char byte[2] = {char(b >> 8), char(b & 0xFF)};
+                out.append(d.isValid() ? d.decode(QByteArrayView(byte, 2)) : QString(QChar('?')));
+                i += 7;
+                continue;
+            }
         }
         if (c == QChar('\\') && i + 6 < s.size() && s.at(i + 1).toUpper() == QChar('U') &&
             s.at(i + 2) == QChar('+')) {
@@ -373,13 +391,17 @@ std::vector<Paragrafo> Analizza(const QString& t, const Stile& base)
             case 'K':
             case 'k':
                 break; // underline, overline, strike: not shown
-            default:
-                // Other formats (\A, \Q, \T, \c, \p ...) carry a value up to ';'.
-                if (k.isLetter()) {
-                    FinoAPuntoEVirgola(t, j);
-                    i = j - 1;
-                }
+            case 'A':
+            case 'Q':
+            case 'T':
+            case 'c':
+            case 'p':
+                // Alignment, oblique, tracking, true colour, paragraph: a value up to ';'.
+                FinoAPuntoEVirgola(t, j);
+                i = j - 1;
                 break;
+            default:
+                break; // other codes carry no value
             }
         } else if (c == QChar('\n')) {
             par.emplace_back();

@@ -298,6 +298,12 @@ std::vector<CasoEstensione> CasiEstensione()
                             "10", "11",        "20", "21", "5",  "70",  "32", "13", "0",
                             "23", "0",         "14", "40", "24", "0",   "50", "0"}),
                  QRectF(QPointF(0, 0), QPointF(40, 10))});
+    c.push_back({"arc dimension through its block",
+                 Piano()
+                     .Blocco("*D2", {0, 0}, Linea({0, 0}, {30, 30}))
+                     .E(Linea({0, 0}, {1, 1}))
+                     .E({"0", "ARC_DIMENSION", "8", "0", "2", "*D2", "10", "0", "20", "0"}),
+                 QRectF(QPointF(0, 0), QPointF(30, 30))});
     c.push_back(
         {"solid hatch",
          Piano().E({"0",  "HATCH", "8",  "0", "2",  "SOLID", "70", "1",  "71", "0", "91", "1",
@@ -538,6 +544,22 @@ TEST(PianoDxf, MTextFormattingIsInterpreted)
     EXPECT_LT(yCucina, ySoggiorno - 5);
     ASSERT_GT(hSoggiorno, 0);
     EXPECT_NEAR(hCucina / hSoggiorno, 2, 0.15);
+}
+
+TEST(PianoDxf, ToleranceFramesAndAsianCharacters)
+{
+    const QString f = Piano()
+                          .E({"0", "TOLERANCE", "8", "0", "1", "{\\Fgdt;j}%%v0.05%%vA", "10", "10",
+                              "20", "10", "11", "1", "21", "0"})
+                          .E({"0", "MTEXT", "8", "0", "10", "0", "20", "0", "40", "5", "1",
+                              "Ta\\Xvola \\M+18140 x"})
+                          .Scrivi("tolleranza.dxf");
+    const auto testi = Testi(f);
+    // The symbol in its own font, then the frame's fields.
+    EXPECT_TRUE(Contiene(testi, "j"));
+    EXPECT_TRUE(Contiene(testi, " | 0.05 | A"));
+    // A code without a value leaves the text after it; a Shift-JIS pair is decoded.
+    EXPECT_TRUE(Contiene(testi, QString::fromUtf8("Tavola \u3000 x")));
 }
 
 TEST(PianoDxf, MTextAttachmentAndWidth)
