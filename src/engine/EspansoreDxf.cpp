@@ -5,6 +5,7 @@
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace engine::dxf
 {
@@ -164,7 +165,7 @@ void Espansore::Scritta(const Forma& f, const Contesto& k, Primitiva p)
         Primitiva q = p;
         q.a = a;
         q.r = c.dimensione * sy;
-        q.rotazione = std::atan2(x.y(), x.x()) * 180 / M_PI;
+        q.rotazione = std::atan2(x.y(), x.x()) * 180 / std::numbers::pi;
         q.font = Font(car);
         if (c.colore >= 1 && c.colore <= 255)
             q.colore = c.colore;

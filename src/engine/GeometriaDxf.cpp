@@ -3,6 +3,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace engine::dxf
 {
@@ -10,7 +11,7 @@ namespace engine::dxf
 namespace
 {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 // Parameter steps per knot span when a spline is turned into Béziers.
 constexpr int kPassiSpan = 8;
 constexpr int kSegmentiMassimi = 4096;
@@ -192,6 +193,11 @@ QPainterPath SplinePerPunti(const std::vector<QPointF>& v, bool chiusa)
 bool EstrusioneRovesciata(const double* d)
 {
     return d && d[2] < 0 && std::abs(d[0]) < 1.0 / 64 && std::abs(d[1]) < 1.0 / 64;
+}
+
+QPainterPath Specchiato(const QPainterPath& p, bool specchio)
+{
+    return specchio ? QTransform(-1, 0, 0, 1, 0, 0).map(p) : p;
 }
 
 } // namespace engine::dxf

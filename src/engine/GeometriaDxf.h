@@ -36,5 +36,7 @@ QPainterPath SplinePerPunti(const std::vector<QPointF>& punti, bool chiusa);
 // Angles and positions are given in the entity's own coordinate system:
 // an extrusion pointing down (0, 0, -1) mirrors x.
 bool EstrusioneRovesciata(const double* direzione);
+// The path with x mirrored when `specchio`.
+QPainterPath Specchiato(const QPainterPath& p, bool specchio);
 
 } // namespace engine::dxf

@@ -438,10 +438,12 @@ TEST_P(GiustificazioneDxf, TextStandsAtItsAlignmentPoint)
     ASSERT_FALSE(r.isEmpty());
     // Heights are capital heights: "H" is 10 units high.
     EXPECT_NEAR(r.height(), 10, 1.5);
-    if (c.x >= 0)
+    if (c.x >= 0) {
         EXPECT_NEAR(r.left() + c.x * r.width(), 50, 1.5) << r.left() << " " << r.right();
-    if (c.y >= 0)
+    }
+    if (c.y >= 0) {
         EXPECT_NEAR(r.top() + c.y * r.height(), 50, 1.5) << r.top() << " " << r.bottom();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
