@@ -504,6 +504,16 @@ TEST(PianoDxf, SpecialCodesAndCodePages)
     f.write(vecchio);
     f.close();
     EXPECT_TRUE(Contiene(Testi(f.fileName()), QString::fromUtf8("Città € \u230050 ° ±1 è")));
+    // Another code page: Cyrillic.
+    QFile c(File("cp1251.dxf"));
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write(Piano()
+                .Variabile("$ACADVER", "1", "AC1018")
+                .Variabile("$DWGCODEPAGE", "3", "ANSI_1251")
+                .E(Testo("\xcf\xf0\xe8", {0, 0}, 0, 0))
+                .Dxf());
+    c.close();
+    EXPECT_TRUE(Contiene(Testi(c.fileName()), QString::fromUtf8("При")));
     const QString nuovo = Piano()
                               .Variabile("$ACADVER", "1", "AC1032")
                               .E(Testo("Citt\xc3\xa0", {0, 0}, 0, 0))
