@@ -56,26 +56,26 @@ void Espansore::Emetti(const Forma& f, const Contesto& k)
         p.tipo = Primitiva::Linea;
         p.a = k.m.map(f.a);
         p.b = k.m.map(f.b);
-        Aggiungi(p, QRectF(p.a, p.b).normalized(), k);
+        Aggiungi(p, QRectF(p.a, p.b).normalized());
         break;
     case Forma::Punto:
         p.tipo = Primitiva::Punto;
         p.a = k.m.map(f.a);
-        Aggiungi(p, QRectF(p.a, QSizeF(0, 0)), k);
+        Aggiungi(p, QRectF(p.a, QSizeF(0, 0)));
         break;
     case Forma::Cerchio:
         if (k.identita || Simile(k.m)) {
             p.tipo = Primitiva::Cerchio;
             p.a = k.m.map(f.a);
             p.r = f.r * std::sqrt(std::abs(k.m.determinant()));
-            Aggiungi(p, QRectF(p.a.x() - p.r, p.a.y() - p.r, 2 * p.r, 2 * p.r), k);
+            Aggiungi(p, QRectF(p.a.x() - p.r, p.a.y() - p.r, 2 * p.r, 2 * p.r));
         } else {
             QPainterPath c;
             c.addEllipse(f.a, f.r, f.r);
             p.tipo = Primitiva::Percorso;
             p.percorso = int(out_.percorsi.size());
             out_.percorsi.push_back(k.m.map(c));
-            Aggiungi(p, out_.percorsi.back().boundingRect(), k);
+            Aggiungi(p, out_.percorsi.back().boundingRect());
         }
         break;
     case Forma::Tratto:
@@ -86,7 +86,7 @@ void Espansore::Emetti(const Forma& f, const Contesto& k)
         p.stile = f.tipo == Forma::Area ? 1 : 0;
         p.percorso = int(out_.percorsi.size());
         out_.percorsi.push_back(k.identita ? f.percorso : k.m.map(f.percorso));
-        Aggiungi(p, out_.percorsi.back().boundingRect(), k);
+        Aggiungi(p, out_.percorsi.back().boundingRect());
         break;
     case Forma::Scritta:
         Scritta(f, k, p);
@@ -99,7 +99,7 @@ void Espansore::Emetti(const Forma& f, const Contesto& k)
         out_.immagini.push_back(im);
         immagini_.emplace_back(p.percorso, f.immagine);
         // The box is set once the image's size is known.
-        Aggiungi(p, QRectF(im.posa.map(QPointF(0, 0)), QSizeF(0, 0)), k);
+        Aggiungi(p, QRectF(im.posa.map(QPointF(0, 0)), QSizeF(0, 0)));
         break;
     }
     case Forma::Inserto:
@@ -174,13 +174,13 @@ void Espansore::Scritta(const Forma& f, const Contesto& k, Primitiva p)
         // The box from the run's measured extent in its own frame.
         const QRectF locale(c.a.x(), c.a.y() - c.dimensione * 0.25, c.larghezza,
                             c.dimensione * 1.2);
-        Aggiungi(q, m.mapRect(locale), k);
+        Aggiungi(q, m.mapRect(locale));
         if (troncato_)
             return;
     }
 }
 
-void Espansore::Aggiungi(Primitiva& p, const QRectF& box, const Contesto&)
+void Espansore::Aggiungi(Primitiva& p, const QRectF& box)
 {
     // Every shape on paint layer 0: a plan is painted in the file's order, so
     // that fills lie under what the file draws after them.

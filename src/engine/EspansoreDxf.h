@@ -43,7 +43,7 @@ private:
     void Emetti(const Forma& f, const Contesto& k);
     void Inserisci(const Forma& f, const Contesto& k, int layer, int colore, int linea);
     void Scritta(const Forma& f, const Contesto& k, Primitiva p);
-    void Aggiungi(Primitiva& p, const QRectF& box, const Contesto& k);
+    void Aggiungi(Primitiva& p, const QRectF& box);
     int Tratteggio(int linea, double scala);
     int Font(const Carattere& c);
 

@@ -279,6 +279,16 @@ std::vector<CasoEstensione> CasiEstensione()
                      .Blocco("PORTA", {5, 5}, Linea({5, 5}, {15, 5}) + Linea({5, 5}, {5, 10}))
                      .E({"0", "INSERT", "8", "0", "2", "PORTA", "10", "100", "20", "100"}),
                  QRectF(QPointF(100, 100), QPointF(110, 105))});
+    // An insert on a layer that is off hides what lies on layer 0 in its block,
+    // not what lies on layers of its own.
+    c.push_back(
+        {"insert on a layer that is off",
+         Piano()
+             .Layer("SPENTO", -1)
+             .Layer("VISIBILE", 3)
+             .Blocco("B", {0, 0}, Linea({0, 0}, {100, 100}) + Linea({0, 0}, {10, 5}, "VISIBILE"))
+             .E({"0", "INSERT", "8", "SPENTO", "2", "B", "10", "0", "20", "0"}),
+         QRectF(QPointF(0, 0), QPointF(10, 5))});
     c.push_back({"frozen layer of an insert",
                  Piano()
                      .Layer("GELO", 1, 1)
