@@ -1,22 +1,27 @@
 #include "app/GestioneLavori.h"
 
+#include "app/BloccoProgetto.h"
 #include "app/ConversioneLavoro.h"
 #include "app/DatabaseProgetto.h"
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
+#include "app/OperazioniFile.h"
 #include "app/RegistroLavori.h"
+#include "app/ScambioProgetto.h"
 #include "app/TabellaStringhe.h"
 #include "app/mGestioneProgetti.h"
 #include "app/mMain.h"
 #include "app/modGenerale.h"
 #include "platform/Errore.h"
+#include "platform/MessageService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <unistd.h>
 
 namespace app
 {
@@ -41,8 +46,10 @@ void attiva(QWidget* finestra)
         m->areaMdi()->setActiveSubWindow(sotto);
 }
 
-// Creates, registers, sets up and shows the window of a project folder.
-InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente)
+// Creates, registers, sets up and shows the window of a project folder;
+// the window's registry entry keeps the folder's lock.
+InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente,
+                                  std::unique_ptr<QLockFile>& blocco)
 {
     InterfacciaProgetto* progetto = CreaFinestraProgetto();
     if (!progetto)
@@ -64,6 +71,7 @@ InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente)
         delete finestra;
         throw;
     }
+    AffidaBlocco(indice, std::move(blocco));
     if (mMain* m = FinestraPrincipale()) {
         QMdiSubWindow* sotto = m->areaMdi()->addSubWindow(finestra);
         sotto->setAttribute(Qt::WA_DeleteOnClose);
@@ -76,7 +84,94 @@ InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente)
     return progetto;
 }
 
+// The longest path the program makes inside a project folder (its hidden
+// working names included), and what it adds to a project's name for the
+// private folder of a save-as beside it ("." + name + ".salva-XXXXXX").
+constexpr qsizetype percorsoInterno = 64;
+constexpr qsizetype aggiuntaAlNome = 14;
+
+// A limit of the file system where a folder would be made (its nearest
+// existing ancestor answers).
+long limite(const QString& cartella, int nome, long predefinito)
+{
+    QString c = cartella;
+    while (!c.isEmpty() && !QFileInfo(c).isDir() && c != QFileInfo(c).path())
+        c = QFileInfo(c).path();
+    const long v = ::pathconf(QFile::encodeName(c).constData(), nome);
+    return v > 0 ? v : predefinito;
+}
+
+// The files of a new project made in a folder that may hold an old one.
+struct FileNuovoProgetto {
+    explicit FileNuovoProgetto(const QString& c)
+        : cartella(c), fileDb(c + '/' + NomeFileProgetto),
+          copia(c + "/." + NomeFileProgetto + ".nuovo"), giornale(fileDb + "-journal"),
+          giornaleVecchio(c + "/." + NomeFileProgetto + "-journal.vecchio")
+    {
+    }
+
+    // The master, copied beside the project database.
+    void CopiaMaster() const
+    {
+        if (!QDir().mkpath(cartella))
+            throw platform::Errore(platform::codici::PercorsoNonTrovato,
+                                   QStringLiteral("Impossibile creare la cartella ") + cartella);
+        const QString master = AssicuraMaster();
+        QFile::remove(copia);
+        if (!QFile::copy(master, copia))
+            throw platform::Errore(platform::codici::FileNonTrovato,
+                                   QStringLiteral("Impossibile copiare ") + master);
+    }
+
+    // The copy takes the old database's place in one rename; an old journal
+    // is set aside first (it must never meet the new database).
+    void SostituisciDatabase() const
+    {
+        QFile::remove(giornaleVecchio);
+        if (QFileInfo(giornale).isFile() && !RinominaFile(giornale, giornaleVecchio))
+            throw platform::Errore(platform::codici::PermessoNegato,
+                                   QStringLiteral("Impossibile cancellare ") + giornale);
+        if (!SostituisciFile(copia, fileDb)) {
+            if (QFileInfo(giornaleVecchio).isFile())
+                RinominaFile(giornaleVecchio, giornale);
+            throw platform::Errore(platform::codici::AccessoPercorso,
+                                   QStringLiteral("Impossibile creare ") + fileDb);
+        }
+        QFile(fileDb).setPermissions(QFile(fileDb).permissions() | QFileDevice::WriteOwner);
+    }
+
+    // The old project's other files.
+    void TogliFileVecchi() const
+    {
+        CancellaTutto(cartella, {QString::fromLatin1(NomeFileProgetto)});
+        if (QFileInfo(giornaleVecchio).isFile() && !RimuoviFile(giornaleVecchio))
+            throw platform::Errore(platform::codici::PermessoNegato,
+                                   QStringLiteral("Impossibile cancellare ") + giornaleVecchio);
+    }
+
+    QString cartella, fileDb, copia, giornale, giornaleVecchio;
+};
+
 } // namespace
+
+bool NomeProgettoValido(const QString& genitore, const QString& nome)
+{
+    if (!mGestioneProgetti::NomeValido(nome))
+        return false;
+    const QString base = cartellaPulita(genitore);
+    const qsizetype byteNome = QFile::encodeName(nome).size();
+    const qsizetype byteBase = QFile::encodeName(base).size();
+    return byteNome + aggiuntaAlNome <= limite(base, _PC_NAME_MAX, 255) &&
+           byteBase + 1 + byteNome + 1 + percorsoInterno < limite(base, _PC_PATH_MAX, 4096);
+}
+
+bool CartellaNelGenitore(const QString& cartella, const QString& genitore)
+{
+    const QString c = cartellaPulita(cartella);
+    const QString nome = QFileInfo(c).fileName();
+    return !genitore.isEmpty() && mGestioneProgetti::NomeValido(nome) &&
+           QFileInfo(c).absolutePath() == cartellaPulita(genitore);
+}
 
 QStringList FileDelProgetto()
 {
@@ -102,16 +197,20 @@ void ImpostaEsecuzioneGestione(std::function<void(mGestioneProgetti&)> f)
     esecuzione() = std::move(f);
 }
 
-InterfacciaProgetto* ApriLavoro(const QString& cartella)
+InterfacciaProgetto* ApriLavoro(const QString& cartella, std::unique_ptr<QLockFile> blocco)
 {
     const QString f = cartellaPulita(cartella);
     if (QWidget* aperta = FinestraDelLavoro(f)) {
         attiva(aperta);
         return dynamic_cast<InterfacciaProgetto*>(aperta);
     }
+    if (!blocco && !BloccaProgetto(f, blocco))
+        return nullptr;
+    if (RiprendiScambioInterrotto(f) == Ripresa::NonRiuscita)
+        return nullptr;
     if (!ControllaVersioneLavoro(f, f + '/' + NomeFileProgetto))
         return nullptr;
-    return creaFinestra(f, true);
+    return creaFinestra(f, true, blocco);
 }
 
 void ApriLavoro2()
@@ -133,11 +232,11 @@ void ApriLavoro2()
     ConGestioneErrori(etichetta, [&] { ApriLavoro(cartella); });
 }
 
-void CancellaTutto(const QString& cartella)
+void CancellaTutto(const QString& cartella, const QStringList& tranne)
 {
     for (const QString& nome : FileDelProgetto()) {
         const QString file = AggiungiBarra(cartella) + nome;
-        if (QFileInfo(file).isFile() && !QFile::remove(file))
+        if (!tranne.contains(nome) && QFileInfo(file).isFile() && !RimuoviFile(file))
             throw platform::Errore(platform::codici::PermessoNegato,
                                    QStringLiteral("Impossibile cancellare ") + file);
     }
@@ -153,36 +252,32 @@ void NuovoLavoro2()
     if (!MostraGestioneProgetti(dialogo))
         return;
     const QString cartella = cartellaPulita(dialogo.FilePath);
-    const QString fileDb = cartella + '/' + NomeFileProgetto;
-    const QString copia = cartella + "/." + NomeFileProgetto + ".nuovo";
+    if (!CartellaNelGenitore(cartella, dialogo.CartellaGenitore()) ||
+        !NomeProgettoValido(dialogo.CartellaGenitore(), QFileInfo(cartella).fileName())) {
+        platform::MsgBox(CaricaTesto(133), platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        return;
+    }
+    const FileNuovoProgetto f(cartella);
 
     ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
     // The master is copied beside the old project before anything of that
     // project is removed: a missing master leaves the old project whole.
-    const bool copiato = ConGestioneErrori(etichetta, [&] {
-        if (!QDir().mkpath(cartella))
-            throw platform::Errore(platform::codici::PercorsoNonTrovato,
-                                   QStringLiteral("Impossibile creare la cartella ") + cartella);
-        const QString master = AssicuraMaster();
-        QFile::remove(copia);
-        if (!QFile::copy(master, copia))
-            throw platform::Errore(platform::codici::FileNonTrovato,
-                                   QStringLiteral("Impossibile copiare ") + master);
-    });
-    if (!copiato)
+    if (!ConGestioneErrori(etichetta, [&] { f.CopiaMaster(); }))
         return;
-    const bool pronto = ConGestioneErrori(etichetta, [&] {
-        CancellaTutto(cartella);
-        if (!QFile::rename(copia, fileDb))
-            throw platform::Errore(platform::codici::AccessoPercorso,
-                                   QStringLiteral("Impossibile creare ") + fileDb);
-        QFile(fileDb).setPermissions(QFile(fileDb).permissions() | QFileDevice::WriteOwner);
-    });
-    if (!pronto) {
-        QFile::remove(copia);
+    std::unique_ptr<QLockFile> blocco;
+    if (!BloccaProgetto(cartella, blocco) ||
+        RiprendiScambioInterrotto(cartella) == Ripresa::NonRiuscita) {
+        QFile::remove(f.copia);
         return;
     }
-    ConGestioneErrori(etichetta, [&] { creaFinestra(cartella, false); });
+    // Only once the new database is in place do the old project's other
+    // files go, whatever the answer to a failure.
+    if (!ConGestioneErrori(etichetta, [&] { f.SostituisciDatabase(); })) {
+        QFile::remove(f.copia);
+        return;
+    }
+    ConGestioneErrori(etichetta, [&] { f.TogliFileVecchi(); });
+    ConGestioneErrori(etichetta, [&] { creaFinestra(cartella, false, blocco); });
 }
 
 } // namespace app

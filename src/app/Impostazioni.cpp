@@ -103,6 +103,8 @@ void LeggiINI()
     ConGestioneErrori(etichetta, [&] { s.HELP = leggi(PERCORSI, "HELP", prog + "help/"); });
     ConGestioneErrori(etichetta, [&] { s.MASTER = leggi(PERCORSI, "MASTER", prog + "Master/"); });
     ConGestioneErrori(etichetta, [&] { s.TIPO = leggi(OPZIONI, "TIPO", "0"); });
+    // A Boolean global is empty (False) at start-up until its key is read.
+    s.AUTOOPENWORD = false;
     ConGestioneErrori(
         etichetta, [&] { s.AUTOOPENWORD = comeBooleano(leggi(OPZIONI, "AUTOOPENWORD", "True")); });
     ConGestioneErrori(etichetta, [&] { s.LINGUA = comeLingua(leggi(OPZIONI, "LINGUA", "0")); });
@@ -122,7 +124,10 @@ void LeggiINI()
 bool ScriviINI()
 {
     platform::IniFile ini(PercorsoINI());
-    ini.Carica(); // keep what the program does not know (TIPO among it)
+    // Keep what the program does not know (TIPO among it): a file that
+    // cannot be read is never written over.
+    if (!ini.Carica())
+        return false;
     const auto& s = IMPOSTAZIONI;
     ini.Scrivi(PERCORSI, "INSTALLAZIONE", s.INSTALLAZIONE);
     ini.Scrivi(PERCORSI, "ARCHIVIOTH", s.ARCHIVIOTH);

@@ -36,7 +36,8 @@ bool LinguaValida(int lingua);
 // Fills the globals from the settings file; defaults for missing keys.
 void LeggiINI();
 // Writes the globals back (all but TIPO). Returns false when the file
-// cannot be written (the changes are then lost, as before).
+// cannot be written, or exists but cannot be read (it is then left as it
+// was, and the changes are lost, as before).
 bool ScriviINI();
 
 } // namespace app

@@ -1,12 +1,14 @@
 #include "app/ComprimiFile.h"
 #include "ProgettoFinto.h"
 #include "TestSupport.h"
+#include "app/BloccoProgetto.h"
 #include "app/MandaMail.h"
 #include "engine/DrawingEngine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -129,6 +131,15 @@ TEST_F(ComprimiFileTest, EachArchiveLivesInAPrivateFolderOfItsOwn)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(a).path()));
     EXPECT_TRUE(QFileInfo::exists(b));
     QDir(QDir::tempPath() + "/Scuola").removeRecursively();
+}
+
+TEST_F(ComprimiFileTest, TheLockOfTheOpenProjectStaysOut)
+{
+    QLockFile blocco(cartella + "/" + NomeFileBlocco);
+    ASSERT_TRUE(blocco.tryLock(0));
+    const auto voci = LeggiArchivio(Comprimi(cartella));
+    EXPECT_FALSE(voci.contains(QString("Scuola/") + NomeFileBlocco));
+    EXPECT_TRUE(voci.contains("Scuola/.nascosto"));
 }
 
 TEST_F(ComprimiFileTest, LinksOutOfTheFolderStayOut)

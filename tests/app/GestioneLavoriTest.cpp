@@ -1,18 +1,25 @@
 #include "app/GestioneLavori.h"
 #include "ProgettoFinto.h"
 #include "TestSupport.h"
+#include "app/BloccoProgetto.h"
 #include "app/DatabaseProgetto.h"
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
+#include "app/OperazioniFile.h"
 #include "app/RegistroLavori.h"
 #include "app/mGestioneProgetti.h"
 #include "app/mMain.h"
+#include "db/Database.h"
 #include "platform/Sistema.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QMdiArea>
+#include <QPointer>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace app;
 
@@ -128,7 +135,9 @@ TEST_F(GestioneLavoriTest, NewProjectInANewFolder)
     ASSERT_EQ(create.size(), 1);
     EXPECT_EQ(create[0]->chiamate, QStringList({"nuovo"}));
     EXPECT_EQ(create[0]->Finestra()->windowTitle(), "Nuovo");
-    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden).size(), 1); // no leftovers
+    // No leftovers; the lock is the open window's.
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden),
+              QStringList({NomeFileBlocco, "PrjCalidorane.dat"}));
 }
 
 TEST_F(GestioneLavoriTest, NewProjectInAnExistingFolderWithoutProject)
@@ -210,4 +219,114 @@ TEST_F(GestioneLavoriTest, CommandLineOpensInAnAdditionalWindow)
     EXPECT_EQ(create.size(), 2);
     EXPECT_TRUE(LavoroGiaAperto(due));
     EXPECT_TRUE(LavoroGiaAperto(IMPOSTAZIONI.LAVORI + "Uno"));
+}
+
+TEST_F(GestioneLavoriTest, NewProjectKeepsAWholeProjectWhateverTheAnswerToAFailedStep)
+{
+    // The old project's database tells it from the new one.
+    const auto edificio = [](const QString& fileDb) {
+        return db::Database(fileDb).Valore("SELECT edificio1 FROM DatiGenerali").toString();
+    };
+    const QString delMaster = edificio(IMPOSTAZIONI.MASTER + NomeFileMaster);
+    const struct {
+        const char* nome;
+        const char* operazione; // the one that fails, once
+        const char* file;
+        int risposta;
+        bool nuovo;   // the new project is in place and open
+        bool restano; // the old drawing files are still there (emptying abandoned)
+    } casi[] = {
+        {"removal, Ignore", "rimuovi", "DBCMain.dbf", platform::rIgnora, true, true},
+        {"removal, Retry", "rimuovi", "DBCMain.dbf", platform::rRiprova, true, false},
+        {"database, Ignore", "rinomina", ".PrjCalidorane.dat.nuovo", platform::rIgnora, false,
+         true},
+    };
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString("Casa%1").arg(n++);
+        const QString cartella = progetto(nome);
+        db::Database(cartella + "/PrjCalidorane.dat")
+            .Execute("UPDATE DatiGenerali SET edificio1 = ?", {QString("vecchio")});
+        for (const char* f : {"DBCMain.dbf", "DBCMain.ndx", "DBCGrid.dbf"})
+            scrivi(cartella + "/" + f);
+        bool guasto = false;
+        ImpostaGuastoFile([&](const QString& operazione, const QString& file) {
+            if (guasto || operazione != c.operazione || QFileInfo(file).fileName() != c.file)
+                return true;
+            guasto = true;
+            return false;
+        });
+        const int finestre = create.size();
+        scegli(nome);
+        testsupport::Messaggi().Prevedi(platform::rSi); // overwrite?
+        testsupport::Messaggi().Prevedi(c.risposta);
+        NuovoLavoro2();
+        ImpostaGuastoFile(nullptr);
+
+        EXPECT_TRUE(guasto);
+        EXPECT_TRUE(testsupport::Messaggi().Messaggi().last().testo.contains("NUOVO LAVORO 2"));
+        EXPECT_EQ(create.size(), finestre + (c.nuovo ? 1 : 0));
+        EXPECT_EQ(edificio(cartella + "/PrjCalidorane.dat"), c.nuovo ? delMaster : "vecchio");
+        EXPECT_EQ(QFile::exists(cartella + "/DBCMain.dbf"), c.restano);
+        EXPECT_EQ(QFile::exists(cartella + "/DBCGrid.dbf"), c.restano);
+        EXPECT_EQ(QDir(cartella).entryList({".PrjCalidorane.dat*"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+        ChiudiTuttiLavori();
+    }
+}
+
+TEST_F(GestioneLavoriTest, AProjectOpenElsewhereIsNeitherOpenedNorReplaced)
+{
+    const QString cartella = progetto("Casa");
+    scrivi(cartella + "/DBCMain.dbf", "disegno");
+    QLockFile altrove(cartella + "/" + NomeFileBlocco); // the other copy of the program
+    ASSERT_TRUE(altrove.tryLock(0));
+
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    EXPECT_EQ(ApriLavoro(cartella), nullptr);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().last().testo.contains("«Casa»"))
+        << testsupport::Messaggi().Messaggi().last().testo.toStdString();
+
+    scegli("Casa");
+    testsupport::Messaggi().Prevedi(platform::rSi); // overwrite?
+    testsupport::Messaggi().Prevedi(platform::rOK); // open elsewhere
+    NuovoLavoro2();
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().last().testo.contains("«Casa»"));
+    EXPECT_TRUE(create.isEmpty());
+    QFile disegno(cartella + "/DBCMain.dbf");
+    ASSERT_TRUE(disegno.open(QIODevice::ReadOnly));
+    EXPECT_EQ(disegno.readAll(), "disegno");
+    EXPECT_EQ(QDir(cartella).entryList({".PrjCalidorane.dat*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+
+    altrove.unlock();
+    EXPECT_NE(ApriLavoro(cartella), nullptr);
+}
+
+TEST_F(GestioneLavoriTest, TheLockIsHeldWhileTheWindowIsOpenAndAStaleOneIsTakenOver)
+{
+    const QString cartella = progetto("Casa");
+    const QString blocco = cartella + "/" + NomeFileBlocco;
+    // A lock left by a program that ended without releasing it.
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        QLockFile l(blocco);
+        l.tryLock(0);
+        _exit(0);
+    }
+    ASSERT_GT(figlio, 0);
+    waitpid(figlio, nullptr, 0);
+    ASSERT_TRUE(QFile::exists(blocco));
+
+    InterfacciaProgetto* p = ApriLavoro(cartella);
+    ASSERT_NE(p, nullptr);
+    QLockFile secondo(blocco);
+    secondo.setStaleLockTime(0);
+    EXPECT_FALSE(secondo.tryLock(0));
+    const QPointer<QObject> figlioDellaFinestra = new QObject(p->Finestra());
+    ScaricaFinestra(p->Finestra());
+    EXPECT_FALSE(QFile::exists(blocco));
+    EXPECT_TRUE(secondo.tryLock(0));
+    EXPECT_FALSE(figlioDellaFinestra.isNull()); // only the lock went with the entry
 }

@@ -4,7 +4,11 @@
 #include "platform/Sistema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace app;
 
@@ -33,7 +37,52 @@ protected:
     }
 };
 
+// The settings file as the program sees it while this lives: writable but
+// not readable (the file and its folder are handed to another user when the
+// test runs as root, whose access checks ignore permissions).
+class FileIlleggibile
+{
+public:
+    explicit FileIlleggibile(const QString& percorso)
+    {
+        const QByteArray p = percorso.toLocal8Bit();
+        const QByteArray cartella = QFileInfo(percorso).absolutePath().toLocal8Bit();
+        if (geteuid() == 0) {
+            EXPECT_EQ(chown(p.constData(), 65534, 65534), 0);
+            EXPECT_EQ(chmod(cartella.constData(), 0777), 0);
+            setfsuid(65534);
+            utente_ = true;
+        }
+        EXPECT_EQ(chmod(p.constData(), 0200), 0);
+    }
+    ~FileIlleggibile()
+    {
+        if (utente_)
+            setfsuid(0);
+    }
+
+private:
+    bool utente_ = false;
+};
+
 } // namespace
+
+TEST_F(ImpostazioniTest, UnreadableFileIsNeverWrittenOver)
+{
+    const QByteArray scritto = "[OPZIONI]\nTIPO=1\n; a note of the designer\n[ALTRO]\nX=1\n";
+    scriviINI(scritto);
+    {
+        FileIlleggibile illeggibile(PercorsoINI());
+        testsupport::Messaggi().Prevedi(platform::rOK); // "cannot read the settings"
+        LeggiINI();
+        IMPOSTAZIONI.RECENTE1 = "/lavori/Casa";
+        EXPECT_FALSE(ScriviINI());
+    }
+    chmod(PercorsoINI().toLocal8Bit().constData(), 0600);
+    QFile f(PercorsoINI());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), scritto);
+}
 
 TEST_F(ImpostazioniTest, NoFileGivesDefaultsInProgramFolder)
 {
@@ -119,7 +168,7 @@ TEST_F(ImpostazioniTest, BadValueShowsErrorBoxAndIgnoreKeepsOtherSettings)
     ASSERT_EQ(msg.Messaggi().size(), 2);
     EXPECT_EQ(msg.Messaggi()[0].titolo, "Errore n°13");
     EXPECT_TRUE(msg.Messaggi()[0].testo.startsWith("Nella routine «LEGGI INI»"));
-    EXPECT_TRUE(IMPOSTAZIONI.AUTOOPENWORD); // previous value kept
+    EXPECT_FALSE(IMPOSTAZIONI.AUTOOPENWORD); // empty at start-up: False
     EXPECT_EQ(IMPOSTAZIONI.LINGUA, 0);
     EXPECT_EQ(IMPOSTAZIONI.PROG1, "Ing. Bianchi");
 }
