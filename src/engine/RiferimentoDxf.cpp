@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <dxflib/dl_dxf.h>
 #include <memory>
@@ -87,7 +88,8 @@ PianoDxf LeggiPianoDxf(const QString& file, AvanzamentoDxf* avanzamento)
     lettore.Fine(QFileInfo(file).absolutePath());
     piano.troncato = lettore.Troncato();
     piano.lista->Completa();
-    if (piano.lista->ordine.empty())
+    const auto& forme = piano.lista->primitive;
+    if (std::none_of(forme.begin(), forme.end(), [](const Primitiva& p) { return !p.morto; }))
         throw platform::Errore(codiciDxf::Vuoto,
                                QStringLiteral("The plan %1 holds nothing that can be shown (no "
                                               "drawing in model space on a visible layer)")
