@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineF>
+#include <QPainterPathStroker>
 #include <cmath>
 #include <dxflib/dl_dxf.h>
 #include <numbers>
@@ -508,6 +509,9 @@ void Lettore::addPolyline(const DL_PolylineData& d)
     // Meshes are surfaces, not outlines.
     scartaPolilinea_ = (d.flags & (16 | 64)) != 0;
     forma_.chiusa = (d.flags & 1) != 0;
+    // A constant width (LWPOLYLINE) or equal start and end widths (POLYLINE).
+    const double w = lw_ ? dxf_.getRealValue(43, 0) : dxf_.getRealValue(40, 0);
+    larghezza_ = std::isfinite(w) && w > 0 && (lw_ || w == dxf_.getRealValue(41, w)) ? w : 0;
     vertici_.clear();
 }
 
@@ -535,6 +539,17 @@ void Lettore::ChiudiPolilinea()
     int linea = f.linea;
     if (linea == -1)
         linea = inBlocco_ && f.layer == 0 ? -2 : layers_[size_t(f.layer)].linea;
+    if (larghezza_ > 0) {
+        // A wide polyline is the area its width sweeps.
+        QPainterPathStroker tratto;
+        tratto.setWidth(larghezza_);
+        tratto.setCapStyle(Qt::FlatCap);
+        tratto.setJoinStyle(Qt::MiterJoin);
+        f.tipo = Forma::Area;
+        f.percorso = Specchiato(tratto.createStroke(Polilinea(vertici_, f.chiusa)), f.specchio);
+        Metti(std::move(f));
+        return;
+    }
     if (curva || linea != 0 || f.specchio) {
         f.percorso = Specchiato(Polilinea(vertici_, f.chiusa), f.specchio);
         Metti(std::move(f));

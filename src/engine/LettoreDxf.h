@@ -130,6 +130,7 @@ private:
     bool seqend_ = false;
     bool lw_ = false;
     bool scartaPolilinea_ = false;
+    double larghezza_ = 0; // of the polyline being read
     std::vector<Vertice> vertici_;
     int gradoSpline_ = 3;
     int flagSpline_ = 0;

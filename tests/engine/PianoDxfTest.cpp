@@ -255,6 +255,12 @@ std::vector<CasoEstensione> CasiEstensione()
                  Piano().E({"0", "LWPOLYLINE", "8", "0", "90", "2", "70", "0", "10", "0", "20", "0",
                             "42", "1", "10", "20", "20", "0"}),
                  QRectF(QPointF(0, -10), QPointF(20, 0))});
+    // A wide polyline covers its width.
+    c.push_back(
+        {"wide polyline",
+         Piano().E({"0", "LWPOLYLINE", "8", "0",  "90",  "3",  "70", "0",  "43",  "10", "10",
+                    "0", "20",         "0", "10", "100", "20", "0",  "10", "100", "20", "50"}),
+         QRectF(QPointF(0, -5), QPointF(105, 50))});
     // An arc with the extrusion down is mirrored in x.
     c.push_back({"arc -Z",
                  Piano().E({"0",  "ARC", "8",  "0",  "10",  "10", "20",  "0", "40",  "5",
