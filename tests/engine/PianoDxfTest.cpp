@@ -255,6 +255,11 @@ std::vector<CasoEstensione> CasiEstensione()
                  Piano().E({"0", "LWPOLYLINE", "8", "0", "90", "2", "70", "0", "10", "0", "20", "0",
                             "42", "1", "10", "20", "20", "0"}),
                  QRectF(QPointF(0, -10), QPointF(20, 0))});
+    c.push_back({"bulge of an old POLYLINE",
+                 Piano().E({"0", "POLYLINE", "8",  "0",  "66", "1", "70", "0",      "0", "VERTEX",
+                            "8", "0",        "10", "0",  "20", "0", "42", "1",      "0", "VERTEX",
+                            "8", "0",        "10", "20", "20", "0", "0",  "SEQEND", "8", "0"}),
+                 QRectF(QPointF(0, -10), QPointF(20, 0))});
     // A wide polyline covers its width.
     c.push_back(
         {"wide polyline",
