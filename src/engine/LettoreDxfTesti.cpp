@@ -113,6 +113,9 @@ void Lettore::Quota(const DL_DimensionData& d, const std::vector<QPointF>& linee
         Metti(std::move(f));
     }
     QString testo = decodifica_.Testo(d.text);
+    // Without its points the measure is not known: only a text of its own is shown.
+    if (linee.empty() && (testo.isEmpty() || testo.contains(QLatin1String("<>"))))
+        return;
     const QString valore = Numerico(misura);
     if (testo.isEmpty())
         testo = valore;
