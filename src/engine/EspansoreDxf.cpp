@@ -182,6 +182,11 @@ void Espansore::Scritta(const Forma& f, const Contesto& k, Primitiva p)
 
 void Espansore::Aggiungi(Primitiva& p, const QRectF& box)
 {
+    // Coordinates beyond any drawing (a broken file) would break the grid and the view.
+    constexpr double kLimite = 1e12;
+    if (!(std::abs(box.left()) < kLimite && std::abs(box.top()) < kLimite &&
+          std::abs(box.right()) < kLimite && std::abs(box.bottom()) < kLimite))
+        return;
     // Every shape on paint layer 0: a plan is painted in the file's order, so
     // that fills lie under what the file draws after them.
     p.layer = 0;

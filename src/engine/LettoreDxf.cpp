@@ -85,15 +85,19 @@ void Lettore::processCodeValuePair(unsigned int codice, const std::string& valor
         return;
     switch (codice) {
     case 53:
-        motivo_.emplace_back();
-        motivo_.back().angolo = Numero(valore);
+        // A sane pattern has a few line families; more are left out.
+        scartaMotivo_ = motivo_.size() >= 64;
+        if (!scartaMotivo_) {
+            motivo_.emplace_back();
+            motivo_.back().angolo = Numero(valore);
+        }
         break;
     case 43:
     case 44:
     case 45:
     case 46:
     case 49:
-        if (motivo_.empty())
+        if (motivo_.empty() || scartaMotivo_)
             break;
         if (codice == 43)
             motivo_.back().base.setX(Numero(valore));

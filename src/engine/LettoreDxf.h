@@ -146,6 +146,7 @@ private:
     // Pattern lines of the hatch being read, from its group codes.
     std::vector<LineaMotivo> motivo_, motivoLetto_;
     bool inTratteggioGrezzo_ = false;
+    bool scartaMotivo_ = false;
     // An entity read from its groups alone.
     struct Grezzo {
         int tipo = 0; // 1 arc dimension, 2 tolerance

@@ -226,7 +226,7 @@ std::vector<Corsa> ImpaginaTesto(Metrica& m, const QString& testo, const Caratte
                                  double altezza, int h, int v, double lunghezza)
 {
     std::vector<Corsa> out;
-    if (testo.isEmpty() || !(altezza > 0))
+    if (testo.isEmpty() || !(altezza > 0) || !std::isfinite(altezza))
         return out;
     Corsa r;
     r.testo = testo;
@@ -501,7 +501,7 @@ std::vector<Corsa> ImpaginaMText(Metrica& m, const QString& testo, const Caratte
                                  double altezza, double larghezza, int attacco, double interlinea)
 {
     std::vector<Corsa> out;
-    if (!(altezza > 0) || testo.isEmpty())
+    if (!(altezza > 0) || !std::isfinite(altezza) || testo.isEmpty())
         return out;
     Stile base{c, altezza, -1};
     std::vector<Riga> righe = Righe(m, Analizza(testo, base), larghezza, altezza);

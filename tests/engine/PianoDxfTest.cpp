@@ -279,6 +279,12 @@ std::vector<CasoEstensione> CasiEstensione()
                      .E(Linea({1000, 1000}, {2000, 2000}, "GELO"))
                      .E(Linea({-1000, -1000}, {-900, -900}, "SPENTO")),
                  QRectF(QPointF(0, 0), QPointF(10, 10))});
+    c.push_back({"coordinates beyond any drawing",
+                 Piano()
+                     .E(Linea({0, 0}, {10, 10}))
+                     .E({"0", "LINE", "8", "0", "10", "1e300", "20", "0", "11", "0", "21", "0"})
+                     .E({"0", "TEXT", "8", "0", "10", "5", "20", "5", "40", "1e300", "1", "X"}),
+                 QRectF(QPointF(0, 0), QPointF(10, 10))});
     c.push_back({"paper space",
                  Piano()
                      .E(Linea({0, 0}, {10, 10}))
