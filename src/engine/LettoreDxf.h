@@ -127,7 +127,6 @@ private:
     // Entities that arrive in several calls.
     Attesa attesa_ = Attesa::Niente;
     Forma forma_;
-    bool seqend_ = false;
     bool lw_ = false;
     bool scartaPolilinea_ = false;
     double larghezza_ = 0; // of the polyline being read
