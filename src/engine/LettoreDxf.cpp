@@ -383,7 +383,8 @@ void Lettore::Fine(const QString& cartella)
     // Images: the path as written, else beside the plan.
     std::vector<QImage> lette(fileImmagine_.size());
     for (size_t i = 0; i < fileImmagine_.size(); ++i) {
-        const QString f = QDir::fromNativeSeparators(fileImmagine_[i]);
+        // Paths written on Windows keep their backslashes in the file.
+        const QString f = QString(fileImmagine_[i]).replace(QChar('\\'), QChar('/'));
         for (const QString& c :
              {f, QDir(cartella).filePath(f), QDir(cartella).filePath(QFileInfo(f).fileName())}) {
             if (f.isEmpty() || !QFileInfo(c).isFile())

@@ -633,6 +633,8 @@ TEST(PianoDxf, AttributesOfABlockReference)
     EXPECT_FALSE(Contiene(testi, "segreto"));
 }
 
+// The image is looked for beside the plan when its path (written on another
+// computer) does not exist here.
 TEST(PianoDxf, ImagesAreReferencedRasters)
 {
     QImage rosso(4, 2, QImage::Format_RGB32);
@@ -642,7 +644,7 @@ TEST(PianoDxf, ImagesAreReferencedRasters)
                           .E(Linea({0, 0}, {1, 1}))
                           .E({"0", "IMAGE", "8", "0",  "10", "20", "20", "20", "11", "10",  "21",
                               "0", "12",    "0", "22", "10", "13", "4",  "23", "2",  "340", "2A"})
-                          .Oggetti({"0", "IMAGEDEF", "5", "2A", "1", "foto.png"})
+                          .Oggetti({"0", "IMAGEDEF", "5", "2A", "1", "C:\\disegni\\foto.png"})
                           .Scrivi("immagine.dxf");
     Vista v(f, QRectF(0, 0, 100, 100));
     EXPECT_EQ(v.Colore({40, 30}), QColor(Qt::red));
