@@ -114,8 +114,12 @@ void GiornaleRipristino::Scrivi(const ScritturaFile& dbf)
     }
     Aggiungi(b, Impronta(b.constData(), size_t(b.size())));
 
+    // On disk before the first byte of the .dbf changes: after a power cut the
+    // journal is what puts the file back.
     ScritturaFile giornale(Percorso(fileDbf_), ScritturaFile::Modo::Nuovo);
     giornale.Scrivi(0, b.constData(), size_t(b.size()));
+    giornale.Sincronizza();
+    ScritturaFile::SincronizzaCartella(Percorso(fileDbf_));
 }
 
 void GiornaleRipristino::Chiudi()
