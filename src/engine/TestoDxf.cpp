@@ -86,7 +86,9 @@ QString Decodifica::Grezzo(const std::string& s) const
         }
     if (ascii)
         return QString::fromLatin1(s.data(), qsizetype(s.size()));
-    if (utf8_ || (codePage_.isEmpty() && Utf8Valido(s)))
+    // Some programs write UTF-8 under an older version: text in a Windows code
+    // page is practically never valid UTF-8 as well.
+    if (utf8_ || Utf8Valido(s))
         return QString::fromUtf8(s.data(), qsizetype(s.size()));
     if (!codePage_.isEmpty() && codePage_ != QLatin1String("windows-1252")) {
         QStringDecoder d(codePage_.toLatin1().constData());

@@ -531,6 +531,13 @@ TEST(PianoDxf, SpecialCodesAndCodePages)
     f.write(vecchio);
     f.close();
     EXPECT_TRUE(Contiene(Testi(f.fileName()), QString::fromUtf8("Città € \u230050 ° ±1 è")));
+    // UTF-8 under an older version and its code page is still read as UTF-8.
+    const QString misto = Piano()
+                              .Variabile("$ACADVER", "1", "AC1015")
+                              .Variabile("$DWGCODEPAGE", "3", "ANSI_1252")
+                              .E(Testo("Citt\xc3\xa0", {0, 0}, 0, 0))
+                              .Scrivi("misto.dxf");
+    EXPECT_TRUE(Contiene(Testi(misto), QString::fromUtf8("Città")));
     // Another code page: Cyrillic.
     QFile c(File("cp1251.dxf"));
     ASSERT_TRUE(c.open(QIODevice::WriteOnly));
