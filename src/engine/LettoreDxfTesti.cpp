@@ -112,6 +112,19 @@ void Lettore::Quota(const DL_DimensionData& d, const std::vector<QPointF>& linee
         f.b = linee[i + 1];
         Metti(std::move(f));
     }
+    // Oblique ticks where the dimension line meets the extension lines.
+    const QLineF quota = linee.size() >= 6 ? QLineF(linee[4], linee[5]) : QLineF();
+    if (quota.length() > 0) {
+        const QPointF u = (quota.p2() - quota.p1()) / quota.length();
+        const QPointF t =
+            (u + QPointF(-u.y(), u.x())) * (dimFreccia_ * dimScala_ / 2 / std::sqrt(2.0));
+        for (const QPointF& p : {quota.p1(), quota.p2()}) {
+            Forma f = base;
+            f.a = p - t;
+            f.b = p + t;
+            Metti(std::move(f));
+        }
+    }
     QString testo = decodifica_.Testo(d.text);
     // Without its points the measure is not known: only a text of its own is shown.
     if (linee.empty() && (testo.isEmpty() || testo.contains(QLatin1String("<>"))))

@@ -320,11 +320,16 @@ std::vector<CasoEstensione> CasiEstensione()
                          "10", "11",        "20", "21", "10", "70",  "32", "1",  "",
                          "13", "0",         "23", "0",  "14", "40",  "24", "0"}),
                  QRectF(QPointF(0, 0), QPointF(40, 12))});
-    c.push_back({"dimension from its points",
-                 Piano().E({"0",  "DIMENSION", "8",  "0",  "2",  "*D9", "10", "40", "20",
-                            "10", "11",        "20", "21", "5",  "70",  "32", "13", "0",
-                            "23", "0",         "14", "40", "24", "0",   "50", "0"}),
-                 QRectF(QPointF(0, 0), QPointF(40, 10))});
+    // Its lines, and oblique ticks of the arrow size (2) at the dimension line's ends.
+    const double t = std::sqrt(0.5);
+    c.push_back(
+        {"dimension from its points",
+         Piano().Variabile("$DIMASZ", "40", "2").E({"0",  "DIMENSION", "8",  "0",  "2",  "*D9",
+                                                    "10", "40",        "20", "10", "11", "20",
+                                                    "21", "5",         "70", "32", "13", "0",
+                                                    "23", "0",         "14", "40", "24", "0",
+                                                    "50", "0"}),
+         QRectF(QPointF(-t, 0), QPointF(40 + t, 10 + t))});
     c.push_back({"arc dimension through its block",
                  Piano()
                      .Blocco("*D2", {0, 0}, Linea({0, 0}, {30, 30}))
