@@ -77,10 +77,15 @@ void Lettore::processCodeValuePair(unsigned int codice, const std::string& valor
         ChiudiGrezzo();
         grezzo_ = Grezzo();
         grezzo_.tipo = valore == "ARC_DIMENSION" ? 1 : valore == "TOLERANCE" ? 2 : 0;
+        ChiudiRichiamo();
+        richiamo_ = Richiamo();
+        richiamo_.attivo = valore == "MULTILEADER";
         return;
     }
     if (grezzo_.tipo)
         LeggiGrezzo(codice, valore);
+    if (richiamo_.attivo)
+        LeggiRichiamo(codice, valore);
     if (!inTratteggioGrezzo_)
         return;
     switch (codice) {
@@ -379,6 +384,7 @@ void Lettore::endSequence()
 void Lettore::Fine(const QString& cartella)
 {
     ChiudiGrezzo();
+    ChiudiRichiamo();
     Chiudi();
     // Images: the path as written, else beside the plan.
     std::vector<QImage> lette(fileImmagine_.size());

@@ -156,6 +156,28 @@ private:
     } grezzo_;
     void LeggiGrezzo(unsigned int codice, const std::string& valore);
     void ChiudiGrezzo();
+    // A multileader, read from its groups: leader lines, landings, text.
+    struct Richiamo {
+        bool attivo = false;
+        int sezione = 0; // 0 entity, 1 context, 2 leader, 3 leader line
+        std::string layer, testo;
+        int colore = 256;
+        bool carta = false;
+        struct Tratto {
+            std::vector<QPointF> punti;
+            bool freccia = true;
+        };
+        std::vector<Tratto> tratti;
+        size_t primoDelRamo = 0;
+        QPointF ultimo, dogleg;
+        double lunghezzaDogleg = 0;
+        bool haUltimo = false;
+        QPointF posizione, direzione{1, 0};
+        double altezza = 0, larghezza = 0, freccia = 0;
+        int attacco = 1;
+    } richiamo_;
+    void LeggiRichiamo(unsigned int codice, const std::string& valore);
+    void ChiudiRichiamo();
     // Images: definition handles and files.
     QHash<QString, int> idImmagine_;
     std::vector<QString> fileImmagine_;

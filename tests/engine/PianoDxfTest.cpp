@@ -613,6 +613,52 @@ TEST(PianoDxf, ToleranceFramesAndAsianCharacters)
     EXPECT_TRUE(Contiene(testi, QString::fromUtf8("Tavola \u3000 x")));
 }
 
+TEST(PianoDxf, MultileadersDrawTheirLeadersAndText)
+{
+    const QString f = Piano()
+                          .E({"0",   "MULTILEADER",
+                              "8",   "0",
+                              "62",  "1",
+                              "300", "CONTEXT_DATA{",
+                              "40",  "1",
+                              "10",  "50",
+                              "20",  "50",
+                              "41",  "5",
+                              "140", "3",
+                              "290", "1",
+                              "304", "Soggiorno",
+                              "12",  "52",
+                              "22",  "52",
+                              "13",  "1",
+                              "23",  "0",
+                              "171", "4",
+                              "302", "LEADER{",
+                              "290", "1",
+                              "10",  "50",
+                              "20",  "50",
+                              "11",  "1",
+                              "21",  "0",
+                              "40",  "2",
+                              "304", "LEADER_LINE{",
+                              "10",  "10",
+                              "20",  "10",
+                              "305", "}",
+                              "303", "}",
+                              "301", "}"})
+                          .Scrivi("richiamo.dxf");
+    EXPECT_TRUE(Contiene(Testi(f), "Soggiorno"));
+    Vista v(f, QRectF(0, 0, 100, 100));
+    EXPECT_TRUE(v.Scuro({30, 30}));  // the leader line from (10, 10) to its landing (50, 50)
+    EXPECT_TRUE(v.Scuro({51, 50}));  // the dogleg
+    EXPECT_TRUE(v.Scuro({11, 11}));  // the arrow
+    EXPECT_FALSE(v.Scuro({30, 60})); // nothing else
+    const QRectF e = Estensione(f);
+    EXPECT_NEAR(e.left(), 10, 0.1);
+    // The text, middle left at (52, 52): its capitals reach 54.5, its font a little more.
+    EXPECT_GT(e.bottom(), 54.4);
+    EXPECT_LT(e.bottom(), 57);
+}
+
 TEST(PianoDxf, MTextAttachmentAndWidth)
 {
     // Middle centre on (50, 50); a narrow column wraps the words.
