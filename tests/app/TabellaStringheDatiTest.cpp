@@ -8,6 +8,11 @@ using namespace app;
 namespace
 {
 
+// Messages of the program's own checks, after the inherited ones.
+constexpr int primoProprio = 900;
+constexpr int ultimoProprio = 905;
+constexpr int numeroMessaggi = 742 + ultimoProprio - primoProprio + 1;
+
 bool definito(int numero)
 {
     static const QSet<int> mancanti = [] {
@@ -16,7 +21,8 @@ bool definito(int numero)
             s.insert(n);
         return s;
     }();
-    return numero >= 1 && numero <= 775 && !mancanti.contains(numero);
+    return (numero >= 1 && numero <= 775 && !mancanti.contains(numero)) ||
+           (numero >= primoProprio && numero <= ultimoProprio);
 }
 
 } // namespace
@@ -30,14 +36,14 @@ TEST(TabellaStringheDati, EveryLanguageDefinesTheSameMessages)
                 << "language " << lingua << " message " << n;
             numeri += EsisteChiave(lingua + n) ? 1 : 0;
         }
-        EXPECT_EQ(numeri, 742) << "language " << lingua;
+        EXPECT_EQ(numeri, numeroMessaggi) << "language " << lingua;
     }
 }
 
 TEST(TabellaStringheDati, TextsAreSingleLinesAndCitedOnesAreNeverEmpty)
 {
     int nonCitati = 0;
-    for (int n = 1; n <= 775; ++n) {
+    for (int n = 1; n <= ultimoProprio; ++n) {
         if (!definito(n))
             continue;
         const bool citato = !TestoChiave(1000 + n).isEmpty(); // the English holds every cited text
