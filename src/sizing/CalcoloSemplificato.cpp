@@ -1,5 +1,6 @@
 #include "sizing/CalcoloSemplificato.h"
 
+#include "app/GestioneErrori.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
@@ -141,8 +142,8 @@ bool ModelloElementi::setData(const QModelIndex& indice, const QVariant& valore,
                               : valore.toString();
     if (!ValoreAccettato(campo, testo, accettato))
         return false;
-    ScriviRiga(indice.row(), campo, accettato);
-    return true;
+    return app::ConGestioneErrori(QStringLiteral("grdCalcoloSemplificato"),
+                                  [&] { ScriviRiga(indice.row(), campo, accettato); });
 }
 
 bool ModelloElementi::insertRows(int, int quante, const QModelIndex& parent)

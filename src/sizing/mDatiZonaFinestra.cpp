@@ -3,6 +3,7 @@
 
 #include "sizing/mDatiZona.h"
 
+#include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
@@ -355,7 +356,16 @@ void mDatiZona::AssociaCampi()
 
 void mDatiZona::PreparaSemplificato()
 {
-    elenchi_ = ElenchiArchivio(app::IMPOSTAZIONI.ARCHIVIOTH, app::IMPOSTAZIONI.LINGUA);
+    // Without the archive the other methods still work; the lists stay empty.
+    app::ConGestioneErrori(QStringLiteral("Archivio"), [this] {
+        elenchi_ = ElenchiArchivio(app::IMPOSTAZIONI.ARCHIVIOTH, app::IMPOSTAZIONI.LINGUA);
+    });
+    connect(dbCalcSemplificato_->Modello(), &db::ModelloTabella::ErroreScrittura, this,
+            [](int numero, const QString& descrizione) {
+                if (app::MostraErrore(numero, QStringLiteral("grdCalcoloSemplificato"),
+                                      descrizione) == app::Interrompi)
+                    app::ChiudiProgramma();
+            });
 
     // The air-change list shows the rate and its description; the combo
     // keeps the rate.
