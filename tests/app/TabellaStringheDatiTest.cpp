@@ -10,7 +10,7 @@ namespace
 
 // Messages of the program's own checks, after the inherited ones.
 constexpr int primoProprio = 900;
-constexpr int ultimoProprio = 905;
+constexpr int ultimoProprio = 906;
 constexpr int numeroMessaggi = 742 + ultimoProprio - primoProprio + 1;
 
 bool definito(int numero)
