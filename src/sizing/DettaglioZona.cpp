@@ -2,6 +2,7 @@
 
 #include "db/DataControl.h"
 #include "db/Recordset.h"
+#include "platform/Errore.h"
 #include "sizing/mDatiZona.h"
 
 namespace sizing
@@ -22,34 +23,31 @@ void ImpostaEsecuzioneDettaglioZona(std::function<void(mDatiZona&)> e)
     esecuzione() = std::move(e);
 }
 
-void MostraDettaglioZona(const ProgettoZone& progetto)
+double MostraDatiZona(const ProgettoZone& progetto, qint32 IDZona, double FabbisognoTotale)
 {
     db::DataControl& zone = *progetto.dataDatiZone;
-    db::DataControl& generali = *progetto.dataDatiGenerali;
-    if (!zone.Aperto() || zone.Rs().RecordCount() < 1)
-        return;
+    // The dialog works on the window's current zone row.
+    if (zone.RigaCorrente() < 0 || zone.Rs()[QStringLiteral("ID")].Lungo() != IDZona) {
+        zone.Rs().FindFirst(QStringLiteral("ID"), IDZona);
+        if (zone.Rs().NoMatch())
+            throw platform::Errore(platform::codici::ChiamataNonValida,
+                                   QStringLiteral("La zona %1 non esiste").arg(IDZona));
+    }
     mDatiZona dialogo(progetto.finestra);
     dialogo.SetDataZone(&zone);
     dialogo.SetNomeProgetto(progetto.nomeFileLavoro);
-    const QVariant totale = generali.Rs()[QStringLiteral("FabbisognoTotaleEdificio")].Valore();
-    dialogo.SetFabbisognoTotale(totale.isNull() ? 0.0 : totale.toDouble());
-    if (zone.Rs().RecordCount() == 1 || zone.RigaCorrente() < 0)
-        zone.Rs().MoveFirst();
-    dialogo.SetIDZona(qint32(zone.Rs()[QStringLiteral("ID")].Lungo()));
+    dialogo.SetFabbisognoTotale(FabbisognoTotale);
+    dialogo.SetIDZona(IDZona);
     if (esecuzione())
         esecuzione()(dialogo);
     else
         dialogo.exec();
 
-    db::Recordset& g = generali.Rs();
-    g.Edit();
-    g[QStringLiteral("FabbisognoTotaleEdificio")] = dialogo.FabbisognoLocale();
-    g.Update();
-    // The dialog wrote other zones through connections of its own.
     const int riga = zone.RigaCorrente();
     zone.Refresh();
     if (riga >= 0 && riga < zone.Rs().RecordCount())
         zone.ImpostaRigaCorrente(riga);
+    return dialogo.FabbisognoLocale();
 }
 
 } // namespace sizing

@@ -15,20 +15,18 @@ namespace sizing
 
 class mDatiZona;
 
-// What the zone-detail command needs of a project window.
+// What the zone dialog needs of a project window.
 struct ProgettoZone {
-    QString nomeFileLavoro;                      // the project database
-    db::DataControl* dataDatiZone = nullptr;     // zone rows; its current row is the zone
-    db::DataControl* dataDatiGenerali = nullptr; // the one DatiGenerali row
-    QWidget* finestra = nullptr;                 // parent of the dialog
+    QString nomeFileLavoro;                  // the project database
+    db::DataControl* dataDatiZone = nullptr; // zone rows; Back and Forward move it
+    QWidget* finestra = nullptr;             // parent of the dialog
 };
 
-// The zone-detail command (a button of the zone page and a double-click on
-// its grid): with at least one zone row, shows the zone dialog on the
-// current zone with the building total of DatiGenerali, then stores the
-// total the dialog hands back and reads the zone rows again, keeping the
-// current row. With no zone row it does nothing.
-void MostraDettaglioZona(const ProgettoZone& progetto);
+// Shows the zone dialog, modal, on the zone row IDZona with the building
+// total FabbisognoTotale, then reads the zone rows again (the dialog wrote
+// some through connections of its own) on the row it left current.
+// Returns the building total as the dialog leaves it.
+double MostraDatiZona(const ProgettoZone& progetto, qint32 IDZona, double FabbisognoTotale);
 
 // Tests replace the showing of the dialog (nullptr restores exec).
 void ImpostaEsecuzioneDettaglioZona(std::function<void(mDatiZona&)> esecuzione);

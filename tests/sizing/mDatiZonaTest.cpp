@@ -1,10 +1,16 @@
 #include "ZonaFixture.h"
 
+#include "app/RegistroLavori.h"
 #include "app/TabellaStringhe.h"
 #include "db/Recordset.h"
+#include "project/EstensioneDimensionamento.h"
+#include "project/RegistroEstensioni.h"
+#include "project/mProgetto.h"
 #include "sizing/DettaglioZona.h"
+#include "sizing/Dimensionamento.h"
 #include "ui/buttonbar/sdBar.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
@@ -411,22 +417,28 @@ TEST_F(mDatiZonaTest, CopyShowsTheCopiedZone)
     EXPECT_DOUBLE_EQ(Numero(z1, "VolumeZona"), 600);
 }
 
-TEST_F(mDatiZonaTest, ZoneDetailCommandHandsTheBuildingTotalBack)
+TEST_F(mDatiZonaTest, TheProjectWindowOpensTheDialogThroughItsSizingSubsystem)
 {
+    // A project folder with two zones sharing the total by volume, and its window.
+    const QString cartella = testsupport::CartellaTemporanea() + "/Prova/";
+    QDir().mkpath(cartella);
+    file = cartella + "PrjCalidorane.dat";
+    app::CreaMaster(file);
     AggiungiZona({1, 100, 3, 2, 0, 900});
     const qint32 z2 = AggiungiZona({2, 100, 3, 2, 0, 300});
-    {
-        db::Database d(file);
-        d.Execute("UPDATE DatiGenerali SET FabbisognoTotaleEdificio = 1000");
-    }
-    db::DataControl zone, generali;
-    zone.SetDatabaseName(file);
-    zone.SetRecordSource("DatiZone");
-    zone.Refresh();
-    zone.ImpostaRigaCorrente(1);
-    generali.SetDatabaseName(file);
-    generali.SetRecordSource("DatiGenerali");
-    generali.Refresh();
+    app::CreaRegistro();
+    project::mProgetto::DisponibilitaPostaElettronica = [] { return 1; };
+    sizing::InstallaDimensionamento();
+    auto p = std::make_unique<project::mProgetto>();
+    const int indice = app::TrovaIndiceLibero();
+    app::RegistraLavoro(indice, p.get());
+    p->SetNomeFileLavoro(file);
+    p->SetNomeDirLavoro(cartella);
+    p->SetNomeFileLavoroTemp(file);
+    p->SetTag(QString::number(indice));
+    p->AssegnaDatabaseName(true);
+    p->DataDatiZone().ImpostaRigaCorrente(1);
+
     double totaleVisto = -1;
     sizing::ImpostaEsecuzioneDettaglioZona([&](mDatiZona& d) {
         d.Form_Load();
@@ -436,14 +448,15 @@ TEST_F(mDatiZonaTest, ZoneDetailCommandHandsTheBuildingTotalBack)
         d.txtFabbisognoTotale->setText("20000");
         d.tlbOpzioni_BtnClick(esci);
     });
-    sizing::MostraDettaglioZona({file, &zone, &generali, nullptr});
+    const double totale =
+        p->Sottosistema<project::EstensioneDimensionamento>().MostraDatiZona(z2, 1000);
     sizing::ImpostaEsecuzioneDettaglioZona(nullptr);
     EXPECT_DOUBLE_EQ(totaleVisto, 1000);
-    db::Database d(file);
-    EXPECT_DOUBLE_EQ(d.Valore("SELECT FabbisognoTotaleEdificio FROM DatiGenerali").toDouble(),
-                     20000);
+    EXPECT_DOUBLE_EQ(totale, 20000);
     EXPECT_DOUBLE_EQ(Numero(z2, "Fabbisogno"), 5000);
     // The window's rows show what the dialog wrote, on the same row.
-    EXPECT_EQ(zone.RigaCorrente(), 1);
-    EXPECT_DOUBLE_EQ(zone.Rs()["Fabbisogno"].Reale(), 5000);
+    EXPECT_EQ(p->DataDatiZone().RigaCorrente(), 1);
+    EXPECT_DOUBLE_EQ(p->DataDatiZone().Rs()["Fabbisogno"].Reale(), 5000);
+    p.reset();
+    project::DisinstallaEstensione<project::EstensioneDimensionamento>();
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "project/EstensioneDimensionamento.h"
+
+namespace project
+{
+class mProgetto;
+}
+
+namespace sizing
+{
+
+// Zone loads and strip sizing for one project window: the dialogs its data
+// pages open, reached through project::EstensioneDimensionamento.
+class Dimensionamento : public project::EstensioneDimensionamento
+{
+public:
+    explicit Dimensionamento(project::mProgetto& progetto) : progetto_(progetto) {}
+
+    double MostraDatiZona(qint32 IDZona, double FabbisognoTotale) override;
+
+private:
+    project::mProgetto& progetto_;
+};
+
+// Installs the subsystem for the project windows made from now on.
+void InstallaDimensionamento();
+
+} // namespace sizing
