@@ -18,6 +18,8 @@ public:
     explicit Dimensionamento(project::mProgetto& progetto) : progetto_(progetto) {}
 
     double MostraDatiZona(qint32 IDZona, double FabbisognoTotale) override;
+    void MostraDatiCalidorane(qint32 IDCalid, bool DefinitoSottozone,
+                              bool SalvatoSottozone) override;
 
 private:
     project::mProgetto& progetto_;

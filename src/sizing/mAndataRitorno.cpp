@@ -67,6 +67,27 @@ void mAndataRitorno::Form_Load()
     optAndataRitorno_Click(tipo);
 }
 
+namespace
+{
+std::function<int(mAndataRitorno&)>& EsecuzionemAndataRitorno()
+{
+    static std::function<int(mAndataRitorno&)> e;
+    return e;
+}
+} // namespace
+
+int mAndataRitorno::Esegui(mAndataRitorno& dialogo)
+{
+    if (EsecuzionemAndataRitorno())
+        return EsecuzionemAndataRitorno()(dialogo);
+    return dialogo.exec();
+}
+
+void mAndataRitorno::ImpostaEsecuzione(std::function<int(mAndataRitorno&)> e)
+{
+    EsecuzionemAndataRitorno() = std::move(e);
+}
+
 int mAndataRitorno::exec()
 {
     Form_Load();

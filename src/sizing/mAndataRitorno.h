@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -32,6 +33,9 @@ public:
 
     void Form_Load();
     int exec() override;
+    // Shows the dialog modally (tests replace it; nullptr restores exec).
+    static int Esegui(mAndataRitorno& dialogo);
+    static void ImpostaEsecuzione(std::function<int(mAndataRitorno&)> esecuzione);
     // Selecting option i (the designer's click, or the load).
     void optAndataRitorno_Click(int i);
     void cmdOK_Click();

@@ -183,6 +183,27 @@ void mDatiSottozone::Form_Load()
     app::TraduciForm(this);
 }
 
+namespace
+{
+std::function<int(mDatiSottozone&)>& EsecuzionemDatiSottozone()
+{
+    static std::function<int(mDatiSottozone&)> e;
+    return e;
+}
+} // namespace
+
+int mDatiSottozone::Esegui(mDatiSottozone& dialogo)
+{
+    if (EsecuzionemDatiSottozone())
+        return EsecuzionemDatiSottozone()(dialogo);
+    return dialogo.exec();
+}
+
+void mDatiSottozone::ImpostaEsecuzione(std::function<int(mDatiSottozone&)> e)
+{
+    EsecuzionemDatiSottozone() = std::move(e);
+}
+
 int mDatiSottozone::exec()
 {
     Form_Load();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -69,6 +70,9 @@ public:
 
     void Form_Load();
     int exec() override;
+    // Shows the dialog modally (tests replace it; nullptr restores exec).
+    static int Esegui(mDatiSottozone& dialogo);
+    static void ImpostaEsecuzione(std::function<int(mDatiSottozone&)> esecuzione);
     void reject() override;
     void tlbOpzioni_BtnClick(int indice);
 
