@@ -1,6 +1,7 @@
 #include "pipes/ControllaTipoAttacco.h"
 
 #include "engine/DrawingEngine.h"
+#include "graphicdb/RecordGrafici.h"
 #include "project/DatabaseGraficiProgetto.h"
 
 #include <exception>
@@ -15,10 +16,7 @@ QString ControllaTipoAttacco(engine::DrawingEngine& dbc, const QString& nomeDirL
     try {
         const QString id = IDGrafico.trimmed();
         dbc.DbcSelezionaDatabase(nomeDirLavoro + QLatin1String(project::NomeDBCCalid));
-        dbc.DbcCerca(QStringLiteral("E") + id);
-        // The seek matches a key prefix: "E1" finds "E10" when "E1" is gone.
-        if (dbc.DbcTrovato() && dbc.DbcLeggiCampo(QStringLiteral("SECTION")).trimmed() == "E" &&
-            dbc.DbcLeggiCampo(QStringLiteral("ID")).trimmed() == id)
+        if (graphicdb::CercaEntitaEsatta(dbc, id))
             codice = dbc.DbcLeggiCampo(QStringLiteral("TEXT")).trimmed();
     } catch (const std::exception&) {
         codice.clear();
