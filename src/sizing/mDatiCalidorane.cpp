@@ -164,6 +164,12 @@ void mDatiCalidorane::MostraRecord()
     if (altezza == 0 || altezza > altezzaZona)
         Scrivi(QStringLiteral("Altezza CL"), altezzaZona);
     dbDatiCalid_->UpdateControls();
+    // A model or an orientation the archive no longer lists is shown as
+    // none, never as another one of the list.
+    for (const auto& [combo, campo] : {std::pair{cmbModelli, QStringLiteral("Modello")},
+                                       {cmbOrientamento, QStringLiteral("Orientamento")}})
+        if (combo->findText(Riga(campo).toString(), Qt::MatchFixedString) < 0)
+            combo->setCurrentIndex(-1);
     orientamentoMostrato_ = cmbOrientamento->currentText();
     AggiornaMaxLunghezza();
     const int tipo = Tipo();

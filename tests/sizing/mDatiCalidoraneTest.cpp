@@ -54,6 +54,7 @@ protected:
         mDatiCalidorane::ImpostaSceltaPopup(nullptr);
         mAndataRitorno::ImpostaEsecuzione(nullptr);
         mDatiSottozone::ImpostaEsecuzione(nullptr);
+        mCopiaStriscia::ImpostaEsecuzione(nullptr);
         ZonaFixture::TearDown();
     }
 
@@ -360,4 +361,46 @@ TEST_F(mDatiCalidoraneTest, ALineLongerThanTheZoneIsCorrectedWithItsMessage)
     d.txtLuLinee_LostFocus();
     EXPECT_EQ(Testi(), app::CaricaTesto(80) + '\n' + app::CaricaTesto(81) + " 39 m | ");
     EXPECT_DOUBLE_EQ(Campo(id, "LunghezzaLinee").toDouble(), 39);
+}
+
+TEST_F(mDatiCalidoraneTest, AModelNoLongerInTheArchiveIsNeverTakenForAnother)
+{
+    const qint32 id =
+        Riga(1, {{"TipoDiCalcolo", 2}, {"Modello", "Radiant strip KV 9999"}, {"Resa", 777}});
+    mDatiCalidorane& d = Apri(id);
+    EXPECT_EQ(d.cmbModelli->currentText(), QString());
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    d.tlbOpzioni_BtnClick(calcola);
+    EXPECT_EQ(Testi(), app::CaricaTesto(79) + " | ");
+    EXPECT_DOUBLE_EQ(Campo(id, "Resa").toDouble(), 777);
+    EXPECT_TRUE(impaginazione.chiamate.isEmpty());
+}
+
+TEST_F(mDatiCalidoraneTest, CopyTakesTheOtherRowsChoiceAndThisZonesLongestLine)
+{
+    const qint32 id = Riga(1, {{"Modello", "Radiant strip KV 300"}, {"LunghezzaLinee", 12}});
+    const qint32 altra = Riga(2, {{"Modello", "Radiant strip KV 900"},
+                                  {"NLinee", 7},
+                                  {"TipoDiCalcolo", 3},
+                                  {"LunghezzaLinee", 5}});
+    {
+        db::Database d(file);
+        d.Execute("UPDATE DatiZone SET LatoX = 30 WHERE ID = (SELECT IDZona FROM DatiCalidorane "
+                  "WHERE ID = ?)",
+                  {id});
+    }
+    mCopiaStriscia::ImpostaEsecuzione([](mCopiaStriscia& c) {
+        c.cmdCopia_Click();
+        return 1;
+    });
+    mDatiCalidorane& d = Apri(id);
+    d.tlbOpzioni_BtnClick(3);
+    EXPECT_EQ(Campo(id, "Modello").toString(), "Radiant strip KV 900");
+    EXPECT_EQ(Campo(id, "NLinee").toInt(), 7);
+    EXPECT_EQ(Campo(id, "TipoAndataRitorno").toInt(), 2);
+    EXPECT_DOUBLE_EQ(Campo(id, "LunghezzaLinee").toDouble(), 28);
+    EXPECT_EQ(d.cmbModelli->currentText(), "Radiant strip KV 900");
+    EXPECT_TRUE(d.optCalcoli[3]->isChecked());
+    EXPECT_EQ(Campo(id, "DaRicalcolare").toInt(), 1);
+    EXPECT_EQ(Campo(altra, "LunghezzaLinee").toDouble(), 5);
 }
