@@ -404,3 +404,38 @@ TEST_F(mDatiCalidoraneTest, CopyTakesTheOtherRowsChoiceAndThisZonesLongestLine)
     EXPECT_EQ(Campo(id, "DaRicalcolare").toInt(), 1);
     EXPECT_EQ(Campo(altra, "LunghezzaLinee").toDouble(), 5);
 }
+
+TEST_F(mDatiCalidoraneTest, BadNumbersAreRefusedNamingTheFieldAndStoreNothing)
+{
+    struct Caso {
+        QLineEdit* mDatiCalidorane::*campo;
+        const char* nomeCampo;
+        int didascalia;
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {&mDatiCalidorane::txtHInst, "Altezza CL", 441, "abc"},
+        {&mDatiCalidorane::txtHInst, "Altezza CL", 441, "0"},
+        {&mDatiCalidorane::txtHInst, "Altezza CL", 441, "-2"},
+        {&mDatiCalidorane::txtHInst, "Altezza CL", 441, "1e9"},
+        {&mDatiCalidorane::txtNumLinee, "NLinee", 46, "4,5,6"},
+        {&mDatiCalidorane::txtNumLinee, "NLinee", 46, "5000"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        strisce.reset();
+        datiCalid.reset();
+        QFile::remove(file);
+        app::CreaMaster(file);
+        const qint32 id = Riga(1, {{"TipoDiCalcolo", 1}, {"NLinee", 3}});
+        mDatiCalidorane& d = Apri(id);
+        const QVariant prima = Campo(id, c.nomeCampo);
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        (d.*c.campo)->setText(c.testo);
+        d.tlbOpzioni_BtnClick(avanti);
+        ASSERT_EQ(NumeroMessaggi(), 1);
+        EXPECT_TRUE(Testi().contains(NomeCampo(c.didascalia))) << Testi().toStdString();
+        EXPECT_EQ(Campo(id, c.nomeCampo), prima);
+    }
+}
