@@ -44,7 +44,18 @@ double Numero(const QVariant& v)
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
+std::function<void(mDatiCalidorane&)>& EsecuzioneDatiCalidorane()
+{
+    static std::function<void(mDatiCalidorane&)> e;
+    return e;
+}
+
 } // namespace
+
+void ImpostaEsecuzioneDatiCalidorane(std::function<void(mDatiCalidorane&)> e)
+{
+    EsecuzioneDatiCalidorane() = std::move(e);
+}
 
 void Dimensionamento::MostraDatiCalidorane(qint32 IDCalid, bool DefinitoSottozone,
                                            bool SalvatoSottozone)
@@ -70,7 +81,10 @@ void Dimensionamento::MostraDatiCalidorane(qint32 IDCalid, bool DefinitoSottozon
     dialogo.SetSalvatoSottozone(SalvatoSottozone);
     dialogo.SetIDCalid(IDCalid);
     dialogo.SetDefinitoSottozone(DefinitoSottozone);
-    dialogo.exec();
+    if (EsecuzioneDatiCalidorane())
+        EsecuzioneDatiCalidorane()(dialogo);
+    else
+        dialogo.exec();
 }
 
 void InstallaDimensionamento()

@@ -2,6 +2,8 @@
 
 #include "project/EstensioneDimensionamento.h"
 
+#include <functional>
+
 namespace project
 {
 class mProgetto;
@@ -27,5 +29,9 @@ private:
 
 // Installs the subsystem for the project windows made from now on.
 void InstallaDimensionamento();
+
+class mDatiCalidorane;
+// Tests replace the showing of the strip dialog (nullptr restores exec).
+void ImpostaEsecuzioneDatiCalidorane(std::function<void(mDatiCalidorane&)> esecuzione);
 
 } // namespace sizing

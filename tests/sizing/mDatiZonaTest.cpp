@@ -8,7 +8,9 @@
 #include "project/mProgetto.h"
 #include "sizing/DettaglioZona.h"
 #include "sizing/Dimensionamento.h"
+#include "sizing/mDatiCalidorane.h"
 #include "ui/buttonbar/sdBar.h"
+#include <QLabel>
 
 #include <QDir>
 #include <QFile>
@@ -457,6 +459,54 @@ TEST_F(mDatiZonaTest, TheProjectWindowOpensTheDialogThroughItsSizingSubsystem)
     // The window's rows show what the dialog wrote, on the same row.
     EXPECT_EQ(p->DataDatiZone().RigaCorrente(), 1);
     EXPECT_DOUBLE_EQ(p->DataDatiZone().Rs()["Fabbisogno"].Reale(), 5000);
+    p.reset();
+    project::DisinstallaEstensione<project::EstensioneDimensionamento>();
+}
+
+TEST_F(mDatiZonaTest, TheProjectWindowOpensTheStripDialogThroughItsSizingSubsystem)
+{
+    const QString cartella = testsupport::CartellaTemporanea() + "/Prova/";
+    QDir().mkpath(cartella);
+    file = cartella + "PrjCalidorane.dat";
+    app::CreaMaster(file);
+    const qint32 z = AggiungiZona({1, 100, 3, 1, 5000});
+    {
+        db::Database d(file);
+        d.Execute("UPDATE DatiGenerali SET TMandata = 80, DT = 20");
+        d.Execute("INSERT INTO DatiCalidorane (IDZona, TipoAndataRitorno, ValoreY, DaRicalcolare) "
+                  "VALUES (?, 1, 1, 0)",
+                  {z});
+    }
+    const qint32 id = db::Database(file).Valore("SELECT max(ID) FROM DatiCalidorane").toInt();
+    app::CreaRegistro();
+    project::mProgetto::DisponibilitaPostaElettronica = [] { return 1; };
+    sizing::InstallaDimensionamento();
+    auto p = std::make_unique<project::mProgetto>();
+    const int indice = app::TrovaIndiceLibero();
+    app::RegistraLavoro(indice, p.get());
+    p->SetNomeFileLavoro(file);
+    p->SetNomeDirLavoro(cartella);
+    p->SetNomeFileLavoroTemp(file);
+    p->SetTag(QString::number(indice));
+    p->AssegnaDatabaseName(true);
+
+    bool mostrato = false;
+    sizing::ImpostaEsecuzioneDatiCalidorane([&](sizing::mDatiCalidorane& d) {
+        d.Form_Load();
+        d.Form_Activate();
+        mostrato = true;
+        EXPECT_EQ(d.IDCalid(), id);
+        EXPECT_EQ(d.lblNumeroZona->text(), "1");
+        // Height 0 and no orientation: the zone's height and the first orientation.
+        EXPECT_EQ(d.txtHInst->text(), "3");
+        d.tlbOpzioni_BtnClick(esci);
+    });
+    p->Sottosistema<project::EstensioneDimensionamento>().MostraDatiCalidorane(id, false, false);
+    sizing::ImpostaEsecuzioneDatiCalidorane(nullptr);
+    EXPECT_TRUE(mostrato);
+    db::Database d(file);
+    EXPECT_FALSE(d.Valore("SELECT Orientamento FROM DatiCalidorane").toString().isEmpty());
+    EXPECT_DOUBLE_EQ(d.Valore("SELECT \"Altezza CL\" FROM DatiCalidorane").toDouble(), 3);
     p.reset();
     project::DisinstallaEstensione<project::EstensioneDimensionamento>();
 }
