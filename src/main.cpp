@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "app/ConversioneGrafica.h"
 #include "app/mMain.h"
+#include "canvas/Canvas.h"
 #include "pipes/ComandiTubi.h"
 #include "project/FabbricaProgetto.h"
 #include "reports/StampeProgetto.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     app::InstallaConversioneGrafica();
     project::InstallaFinestraProgetto();
     // The design subsystems each project window hands its members to.
+    canvas::InstallaCanvas();
     pipes::InstallaTubi();
     reports::InstallaStampe();
     sizing::InstallaDimensionamento();
