@@ -4,7 +4,6 @@
 #include "canvas/mPassiGrigliaESnap.h"
 #include "db/DataControl.h"
 #include "db/Recordset.h"
-#include "project/IndicatoriDisegno.h"
 #include "project/mProgetto.h"
 
 #include <QPointer>
@@ -15,15 +14,12 @@ namespace canvas
 
 ComandiGriglia::ComandiGriglia(Canvas& canvas) : c_(canvas)
 {
-    project::mProgetto& p = c_.Progetto();
-    etichette_ = QObject::connect(&p.Indicatori(), &project::IndicatoriDisegno::Cliccata,
-                                  [this](const QString& nome) { EtichettaCliccata(nome); });
+    // The window hands over a click on an indicator by the label's name.
+    for (const char* nome : {"lblGriglia", "lblTubiGriglia", "lblUSPGriglia", "lblSnap",
+                             "lblTubiSnap", "lblUSPSnap", "lblORTHO", "lbltubiORTHO"})
+        c_.RegistraComando(QLatin1String(nome),
+                           [this, nome] { EtichettaCliccata(QLatin1String(nome)); });
     c_.RegistraComando(QStringLiteral("mnImpostaGriglia"), [this] { mnImpostaGriglia_Click(); });
-}
-
-ComandiGriglia::~ComandiGriglia()
-{
-    QObject::disconnect(etichette_);
 }
 
 void ComandiGriglia::EtichettaCliccata(const QString& nome)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMetaObject>
 #include <QString>
 
 namespace canvas
@@ -15,7 +14,6 @@ class ComandiGriglia
 {
 public:
     explicit ComandiGriglia(Canvas& canvas);
-    ~ComandiGriglia();
 
     // A click on a switch label, by the label's name.
     void EtichettaCliccata(const QString& nome);
@@ -26,7 +24,6 @@ public:
 
 private:
     Canvas& c_;
-    QMetaObject::Connection etichette_;
     // The node the grid was last built through, while a picked node waits
     // for the dialog's OK (which then rebuilds the grid through it).
     bool nodoScelto_ = false;

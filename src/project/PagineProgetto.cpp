@@ -144,7 +144,6 @@ void PagineProgetto::StileZone(const char* stile)
 void PagineProgetto::ImpostaPaginaDatiGenerali()
 {
     p_.lblDatiGenerali()->setText(app::CaricaTesto(TitoloPagina(Pagina::DatiGenerali)));
-    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::DatiGenerali)); // a language change translates it again
     Inizio(Pagina::DatiGenerali);
 }
 
@@ -156,7 +155,6 @@ void PagineProgetto::ImpostaPaginaDisegnoZone()
     rs["AreaDimensionata"] = p_.AreaDimensionata;
     rs.Update();
     p_.lblDatiGenerali()->setText(app::CaricaTesto(TitoloPagina(Pagina::DisegnoZone)));
-    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::DisegnoZone));
     p_.SelezioneAttiva = false;
     StileZone("1");
 }
@@ -170,7 +168,6 @@ void PagineProgetto::ImpostaPaginaDati(int pagina)
     p_.InizializzaDisegnoPagina();
     dati.Refresh();
     p_.lblDatiGenerali()->setText(app::CaricaTesto(TitoloPagina(pagina)));
-    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(pagina));
     StileZone("7");
 }
 
@@ -178,7 +175,6 @@ void PagineProgetto::ImpostaPaginaDisegnoUSP()
 {
     Inizio(Pagina::DisegnoUSP);
     p_.lblDatiGenerali()->setText(app::CaricaTesto(TitoloPagina(Pagina::DisegnoUSP)));
-    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::DisegnoUSP));
     StileZone("7");
     p_.IDUSPSelezionato.clear();
 }
@@ -187,7 +183,6 @@ void PagineProgetto::ImpostaPaginaDisegnoTubi()
 {
     Inizio(Pagina::DisegnoTubi);
     p_.lblDatiGenerali()->setText(app::CaricaTesto(TitoloPagina(Pagina::DisegnoTubi)));
-    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::DisegnoTubi));
     StileZone("7");
 }
 
@@ -195,7 +190,6 @@ void PagineProgetto::ImpostaPaginaCalcoloTubi()
 {
     Inizio(Pagina::CalcoloTubi);
     p_.lblDatiGenerali()->setText(app::CaricaTesto(TitoloPagina(Pagina::CalcoloTubi)));
-    app::ImpostaChiave(p_.lblDatiGenerali(), TitoloPagina(Pagina::CalcoloTubi));
     // The supply network, also when its option was already selected.
     {
         const QSignalBlocker blocco(griglie_.Opzione(0));
