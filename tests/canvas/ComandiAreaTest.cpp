@@ -366,6 +366,27 @@ TEST_F(Area, TheBackgroundIsShownAndHidden)
     EXPECT_TRUE(p->azione("mnMostraSfondo")->isChecked());
 }
 
+TEST_F(Area, APlanThatCannotBeLaidIsReportedOnceNotAtEveryRedraw)
+{
+    const QString piano = Raster("guasto.bmp");
+    File(piano);
+    ImpostaArea([](canvas::mSettaAreaDisegno& d) {
+        d.optRaster()->click();
+        Lati(d, "100", "100");
+    });
+    {
+        QFile f(piano);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("BM not an image any more");
+    }
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NO_THROW(p->RidisegnaTutto());
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.contains("guasto.bmp"));
+    EXPECT_TRUE(testsupport::Messaggi().Inattesi().isEmpty());
+}
+
 TEST(PercorsoSfondo, IsKeptRelativeToTheProjectFolder)
 {
     using canvas::ComandiArea;
