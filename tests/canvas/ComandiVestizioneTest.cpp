@@ -228,3 +228,22 @@ TEST_F(Vestizione, ThePropertiesDialogOpensOnTheStoredStyle)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ProprietaVestizione, ADoubleClickOnASwatchConfirmsWithThatColour)
+{
+    canvas::mProprietaVestizione d;
+    d.SetIndiceColore(7);
+    d.Form_Load();
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(d.Campione(10), &e);
+    EXPECT_TRUE(d.ChiusoConOK());
+    EXPECT_EQ(d.IndiceColore(), 10);
+    EXPECT_TRUE(d.ColoreCambiato());
+    EXPECT_FALSE(d.LineaCambiata());
+}
+
+} // namespace
