@@ -133,8 +133,11 @@ void mSettaAreaDisegno::Form_Load()
     inCaricamento_ = true;
     pianoScelto_ = false;
     QRadioButton* opzioni[3] = {optAreaLibera_, optRaster_, optVett_};
-    for (QRadioButton* o : opzioni)
-        o->setAutoExclusive(false), o->setChecked(false), o->setAutoExclusive(true);
+    for (QRadioButton* o : opzioni) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+    }
     if (opzione_ >= 1 && opzione_ <= 3)
         opzioni[opzione_ - 1]->setChecked(true);
     txtLatoX_->setText(app::Formatta(areaX_, 1));
@@ -149,9 +152,10 @@ void mSettaAreaDisegno::Form_Load()
                        : unita_ == 1   ? 0
                                        : -1;
     cmbUnita_->setCurrentIndex(indice);
-    if (indice >= 0)
-        label1_->setText(QStringLiteral("[") + cmbUnita_->currentText() + QStringLiteral("]")),
-            label3_->setText(label1_->text());
+    if (indice >= 0) {
+        label1_->setText(QStringLiteral("[") + cmbUnita_->currentText() + QStringLiteral("]"));
+        label3_->setText(label1_->text());
+    }
     setWindowTitle(app::CaricaTesto(372));
     app::TraduciForm(this);
 }
