@@ -4,6 +4,7 @@
 #include "pipes/ComandiTubi.h"
 #include "project/FabbricaProgetto.h"
 #include "reports/StampeProgetto.h"
+#include "strips/Strisce.h"
 
 #include <QApplication>
 #include <memory>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     app::InstallaConversioneGrafica();
     project::InstallaFinestraProgetto();
     // The design subsystems each project window hands its members to.
+    strips::InstallaStrisce();
     pipes::InstallaTubi();
     reports::InstallaStampe();
     std::unique_ptr<app::mMain> principale(app::Main(applicazione.arguments().mid(1)));
