@@ -3,11 +3,16 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/Database.h"
+#include "db/Errori.h"
 #include "db/Recordset.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "strips/LayoutEsistente.h"
 #include "strips/RicalcolaRese.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <map>
 
 namespace strips
 {
@@ -69,58 +74,86 @@ void ScriviRigheStrisce(db::Database& dbLavoro, const PianoLayout& piano, const 
 {
     const ParametriStrisce& p = piano.parametri;
     const int n = s.Numero();
+    const QVector<QString>* attacchi[] = {&s.IDAttacco1, &s.IDAttacco2, &s.IDAttacco3,
+                                          &s.IDAttacco4};
+    // One statement per set of connections present: a connection a strip
+    // lacks leaves its field as a new row has it.
+    std::map<int, QSqlQuery> istruzioni;
     for (int i = 0; i < n; ++i) {
         if (s.IDStriscia[i].isEmpty())
             continue;
-        QStringList campi{"ID_Calidorane",      "ID_Zona",      "Lunghezza", "id_graficoZona",
-                          "id_graficoStriscia", "Orientamento", "Verso",     "Tipo"};
-        QVariantList valori{piano.IDCalid,
-                            piano.IDZona,
-                            app::ValoreNumerico(app::Formatta(s.LunghezzeStrisce[i], 1)),
-                            piano.IDGraficoZonaRiga,
-                            s.IDStriscia[i],
-                            p.CodiceOrientamento,
-                            p.CodiceVerso,
-                            p.TipoAttacco};
-        const QVector<QString>* attacchi[] = {&s.IDAttacco1, &s.IDAttacco2, &s.IDAttacco3,
-                                              &s.IDAttacco4};
+        int presenti = 0;
         for (int a = 0; a < 4; ++a)
-            if (!(*attacchi[a])[i].isEmpty()) {
-                campi << QStringLiteral("id_graficoAttacco%1").arg(a + 1);
-                valori << (*attacchi[a])[i].trimmed();
-            }
-        campi << QStringLiteral("NumeroStriscia") << QStringLiteral("NumeroStrisciaSuDisegno")
-              << QStringLiteral("id_graficoTesto") << QStringLiteral("DPStriscia")
-              << QStringLiteral("ResaStriscia") << QStringLiteral("LarghezzaStriscia")
-              << QStringLiteral("Progr_DSerie");
-        valori << s.NumeriStriscia[i] << s.TestiNumero[i] << s.IDTesto[i].trimmed() << piano.DpLinea
-               << piano.Resa / n << p.Larghezza << s.ProgressiviDSerie[i];
-        QStringList segnaposti;
-        for (qsizetype k = 0; k < campi.size(); ++k)
-            segnaposti << QStringLiteral("?");
-        dbLavoro.Execute(
-            QStringLiteral("INSERT INTO LunghezzeStriscie (%1) VALUES (%2)")
-                .arg(campi.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", "))),
-            valori);
+            if (!(*attacchi[a])[i].isEmpty())
+                presenti |= 1 << a;
+        auto it = istruzioni.find(presenti);
+        if (it == istruzioni.end()) {
+            QStringList campi{"ID_Calidorane",
+                              "ID_Zona",
+                              "Lunghezza",
+                              "id_graficoZona",
+                              "id_graficoStriscia",
+                              "Orientamento",
+                              "Verso",
+                              "Tipo",
+                              "NumeroStriscia",
+                              "NumeroStrisciaSuDisegno",
+                              "id_graficoTesto",
+                              "DPStriscia",
+                              "ResaStriscia",
+                              "LarghezzaStriscia",
+                              "Progr_DSerie"};
+            for (int a = 0; a < 4; ++a)
+                if (presenti & (1 << a))
+                    campi << QStringLiteral("id_graficoAttacco%1").arg(a + 1);
+            const QString sql =
+                QStringLiteral("INSERT INTO LunghezzeStriscie (%1) VALUES (%2)")
+                    .arg(campi.join(QStringLiteral(", ")),
+                         QStringList(campi.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            QSqlQuery q(dbLavoro.Sql());
+            if (!q.prepare(sql))
+                db::Solleva(q.lastError(), dbLavoro.Percorso());
+            it = istruzioni.emplace(presenti, std::move(q)).first;
+        }
+        QSqlQuery& q = it->second;
+        const QVariantList valori{piano.IDCalid,
+                                  piano.IDZona,
+                                  app::ValoreNumerico(app::Formatta(s.LunghezzeStrisce[i], 1)),
+                                  piano.IDGraficoZonaRiga,
+                                  s.IDStriscia[i],
+                                  p.CodiceOrientamento,
+                                  p.CodiceVerso,
+                                  p.TipoAttacco,
+                                  s.NumeriStriscia[i],
+                                  s.TestiNumero[i],
+                                  s.IDTesto[i].trimmed(),
+                                  piano.DpLinea,
+                                  piano.Resa / n,
+                                  p.Larghezza,
+                                  s.ProgressiviDSerie[i]};
+        int k = 0;
+        for (const QVariant& v : valori)
+            q.bindValue(k++, v);
+        for (int a = 0; a < 4; ++a)
+            if (presenti & (1 << a))
+                q.bindValue(k++, (*attacchi[a])[i].trimmed());
+        if (!q.exec())
+            db::Solleva(q.lastError(), dbLavoro.Percorso());
     }
 }
 
 bool DisegnaStrisce(ContestoStrisce& c, qint32 IDCalid, double unita, bool ingressoBassoSinistra,
                     const QString& attaccoIniziale, int coloreIniziale)
 {
-    PianoLayout piano;
-    LayoutEsistente vecchio;
-    {
-        db::Database d(c.fileLavoro);
-        piano = PreparaLayout(d, *c.dbc, c.origine, IDCalid, unita, ingressoBassoSinistra,
-                              attaccoIniziale, coloreIniziale);
-        if (!piano.rifiuto.isEmpty()) {
-            platform::MsgBox(piano.rifiuto, platform::Pulsanti::OK, platform::Icona::Esclamazione,
-                             app::CaricaTesto(70));
-            return false;
-        }
-        vecchio = LeggiLayoutEsistente(d, IDCalid);
+    db::Database d(c.fileLavoro);
+    const PianoLayout piano = PreparaLayout(d, *c.dbc, c.origine, IDCalid, unita,
+                                            ingressoBassoSinistra, attaccoIniziale, coloreIniziale);
+    if (!piano.rifiuto.isEmpty()) {
+        platform::MsgBox(piano.rifiuto, platform::Pulsanti::OK, platform::Icona::Esclamazione,
+                         app::CaricaTesto(70));
+        return false;
     }
+    LayoutEsistente vecchio = LeggiLayoutEsistente(d, IDCalid);
     if (!ConfermaCancellazione(vecchio))
         return false;
     const QString& nomeDBCalid = c.origine.nomeDBCalid;
@@ -129,7 +162,6 @@ bool DisegnaStrisce(ContestoStrisce& c, qint32 IDCalid, double unita, bool ingre
 
     StrisceDisegnate nuovo;
     try {
-        db::Database d(c.fileLavoro);
         db::Transaction tx(d);
         CancellaRigheLayout(d, vecchio);
         DisegnaStrisceZona(*c.dbc, piano.parametri, piano.box, nuovo);

@@ -5,6 +5,11 @@
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "sizing/ArchivioCalidorane.h"
+#include "strips/LetturaRighe.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
 
 #include <cmath>
 
@@ -80,18 +85,35 @@ QString ControllaMisure(const ParametriStrisce& p, const BoxZona& box)
 void LeggiOrientamento(const QString& archivio, int lingua, const QString& testo, int& orientamento,
                        int& verso)
 {
+    // The archive is read-only: an answer holds while its file is unchanged.
+    struct Risposta {
+        int orientamento, verso;
+    };
+    static QHash<QString, Risposta> risposte;
+    const QFileInfo file(archivio);
+    const QString chiave = QStringLiteral("%1|%2|%3|%4")
+                               .arg(file.absoluteFilePath())
+                               .arg(file.lastModified().toMSecsSinceEpoch())
+                               .arg(lingua)
+                               .arg(testo.trimmed());
+    if (auto it = risposte.constFind(chiave); it != risposte.constEnd()) {
+        orientamento = it->orientamento;
+        verso = it->verso;
+        return;
+    }
     orientamento = -1;
     verso = -1;
     sizing::ArchivioCalidorane a(archivio);
-    db::Recordset rs(a.Database(),
-                     QStringLiteral("SELECT OrientamentoStriscia, VersoStriscia FROM "
-                                    "ComboOrientamento WHERE %1 = ? ORDER BY ID")
-                         .arg(sizing::ColonnaLingua(lingua)),
-                     {testo.trimmed()});
-    if (!rs.EOF_()) {
-        orientamento = rs["OrientamentoStriscia"].Intero();
-        verso = rs["VersoStriscia"].Intero();
+    QSqlRecord riga;
+    if (LeggiRiga(a.Database(),
+                  QStringLiteral("SELECT OrientamentoStriscia, VersoStriscia FROM "
+                                 "ComboOrientamento WHERE %1 = ? ORDER BY ID")
+                      .arg(sizing::ColonnaLingua(lingua)),
+                  {testo.trimmed()}, riga)) {
+        orientamento = riga.value(0).toInt();
+        verso = riga.value(1).toInt();
     }
+    risposte.insert(chiave, {orientamento, verso});
 }
 
 bool LeggiLunghezzeSottozone(db::Database& dbLavoro, qint32 idZona,

@@ -2,8 +2,8 @@
 
 #include "app/modGenerale.h"
 #include "db/Database.h"
-#include "db/Recordset.h"
 #include "sizing/modCalcoli.h"
+#include "strips/LetturaRighe.h"
 
 #include <vector>
 
@@ -34,39 +34,41 @@ bool RicalcolaReseCalid(db::Database& dbLavoro, qint32 IDCalid, qint32 IDZona, i
         if (numeroSottozone < 1)
             return false;
     }
-    db::Recordset zona(dbLavoro, QStringLiteral("SELECT * FROM DatiZone WHERE ID = ?"), {IDZona});
-    db::Recordset riga(dbLavoro, QStringLiteral("SELECT * FROM DatiCalidorane WHERE ID = ?"),
-                       {IDCalid});
-    if (zona.EOF_() || riga.EOF_())
+    QSqlRecord zona, riga, generali;
+    if (!LeggiRiga(dbLavoro,
+                   QStringLiteral("SELECT Temperatura, Fabbisogno FROM DatiZone WHERE ID = ?"),
+                   {IDZona}, zona) ||
+        !LeggiRiga(dbLavoro,
+                   QStringLiteral("SELECT Modello, NLinee, ValoreY, TipoAndataRitorno FROM "
+                                  "DatiCalidorane WHERE ID = ?"),
+                   {IDCalid}, riga))
         return false;
-    db::Recordset strisce(dbLavoro,
-                          QStringLiteral("SELECT ID, Lunghezza FROM LunghezzeStriscie WHERE "
-                                         "ID_Calidorane = ? ORDER BY ID"),
-                          {IDCalid});
-    if (strisce.EOF_())
-        return false;
-    db::Recordset generali(dbLavoro,
-                           QStringLiteral("SELECT TMandata, DT, TipoEsecuzione FROM DatiGenerali"));
-
-    sizing::DatiStriscia dati;
-    if (!generali.EOF_()) {
-        dati.TempMandata = generali["TMandata"].Reale();
-        dati.DT = generali["DT"].Reale();
-        dati.TipoEsecuzione = generali["TipoEsecuzione"].Intero();
-    }
-    dati.TempAmbiente = zona["Temperatura"].Reale();
-    dati.Fabbisogno = zona["Fabbisogno"].Reale();
-    dati.ValoreY = riga["ValoreY"].Intero();
-    dati.TipoAttacco = riga["TipoAndataRitorno"].Intero();
-
     std::vector<double> lunghezze;
     QVariantList ids;
-    for (; !strisce.EOF_(); strisce.MoveNext()) {
-        ids << strisce["ID"].Valore();
-        lunghezze.push_back(strisce["Lunghezza"].Reale());
+    PerOgniRiga(dbLavoro,
+                QStringLiteral("SELECT ID, Lunghezza FROM LunghezzeStriscie WHERE "
+                               "ID_Calidorane = ? ORDER BY ID"),
+                {IDCalid}, [&](const QSqlRecord& r) {
+                    ids << r.value(0);
+                    lunghezze.push_back(r.value(1).toDouble());
+                });
+    if (ids.isEmpty())
+        return false;
+
+    sizing::DatiStriscia dati;
+    if (LeggiRiga(dbLavoro, QStringLiteral("SELECT TMandata, DT, TipoEsecuzione FROM DatiGenerali"),
+                  {}, generali)) {
+        dati.TempMandata = generali.value(0).toDouble();
+        dati.DT = generali.value(1).toDouble();
+        dati.TipoEsecuzione = generali.value(2).toInt();
     }
+    dati.TempAmbiente = zona.value(0).toDouble();
+    dati.Fabbisogno = zona.value(1).toDouble();
+    dati.ValoreY = riga.value(2).toInt();
+    dati.TipoAttacco = riga.value(3).toInt();
+
     const std::vector<sizing::ResaStriscia> rese = sizing::modCalcoli::CalcolaReseStrisce(
-        riga["Modello"].Testo(), app::CInt(riga["NLinee"].Reale()), dati, lunghezze);
+        riga.value(0).toString(), app::CInt(riga.value(1).toDouble()), dati, lunghezze);
 
     double resaTotale = 0, dpTotale = 0, lunghezzaTotale = 0;
     for (size_t k = 0; k < rese.size(); ++k) {
