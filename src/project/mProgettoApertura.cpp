@@ -149,8 +149,19 @@ void mProgetto::RipristinaDatabaseMancanti()
     // when the stored flag says it was not prepared.
     if (!AreaDimensionata && DBGraficoConEntita(DBC(), NomeDBGraficoMAIN))
         AreaDimensionata = true;
-    // A missing main database is prepared again by the first drawing page.
+    // A missing main database is reported before anything is made again;
+    // the first drawing page prepares it again.
     if (AreaDimensionata && !EsisteDatabaseGrafico(NomeDBGraficoMAIN)) {
+        const QString file = NomeDBGraficoMAIN + QStringLiteral(".dbf");
+        platform::MsgBox(app::TestoProprio(QStringLiteral("Il disegno del progetto «%1» non è "
+                                                          "stato trovato: sarà preparato di "
+                                                          "nuovo, vuoto.")
+                                               .arg(file),
+                                           QStringLiteral("The drawing of the project «%1» was "
+                                                          "not found: it will be prepared again, "
+                                                          "empty.")
+                                               .arg(file)),
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
         AreaDimensionata = false;
         IDLineaBordo.clear();
     }

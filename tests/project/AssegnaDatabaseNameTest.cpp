@@ -321,12 +321,37 @@ TEST_F(AssegnaDatabaseName, MissingMainDatabaseIsPreparedAgainByTheFirstDrawingP
     QFile::remove(cartella + "DBCMain.dbf");
     QFile::remove(cartella + "DBCMain.ndx");
     ScriviGenerale("AreaDimensionata", true);
+    testsupport::Messaggi().Prevedi(platform::rOK);
     auto p = Apri(true);
+    // Reported before anything is made again.
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.contains(cartella + "DBCMain.dbf"))
+        << testsupport::Messaggi().Messaggi()[0].testo.toStdString();
     EXPECT_FALSE(p->AreaDimensionata);
     p->sdOptions_BtnClick(1);
     EXPECT_TRUE(Esiste(p->NomeDBGraficoMAIN));
     EXPECT_TRUE(p->AreaDimensionata);
     EXPECT_FALSE(Sezione(p->NomeDBGraficoMAIN, "L").isEmpty());
+}
+
+TEST_F(AssegnaDatabaseName, ADamagedMainDatabaseIsNeverMadeAgainEmpty)
+{
+    Apri(false).reset();
+    // The header counts one record less than the file holds.
+    QFile f(cartella + "DBCMain.dbf");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray dbf = f.readAll();
+    dbf[4] = char(dbf[4] - 1);
+    f.seek(0);
+    f.write(dbf);
+    f.close();
+    ScriviGenerale("AreaDimensionata", false);
+    auto p = Apri(true);
+    EXPECT_TRUE(p->AreaDimensionata);
+    // The drawing page does not prepare it again.
+    p->sdOptions_BtnClick(1);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), dbf);
 }
 
 TEST_F(AssegnaDatabaseName, DrawingIsNeverRecreatedEmptyWhenTheStoredFlagIsLost)
