@@ -3,7 +3,6 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/Database.h"
-#include "db/Recordset.h"
 #include "sizing/ArchivioCalidorane.h"
 #include "strips/LetturaRighe.h"
 
@@ -119,15 +118,16 @@ void LeggiOrientamento(const QString& archivio, int lingua, const QString& testo
 bool LeggiLunghezzeSottozone(db::Database& dbLavoro, qint32 idZona,
                              QVector<SottozonaStriscia>& sottozone)
 {
-    db::Recordset rs(dbLavoro,
-                     QStringLiteral("SELECT Lunghezza, LunghezzaCalid FROM DatiSottozone WHERE "
-                                    "IDZona = ? ORDER BY Progressivo"),
-                     {idZona});
-    if (rs.EOF_())
+    QVector<SottozonaStriscia> lette;
+    PerOgniRiga(dbLavoro,
+                QStringLiteral("SELECT Lunghezza, LunghezzaCalid FROM DatiSottozone WHERE "
+                               "IDZona = ? ORDER BY Progressivo"),
+                {idZona}, [&lette](const QSqlRecord& r) {
+                    lette << SottozonaStriscia{r.value(0).toDouble(), r.value(1).toDouble()};
+                });
+    if (lette.isEmpty())
         return false;
-    sottozone.clear();
-    for (; !rs.EOF_(); rs.MoveNext())
-        sottozone << SottozonaStriscia{rs["Lunghezza"].Reale(), rs["LunghezzaCalid"].Reale()};
+    sottozone = lette;
     return true;
 }
 
@@ -139,39 +139,38 @@ PianoLayout PreparaLayout(db::Database& dbLavoro, engine::DrawingEngine& dbc,
     PianoLayout piano;
     piano.IDCalid = IDCalid;
     ParametriStrisce& p = piano.parametri;
-    db::Recordset riga(dbLavoro, QStringLiteral("SELECT * FROM DatiCalidorane WHERE ID = ?"),
-                       {IDCalid});
-    if (riga.EOF_()) {
+    QSqlRecord riga, zona;
+    if (!LeggiRiga(dbLavoro, QStringLiteral("SELECT * FROM DatiCalidorane WHERE ID = ?"), {IDCalid},
+                   riga)) {
         piano.rifiuto = Testo("La striscia non è più nel progetto",
                               "The strip row is no longer in the project");
         return piano;
     }
-    db::Recordset zona(dbLavoro, QStringLiteral("SELECT * FROM DatiZone WHERE ID = ?"),
-                       {riga["IDZona"].Valore()});
-    if (zona.EOF_()) {
+    if (!LeggiRiga(dbLavoro, QStringLiteral("SELECT * FROM DatiZone WHERE ID = ?"),
+                   {riga.value("IDZona")}, zona)) {
         piano.rifiuto = Testo("La zona della striscia non è più nel progetto",
                               "The zone of the strip row is no longer in the project");
         return piano;
     }
-    piano.IDZona = zona["ID"].Intero();
-    piano.IDGraficoZonaRiga = zona["id_grafico"].Testo().trimmed();
-    piano.DpLinea = riga["DpLinea"].Reale();
-    piano.Resa = riga["Resa"].Reale();
+    piano.IDZona = zona.value("ID").toInt();
+    piano.IDGraficoZonaRiga = zona.value("id_grafico").toString().trimmed();
+    piano.DpLinea = riga.value("DpLinea").toDouble();
+    piano.Resa = riga.value("Resa").toDouble();
 
-    p.ModelloStriscia = riga["ModelloBreve"].Testo();
+    p.ModelloStriscia = riga.value("ModelloBreve").toString();
     p.NomeDBMain = origine.nomeDBMain;
     p.NomeDBCalid = origine.nomeDBCalid;
-    p.IDGraficoZona = riga["id_grafico"].Testo().trimmed();
-    p.LunghezzaLinea = riga["LunghezzaLinee"].Reale();
-    p.NumeroLinee = app::CInt(riga["NLinee"].Reale());
-    p.Interasse = riga["InterasseLinee"].Reale();
-    p.Larghezza = riga["LarghezzaStriscia"].Reale();
+    p.IDGraficoZona = riga.value("id_grafico").toString().trimmed();
+    p.LunghezzaLinea = riga.value("LunghezzaLinee").toDouble();
+    p.NumeroLinee = app::CInt(riga.value("NLinee").toDouble());
+    p.Interasse = riga.value("InterasseLinee").toDouble();
+    p.Larghezza = riga.value("LarghezzaStriscia").toDouble();
     p.UnitaDisegno = unita;
-    p.MolteplicitaLinee = riga["ValoreY"].Intero();
-    p.TipoAttacco = riga["TipoAndataRitorno"].Intero();
+    p.MolteplicitaLinee = riga.value("ValoreY").toInt();
+    p.TipoAttacco = riga.value("TipoAndataRitorno").toInt();
     p.AttaccoIniziale = attaccoIniziale;
     p.ColoreIniziale = coloreIniziale;
-    p.NumeroZona = zona["Zona"].Intero();
+    p.NumeroZona = zona.value("Zona").toInt();
     p.IngressoBassoSinistra = ingressoBassoSinistra;
     p.DimTestoCalid = origine.dimTestoCalid;
 
@@ -182,7 +181,7 @@ PianoLayout PreparaLayout(db::Database& dbLavoro, engine::DrawingEngine& dbc,
             return piano;
         }
     }
-    const QString orientamento = riga["Orientamento"].Testo();
+    const QString orientamento = riga.value("Orientamento").toString();
     LeggiOrientamento(origine.archivio, origine.lingua, orientamento, p.CodiceOrientamento,
                       p.CodiceVerso);
     if (p.CodiceOrientamento != 1 && p.CodiceOrientamento != 2) {
