@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "engine/DrawingEngine.h"
+#include "graphicdb/IndiceEntita.h"
 #include "graphicdb/RecordGrafici.h"
 #include "strips/LetturaRighe.h"
 
@@ -69,11 +70,9 @@ QStringList EntitaDelLayer(engine::DrawingEngine& dbc, const QString& nomeDBCali
     graphicdb::ApriDatabase(dbc, nomeDBCalid);
     const QString layer = graphicdb::IdLayerPerNome(dbc, nomeLayer.trimmed());
     if (!layer.isEmpty()) {
-        for (dbc.DbcCerca(QStringLiteral("E"));
-             !dbc.DbcFineRecord() && graphicdb::InSezione(dbc, QStringLiteral("E"));
-             dbc.DbcAvanza(1))
-            if (graphicdb::CampoTesto(dbc, "LAYER") == layer)
-                Aggiungi(ids, graphicdb::CampoTesto(dbc, "ID"));
+        const graphicdb::IndiceEntita& indice = graphicdb::IndiceEntita::DelSelezionato(dbc);
+        for (uint32_t record : indice.SulLayer(graphicdb::IndiceEntita::Id::Da(layer)))
+            Aggiungi(ids, indice.IdRecord(record));
     }
     graphicdb::RilasciaDatabase(dbc);
     return ids;
