@@ -347,17 +347,21 @@ protected:
     }
     // Scratch entities under a key.
     int Temporanee(const QString& chiave) { return Linee(p->NomeDBGraficoAPP, chiave).size(); }
-    QString CampoCentrale(const QString& id, const char* campo)
+    QString CampoDi(const QString& nomeDB, const QString& id, const char* campo)
     {
         engine::DrawingEngine& dbc = p->DBC();
         dbc.DbcPrepara(1);
-        dbc.DbcSelezionaDatabase(p->NomeDBGraficoMAIN);
+        dbc.DbcSelezionaDatabase(nomeDB);
         QString v;
         dbc.DbcCerca("E" + id);
         if (dbc.DbcTrovato() && dbc.DbcLeggiCampo("ID").trimmed() == id)
             v = dbc.DbcLeggiCampo(QLatin1String(campo)).trimmed();
         dbc.DbcSelezionaDatabase(QString());
         return v;
+    }
+    QString CampoCentrale(const QString& id, const char* campo)
+    {
+        return CampoDi(p->NomeDBGraficoMAIN, id, campo);
     }
     // The id of the plant room, "" when there is none.
     QString Centrale()
