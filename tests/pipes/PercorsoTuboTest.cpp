@@ -153,6 +153,38 @@ TEST_F(PercorsoTubo, ARunCancelledAfterASplitPointChangesNothing)
     EXPECT_EQ(Discordanze(), "");
 }
 
+// The ids of the LINE records of a graphic database, as an engine reads them.
+QStringList LineeDi(engine::DrawingEngine& dbc, const QString& nomeDB)
+{
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(nomeDB);
+    QStringList linee;
+    for (dbc.DbcCerca("E"); !dbc.DbcFineRecord() && dbc.DbcLeggiCampo("SECTION") == "E";
+         dbc.DbcAvanza(1))
+        if (dbc.DbcLeggiCampo("DESCR").trimmed() == "LINE")
+            linee << dbc.DbcLeggiCampo("ID").trimmed();
+    dbc.DbcSelezionaDatabase(QString());
+    return linee;
+}
+
+TEST_F(PercorsoTubo, AWindowClosedMidRunLeavesNothingHalfStored)
+{
+    const QString tubo = Tubo("ANDATARITORNO", 1, {{-400, 2000}, {1000, 2000}}, Libero(), Libero());
+    const QStringList prima = LineeDi(p->DBC(), p->NomeDBGraficoMAIN);
+    ASSERT_TRUE(prima.contains(tubo));
+    T().tlbFunzioniTubi_BtnClick(2, QString());
+    Punta(500, 2004);
+    Punta(1000, 695);
+    Punta(500, 1000);
+    Punta(800, 1000);
+    p->close();
+    p.reset();
+    EXPECT_EQ(Tubi(), QStringList({tubo}));
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM DatiTubi").toInt(), 1);
+    engine::DrawingEngine dbc;
+    EXPECT_EQ(LineeDi(dbc, cartella + "DBCMain"), prima);
+}
+
 TEST_F(PercorsoTubo, ARefusedClickKeepsTheStateAndSaysWhy)
 {
     T().tlbFunzioniTubi_BtnClick(2, QString());
