@@ -185,6 +185,29 @@ TEST_F(PercorsoTubo, AWindowClosedMidRunLeavesNothingHalfStored)
     EXPECT_EQ(LineeDi(dbc, cartella + "DBCMain"), prima);
 }
 
+TEST_F(PercorsoTubo, ARunThatCannotBeStoredLeavesNoLines)
+{
+    PosizionaCentrale(0, -110);
+    const QStringList prima = LineeDi(p->DBC(), p->NomeDBGraficoMAIN);
+    T().tlbFunzioniTubi_BtnClick(1, QString());
+    Punta(0, 0);
+    Punta(0, 1000);
+    Punta(500, 500);
+    ASSERT_EQ(Temporanee("tubo"), 1);
+    {
+        db::Database d(FileLavoro());
+        d.Execute("ALTER TABLE DatiTubi RENAME TO DatiTubiAltrove");
+    }
+    Box().Prevedi(5); // the error box: Ignore
+    Termina(500, 500);
+    ASSERT_EQ(Box().Messaggi().size(), 1);
+    EXPECT_EQ(Modo(), 0);
+    EXPECT_EQ(LineeDi(p->DBC(), p->NomeDBGraficoMAIN), prima);
+    for (const char* k : {"tubo", "b", "e"})
+        EXPECT_EQ(Temporanee(QLatin1String(k)), 0) << k;
+    Box().Azzera();
+}
+
 TEST_F(PercorsoTubo, ARefusedClickKeepsTheStateAndSaysWhy)
 {
     T().tlbFunzioniTubi_BtnClick(2, QString());
