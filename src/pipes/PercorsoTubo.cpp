@@ -1,5 +1,6 @@
 #include "pipes/PercorsoTubo.h"
 
+#include "app/GestioneErrori.h"
 #include "canvas/Canvas.h"
 #include "canvas/Prompt.h"
 #include "engine/DrawingEngine.h"
@@ -80,7 +81,19 @@ bool PercorsoTubo::ClicNodo(double X, double Y)
 {
     const qint16 modo = p_.ModoComando;
     const bool inizio = modo == 22 || modo == 25 || modo == 28;
-    if (!nodi_.AcquisisciNodoTubo(modo, X, Y)) {
+    // A failing look-up is reported and refuses the point (Retry looks
+    // again: nothing has changed yet).
+    bool accettato = false;
+    app::ConGestioneErrori(
+        QStringLiteral("AcquisisciNodoTubo"),
+        [&] {
+            double x = X, y = Y;
+            accettato = nodi_.AcquisisciNodoTubo(modo, x, y);
+            if (accettato)
+                X = x, Y = y;
+        },
+        app::AbortPassaAlChiamante);
+    if (!accettato) {
         if (auto* c = canvas::Canvas::Di(p_)) {
             c->Rifiuta(278, inizio ? 282 : 281);
         } else {

@@ -208,6 +208,25 @@ TEST_F(PercorsoTubo, ARunThatCannotBeStoredLeavesNoLines)
     Box().Azzera();
 }
 
+TEST_F(PercorsoTubo, AFailedLookUpRefusesTheNodeAndSaysWhy)
+{
+    {
+        db::Database d(FileLavoro());
+        d.Execute("ALTER TABLE DatiTubi RENAME TO DatiTubiAltrove");
+    }
+    T().tlbFunzioniTubi_BtnClick(2, QString());
+    const int beep = Box().NumeroBeep();
+    Box().Prevedi(5); // the error box: Ignore
+    Punta(1000, 695);
+    ASSERT_EQ(Box().Messaggi().size(), 1);
+    EXPECT_TRUE(Box().Messaggi()[0].testo.contains("ACQUISISCINODOTUBO"))
+        << Box().Messaggi()[0].testo.toStdString();
+    EXPECT_EQ(Modo(), 25);
+    EXPECT_EQ(T().Stato().NumeroNodiTubo, 0);
+    EXPECT_EQ(Box().NumeroBeep(), beep + 1);
+    Box().Azzera();
+}
+
 TEST_F(PercorsoTubo, ARefusedClickKeepsTheStateAndSaysWhy)
 {
     T().tlbFunzioniTubi_BtnClick(2, QString());
