@@ -152,19 +152,28 @@ AccettazioneNodi::Esito AccettazioneNodi::VerificaNodoCentrale(double& X, double
     return Registra({id.trimmed(), DBMain, TipoNodo::Centrale, 0, QString(), X, Y});
 }
 
-AccettazioneNodi::Esito AccettazioneNodi::VerificaNodoAttacco(const QString& codice, double& X,
-                                                              double& Y)
+AccettazioneNodi::Esito AccettazioneNodi::AttaccoLibero(const QString& codice, int giaCollegato,
+                                                        double& X, double& Y, QString& id)
 {
     bool errato = false;
-    const QString id = graphicdb::TrovaAttaccoVicino(p_.DBC(), p_.NomeDBGraficoCALID, p_.Unita,
-                                                     Attacco, codice, X, Y, errato)
-                           .trimmed();
+    id = graphicdb::TrovaAttaccoVicino(p_.DBC(), p_.NomeDBGraficoCALID, p_.Unita, Attacco, codice,
+                                       X, Y, errato)
+             .trimmed();
     if (errato)
         return Rifiuta(0);
     if (id.isEmpty())
         return Esito::Nessuno;
     if (EsisteTuboAlNodo(p_, id, DBCalid))
-        return Rifiuta(353);
+        return Rifiuta(giaCollegato);
+    return Esito::Accettato;
+}
+
+AccettazioneNodi::Esito AccettazioneNodi::VerificaNodoAttacco(const QString& codice, double& X,
+                                                              double& Y)
+{
+    QString id;
+    if (const Esito e = AttaccoLibero(codice, 353, X, Y, id); e != Esito::Accettato)
+        return e;
     const qint16 tipo = TipoDelCodice(codice);
     const bool testata = tipo != TipoNodo::Striscia;
     const qint16 numero = testata ? NumeroStrisciaAttacco(id) : qint16(0);
@@ -182,16 +191,9 @@ AccettazioneNodi::Esito AccettazioneNodi::VerificaNodoAttacco(const QString& cod
 AccettazioneNodi::Esito AccettazioneNodi::VerificaNodoUSP(const QString& codice, double& X,
                                                           double& Y)
 {
-    bool errato = false;
-    const QString id = graphicdb::TrovaAttaccoVicino(p_.DBC(), p_.NomeDBGraficoCALID, p_.Unita,
-                                                     Attacco, codice, X, Y, errato)
-                           .trimmed();
-    if (errato)
-        return Rifiuta(0);
-    if (id.isEmpty())
-        return Esito::Nessuno;
-    if (EsisteTuboAlNodo(p_, id, DBCalid))
-        return Rifiuta(735);
+    QString id;
+    if (const Esito e = AttaccoLibero(codice, 735, X, Y, id); e != Esito::Accettato)
+        return e;
     if (NodoFinale() && (codice == QLatin1String("USPAR") || !SuTubo(Inizio().TipoNodo)))
         return Rifiuta(351);
     return Registra({id, DBCalid, TipoNodo::USP, 1, QString(), X, Y});

@@ -58,6 +58,10 @@ private:
     const NodoTubo& Inizio() const { return s_.NodiTubo[0]; }
     Esito Rifiuta(int messaggio);
     Esito Registra(NodoTubo nodo);
+    // The connection of that code within reach, with no pipe yet: its id,
+    // and Accettato to go on; otherwise the verdict (giaCollegato: the
+    // message when a pipe is there).
+    Esito AttaccoLibero(const QString& codice, int giaCollegato, double& X, double& Y, QString& id);
 
     project::mProgetto& p_;
     StatoTubo& s_;

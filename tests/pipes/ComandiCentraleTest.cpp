@@ -54,7 +54,7 @@ TEST_F(ComandiCentrale, PlacedOnceThenMovedWithItsPipe)
     EXPECT_EQ(Discordanze(), "");
 
     // Esc changes nothing.
-    RispondiPick(0, 0, true);
+    RispondiPick({{0, 0, Qt::Key_Escape}});
     T().tlbFunzioniTubi_BtnClick(0, QString());
     EXPECT_EQ(Campi(id), "400,200,100,100,0");
     EXPECT_EQ(Prompt(), "");
@@ -89,7 +89,7 @@ TEST_F(ComandiCentrale, MovedAndResizedOnTheCanvas)
     const QString copia = T().Centrale().IDCopiaCentrale();
     ASSERT_FALSE(copia.isEmpty());
     Muovi(1500, 700);
-    EXPECT_EQ(CampoDi(p->NomeDBGraficoAPP, copia, "VX1"), "1500");
+    EXPECT_EQ(Campo(p->NomeDBGraficoAPP, copia, "VX1"), "1500");
     Punta(1500, 700);
     EXPECT_EQ(Modo(), 0);
     EXPECT_EQ(Campi(id), "1500,700,100,100,0");
@@ -106,8 +106,8 @@ TEST_F(ComandiCentrale, MovedAndResizedOnTheCanvas)
     EXPECT_EQ(Prompt(), Testo(310));
     const QString copia2 = T().Centrale().IDCopiaCentrale();
     Muovi(1800, 850);
-    EXPECT_EQ(CampoDi(p->NomeDBGraficoAPP, copia2, "VX2"), "150");
-    EXPECT_EQ(CampoDi(p->NomeDBGraficoAPP, copia2, "VY2"), "300");
+    EXPECT_EQ(Campo(p->NomeDBGraficoAPP, copia2, "VX2"), "150");
+    EXPECT_EQ(Campo(p->NomeDBGraficoAPP, copia2, "VY2"), "300");
     Punta(1800, 850);
     EXPECT_EQ(Modo(), 0);
     EXPECT_EQ(Campi(id), "1500,700,150,300,90");
