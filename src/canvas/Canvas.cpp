@@ -15,6 +15,7 @@
 #include "engine/VistaDisegno.h"
 #include "graphicdb/Geometria.h"
 #include "graphicdb/RecordGrafici.h"
+#include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
 #include "project/EstensioneMancante.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -41,6 +43,28 @@ Canvas::Apertura& AperturaPopup()
     return apertura;
 }
 
+// Passes Esc pressed on the drawing to the canvas.
+class FiltroEsc : public QObject
+{
+public:
+    explicit FiltroEsc(std::function<void()> esc) : esc_(std::move(esc)) {}
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+            auto* vista = qobject_cast<engine::VistaDisegno*>(oggetto);
+            if (vista && !vista->InScelta()) {
+                esc_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    std::function<void()> esc_;
+};
+
 } // namespace
 
 Canvas::Canvas(project::mProgetto& progetto)
@@ -50,6 +74,12 @@ Canvas::Canvas(project::mProgetto& progetto)
       zone_(std::make_unique<ComandiZone>(*this)),
       sottozone_(std::make_unique<ComandiSottozone>(*this))
 {
+    filtroEsc_ = std::make_unique<FiltroEsc>([this] {
+        if (!EventiSospesi())
+            app::IgnoraErrori([this] { InterrompiComando(); });
+    });
+    if (QWidget* vista = p_.VistaDBC())
+        vista->installEventFilter(filtroEsc_.get());
 }
 
 Canvas::~Canvas() = default;
@@ -77,6 +107,35 @@ void Canvas::Termina()
 {
     p_.ModoComando = 0;
     Prompt::Pulisci();
+}
+
+void Canvas::Avvia(qint16 modo, int prompt)
+{
+    InterrompiComando();
+    ImpostaModo(modo, prompt);
+}
+
+void Canvas::InterrompiComando()
+{
+    if (p_.PanAttivo)
+        vista_->Termina();
+    const qint16 modo = Modo();
+    if (modo == 0)
+        return;
+    if (modo == 1 || modo == 2) {
+        locale_->mnAnnullaInsLocale_Click();
+        return;
+    }
+    if (modo == 46) {
+        sottozone_->mnAnnullaDefinizione_Click();
+        return;
+    }
+    const auto it = passiEsterni_.constFind(modo);
+    if (it != passiEsterni_.constEnd() && it->destro)
+        it->destro();
+    graphicdb::SvuotaDisegnoAppoggio(p_.DBC(), p_.NomeDBGraficoAPP);
+    Termina();
+    p_.RidisegnaTutto();
 }
 
 void Canvas::RegistraModo(qint16 modo, PassiModo passi)
@@ -149,12 +208,15 @@ QAction* Canvas::ApriPopup(const QString& nome)
     QPointer<project::mProgetto> vivo(&p_);
     p_.PopupAperto = true;
     QAction* scelta = AperturaPopup() ? AperturaPopup()(*menu) : menu->exec(QCursor::pos());
-    if (!vivo || scelta)
+    if (!vivo)
         return scelta;
-    // Dismissed: the click that closed the menu was the menu's own, so
-    // nothing is left to swallow; a unit marked for the menu goes back to
-    // normal display at once.
+    // The chosen command has run; when the menu was dismissed, the click
+    // that closed it was the menu's own. Either way no click is left to
+    // swallow.
     p_.PopupAperto = false;
+    if (scelta)
+        return scelta;
+    // A unit marked for a dismissed menu goes back to normal display.
     if (!p_.IDUSPSelezionato.isEmpty()) {
         app::IgnoraErrori([this] {
             graphicdb::ApriDatabase(p_.DBC(), p_.NomeDBGraficoCALID);

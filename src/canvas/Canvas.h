@@ -10,6 +10,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 
 namespace project
 {
@@ -69,7 +70,14 @@ public:
     void ImpostaModo(qint16 modo, int prompt = 0);
     // Back to idle with the prompt cleared.
     void Termina();
-    // The steps of a mode of another subsystem.
+    // Starts a command: the one in progress (and panning) ends first, as
+    // its cancel would end it, so that nothing of it is left half-drawn.
+    void Avvia(qint16 modo, int prompt);
+    void InterrompiComando();
+    // The steps of a mode of another subsystem. A window makes all its
+    // subsystems' instances together, so a subsystem registers its modes
+    // when it first needs them (its starter, through Di), not while it is
+    // being made; its starter then calls Avvia.
     void RegistraModo(qint16 modo, PassiModo passi);
 
     // A refused point: beep, the refusal in the prompt line for a moment,
@@ -126,6 +134,8 @@ private:
     std::unique_ptr<ComandiZone> zone_;
     std::unique_ptr<ComandiSottozone> sottozone_;
     QHash<qint16, PassiModo> passiEsterni_;
+    // Esc on the drawing (outside a pick) ends the command in progress.
+    std::unique_ptr<QObject> filtroEsc_;
     bool inAttesa_ = false;
 };
 

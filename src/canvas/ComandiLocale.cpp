@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QPointF>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace canvas
@@ -62,8 +63,8 @@ void ComandiLocale::mnDisegnaLocale_Click()
 {
     project::mProgetto& p = c_.Progetto();
     StatoCanvas& s = c_.Stato();
+    c_.Avvia(1, 315);
     s.IDEntitaCorrente.clear();
-    c_.ImpostaModo(1, 315);
     graphicdb::ApriDatabase(p.DBC(), p.NomeDBGraficoMAIN);
     p.DBC().DbcLayerCorrente(QStringLiteral("LOCALE"));
     graphicdb::RilasciaDatabase(p.DBC());
@@ -208,9 +209,6 @@ void ComandiLocale::mnCancellaLocale_Click()
     if (platform::MsgBox(domanda, platform::Pulsanti::SiNo, platform::Icona::Domanda) !=
         platform::rSi)
         return;
-    const bool evidenzia = p.EvidenziaZona;
-    p.EvidenziaZona = false;
-
     // Every row that hangs on the building, in one transaction: nothing is
     // drawn anew unless all of them went.
     {
@@ -227,6 +225,9 @@ void ComandiLocale::mnCancellaLocale_Click()
     }
     p.DataDatiGenerali().Refresh();
 
+    const bool evidenzia = p.EvidenziaZona;
+    p.EvidenziaZona = false;
+    const auto ripristina = qScopeGuard([&] { p.EvidenziaZona = evidenzia; });
     p.IDLineaBordo.clear();
     p.AreaDimensionata = false;
     project::InizializzaDBGrafico(p.DBC(), p, p.DataDatiGenerali(), false);
@@ -237,7 +238,6 @@ void ComandiLocale::mnCancellaLocale_Click()
         p.sdOptions()->SetBottoneAbilitato(i, false);
     p.AggiornaStatoMenu();
     p.RidisegnaTutto();
-    p.EvidenziaZona = evidenzia;
     c_.AzzeraCalcoloTubi();
 }
 

@@ -61,6 +61,7 @@ bool ComandiSottozone::DefinisciSottozone(qint32 IDZona, qint32 IDCalid,
                                     IDGraficoZona, v);
     if (v[4].Chiave.trimmed().isEmpty())
         return false;
+    c_.InterrompiComando();
     idZona_ = IDZona;
     idCalid_ = IDCalid;
     orientamento_ = Orientamento;

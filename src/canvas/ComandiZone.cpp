@@ -21,6 +21,7 @@
 #include "ui/buttonbar/sdBar.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace canvas
@@ -28,7 +29,7 @@ namespace canvas
 
 void ComandiZone::mnCreaZona_Click()
 {
-    c_.ImpostaModo(5, 327);
+    c_.Avvia(5, 327);
 }
 
 void ComandiZone::PrimoVertice(double x, double y)
@@ -149,6 +150,7 @@ void ComandiZone::mnCancellaZona_Click()
                          platform::Icona::Domanda) == platform::rSi) {
         const bool evidenzia = p.EvidenziaZona;
         p.EvidenziaZona = false;
+        const auto ripristina = qScopeGuard([&] { p.EvidenziaZona = evidenzia; });
         QString id;
         graphicdb::CancellaZona(dbc, p.NomeDBGraficoMAIN, p.NomeDBGraficoCALID, p.NomeFileLavoro(),
                                 x, y, id);
@@ -158,7 +160,6 @@ void ComandiZone::mnCancellaZona_Click()
             p.RinumeraZone();
             c_.AzzeraCalcoloTubi();
         }
-        p.EvidenziaZona = evidenzia;
     }
     p.RidisegnaTutto();
     AggiornaPerNumeroZone();

@@ -212,7 +212,7 @@ void GriglieProgetto::CreaOpzioniCalcolo()
     auto* corpo = new QVBoxLayout(cornice);
     corpo->setContentsMargins(4, 4, 4, 4);
     corpo->addWidget(Titolo(QStringLiteral("Label18"), 222, cornice));
-    corpo->addWidget(p_.tlbCalcoli(), 1);
+    corpo->addWidget(p_.tlbCalcoli());
     auto* gruppo = new QGroupBox(cornice);
     gruppo->setObjectName(QStringLiteral("frmVisualizzaTubi"));
     auto* colonna = new QVBoxLayout(gruppo);
@@ -233,6 +233,7 @@ void GriglieProgetto::CreaOpzioniCalcolo()
     connect(btnDPBilComplessivi_, &QPushButton::clicked, this,
             [this] { Esegui(QString(), &GriglieProgetto::btnDPBilComplessivi_Click); });
     corpo->addWidget(gruppo);
+    corpo->addStretch(1);
 }
 
 void GriglieProgetto::Esegui(const QString& etichetta, void (GriglieProgetto::*comando)())

@@ -113,6 +113,7 @@ void mProgetto::CreaControlli()
     titolo.setBold(true);
     titolo.setPointSizeF(titolo.pointSizeF() * 1.3);
     lblDatiGenerali_->setFont(titolo);
+    lblDatiGenerali_->setIndent(8);
 
     for (int i = 0; i < int(frmAzioni_.size()); ++i)
         frmAzioni_[size_t(i)] = NuovaCornice(QStringLiteral("frmAzioni%1").arg(i), this);

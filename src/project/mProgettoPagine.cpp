@@ -31,7 +31,7 @@ constexpr int pagine[] = {Pagina::DatiGenerali, Pagina::DisegnoZone, Pagina::Dat
 constexpr int margineBasso = 27;
 constexpr int margineDestro = 7;
 constexpr int altezzaGriglia = 200;
-constexpr int larghezzaOpzioni = 160;
+constexpr int larghezzaOpzioni = 185;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "app/TabellaStringhe.h"
 #include "canvas/Canvas.h"
 #include "canvas/Prompt.h"
+#include "db/DataControl.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
