@@ -150,6 +150,13 @@ void ComandiCentrale::PreparaCopia(const QString& selezionata, qint16 modo, int 
     if (selezionata.trimmed().isEmpty() ||
         !LeggiCentrale(p_.DBC(), p_.NomeDBGraficoMAIN, selezionata, c))
         return;
+    // The command in progress ends before the copy is made.
+    if (auto* cv = canvas::Canvas::Di(p_)) {
+        cv->Avvia(modo, prompt);
+    } else {
+        p_.ModoComando = modo;
+        canvas::Prompt::Scrivi(prompt);
+    }
     engine::DrawingEngine& dbc = p_.DBC();
     graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoAPP);
     dbc.DbcLayerCorrente(QStringLiteral("0"));
@@ -162,8 +169,6 @@ void ComandiCentrale::PreparaCopia(const QString& selezionata, qint16 modo, int 
         p_.Curr_X_Click = c.x;
         p_.Curr_Y_Click = c.y;
     }
-    p_.ModoComando = modo;
-    canvas::Prompt::Scrivi(prompt);
 }
 
 void ComandiCentrale::mnSpostaCentrale_Click(const QString& selezionata)

@@ -70,11 +70,22 @@ QList<QLineF> TrattiDiChiusura(double x0, double y0, double xF, double yF, bool 
 
 void PercorsoTubo::IniziaTubo(qint16 modo)
 {
-    if (ModoTubo(p_.ModoComando))
-        Termina(true);
+    // The command in progress ends first, an unfinished run included.
+    if (auto* c = canvas::Canvas::Di(p_)) {
+        c->Avvia(modo, 348);
+    } else {
+        if (ModoTubo(p_.ModoComando))
+            Termina(true);
+        p_.ModoComando = modo;
+        canvas::Prompt::Scrivi(348);
+    }
     s_ = StatoTubo{};
-    p_.ModoComando = modo;
-    canvas::Prompt::Scrivi(348);
+}
+
+void PercorsoTubo::Interrompi()
+{
+    Termina(false);
+    s_ = StatoTubo{};
 }
 
 bool PercorsoTubo::ClicNodo(double X, double Y)

@@ -167,6 +167,29 @@ QStringList LineeDi(engine::DrawingEngine& dbc, const QString& nomeDB)
     return linee;
 }
 
+TEST_F(PercorsoTubo, EscAtEveryStepDropsTheRun)
+{
+    const QString tubo = Tubo("ANDATARITORNO", 1, {{-400, 2000}, {1000, 2000}}, Libero(), Libero());
+    const QStringList linee = Linee(p->NomeDBGraficoMAIN, tubo);
+    const QList<QPointF> punti = {{500, 2004}, {1000, 695}, {500, 1000}, {800, 1000}};
+    for (int passi = 0; passi <= punti.size(); ++passi) {
+        SCOPED_TRACE(passi);
+        T().tlbFunzioniTubi_BtnClick(2, QString());
+        for (int i = 0; i < passi; ++i)
+            Punta(punti[i].x(), punti[i].y());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(V(), &esc);
+        EXPECT_EQ(Modo(), 0);
+        EXPECT_EQ(Prompt(), "");
+        EXPECT_EQ(T().Stato().NumeroNodiTubo, 0);
+        EXPECT_EQ(Tubi(), QStringList({tubo}));
+        EXPECT_EQ(Linee(p->NomeDBGraficoMAIN, tubo), linee);
+        for (const char* k : {"tubo", "a", "b", "e"})
+            EXPECT_EQ(Temporanee(QLatin1String(k)), 0) << k;
+    }
+    EXPECT_EQ(Discordanze(), "");
+}
+
 TEST_F(PercorsoTubo, AWindowClosedMidRunLeavesNothingHalfStored)
 {
     const QString tubo = Tubo("ANDATARITORNO", 1, {{-400, 2000}, {1000, 2000}}, Libero(), Libero());
