@@ -169,6 +169,38 @@ TEST_F(ComandiCentrale, DeletingItAsksFirstWhenAPipeIsAttached)
     EXPECT_EQ(Centrale(), "");
 }
 
+TEST_F(ComandiCentrale, TurnedByAnOddAngleItsPipeStartsOnItsPointAndOneTurnSetsItStraight)
+{
+    PosizionaCentrale(1000, 1000);
+    const QString id = Centrale();
+    {
+        engine::DrawingEngine& dbc = p->DBC();
+        dbc.DbcPrepara(1);
+        dbc.DbcSelezionaDatabase(p->NomeDBGraficoMAIN);
+        dbc.DbcCerca("E" + id);
+        ASSERT_TRUE(dbc.DbcTrovato());
+        dbc.DbcScriviCampo("RAD", "45");
+        dbc.DbcSelezionaDatabase(QString());
+    }
+    // The point 110 cm from the centre, turned 45 degrees to the left.
+    const double d = 110 * std::sqrt(0.5);
+    T().tlbFunzioniTubi_BtnClick(1, QString());
+    Punta(1000 - d + 3, 1000 + d - 3);
+    ASSERT_EQ(Modo(), 23);
+    EXPECT_NEAR(T().Stato().XInizio, 1000 - d, 1e-6);
+    EXPECT_NEAR(T().Stato().YInizio, 1000 + d, 1e-6);
+    Punta(3000, 3000);
+    Scegli("mnTerminaIns");
+    Destro(3000, 3000);
+    ASSERT_EQ(Tubi().size(), 1);
+    tubo = Tubi().first();
+
+    Menu("mnRuotaCentrale", 1000, 920);
+    EXPECT_EQ(CampoCentrale(id, "RAD"), "0");
+    EXPECT_EQ(Attacco(), "1000,1110");
+    EXPECT_EQ(Discordanze(), "");
+}
+
 TEST_F(ComandiCentrale, TheConnectionPointForAnyTurn)
 {
     struct Caso {
