@@ -2,6 +2,8 @@
 
 #include "app/TabellaStringhe.h"
 #include "db/Database.h"
+#include "engine/DrawingEngine.h"
+#include "graphicdb/RecordGrafici.h"
 #include "graphicdb/RecordTubi.h"
 #include "graphicdb/RicercheNelPunto.h"
 #include "pipes/ArchivioTubi.h"
@@ -245,18 +247,26 @@ bool AccettazioneNodi::CercaTuboVicino(double X, double Y, QString& id, double& 
                                   p_.NomeFileLavoro(), x, y, trovato, true, nuovo, false, &linea);
         if (trovato.isEmpty() || codice == -1)
             continue;
-        Registra(
-            {trovato, DBMain, TipoDelLayer(QLatin1String(layer)), 0, QLatin1String(layer), x, y});
+        if (Registra({trovato, DBMain, TipoDelLayer(QLatin1String(layer)), 0, QLatin1String(layer),
+                      x, y}) != Esito::Accettato)
+            return false;
         p_.Line_Ini_X = linea.iniX;
         p_.Line_Ini_Y = linea.iniY;
         p_.Line_End_X = linea.endX;
         p_.Line_End_Y = linea.endY;
-        id = trovato;
-        x1 = linea.iniX;
-        y1 = linea.iniY;
-        x2 = linea.endX;
-        y2 = linea.endY;
-        return true;
+        // The pipe's first segment.
+        engine::DrawingEngine& dbc = p_.DBC();
+        graphicdb::ApriDatabase(dbc, p_.NomeDirLavoro() + DBMain);
+        const bool esiste = graphicdb::CercaEntitaEsatta(dbc, trovato);
+        if (esiste) {
+            id = trovato;
+            x1 = graphicdb::CampoNumerico(dbc, "VX1");
+            y1 = graphicdb::CampoNumerico(dbc, "VY1");
+            x2 = graphicdb::CampoNumerico(dbc, "VX2");
+            y2 = graphicdb::CampoNumerico(dbc, "VY2");
+        }
+        graphicdb::RilasciaDatabase(dbc);
+        return esiste;
     }
     return false;
 }

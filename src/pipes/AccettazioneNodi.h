@@ -39,9 +39,10 @@ public:
     Esito VerificaNodoLibero(double X, double Y);
 
     // The pipe under the point on ANDATARITORNO, RITORNO, then ANDATA (for
-    // the multiple connection): recorded as the next node; the ends of the
-    // line under the point go to the window's Line_Ini_X .. Line_End_Y and
-    // into x1 .. y2. False when none.
+    // the multiple connection, nothing divided): recorded as the next node;
+    // the ends of the line under the point go to the window's Line_Ini_X ..
+    // Line_End_Y, the ends of the pipe's first segment into x1 .. y2. False
+    // when none.
     bool CercaTuboVicino(double X, double Y, QString& id, double& x1, double& x2, double& y1,
                          double& y2);
 

@@ -51,13 +51,8 @@ QList<QLineF> TrattiDiChiusura(double x0, double y0, double xF, double yF, bool 
             tratti.append(QLineF(x1, y1, x2, y2));
     };
     if (!ortho || x0 == xF || y0 == yF) {
-        // With ortho and one coordinate shared the leg runs along the other.
-        if (ortho && x0 == xF)
-            aggiungi(x0, y0, x0, yF);
-        else if (ortho && y0 == yF)
-            aggiungi(x0, y0, xF, y0);
-        else
-            aggiungi(x0, y0, xF, yF);
+        // With ortho and one coordinate shared this leg runs along the other.
+        aggiungi(x0, y0, xF, yF);
     } else if (verticale) {
         aggiungi(x0, y0, x0, yF);
         aggiungi(x0, yF, xF, yF);
