@@ -5,6 +5,7 @@
 #include "pipes/ComandiTubi.h"
 #include "project/FabbricaProgetto.h"
 #include "reports/StampeProgetto.h"
+#include "sizing/Dimensionamento.h"
 
 #include <QApplication>
 #include <memory>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     canvas::InstallaCanvas();
     pipes::InstallaTubi();
     reports::InstallaStampe();
+    sizing::InstallaDimensionamento();
     std::unique_ptr<app::mMain> principale(app::Main(applicazione.arguments().mid(1)));
     return applicazione.exec();
 }

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <filesystem>
 #include <unistd.h>
 
 namespace app
@@ -75,6 +76,9 @@ InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente,
     if (mMain* m = FinestraPrincipale()) {
         QMdiSubWindow* sotto = m->areaMdi()->addSubWindow(finestra);
         sotto->setAttribute(Qt::WA_DeleteOnClose);
+        // Its normal size, which a maximised window goes back to when restored.
+        const QSize area = m->areaMdi()->viewport()->size();
+        sotto->resize((area * 3 / 4).expandedTo(DimensioniMinimeProgetto));
         sotto->show();
         m->areaMdi()->setActiveSubWindow(sotto);
     } else {
@@ -82,6 +86,41 @@ InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente,
     }
     AbilitaComandiLavoro(true);
     return progetto;
+}
+
+void avvisa(const QString& italiano, const QString& inglese)
+{
+    platform::MsgBox(TestoProprio(italiano, inglese), platform::Pulsanti::OK,
+                     platform::Icona::Esclamazione);
+}
+
+// Creates the folder (and its parents); the system's reason on failure.
+void creaCartella(const QString& cartella)
+{
+    std::error_code codice;
+    std::filesystem::create_directories(cartella.toStdString(), codice);
+    if (codice)
+        throw platform::ErroreFile(cartella, codice);
+}
+
+void copiaFile(const QString& origine, const QString& destinazione)
+{
+    std::error_code codice;
+    if (!std::filesystem::exists(origine.toStdString(), codice))
+        throw platform::ErroreFile(origine,
+                                   std::make_error_code(std::errc::no_such_file_or_directory));
+    std::filesystem::copy_file(origine.toStdString(), destinazione.toStdString(),
+                               std::filesystem::copy_options::overwrite_existing, codice);
+    if (codice)
+        throw platform::ErroreFile(destinazione, codice);
+}
+
+// A file the program could not remove or put in place, in the user's language.
+[[noreturn]] void erroreFile(int numero, const QString& file)
+{
+    throw platform::Errore(numero, TestoProprio(QStringLiteral("Impossibile scrivere %1"),
+                                                QStringLiteral("Cannot write %1"))
+                                       .arg(file));
 }
 
 // The longest path the program makes inside a project folder (its hidden
@@ -113,14 +152,10 @@ struct FileNuovoProgetto {
     // The master, copied beside the project database.
     void CopiaMaster() const
     {
-        if (!QDir().mkpath(cartella))
-            throw platform::Errore(platform::codici::PercorsoNonTrovato,
-                                   QStringLiteral("Impossibile creare la cartella ") + cartella);
+        creaCartella(cartella);
         const QString master = AssicuraMaster();
         QFile::remove(copia);
-        if (!QFile::copy(master, copia))
-            throw platform::Errore(platform::codici::FileNonTrovato,
-                                   QStringLiteral("Impossibile copiare ") + master);
+        copiaFile(master, copia);
     }
 
     // The copy takes the old database's place in one rename; an old journal
@@ -129,13 +164,11 @@ struct FileNuovoProgetto {
     {
         QFile::remove(giornaleVecchio);
         if (QFileInfo(giornale).isFile() && !RinominaFile(giornale, giornaleVecchio))
-            throw platform::Errore(platform::codici::PermessoNegato,
-                                   QStringLiteral("Impossibile cancellare ") + giornale);
+            erroreFile(platform::codici::PermessoNegato, giornale);
         if (!SostituisciFile(copia, fileDb)) {
             if (QFileInfo(giornaleVecchio).isFile())
                 RinominaFile(giornaleVecchio, giornale);
-            throw platform::Errore(platform::codici::AccessoPercorso,
-                                   QStringLiteral("Impossibile creare ") + fileDb);
+            erroreFile(platform::codici::AccessoPercorso, fileDb);
         }
         QFile(fileDb).setPermissions(QFile(fileDb).permissions() | QFileDevice::WriteOwner);
     }
@@ -145,14 +178,42 @@ struct FileNuovoProgetto {
     {
         CancellaTutto(cartella, {QString::fromLatin1(NomeFileProgetto)});
         if (QFileInfo(giornaleVecchio).isFile() && !RimuoviFile(giornaleVecchio))
-            throw platform::Errore(platform::codici::PermessoNegato,
-                                   QStringLiteral("Impossibile cancellare ") + giornaleVecchio);
+            erroreFile(platform::codici::PermessoNegato, giornaleVecchio);
     }
 
     QString cartella, fileDb, copia, giornale, giornaleVecchio;
 };
 
 } // namespace
+
+bool ControllaCartellaLavoro(const QString& cartella)
+{
+    const QString nativa = QDir::toNativeSeparators(cartella);
+    if (!QFileInfo(cartella).isDir()) {
+        avvisa(QStringLiteral("La cartella «%1» non esiste: il progetto non è stato aperto.")
+                   .arg(nativa),
+               QStringLiteral("The folder «%1» does not exist: the project has not been opened.")
+                   .arg(nativa));
+        return false;
+    }
+    if (!QFileInfo::exists(AggiungiBarra(cartella) + NomeFileProgetto)) {
+        avvisa(QStringLiteral("La cartella «%1» non contiene un progetto (manca il file «%2»).")
+                   .arg(nativa, QLatin1String(NomeFileProgetto)),
+               QStringLiteral("The folder «%1» holds no project (the file «%2» is missing).")
+                   .arg(nativa, QLatin1String(NomeFileProgetto)));
+        return false;
+    }
+    return true;
+}
+
+bool PuoAprireLavoro(const QString& cartella)
+{
+    const QString f = cartellaPulita(cartella);
+    // An interrupted save-as is mended by the open itself, not judged before.
+    if (ScambioInterrotto(f))
+        return true;
+    return ControllaCartellaLavoro(f) && VerificaStatoLavoro(f + '/' + NomeFileProgetto);
+}
 
 bool NomeProgettoValido(const QString& genitore, const QString& nome)
 {
@@ -208,7 +269,8 @@ InterfacciaProgetto* ApriLavoro(const QString& cartella, std::unique_ptr<QLockFi
         return nullptr;
     if (RiprendiScambioInterrotto(f) == Ripresa::NonRiuscita)
         return nullptr;
-    if (!ControllaVersioneLavoro(f, f + '/' + NomeFileProgetto))
+    // Once an interrupted save-as is mended: the folder, then its database.
+    if (!ControllaCartellaLavoro(f) || !ControllaVersioneLavoro(f, f + '/' + NomeFileProgetto))
         return nullptr;
     return creaFinestra(f, true, blocco);
 }
@@ -228,8 +290,13 @@ void ApriLavoro2()
         attiva(aperta);
         return;
     }
+    // An open that is going to fail (damaged, missing, held by another copy
+    // of the program) leaves the open projects alone.
+    std::unique_ptr<QLockFile> blocco;
+    if (!PuoAprireLavoro(cartella) || !BloccaProgetto(cartellaPulita(cartella), blocco))
+        return;
     ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
-    ConGestioneErrori(etichetta, [&] { ApriLavoro(cartella); });
+    ConGestioneErrori(etichetta, [&] { ApriLavoro(cartella, std::move(blocco)); });
 }
 
 void CancellaTutto(const QString& cartella, const QStringList& tranne)
@@ -237,8 +304,7 @@ void CancellaTutto(const QString& cartella, const QStringList& tranne)
     for (const QString& nome : FileDelProgetto()) {
         const QString file = AggiungiBarra(cartella) + nome;
         if (!tranne.contains(nome) && QFileInfo(file).isFile() && !RimuoviFile(file))
-            throw platform::Errore(platform::codici::PermessoNegato,
-                                   QStringLiteral("Impossibile cancellare ") + file);
+            erroreFile(platform::codici::PermessoNegato, file);
     }
 }
 
@@ -259,11 +325,12 @@ void NuovoLavoro2()
     }
     const FileNuovoProgetto f(cartella);
 
-    ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
-    // The master is copied beside the old project before anything of that
-    // project is removed: a missing master leaves the old project whole.
+    // The folder is made and the master copied beside the old project
+    // before anything is closed or removed: a new project that cannot be
+    // made leaves the open projects and the old project whole.
     if (!ConGestioneErrori(etichetta, [&] { f.CopiaMaster(); }))
         return;
+    ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
     std::unique_ptr<QLockFile> blocco;
     if (!BloccaProgetto(cartella, blocco) ||
         RiprendiScambioInterrotto(cartella) == Ripresa::NonRiuscita) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLockFile>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +12,9 @@ namespace app
 
 class InterfacciaProgetto;
 class mGestioneProgetti;
+
+// The least normal size of a project window (restored from maximised).
+inline constexpr QSize DimensioniMinimeProgetto{720, 480};
 
 // The files of a project folder: the project database and the four
 // graphic databases (".dbf" + ".ndx").
@@ -25,6 +29,15 @@ QStringList FileDelProgetto();
 // nullptr when nothing was opened. Failures are raised to the caller.
 InterfacciaProgetto* ApriLavoro(const QString& cartella,
                                 std::unique_ptr<QLockFile> blocco = nullptr);
+
+// A folder that does not exist and a folder that holds no project each get
+// their own message and give false (a damaged project is the version
+// check's).
+bool ControllaCartellaLavoro(const QString& cartella);
+// Everything an open checks without asking: the folder, then the database
+// (damaged, read-only, unknown version). Run before the open projects are
+// closed.
+bool PuoAprireLavoro(const QString& cartella);
 
 // File > Open: the project-manager dialog, then the chosen folder opens
 // alone (the other projects are closed first).

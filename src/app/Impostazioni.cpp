@@ -16,6 +16,7 @@ constexpr const char* PERCORSI = "PERCORSI";
 constexpr const char* OPZIONI = "OPZIONI";
 constexpr const char* RECENTI = "RECENTI";
 constexpr const char* GENERALI = "GENERALI";
+constexpr const char* FINESTRA = "FINESTRA";
 
 bool comeBooleano(const QString& testo)
 {
@@ -72,6 +73,11 @@ QString PercorsoINI()
     return platform::CartellaConfigurazione() + NomeFileINI;
 }
 
+QString CartellaLavoriPredefinita()
+{
+    return platform::CartellaDocumenti() + QStringLiteral("Kestrel Vane/");
+}
+
 bool LinguaValida(int lingua)
 {
     return lingua >= 0 && lingua <= 9000 && lingua % 1000 == 0;
@@ -99,7 +105,8 @@ void LeggiINI()
     ConGestioneErrori(etichetta, [&] {
         s.ARCHIVIOUT = leggi(PERCORSI, "ARCHIVIOUT", prog + "archivi/ArchCalidorane.dat");
     });
-    ConGestioneErrori(etichetta, [&] { s.LAVORI = leggi(PERCORSI, "LAVORI", prog + "lavori/"); });
+    ConGestioneErrori(etichetta,
+                      [&] { s.LAVORI = leggi(PERCORSI, "LAVORI", CartellaLavoriPredefinita()); });
     ConGestioneErrori(etichetta, [&] { s.HELP = leggi(PERCORSI, "HELP", prog + "help/"); });
     ConGestioneErrori(etichetta, [&] { s.MASTER = leggi(PERCORSI, "MASTER", prog + "Master/"); });
     ConGestioneErrori(etichetta, [&] { s.TIPO = leggi(OPZIONI, "TIPO", "0"); });
@@ -119,6 +126,8 @@ void LeggiINI()
     }
     ConGestioneErrori(etichetta, [&] { s.PROG1 = leggi(GENERALI, "PROG1", ""); });
     ConGestioneErrori(etichetta, [&] { s.PROG2 = leggi(GENERALI, "PROG2", ""); });
+    s.GEOMETRIA = leggi(FINESTRA, "GEOMETRIA", "");
+    s.STATOFINESTRA = leggi(FINESTRA, "STATO", "");
 }
 
 bool ScriviINI()
@@ -143,6 +152,10 @@ bool ScriviINI()
     ini.Scrivi(RECENTI, "RECENTE4", s.RECENTE4);
     ini.Scrivi(GENERALI, "PROG1", s.PROG1);
     ini.Scrivi(GENERALI, "PROG2", s.PROG2);
+    if (!s.GEOMETRIA.isEmpty())
+        ini.Scrivi(FINESTRA, "GEOMETRIA", s.GEOMETRIA);
+    if (!s.STATOFINESTRA.isEmpty())
+        ini.Scrivi(FINESTRA, "STATO", s.STATOFINESTRA);
     return ini.Salva();
 }
 

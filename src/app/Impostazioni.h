@@ -19,6 +19,8 @@ struct Impostazioni {
     int LINGUA = 0; // language offset: 0, 1000, ... 9000
     QString RECENTE1, RECENTE2, RECENTE3, RECENTE4;
     QString PROG1, PROG2;
+    // The main window's geometry and state as Qt saves them (base64).
+    QString GEOMETRIA, STATOFINESTRA;
 
     QString& Recente(int i); // 0..3 -> RECENTE1..RECENTE4
 };
@@ -29,6 +31,10 @@ inline Impostazioni IMPOSTAZIONI;
 // Name of the settings file and its full path (in the per-user config folder).
 inline constexpr const char* NomeFileINI = "Calidorane20.INI";
 QString PercorsoINI();
+
+// The default projects folder: the user's data, under the home, never
+// beside the program (a rebuilt program folder would take them with it).
+QString CartellaLavoriPredefinita();
 
 // True for 0, 1000, ... 9000.
 bool LinguaValida(int lingua);

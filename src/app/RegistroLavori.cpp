@@ -126,6 +126,9 @@ void AbilitaComandiLavoro(bool mostra)
     for (const char* nome : {"mnChiudi", "mnRigaCh", "mnSalva", "mnSalvaNome", "mnStampa"})
         if (QAction* a = m->azione(nome))
             a->setVisible(mostra);
+    // The toolbar's Save stays in its place but has nothing to save.
+    if (QAction* salva = m->azione("salva"))
+        salva->setEnabled(mostra);
 }
 
 bool CiSonoLavoriAperti()

@@ -80,20 +80,24 @@ void copiaFile(const QString& origine, const QString& destinazione)
     QFile sorgente(origine);
     if (!sorgente.open(QIODevice::ReadOnly))
         errore(platform::codici::FileNonTrovato,
-               QStringLiteral("Impossibile leggere %1: %2").arg(origine, sorgente.errorString()));
+               TestoProprio(QStringLiteral("Impossibile leggere %1: %2"),
+                            QStringLiteral("Cannot read %1: %2"))
+                   .arg(origine, sorgente.errorString()));
     QSaveFile copia(destinazione);
     if (!copia.open(QIODevice::WriteOnly))
-        errore(
-            platform::codici::PermessoNegato,
-            QStringLiteral("Impossibile scrivere %1: %2").arg(destinazione, copia.errorString()));
+        errore(platform::codici::PermessoNegato,
+               TestoProprio(QStringLiteral("Impossibile scrivere %1: %2"),
+                            QStringLiteral("Cannot write %1: %2"))
+                   .arg(destinazione, copia.errorString()));
     QByteArray blocco;
     while (!(blocco = sorgente.read(1 << 20)).isEmpty())
         if (copia.write(blocco) != blocco.size())
             break;
     if (sorgente.error() != QFileDevice::NoError || !copia.commit())
-        errore(
-            platform::codici::PermessoNegato,
-            QStringLiteral("Impossibile scrivere %1: %2").arg(destinazione, copia.errorString()));
+        errore(platform::codici::PermessoNegato,
+               TestoProprio(QStringLiteral("Impossibile scrivere %1: %2"),
+                            QStringLiteral("Cannot write %1: %2"))
+                   .arg(destinazione, copia.errorString()));
 }
 
 void salva(InterfacciaProgetto& progetto)
@@ -239,17 +243,23 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
         ScriviModificheProgetto(progetto);
         if (!QDir().mkpath(genitore))
             errore(platform::codici::PercorsoNonTrovato,
-                   QStringLiteral("Impossibile creare la cartella %1").arg(genitore));
+                   TestoProprio(QStringLiteral("Impossibile creare la cartella %1"),
+                                QStringLiteral("Cannot create the folder %1"))
+                       .arg(genitore));
         appoggio = std::make_unique<QTemporaryDir>(
             QDir(genitore).filePath("." + QFileInfo(nuova).fileName() + ".salva-XXXXXX"));
         if (!appoggio->isValid())
             errore(platform::codici::PermessoNegato,
-                   QStringLiteral("Impossibile scrivere in %1").arg(genitore));
+                   TestoProprio(QStringLiteral("Impossibile scrivere in %1"),
+                                QStringLiteral("Cannot write in %1"))
+                       .arg(genitore));
         for (const QString& nome : file) {
             const QString origine = QDir(vecchia).filePath(nome);
             if (!QFileInfo(origine).isFile())
                 errore(platform::codici::FileNonTrovato,
-                       QStringLiteral("Il file %1 del progetto manca.").arg(origine));
+                       TestoProprio(QStringLiteral("Il file %1 del progetto manca."),
+                                    QStringLiteral("The project file %1 is missing."))
+                           .arg(origine));
             copiaFile(origine, QDir(appoggio->path()).filePath(nome));
         }
     } catch (const std::exception& e) {
@@ -269,10 +279,14 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
         copiaFile(QDir(vecchia).filePath(nomeDb), QDir(appoggio->path()).filePath(nomeDb));
         if (!QFileInfo(nuova).isDir() && !QDir().mkpath(nuova))
             errore(platform::codici::PercorsoNonTrovato,
-                   QStringLiteral("Impossibile creare la cartella %1").arg(nuova));
+                   TestoProprio(QStringLiteral("Impossibile creare la cartella %1"),
+                                QStringLiteral("Cannot create the folder %1"))
+                       .arg(nuova));
         if (!blocco && !BloccaProgetto(nuova, blocco))
             errore(platform::codici::PermessoNegato,
-                   QStringLiteral("Il progetto %1 è aperto altrove").arg(nuova));
+                   TestoProprio(QStringLiteral("Il progetto %1 è aperto altrove"),
+                                QStringLiteral("The project %1 is open elsewhere"))
+                       .arg(nuova));
         appoggio->setAutoRemove(false); // the swap's journal names it
         ScambioProgetto(nuova, appoggio->path(), file).Esegui();
     } catch (const std::exception& e) {

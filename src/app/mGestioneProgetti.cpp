@@ -117,7 +117,14 @@ void mGestioneProgetti::ImpostaGestione(bool nuovoProgetto, const QString& carte
 {
     nuovoProgetto_ = nuovoProgetto;
     cartellaLavori_ = senzaBarra(cartellaLavori);
+    // In open mode the name comes from the list: the box shows it, plainly
+    // not for typing.
     nome_->setReadOnly(!nuovoProgetto);
+    nome_->setFocusPolicy(nuovoProgetto ? Qt::StrongFocus : Qt::NoFocus);
+    QPalette colori = palette();
+    if (!nuovoProgetto)
+        colori.setColor(QPalette::Base, colori.color(QPalette::Window));
+    nome_->setPalette(colori);
     aggiornaElenco();
 }
 

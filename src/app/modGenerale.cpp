@@ -3,6 +3,7 @@
 #include "app/BloccoProgetto.h"
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
+#include "app/mHelp.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
@@ -386,14 +387,12 @@ void ApriHelp(const QString& parolaChiave)
             platform::Pulsanti::OK, platform::Icona::Esclamazione);
         return;
     }
-    QUrl indirizzo = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-    indirizzo.setFragment(AncoraHelp(parolaChiave));
-    if (!platform::ApriConApplicazione(indirizzo))
-        platform::MsgBox(
-            TestoProprio(
-                QStringLiteral("Impossibile aprire la guida: nessun browser è disponibile."),
-                QStringLiteral("Cannot open the help: no web browser is available.")),
-            platform::Pulsanti::OK, platform::Icona::Esclamazione);
+    // The program's own help window: offline, no browser needed.
+    mHelp* finestra = FinestraHelp();
+    finestra->MostraPagina(file, AncoraHelp(parolaChiave));
+    finestra->show();
+    finestra->raise();
+    finestra->activateWindow();
 }
 
 } // namespace app

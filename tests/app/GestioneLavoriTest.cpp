@@ -16,9 +16,12 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 using namespace app;
@@ -176,6 +179,8 @@ TEST_F(GestioneLavoriTest, MissingMasterLeavesTheOldProjectWhole)
     scrivi(cartella + "/DBCMain.dbf", "disegno");
     QFile::remove(IMPOSTAZIONI.MASTER + NomeFileMaster);
     IMPOSTAZIONI.MASTER = "/proc/non-scrivibile/"; // cannot be made again
+    scrivi(base + "/file-dati");                   // nor among the user's data
+    qputenv("XDG_DATA_HOME", (base + "/file-dati").toUtf8());
     scegli("Casa");
     testsupport::Messaggi().Prevedi(platform::rSi);     // overwrite?
     testsupport::Messaggi().Prevedi(platform::rIgnora); // the failed copy
@@ -219,6 +224,81 @@ TEST_F(GestioneLavoriTest, CommandLineOpensInAnAdditionalWindow)
     EXPECT_EQ(create.size(), 2);
     EXPECT_TRUE(LavoroGiaAperto(due));
     EXPECT_TRUE(LavoroGiaAperto(IMPOSTAZIONI.LAVORI + "Uno"));
+}
+
+// A missing folder, a folder without a project and a damaged project are
+// three different messages; none opens a window.
+TEST_F(GestioneLavoriTest, ThreeOpenFailuresGiveThreeMessages)
+{
+    const QString vuota = IMPOSTAZIONI.LAVORI + "Vuota";
+    QDir().mkpath(vuota);
+    const QString rotto = IMPOSTAZIONI.LAVORI + "Rotto";
+    QDir().mkpath(rotto);
+    scrivi(rotto + "/" + NomeFileProgetto, QByteArray(4096, 'x'));
+    const struct {
+        QString cartella;
+        const char* parola; // what only this message says
+    } casi[] = {{IMPOSTAZIONI.LAVORI + "Manca", "does not exist"},
+                {vuota, "holds no project"},
+                {rotto, "damaged"}};
+    IMPOSTAZIONI.LINGUA = 1000;
+    QStringList testi;
+    for (const auto& c : casi) {
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        EXPECT_EQ(ApriLavoro(c.cartella), nullptr);
+        testi << testsupport::Messaggi().Messaggi().last().testo;
+        EXPECT_TRUE(testi.last().contains(c.parola)) << testi.last().toStdString();
+        EXPECT_TRUE(testi.last().contains(QDir::toNativeSeparators(c.cartella)));
+    }
+    EXPECT_EQ(QSet<QString>(testi.begin(), testi.end()).size(), 3);
+    EXPECT_TRUE(create.isEmpty());
+}
+
+TEST_F(GestioneLavoriTest, FileOpenThatWillFailKeepsTheOpenProjects)
+{
+    ApriLavoro(progetto("Uno"));
+    const QString rotto = progetto("Rotto");
+    scrivi(rotto + "/" + NomeFileProgetto, QByteArray(4096, 'x'));
+    scegli("Rotto");
+    testsupport::Messaggi().Prevedi(platform::rOK); // damaged
+    ApriLavoro2();
+    EXPECT_EQ(create.size(), 1);
+    EXPECT_EQ(principale->areaMdi()->subWindowList().size(), 1);
+    EXPECT_TRUE(LavoroGiaAperto(IMPOSTAZIONI.LAVORI + "Uno"));
+}
+
+TEST_F(GestioneLavoriTest, NewProjectThatCannotBeMadeKeepsTheOpenProjects)
+{
+    ApriLavoro(progetto("Uno"));
+    // The projects "folder" is a file: no folder can be made in it.
+    const QString file = base + "/un-file";
+    scrivi(file);
+    IMPOSTAZIONI.LAVORI = file + "/";
+    scegli("Nuovo");
+    testsupport::Messaggi().Prevedi(platform::rIgnora);
+    NuovoLavoro2();
+    EXPECT_EQ(create.size(), 1);
+    EXPECT_TRUE(LavoroGiaAperto(base + "/lavori/Uno"));
+    // The error box gives the system's reason and names the folder.
+    const auto box = testsupport::Messaggi().Messaggi().last();
+    EXPECT_EQ(box.titolo, "Errore n°76");
+    EXPECT_TRUE(box.testo.contains("«Impossibile trovare il percorso»")) << box.testo.toStdString();
+    EXPECT_TRUE(box.testo.contains(file + "/Nuovo")) << box.testo.toStdString();
+    EXPECT_TRUE(box.testo.contains(
+        QString::fromLocal8Bit(std::make_error_code(std::errc::not_a_directory).message())));
+}
+
+// A project window restored from maximised keeps a size to work in.
+TEST_F(GestioneLavoriTest, RestoredProjectWindowHasAUsableSize)
+{
+    InterfacciaProgetto* p = ApriLavoro(progetto("Scuola"));
+    ASSERT_NE(p, nullptr);
+    auto* sotto = qobject_cast<QMdiSubWindow*>(p->Finestra()->parentWidget());
+    ASSERT_NE(sotto, nullptr);
+    sotto->showMaximized();
+    sotto->showNormal();
+    EXPECT_GE(sotto->width(), DimensioniMinimeProgetto.width());
+    EXPECT_GE(sotto->height(), DimensioniMinimeProgetto.height());
 }
 
 TEST_F(GestioneLavoriTest, NewProjectKeepsAWholeProjectWhateverTheAnswerToAFailedStep)

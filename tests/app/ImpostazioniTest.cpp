@@ -86,12 +86,16 @@ TEST_F(ImpostazioniTest, UnreadableFileIsNeverWrittenOver)
 
 TEST_F(ImpostazioniTest, NoFileGivesDefaultsInProgramFolder)
 {
+    const QByteArray casa = qgetenv("HOME");
+    qputenv("HOME", testsupport::CartellaTemporanea().toUtf8());
     LeggiINI();
+    qputenv("HOME", casa);
     const auto& s = IMPOSTAZIONI;
     EXPECT_EQ(s.INSTALLAZIONE, "/opt/kv/");
     EXPECT_EQ(s.ARCHIVIOTH, "/opt/kv/archivi/ArchCalidorane.dat");
     EXPECT_EQ(s.ARCHIVIOUT, "/opt/kv/archivi/ArchCalidorane.dat");
-    EXPECT_EQ(s.LAVORI, "/opt/kv/lavori/");
+    // The projects are the user's data: under the home, not beside the program.
+    EXPECT_EQ(s.LAVORI, testsupport::CartellaTemporanea() + "/Documents/Kestrel Vane/");
     EXPECT_EQ(s.HELP, "/opt/kv/help/");
     EXPECT_EQ(s.MASTER, "/opt/kv/Master/");
     EXPECT_EQ(s.TIPO, "0");
@@ -99,6 +103,16 @@ TEST_F(ImpostazioniTest, NoFileGivesDefaultsInProgramFolder)
     EXPECT_EQ(s.LINGUA, 0);
     EXPECT_EQ(s.RECENTE1, "");
     EXPECT_EQ(s.PROG2, "");
+}
+
+TEST_F(ImpostazioniTest, StoredProjectsFolderInBuildTreeStillUsed)
+{
+    // A settings file of an earlier run kept its projects beside the program.
+    scriviINI("[PERCORSI]\nLAVORI=/src/kv/build/release/bin/lavori/\n");
+    LeggiINI();
+    EXPECT_EQ(IMPOSTAZIONI.LAVORI, "/src/kv/build/release/bin/lavori/");
+    ASSERT_TRUE(ScriviINI());
+    EXPECT_EQ(leggiDalFile("PERCORSI", "LAVORI"), "/src/kv/build/release/bin/lavori/");
 }
 
 TEST_F(ImpostazioniTest, RootProgramFolderGivesSingleSlash)

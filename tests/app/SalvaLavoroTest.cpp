@@ -221,6 +221,21 @@ TEST_F(SalvaLavoroTest, FailureBeforeTheCopyKeepsTheSameWindowOpen)
     }
 }
 
+// In English the whole box is English: the cause as well as its frame.
+TEST_F(SalvaLavoroTest, FailureIsToldInOneLanguage)
+{
+    const QString sorgente = progetto("Scuola");
+    InterfacciaProgetto* p = ApriLavoro(sorgente);
+    QFile::remove(sorgente + "/DBCGrid.ndx");
+    IMPOSTAZIONI.LINGUA = 1000;
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    EXPECT_EQ(CopiaFileLavoro(*p, lavori + "Copia"), nullptr);
+    IMPOSTAZIONI.LINGUA = 0;
+    EXPECT_TRUE(ultimoMessaggio().contains("The project file")) << ultimoMessaggio().toStdString();
+    EXPECT_FALSE(ultimoMessaggio().contains("progetto")) << ultimoMessaggio().toStdString();
+    ScaricaFinestra(p->Finestra());
+}
+
 TEST_F(SalvaLavoroTest, FailureMidwayReopensTheUnchangedSource)
 {
     const QString sorgente = progetto("Scuola");

@@ -3,8 +3,11 @@
 #include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -132,6 +135,26 @@ TEST_F(GestioneTest, FolderChosenElsewhereIsAccepted)
     d.OK_Click();
     EXPECT_TRUE(d.ChiusoConOK);
     EXPECT_EQ(d.FilePath, altrove);
+}
+
+// In open mode the name box shows the pick and plainly takes no typing;
+// in new mode it is an ordinary box.
+TEST_F(GestioneTest, NameBoxIsForTypingOnlyInNewMode)
+{
+    for (const bool nuovo : {false, true}) {
+        mGestioneProgetti d;
+        d.ImpostaGestione(nuovo, lavori);
+        auto* nome = d.findChild<QLineEdit*>("txtNome");
+        ASSERT_NE(nome, nullptr);
+        EXPECT_EQ(nome->isReadOnly(), !nuovo);
+        EXPECT_EQ(nome->focusPolicy() == Qt::NoFocus, !nuovo);
+        const bool comeSfondo =
+            nome->palette().color(QPalette::Base) == nome->palette().color(QPalette::Window);
+        EXPECT_EQ(comeSfondo, !nuovo) << "new mode: " << nuovo;
+        QKeyEvent tasto(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "N");
+        QApplication::sendEvent(nome, &tasto);
+        EXPECT_EQ(nome->text().isEmpty(), !nuovo);
+    }
 }
 
 TEST_F(GestioneTest, NamesBeyondTheFileSystemLimitsAreRefused)
