@@ -8,12 +8,23 @@
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
+#include "project/EstensioneTubi.h"
 #include "project/mProgetto.h"
 
 #include <QAction>
 
 namespace canvas
 {
+
+namespace
+{
+// The polyline menu is the pipe runs' too: their subsystem, when it is
+// installed, ends and cancels a polyline itself.
+bool PercorsiInstallati(project::mProgetto& p)
+{
+    return p.Estensione<project::EstensioneTubi>() != nullptr;
+}
+} // namespace
 
 ComandiVestizione::ComandiVestizione(Canvas& canvas) : c_(canvas)
 {
@@ -43,8 +54,8 @@ ComandiVestizione::ComandiVestizione(Canvas& canvas) : c_(canvas)
     c_.RegistraComando(QStringLiteral("mnEliminaVestizione"),
                        [this] { mnEliminaVestizione_Click(); });
     c_.RegistraComando(QStringLiteral("mnCambiaProprieta"), [this] { mnCambiaProprieta_Click(); });
-    // The polyline menu belongs to the pipe runs too: its items reach the
-    // canvas through their own signal, and act only on a polyline.
+    // The polyline menu's items go to the pipe subsystem; without it they
+    // reach the canvas through their own signal and end a polyline here.
     project::mProgetto& p = c_.Progetto();
     if (QAction* a = p.azione(QStringLiteral("mnTerminaIns")))
         termina_ = QObject::connect(a, &QAction::triggered, [this] { mnTerminaIns_Click(); });
@@ -145,7 +156,7 @@ void ComandiVestizione::PuntoPolilinea()
 void ComandiVestizione::mnTerminaIns_Click()
 {
     project::mProgetto& p = c_.Progetto();
-    if (c_.Modo() != 11 && c_.Modo() != 12)
+    if ((c_.Modo() != 11 && c_.Modo() != 12) || PercorsiInstallati(p))
         return;
     p.PopupAperto = false;
     graphicdb::CancellaEntita(p.DBC(), p.NomeDBGraficoAPP, QStringLiteral("a"));
@@ -158,7 +169,7 @@ void ComandiVestizione::mnTerminaIns_Click()
 void ComandiVestizione::mnAnnullaIns_Click()
 {
     project::mProgetto& p = c_.Progetto();
-    if (c_.Modo() != 11 && c_.Modo() != 12)
+    if ((c_.Modo() != 11 && c_.Modo() != 12) || PercorsiInstallati(p))
         return;
     engine::DrawingEngine& dbc = p.DBC();
     StatoCanvas& s = c_.Stato();

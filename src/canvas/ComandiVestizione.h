@@ -22,8 +22,8 @@ public:
     void mnDisegnaLinea_Click();
     void mnDisegnaPolilinea_Click();
     void mnDisegnaRettangolo_Click();
-    // The polyline menu's End input and Cancel while a polyline is drawn
-    // (the pipe runs, which share the menu, end elsewhere).
+    // The polyline menu's End input and Cancel while a polyline is drawn,
+    // when no pipe subsystem (which owns that menu) is installed.
     void mnTerminaIns_Click();
     void mnAnnullaIns_Click();
     void mnEliminaVestizione_Click();
