@@ -33,6 +33,9 @@ ComandiArea::ComandiArea(Canvas& canvas) : c_(canvas)
     c_.RegistraComando(QStringLiteral("mnSettaAreaDisegno"),
                        [this] { mnSettaAreaDisegno_Click(); });
     c_.RegistraComando(QStringLiteral("mnMostraSfondo"), [this] { mnMostraSfondo_Click(); });
+    project::mProgetto& p = c_.Progetto();
+    if (QAction* a = p.azione(QStringLiteral("mnMostraSfondo")))
+        a->setChecked(p.MostraSfondo);
 }
 
 // --- Paths -----------------------------------------------------------------------------
