@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "app/ConversioneGrafica.h"
 #include "app/mMain.h"
+#include "canvas/Canvas.h"
 #include "pipes/ComandiTubi.h"
 #include "project/FabbricaProgetto.h"
 #include "reports/StampeProgetto.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     app::InstallaConversioneGrafica();
     project::InstallaFinestraProgetto();
     // The design subsystems each project window hands its members to.
+    canvas::InstallaCanvas();
     pipes::InstallaTubi();
     reports::InstallaStampe();
     std::unique_ptr<app::mMain> principale(app::Main(applicazione.arguments().mid(1)));

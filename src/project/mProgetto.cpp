@@ -2,7 +2,12 @@
 #include "app/ComprimiFile.h"
 #include "app/MandaMail.h"
 #include "project/EstensioneRete.h"
+#include "project/GriglieProgetto.h"
+#include "project/IndicatoriDisegno.h"
+#include "project/PaginaDatiGenerali.h"
+#include "project/PagineProgetto.h"
 #include "project/RidisegnoProgetto.h"
+#include "project/ZoneProgetto.h"
 
 #include "app/GestioneErrori.h"
 #include "app/Recenti.h"
@@ -108,17 +113,13 @@ void mProgetto::CreaControlli()
     titolo.setBold(true);
     titolo.setPointSizeF(titolo.pointSizeF() * 1.3);
     lblDatiGenerali_->setFont(titolo);
+    lblDatiGenerali_->setIndent(8);
 
     for (int i = 0; i < int(frmAzioni_.size()); ++i)
         frmAzioni_[size_t(i)] = NuovaCornice(QStringLiteral("frmAzioni%1").arg(i), this);
 
     // Page 1: general data.
-    optStandard_ = new QRadioButton(frmAzioni_[0]);
-    optStandard_->setObjectName(QStringLiteral("optStandard"));
-    optSpeciale_ = new QRadioButton(frmAzioni_[0]);
-    optSpeciale_->setObjectName(QStringLiteral("optSpeciale"));
-    optStandard_->setGeometry(20, 20, 400, 24);
-    optSpeciale_->setGeometry(20, 50, 400, 24);
+    paginaDatiGenerali_ = new PaginaDatiGenerali(frmAzioni_[0], *dataDatiGenerali_);
 
     // The drawing frame: the canvas and the option frames at its right edge.
     vistaDBC_ = dbc_->CreaVista(frmAzioni_[1]);
@@ -142,6 +143,13 @@ void mProgetto::CreaControlli()
     dataDatiCalid_->CollegaVista(grdDatiCalid_);
     dataDatiTubazioni_->CollegaVista(grdDatiTubi_);
 
+    // The pages, their grids, the zones and the drawing indicators.
+    indicatori_ = new IndicatoriDisegno(frmControlli_, frmOpzioniTubi_, frmOpzioniUSP_,
+                                        tlbFunzioniTubi_, tlbFunzioniUSP_);
+    zone_ = std::make_unique<ZoneProgetto>(*this);
+    griglie_ = new GriglieProgetto(*this, *zone_);
+    pagine_ = std::make_unique<PagineProgetto>(*this, *zone_, *griglie_);
+
     lblMousePointer_ = new QLabel(this);
     lblMousePointer_->setObjectName(QStringLiteral("lblMousePointer"));
     lblMousePointer_->setCursor(Qt::OpenHandCursor); // the pan cursor
@@ -150,6 +158,18 @@ void mProgetto::CreaControlli()
     timerRiapriGriglia_ = new QTimer(this);
     timerRiapriGriglia_->setObjectName(QStringLiteral("timerRiapriGriglia"));
     timerRiapriGriglia_->setSingleShot(true);
+    timerRiapriGriglia_->setInterval(10);
+    connect(timerRiapriGriglia_, &QTimer::timeout, this, [this] { timerRiapriGriglia_Timer(); });
+}
+
+QRadioButton* mProgetto::optStandard() const
+{
+    return paginaDatiGenerali_->optStandard();
+}
+
+QRadioButton* mProgetto::optSpeciale() const
+{
+    return paginaDatiGenerali_->optSpeciale();
 }
 
 void mProgetto::Form_Load()
@@ -271,7 +291,6 @@ void mProgetto::Form_Resize()
         Resize_DisegnaUSP();
         break;
     case Pagina::DisegnoTubi:
-        Resize_DatiTubi();
         Resize_DisegnaTubi();
         break;
     case Pagina::CalcoloTubi:
@@ -322,6 +341,9 @@ void mProgetto::Form_Unload()
 void mProgetto::CambiaLingua()
 {
     CostruisciBarraPagine();
+    CostruisciBarreComandi();
+    TraduciPagine();
+    AggiornaIndicatori();
     for (QMenu* m : MenuBarra())
         app::TraduciForm(m);
     for (const auto& m : menuPropri_)
@@ -333,37 +355,14 @@ void mProgetto::CambiaLingua()
         if (chiave)
             app::IgnoraErrori([&] { m->setTitle(app::CaricaTesto(chiave)); });
     }
+    update();
 }
 
-void mProgetto::CostruisciBarraPagine()
+void mProgetto::TraduciPagine()
 {
-    static const int messaggi[] = {285, 286, 287, 288, 736, 289, 290};
-    // Rebuilding the bar enables every button: the pages the project has
-    // not reached yet stay disabled.
-    std::array<bool, 7> abilitato{};
-    for (qint16 i = 0; i < 7; ++i)
-        abilitato[size_t(i)] = !sdOptions_->Faccia(i) || sdOptions_->BottoneAbilitato(i);
-    sdOptions_->SetNumBottoni(6);
-    for (qint16 i = 0; i < 7; ++i) {
-        QString didascalia;
-        app::IgnoraErrori([&] { didascalia = app::CaricaTesto(messaggi[i]); });
-        sdOptions_->xAddBottone(i, didascalia, QString(), QPixmap(), QPixmap(),
-                                buttonbar::sdBar::StileSelezione);
-    }
-    sdOptions_->Refresh();
-    for (qint16 i = 0; i < 7; ++i)
-        if (!abilitato[size_t(i)])
-            sdOptions_->SetBottoneAbilitato(i, false);
-    for (qint16 i = 0; i < 7; ++i)
-        sdOptions_->SetBottonePremuto(i, false);
-    const int premuto = IndicePagina(PaginaCorrente);
-    if (premuto >= 0)
-        sdOptions_->SetBottonePremuto(qint16(premuto), true);
-}
-
-void mProgetto::ConvertiLavoroPerLingua(int /*OldOffset*/, int /*NewOffset*/)
-{
-    // Re-translating the stored archive texts comes with the language change.
+    griglie_->Didascalie();
+    if (const int titolo = PagineProgetto::TitoloPagina(PaginaCorrente))
+        app::IgnoraErrori([&] { lblDatiGenerali_->setText(app::CaricaTesto(titolo)); });
 }
 
 void mProgetto::RileggiDpLineareTubi()
@@ -400,15 +399,6 @@ void mProgetto::RidisegnaTutto()
     project::RidisegnaTutto(*dbc_, *this);
 }
 
-// --- Members of the window's own pages not built yet ----------------------------
-
-void mProgetto::AggiornaDatiGenerali() {}
-void mProgetto::DisegnaRettangoloGrClick(double, double) {}
-bool mProgetto::AskGrigliaPoints()
-{
-    return false;
-}
-void mProgetto::SettaggioGrigliaChiuso() {}
 QString mProgetto::ComprimiFile()
 {
     return app::ComprimiFile(*this, this);

@@ -44,6 +44,20 @@ class TrattiDalNodo;
 namespace project
 {
 
+class GriglieProgetto;
+class IndicatoriDisegno;
+class PagineProgetto;
+class PaginaDatiGenerali;
+class ZoneProgetto;
+
+// The values of the grid-and-snap dialog when it closes (metres).
+struct ValoriGrigliaSnap {
+    bool ChiusoConOK = false;
+    double PosXGrid = 0, PosYGrid = 0;
+    double PassoHGrid = 0, PassoVGrid = 0;
+    double PassoHSnap = 0, PassoVSnap = 0;
+};
+
 // The window of one open project, a child of the main window. It owns the
 // project's file and graphic-database names, the drawing component, the
 // data controls bound to the project database for the window's whole
@@ -125,6 +139,13 @@ public:
     void mnPan_Click() override;
     void DisegnaRettangoloGrClick(double X, double Y);
     void RidisegnaTutto();
+    // Zones drawn on the canvas (the canvas's zone and rectangle modes).
+    bool AgganciaPuntoAlLocale(double& x, double& y);
+    bool CreaZonaDaPoligono(double& x, double& y, QString& idGrafico, const QString& Orientamento,
+                            const QString& TipoAttacco);
+    void AggiornaStileZone(const QString& stile);
+    void EvidenziaZonaSelezionata(const QString& idGrafico, const QString& stile, bool ridisegna);
+    void RinumeraZone();
     void RicalcolaRese(bool ChangeTipoCalc = true);
     void CancellaNumerazione(qint16 Quale);
     bool CancellaTrattoDiTubo(const QString& IDGraficoAttacco1, const QString& IDGraficoAttacco2);
@@ -132,8 +153,10 @@ public:
     qint16 GetOpzioneSfondo() const { return OpzioneSfondo; }
     QString FormattaNomeCalid(const QString& NomeCalid, qint16 TipoAR);
     QString FormattaNomeUSP(const QString& NomeCalid, qint16 TipoAlette);
+    // The grid-and-snap dialog's node pick (the dialog closes itself first;
+    // it is opened again afterwards) and its OK.
     bool AskGrigliaPoints();
-    void SettaggioGrigliaChiuso();
+    void SettaggioGrigliaChiuso(const ValoriGrigliaSnap& dialogo);
     bool ControllaPortataPerTubo(double GTubo, bool ShowMessage, bool& Eccessiva);
     double CalcolaContH2O();
     bool DefinisciSottozone(qint32 IDZona, qint32 IDCalid, const QString& IDGraficoZona,
@@ -161,6 +184,13 @@ public:
     void sdOptions_BtnClick(qint16 Indice, const QString& chiave = QString());
     // Menus and page buttons from the project state.
     void AggiornaStatoMenu();
+    // Page bar and the four drawing menus locked while a pillar command runs.
+    void BloccaComandi();
+    void SbloccaComandi();
+    // The drawing of a page being shown: background, origin and border.
+    void InizializzaDisegnoPagina();
+    // The grid, snap and ortho indicators from the window's switches.
+    void AggiornaIndicatori();
     // The zoom and pan buttons of the main window's toolbar.
     void MostraPulsantiZoom(bool visibile);
     // Button index of a page and page of a button index (-1 / 0 when none).
@@ -196,8 +226,11 @@ public:
     QFrame* frmOpzioniCalcolo() const { return frmOpzioniCalcolo_; }
     QLabel* lblDatiGenerali() const { return lblDatiGenerali_; }
     QLabel* lblMousePointer() const { return lblMousePointer_; }
-    QRadioButton* optStandard() const { return optStandard_; }
-    QRadioButton* optSpeciale() const { return optSpeciale_; }
+    QRadioButton* optStandard() const;
+    QRadioButton* optSpeciale() const;
+    PaginaDatiGenerali& PaginaGenerale() const { return *paginaDatiGenerali_; }
+    GriglieProgetto& Griglie() const { return *griglie_; }
+    IndicatoriDisegno& Indicatori() const { return *indicatori_; }
     QTimer* timerRiapriGriglia() const { return timerRiapriGriglia_; }
 
     // The menus of the menu bar, in order (shown in the main window while
@@ -238,6 +271,8 @@ private:
     void PreparaComponenteDisegno();
     // The page bar with its buttons in the current language.
     void CostruisciBarraPagine();
+    // The command bars of the door-unit, pipe and calculation pages.
+    void CostruisciBarreComandi();
     // Lays the page bar, the title and the page frames in the window.
     void DisponiPagine();
     // The drawing set-ups: the main graphic database of a new project, the
@@ -253,9 +288,9 @@ private:
     // An existing project whose graphic databases are missing gets them
     // again (empty), without touching a database that exists.
     void RipristinaDatabaseMancanti();
-    // The page set-up routines.
-    void ImpostaPaginaDatiGenerali();
-    void ImpostaPaginaDisegno(int pagina, int titolo);
+    // The page title, the bars and the grid captions in the current language.
+    void TraduciPagine();
+    void timerRiapriGriglia_Timer();
 
     std::unique_ptr<EstensioniProgetto> estensioni_;
     QString nomeFileLavoro_, nomeFileLavoroTemp_, nomeDirLavoro_, tag_;
@@ -285,8 +320,11 @@ private:
     QFrame* frmOpzioniCalcolo_ = nullptr;
     QLabel* lblDatiGenerali_ = nullptr;
     QLabel* lblMousePointer_ = nullptr;
-    QRadioButton* optStandard_ = nullptr;
-    QRadioButton* optSpeciale_ = nullptr;
+    PaginaDatiGenerali* paginaDatiGenerali_ = nullptr;
+    GriglieProgetto* griglie_ = nullptr;
+    IndicatoriDisegno* indicatori_ = nullptr;
+    std::unique_ptr<ZoneProgetto> zone_;
+    std::unique_ptr<PagineProgetto> pagine_;
     QTimer* timerRiapriGriglia_ = nullptr;
 
     // Menus have no parent widget: the main window finds its own menus and

@@ -14,6 +14,7 @@
 #include "project/DisegnoPrincipale.h"
 #include "project/EstensioneCanvas.h"
 #include "project/EstensioneRete.h"
+#include "project/PaginaDatiGenerali.h"
 #include "ui/buttonbar/sdBar.h"
 
 #include <QDir>
@@ -58,13 +59,8 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
         PrimoNodoSnapY = rs["PrimoNodoSnapY"].Reale();
         DimTestoCalid = rs["DimTestoCalid"].Reale();
         DimTestoRete = rs["DimTestoRete"].Reale();
-        if (!rs["TipoEsecuzione"].IsNull()) {
-            const int tipo = rs["TipoEsecuzione"].Intero();
-            if (tipo == 0)
-                optStandard_->setChecked(true);
-            else if (tipo == 1)
-                optSpeciale_->setChecked(true);
-        }
+        if (!rs["TipoEsecuzione"].IsNull())
+            PaginaGenerale().MostraTipoEsecuzione(rs["TipoEsecuzione"].Intero());
         RipristinaDatabaseMancanti();
         if (!rs["OffsetLingua"].IsNull()) {
             const int offset = rs["OffsetLingua"].Intero();
@@ -112,7 +108,7 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
         rs["PrimoNodoSnapX"] = PrimoNodoSnapX;
         rs["PrimoNodoSnapY"] = PrimoNodoSnapY;
         rs.Update();
-        optStandard_->setChecked(true);
+        optStandard()->setChecked(true);
     }
 
     // Both paths.

@@ -1,0 +1,214 @@
+#include "canvas/ComandiZone.h"
+
+#include "app/GestioneErrori.h"
+#include "app/Impostazioni.h"
+#include "app/NomiIniziali.h"
+#include "app/TabellaStringhe.h"
+#include "canvas/Canvas.h"
+#include "canvas/Prompt.h"
+#include "db/DataControl.h"
+#include "db/Database.h"
+#include "db/Recordset.h"
+#include "engine/DrawingEngine.h"
+#include "graphicdb/CancellazioneZona.h"
+#include "graphicdb/Geometria.h"
+#include "graphicdb/RecordGrafici.h"
+#include "graphicdb/modLGestioneDatabaseGrafico.h"
+#include "platform/MessageService.h"
+#include "project/EstensioneMancante.h"
+#include "project/EstensioneRete.h"
+#include "project/mProgetto.h"
+#include "ui/buttonbar/sdBar.h"
+
+#include <QAction>
+#include <QScopeGuard>
+#include <QSet>
+
+namespace canvas
+{
+
+void ComandiZone::mnCreaZona_Click()
+{
+    c_.Avvia(5, 327);
+}
+
+void ComandiZone::PrimoVertice(double x, double y)
+{
+    bool accettato = false;
+    app::IgnoraErrori([&] { accettato = c_.Progetto().AgganciaPuntoAlLocale(x, y); });
+    if (accettato)
+        c_.ImpostaModo(6, 277);
+    else
+        c_.Rifiuta(278, 0);
+}
+
+void ComandiZone::VerticeOpposto(double x, double y)
+{
+    project::mProgetto& p = c_.Progetto();
+    const int lingua = qBound(0, app::IMPOSTAZIONI.LINGUA / 1000, 9);
+    QString id;
+    bool accettato = false;
+    app::IgnoraErrori([&] {
+        accettato = p.CreaZonaDaPoligono(x, y, id, app::NomiOrientamentoIniziale[lingua],
+                                         app::NomiTipoAttaccoIniziale[lingua]);
+    });
+    if (!accettato || id.isEmpty()) {
+        c_.Rifiuta(278, 277);
+        return;
+    }
+    app::IgnoraErrori([&] { NumeraNuovaZona(id); });
+    app::IgnoraErrori([&] { ColoraZona(id); });
+    p.ModoComando = 0;
+    for (const char* k : {"a", "b", "c", "d"})
+        graphicdb::CancellaEntita(p.DBC(), p.NomeDBGraficoAPP, QLatin1String(k));
+    graphicdb::RilasciaDatabase(p.DBC());
+    p.RidisegnaTutto();
+    p.AggiornaStatoMenu();
+    Prompt::Pulisci();
+    graphicdb::ApriDatabase(p.DBC(), p.NomeDBGraficoCALID);
+    p.DBC().DbcCreaLayer(id, 7, 2);
+    graphicdb::RilasciaDatabase(p.DBC());
+}
+
+void ComandiZone::NumeraNuovaZona(const QString& idGrafico)
+{
+    project::mProgetto& p = c_.Progetto();
+    {
+        db::Database dbLavoro(p.NomeFileLavoro());
+        db::Transaction tx(dbLavoro);
+        const int numero =
+            dbLavoro
+                .Valore(QStringLiteral("SELECT COALESCE(MAX(Zona), 0) + 1 FROM DatiZone WHERE "
+                                       "id_grafico <> ?"),
+                        {idGrafico})
+                .toInt();
+        QSet<QString> nomi;
+        db::Recordset altre(
+            dbLavoro, QStringLiteral("SELECT Descrizione FROM DatiZone WHERE id_grafico <> ?"),
+            {idGrafico});
+        for (altre.MoveFirst(); !altre.EOF_(); altre.MoveNext())
+            nomi.insert(altre["Descrizione"].Testo().trimmed());
+        int k = numero;
+        while (nomi.contains(QStringLiteral("Z-%1").arg(k)))
+            ++k;
+        dbLavoro.Execute(
+            QStringLiteral("UPDATE DatiZone SET Zona = ?, Descrizione = ? WHERE id_grafico = ?"),
+            {numero, QStringLiteral("Z-%1").arg(k), idGrafico});
+        tx.Commit();
+    }
+    p.DataDatiZone().Refresh();
+    p.DataDatiCalid().Refresh();
+}
+
+void ComandiZone::ColoraZona(const QString& idGrafico)
+{
+    project::mProgetto& p = c_.Progetto();
+    engine::DrawingEngine& dbc = p.DBC();
+    const graphicdb::ListaVertici zone = graphicdb::LeggiVerticiPoligoni(dbc, p.NomeDBGraficoMAIN);
+    const int presenti = std::max(0, int(zone.size() / 4) - 1);
+    p.IndiceColoreZona = qint16(presenti % int(p.ColoriZone.size()));
+    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
+    if (graphicdb::CercaEntitaEsatta(dbc, idGrafico)) {
+        const QString colore = QString::number(p.ColoriZone[size_t(p.IndiceColoreZona)]);
+        dbc.DbcScriviCampo(QStringLiteral("ECOLOR"), colore);
+        dbc.DbcScriviCampo(QStringLiteral("TEXT"), colore);
+        p.IndiceColoreZona = qint16((p.IndiceColoreZona + 1) % int(p.ColoriZone.size()));
+    }
+    graphicdb::RilasciaDatabase(dbc);
+}
+
+QString ComandiZone::ZonaNelPunto(double x, double y)
+{
+    project::mProgetto& p = c_.Progetto();
+    const graphicdb::ListaVertici zone =
+        graphicdb::LeggiVerticiPoligoni(p.DBC(), p.NomeDBGraficoMAIN);
+    for (int i = 0; i + 3 < zone.size(); i += 4)
+        if (graphicdb::IngombriSiSovrappongono(x, y, zone[i].X, zone[i].Y, zone[i + 2].X,
+                                               zone[i + 2].Y) == 1)
+            return zone[i].IDPoligono.trimmed();
+    return {};
+}
+
+void ComandiZone::mnCancellaZona_Click()
+{
+    project::mProgetto& p = c_.Progetto();
+    engine::DrawingEngine& dbc = p.DBC();
+    Prompt::Scrivi(328);
+    double x = 0, y = 0;
+    const int tasto = c_.ChiediPunto(x, y);
+    if (tasto < 0)
+        return;
+    if (tasto != 13) {
+        Prompt::Pulisci();
+        return;
+    }
+    if (ZonaNelPunto(x, y).isEmpty()) {
+        c_.Rifiuta(278, 0);
+        return;
+    }
+    if (platform::MsgBox(app::CaricaTesto(329), platform::Pulsanti::SiNo,
+                         platform::Icona::Domanda) == platform::rSi) {
+        const bool evidenzia = p.EvidenziaZona;
+        p.EvidenziaZona = false;
+        const auto ripristina = qScopeGuard([&] { p.EvidenziaZona = evidenzia; });
+        QString id;
+        graphicdb::CancellaZona(dbc, p.NomeDBGraficoMAIN, p.NomeDBGraficoCALID, p.NomeFileLavoro(),
+                                x, y, id);
+        graphicdb::RilasciaDatabase(dbc);
+        if (!id.isEmpty()) {
+            CancellaLayerZona(id);
+            p.RinumeraZone();
+            c_.AzzeraCalcoloTubi();
+        }
+    }
+    p.RidisegnaTutto();
+    AggiornaPerNumeroZone();
+    Prompt::Pulisci();
+}
+
+void ComandiZone::CancellaLayerZona(const QString& idGrafico)
+{
+    project::mProgetto& p = c_.Progetto();
+    engine::DrawingEngine& dbc = p.DBC();
+    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoCALID);
+    const QString layer = graphicdb::IdLayerPerNome(dbc, idGrafico);
+    if (!layer.isEmpty()) {
+        graphicdb::CancellaRecordId(dbc, QStringLiteral("L"), layer);
+        const QString e = QStringLiteral("E");
+        dbc.DbcCerca(e);
+        while (graphicdb::InSezione(dbc, e)) {
+            if (graphicdb::CampoTesto(dbc, "LAYER") == layer)
+                dbc.DbcCancellaRecord();
+            dbc.DbcAvanza(1);
+        }
+        dbc.DbcAggiorna();
+    }
+    graphicdb::RilasciaDatabase(dbc);
+}
+
+void ComandiZone::AggiornaPerNumeroZone()
+{
+    project::mProgetto& p = c_.Progetto();
+    p.DataDatiZone().Refresh();
+    const bool zone = p.DataDatiZone().Rs().RecordCount() > 0;
+    for (qint16 i = 2; i <= 4; ++i)
+        p.sdOptions()->SetBottoneAbilitato(i, zone);
+    db::Recordset& rs = p.DataDatiGenerali().Rs();
+    rs.Edit();
+    rs["StatoBtn3"] = zone;
+    rs["StatoBtn4"] = zone;
+    rs["StatoBtn8"] = zone;
+    rs.Update();
+    if (QAction* a = p.azione(QStringLiteral("mnCancellaZona")))
+        a->setEnabled(zone);
+}
+
+void ComandiZone::mnNascondiZone_Click()
+{
+    project::mProgetto& p = c_.Progetto();
+    p.MostraZone = !p.MostraZone;
+    p.azione(QStringLiteral("mnNascondiZone"))->setChecked(p.MostraZone);
+    p.RidisegnaTutto();
+}
+
+} // namespace canvas

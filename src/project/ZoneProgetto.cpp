@@ -1,0 +1,215 @@
+#include "project/ZoneProgetto.h"
+
+#include "app/GestioneErrori.h"
+#include "app/modGenerale.h"
+#include "db/DataControl.h"
+#include "db/Database.h"
+#include "engine/DrawingEngine.h"
+#include "graphicdb/Geometria.h"
+#include "graphicdb/RecordGrafici.h"
+#include "graphicdb/modLGestioneDatabaseGrafico.h"
+#include "platform/Errore.h"
+#include "platform/MessageService.h"
+#include "project/mProgetto.h"
+#include "ui/buttonbar/sdBar.h"
+
+#include <cmath>
+
+namespace project
+{
+
+namespace
+{
+
+double Arrotonda(double v, int decimali)
+{
+    return app::ValoreNumerico(app::Formatta(v, decimali));
+}
+
+// "POLYGON" padded to the ten characters of the entity type, then the style.
+QString DescrizionePoligono(const QString& stile)
+{
+    return QStringLiteral("POLYGON   ") + stile;
+}
+
+} // namespace
+
+MisureZona CalcolaMisureZona(double deltaX, double deltaY, double unita)
+{
+    MisureZona m;
+    m.Sup_pianta = Arrotonda(std::abs(deltaX / unita) * std::abs(deltaY / unita), 0);
+    m.LatoX = Arrotonda(Arrotonda(std::abs(deltaX) / unita, 0), 2);
+    m.LatoY = Arrotonda(Arrotonda(std::abs(deltaY) / unita, 0), 2);
+    return m;
+}
+
+qint64 RegistraZona(const QString& fileLavoro, const QString& idGrafico, const MisureZona& misure,
+                    const QString& orientamento, const QString& tipoAttacco)
+{
+    db::Database dbLavoro(fileLavoro);
+    db::Transaction tx(dbLavoro);
+
+    db::Recordset zone(dbLavoro, QStringLiteral("DatiZone"));
+    qint64 numero = 1;
+    if (zone.RecordCount() >= 1) {
+        zone.MoveLast();
+        numero = zone["Zona"].Lungo() + 1;
+    }
+    zone.AddNew();
+    const qint64 id = zone["ID"].Lungo();
+    zone["Zona"] = numero;
+    zone["Descrizione"] = QStringLiteral("Z-%1").arg(numero);
+    zone["Sup_pianta"] = misure.Sup_pianta;
+    zone["LatoX"] = misure.LatoX;
+    zone["LatoY"] = misure.LatoY;
+    zone["id_grafico"] = idGrafico;
+    zone.Update();
+    // The volume takes the height the schema gives a new row.
+    const QVariant altezza = zone["Altezza CL"].Valore();
+    const double volume = (altezza.isNull() ? 0.0 : altezza.toDouble()) * misure.Sup_pianta;
+    zone.Edit();
+    zone["VolumeZona"] = volume;
+    zone["VolumeZonaCB"] = volume;
+    zone.Update();
+
+    db::Recordset strisce(dbLavoro, QStringLiteral("DatiCalidorane"));
+    strisce.AddNew();
+    strisce["IDZona"] = id;
+    strisce["id_grafico"] = idGrafico;
+    strisce["Orientamento"] = orientamento;
+    strisce["lblAndataRitorno"] = tipoAttacco;
+    strisce.Update();
+
+    dbLavoro.Execute(QStringLiteral("UPDATE DatiGenerali SET StatoBtn3 = ?, StatoBtn4 = ?, "
+                                    "StatoBtn8 = ?"),
+                     {true, true, true});
+    tx.Commit();
+    return id;
+}
+
+void ZoneProgetto::Aggancia(double& x, double& y)
+{
+    engine::DrawingEngine& dbc = p_.DBC();
+    const graphicdb::ListaVertici profilo =
+        graphicdb::LeggiPoligoniLayer(dbc, p_.NomeDBGraficoMAIN);
+    graphicdb::ListaVertici zone = graphicdb::LeggiVerticiPoligoni(dbc, p_.NomeDBGraficoMAIN);
+    const double tol = p_.TolleranzaAggancio;
+    graphicdb::PuntoSuVertice(x, y, profilo, tol);
+    graphicdb::PuntoSuPerimetro(x, y, profilo, tol);
+    // The list holds one empty slot when there is no zone.
+    if (zone.size() >= 3) {
+        graphicdb::PuntoSuVertice(x, y, zone, tol);
+        graphicdb::PuntoSuPoligono(x, y, zone, tol);
+    }
+}
+
+bool ZoneProgetto::AgganciaPuntoAlLocale(double& x, double& y)
+{
+    Aggancia(x, y);
+    p_.Curr_X_Click = x;
+    p_.Curr_Y_Click = y;
+    return true;
+}
+
+bool ZoneProgetto::CreaZonaDaPoligono(double& x, double& y, QString& idGrafico,
+                                      const QString& orientamento, const QString& tipoAttacco)
+{
+    Aggancia(x, y);
+    engine::DrawingEngine& dbc = p_.DBC();
+    const graphicdb::ListaVertici zone = graphicdb::LeggiVerticiPoligoni(dbc, p_.NomeDBGraficoMAIN);
+    if (graphicdb::PoligoniSiIntersecano(p_.Curr_X_Click, p_.Curr_Y_Click, x, y, zone) != 1 ||
+        graphicdb::SegmentoObliquo(p_.Curr_X_Click, p_.Curr_Y_Click, x, y) != 1)
+        return false;
+
+    idGrafico = graphicdb::DisegnaZona(dbc, p_.NomeDBGraficoMAIN, p_.NomeDBGraficoAPP,
+                                       p_.Curr_X_Click, p_.Curr_Y_Click, x, y)
+                    .trimmed();
+    const MisureZona misure = CalcolaMisureZona(p_.Curr_X_Click - x, p_.Curr_Y_Click - y, p_.Unita);
+    try {
+        RegistraZona(p_.NomeFileLavoro(), idGrafico, misure, orientamento, tipoAttacco);
+    } catch (const platform::Errore& e) {
+        // No half-made zone: the polygon goes with the rows that failed.
+        app::IgnoraErrori([&] {
+            graphicdb::CancellaEntita(dbc, p_.NomeDBGraficoMAIN, idGrafico);
+            graphicdb::RilasciaDatabase(dbc);
+        });
+        idGrafico.clear();
+        platform::MsgBox(
+            app::TestoMostraErrore(e.Numero(), QStringLiteral("Crea zona"), e.Descrizione()),
+            platform::Pulsanti::OK, platform::Icona::Critica,
+            QStringLiteral("Errore n°") + QString::number(e.Numero()));
+        return false;
+    }
+
+    p_.DataDatiZone().Refresh();
+    p_.DataDatiCalid().Refresh();
+    for (qint16 i = 2; i <= 4; ++i)
+        p_.sdOptions()->SetBottoneAbilitato(i, true);
+    return true;
+}
+
+void ZoneProgetto::DisegnaRettangoloGrClick(double X, double Y)
+{
+    graphicdb::DisegnaRettangoloVestizione(p_.DBC(), p_.NomeDBGraficoMAIN, p_.NomeDBGraficoAPP,
+                                           p_.Curr_X_Click, p_.Curr_Y_Click, X, Y);
+}
+
+void ZoneProgetto::AggiornaStileZone(const QString& stile)
+{
+    db::DataControl& dati = p_.DataDatiZone();
+    if (!dati.Aperto() || dati.Rs().RecordCount() == 0)
+        return;
+    db::Recordset& rs = dati.Rs();
+    const int campo = rs.IndiceCampo(QStringLiteral("id_grafico"));
+    engine::DrawingEngine& dbc = p_.DBC();
+    graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
+    for (int riga = 0; riga < rs.RecordCount(); ++riga) {
+        const QString id = rs.ValoreRiga(riga, campo).toString();
+        if (!graphicdb::CercaEntitaEsatta(dbc, id))
+            continue;
+        if (dbc.DbcLeggiCampo(QStringLiteral("DESCR")).left(7) == QLatin1String("POLYGON")) {
+            dbc.DbcScriviCampo(QStringLiteral("DESCR"), DescrizionePoligono(stile));
+            dbc.DbcScriviCampo(QStringLiteral("ELINE"), QStringLiteral("256"));
+        } else {
+            platform::MsgBox(QStringLiteral("Errore"));
+        }
+    }
+    dbc.DbcAggiorna();
+    graphicdb::RilasciaDatabase(dbc);
+    p_.RidisegnaTutto();
+}
+
+void ZoneProgetto::EvidenziaZonaSelezionata(const QString& idGrafico, const QString& stile,
+                                            bool ridisegna)
+{
+    engine::DrawingEngine& dbc = p_.DBC();
+    graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
+    if (graphicdb::CercaEntitaEsatta(dbc, idGrafico)) {
+        dbc.DbcScriviCampo(QStringLiteral("DESCR"), DescrizionePoligono(stile));
+        dbc.DbcScriviCampo(QStringLiteral("ELINE"), QStringLiteral("256"));
+    }
+    dbc.DbcAggiorna();
+    graphicdb::RilasciaDatabase(dbc);
+    if (ridisegna)
+        p_.RidisegnaTutto();
+}
+
+void ZoneProgetto::RinumeraZone()
+{
+    {
+        db::Database dbLavoro(p_.NomeFileLavoro());
+        db::Transaction tx(dbLavoro);
+        db::Recordset rs(dbLavoro, QStringLiteral("SELECT ID, Zona FROM DatiZone ORDER BY Zona"));
+        int numero = 1;
+        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+            rs.Edit();
+            rs["Zona"] = numero++;
+            rs.Update();
+        }
+        tx.Commit();
+    }
+    p_.DataDatiZone().Refresh();
+    p_.DataDatiCalid().Refresh();
+}
+
+} // namespace project

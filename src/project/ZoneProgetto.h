@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+namespace project
+{
+
+class mProgetto;
+
+// Sizes of a new zone from its two corners: the sides in whole metres
+// (each rounded on its own) and the floor area in whole square metres
+// from the unrounded sides.
+struct MisureZona {
+    double Sup_pianta = 0;
+    double LatoX = 0;
+    double LatoY = 0;
+};
+MisureZona CalcolaMisureZona(double deltaX, double deltaY, double unita);
+
+// The rows of a new zone, written in one transaction into the project
+// database: its DatiZone row (next number, name "Z-n", sizes, volume from
+// the row's height), its DatiCalidorane row with the default texts, and
+// the stored enabled state of the data pages. Returns the zone's ID;
+// raises with nothing written.
+qint64 RegistraZona(const QString& fileLavoro, const QString& idGrafico, const MisureZona& misure,
+                    const QString& orientamento, const QString& tipoAttacco);
+
+// Zones drawn on the canvas of a project window: the corner snaps, the
+// registration of a new zone, the annotation rectangle, the zone display
+// styles and the renumbering after a deletion.
+class ZoneProgetto
+{
+public:
+    explicit ZoneProgetto(mProgetto& progetto) : p_(progetto) {}
+
+    // Snaps the first corner to the outline and the zones and keeps it as
+    // the window's last accepted point.
+    bool AgganciaPuntoAlLocale(double& x, double& y);
+    // Validates the second corner (no overlap, not flat), draws the zone
+    // polygon and registers its rows. False, with nothing left behind, for
+    // a refused corner; a failure of the rows removes the polygon again,
+    // tells the user and returns false.
+    bool CreaZonaDaPoligono(double& x, double& y, QString& idGrafico, const QString& orientamento,
+                            const QString& tipoAttacco);
+    void DisegnaRettangoloGrClick(double X, double Y);
+    // Gives every zone polygon the style ("1" marked, "7" normal), then
+    // redraws; nothing happens without zones.
+    void AggiornaStileZone(const QString& stile);
+    void EvidenziaZonaSelezionata(const QString& idGrafico, const QString& stile, bool ridisegna);
+    // Zone numbers 1..n in number order.
+    void RinumeraZone();
+
+private:
+    void Aggancia(double& x, double& y);
+
+    mProgetto& p_;
+};
+
+} // namespace project

@@ -1,0 +1,232 @@
+#include "ProgettoFixture.h"
+
+#include "app/TabellaStringhe.h"
+#include "app/mMain.h"
+#include "db/DataControl.h"
+#include "project/PaginaDatiGenerali.h"
+#include "ui/buttonbar/sdBar.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+using project::mProgetto;
+
+namespace
+{
+
+class Pagine : public ProgettoFixture
+{
+protected:
+    mProgetto* Finestra()
+    {
+        m = std::make_unique<app::mMain>();
+        m->resize(1100, 750);
+        m->show();
+        return ApriInArea(m->areaMdi(), false);
+    }
+    std::unique_ptr<app::mMain> m;
+};
+
+// What each page button shows.
+struct AttesaPagina {
+    int indice;
+    int pagina;
+    int titolo;
+    std::array<bool, 5> azioni; // frmAzioni 0..4
+    const char* opzioni;        // option frame shown at the drawing's edge, "" none
+    bool evidenziaZona;
+    bool calcoloAttivo;
+    bool zoom;
+    std::vector<const char*> menuVisibili;
+    std::vector<const char*> menuNascosti;
+};
+
+} // namespace
+
+TEST_F(Pagine, EveryPageShowsItsFramesTitleAndCommands)
+{
+    mProgetto* p = Finestra();
+    const AttesaPagina attese[] = {
+        {0,
+         1,
+         335,
+         {true, false, false, false, false},
+         "",
+         false,
+         false,
+         false,
+         {},
+         {"mnLocale", "mnZoom", "mnImpostaGriglia", "mnCollegamenti"}},
+        {1,
+         2,
+         336,
+         {false, true, false, false, false},
+         "frmControlli",
+         false,
+         false,
+         true,
+         {"mnLocale", "mnSettaAreaDisegno", "mnDisegnaLocale", "mnCancellaLocale", "mnDisegno",
+          "mnZoom", "mnImpostaGriglia", "mnCancellaTubi"},
+         {"mnZone", "mnPilastri", "mnCollegamenti", "mnMostraSfondo"}},
+        {2,
+         3,
+         337,
+         {false, true, true, false, false},
+         "frmControlli",
+         true,
+         false,
+         true,
+         {"mnLocale", "mnZoom"},
+         {"mnSettaAreaDisegno", "mnDisegno", "mnCollegamenti"}},
+        {3,
+         4,
+         338,
+         {false, true, false, true, false},
+         "frmControlli",
+         true,
+         false,
+         true,
+         {"mnLocale", "mnZoom"},
+         {"mnSettaAreaDisegno", "mnDisegno", "mnCollegamenti"}},
+        {4,
+         6,
+         733,
+         {false, true, false, false, false},
+         "frmOpzioniUSP",
+         false,
+         false,
+         true,
+         {"mnLocale", "mnZoom"},
+         {"mnDisegnaLocale", "mnCollegamenti"}},
+        {5,
+         7,
+         339,
+         {false, true, false, false, false},
+         "frmOpzioniTubi",
+         false,
+         false,
+         true,
+         {"mnLocale", "mnZoom", "mnCollegamenti"},
+         {"mnDisegnaLocale", "mnZone"}},
+        {6,
+         8,
+         340,
+         {false, true, false, false, true},
+         "frmOpzioniCalcolo",
+         false,
+         true,
+         true,
+         {"mnLocale", "mnZoom"},
+         {"mnDisegnaLocale", "mnCollegamenti"}},
+    };
+    // Visit the pages forwards and then backwards: each switch sets its
+    // page whatever was shown before.
+    std::vector<const AttesaPagina*> giro;
+    for (const auto& a : attese)
+        giro.push_back(&a);
+    for (auto it = std::rbegin(attese); it != std::rend(attese); ++it)
+        giro.push_back(&*it);
+    for (const AttesaPagina* a : giro) {
+        SCOPED_TRACE(a->indice);
+        p->sdOptions_BtnClick(qint16(a->indice));
+        EXPECT_EQ(p->PaginaCorrente, a->pagina);
+        EXPECT_EQ(p->lblDatiGenerali()->text(), app::CaricaTesto(a->titolo));
+        for (int f = 0; f < 5; ++f)
+            EXPECT_EQ(p->frmAzioni(f)->isVisibleTo(p), a->azioni[size_t(f)]) << "frmAzioni " << f;
+        // Page 1 leaves the drawing frame's own frames as they were.
+        if (a->pagina > 1)
+            for (QFrame* f : {p->frmControlli(), p->frmOpzioniTubi(), p->frmOpzioniUSP(),
+                              p->frmOpzioniCalcolo()})
+                EXPECT_EQ(f->isVisibleTo(p->frmAzioni(1)), f->objectName() == a->opzioni)
+                    << f->objectName().toStdString();
+        EXPECT_EQ(p->EvidenziaZona, a->evidenziaZona);
+        EXPECT_EQ(p->PaginaCalcoloAttiva, a->calcoloAttivo);
+        EXPECT_EQ(m->azione("Zoom In")->isVisible(), a->zoom);
+        for (const char* nome : a->menuVisibili)
+            EXPECT_TRUE(p->azione(nome)->isVisible()) << nome;
+        for (const char* nome : a->menuNascosti)
+            EXPECT_FALSE(p->azione(nome)->isVisible()) << nome;
+        if (a->pagina > 1) {
+            EXPECT_GT(p->VistaDBC()->width(), 100);
+            EXPECT_EQ(p->StileZoneCorrente, a->pagina == 2 ? "1" : "7");
+        }
+    }
+}
+
+// The building outline drawn and no zone: the zone, strip and door-unit
+// pages and the delete-zone command are off; with a zone they are on.
+TEST_F(Pagine, DataPagesFollowTheZonesOnceTheOutlineIsDrawn)
+{
+    mProgetto* p = Finestra();
+    ScriviGenerale("LocaleDisegnato", true);
+    p->DataDatiGenerali().Refresh();
+    p->sdOptions_BtnClick(1);
+    for (qint16 i = 2; i <= 4; ++i)
+        EXPECT_FALSE(p->sdOptions()->BottoneAbilitato(i)) << i;
+    EXPECT_FALSE(p->azione("mnCancellaZona")->isEnabled());
+    EXPECT_TRUE(p->azione("mnZone")->isVisible());
+    EXPECT_TRUE(p->azione("mnPilastri")->isVisible());
+
+    {
+        db::Database d(FileLavoro());
+        d.Execute("INSERT INTO DatiZone (Zona, Descrizione) VALUES (1, 'Z-1')");
+    }
+    p->DataDatiZone().Refresh();
+    p->AggiornaStatoMenu();
+    for (qint16 i = 2; i <= 4; ++i)
+        EXPECT_TRUE(p->sdOptions()->BottoneAbilitato(i)) << i;
+    EXPECT_TRUE(p->azione("mnCancellaZona")->isEnabled());
+}
+
+// The pillar commands lock the page bar and four menus; the unlock gives
+// back the pages the project had reached, no more.
+TEST_F(Pagine, CommandLockGivesBackOnlyThePagesReachedBefore)
+{
+    mProgetto* p = Finestra();
+    ScriviGenerale("LocaleDisegnato", true);
+    p->DataDatiGenerali().Refresh();
+    p->sdOptions_BtnClick(1);
+    std::array<bool, 7> prima{};
+    for (qint16 i = 0; i < 7; ++i)
+        prima[size_t(i)] = p->sdOptions()->BottoneAbilitato(i);
+    ASSERT_FALSE(prima[2]); // a new project has no zone page yet
+
+    p->BloccaComandi();
+    for (qint16 i = 0; i < 7; ++i)
+        EXPECT_FALSE(p->sdOptions()->BottoneAbilitato(i)) << i;
+    for (const char* menu : {"mnModifica", "mnLocale", "mnZone", "mnDisegno"})
+        EXPECT_FALSE(p->azione(menu)->isEnabled()) << menu;
+
+    p->SbloccaComandi();
+    for (qint16 i = 0; i < 7; ++i)
+        EXPECT_EQ(p->sdOptions()->BottoneAbilitato(i), prima[size_t(i)]) << i;
+    for (const char* menu : {"mnModifica", "mnLocale", "mnZone", "mnDisegno"})
+        EXPECT_TRUE(p->azione(menu)->isEnabled()) << menu;
+}
+
+// Leaving page 1 stores what was typed there; coming back to it does not.
+TEST_F(Pagine, LeavingTheGeneralDataPageStoresIt)
+{
+    mProgetto* p = Finestra();
+    QLineEdit* edificio = p->PaginaGenerale().txtEdificio(0);
+    edificio->setText("Scuola Verdi");
+    p->sdOptions_BtnClick(0);
+    EXPECT_NE(Generale("edificio1").toString(), "Scuola Verdi");
+    p->sdOptions_BtnClick(2);
+    EXPECT_EQ(Generale("edificio1").toString(), "Scuola Verdi");
+}
+
+// The first drawing page fits the drawing to the view; later switches keep
+// the view the user chose.
+TEST_F(Pagine, OnlyTheFirstDrawingPageZoomsToTheExtents)
+{
+    mProgetto* p = Finestra();
+    p->sdOptions_BtnClick(1);
+    p->mnZoomIn_Click();
+    const QRectF vista = p->DBC().StatoDellaVista().finestra;
+    p->sdOptions_BtnClick(5);
+    p->sdOptions_BtnClick(1);
+    EXPECT_EQ(p->DBC().StatoDellaVista().finestra, vista);
+}

@@ -1,0 +1,71 @@
+#include "CanvasFixture.h"
+
+#include "db/DataControl.h"
+#include "ui/buttonbar/sdBar.h"
+
+// A designer's session on a new project, step by step through the real
+// project window: later subsystems add their steps (zone data, strips,
+// pipes, network, print) to this story.
+namespace
+{
+
+class Sessione : public CanvasFixture
+{
+protected:
+    // The rows of every zone: "number|name|sides|area|strip row present".
+    QStringList RigheZone()
+    {
+        QStringList r;
+        db::Database d(FileLavoro());
+        db::Recordset rs(d,
+                         "SELECT DatiZone.Zona, DatiZone.Descrizione, DatiZone.LatoX, "
+                         "DatiZone.LatoY, DatiZone.Sup_pianta, COUNT(DatiCalidorane.ID) AS "
+                         "Strisce, MAX(DatiCalidorane.Orientamento) AS Orientamento FROM DatiZone "
+                         "LEFT JOIN DatiCalidorane ON DatiCalidorane.IDZona = DatiZone.ID AND "
+                         "DatiCalidorane.id_grafico = DatiZone.id_grafico GROUP BY DatiZone.ID "
+                         "ORDER BY DatiZone.Zona");
+        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+            r << QStringList{rs["Zona"].Testo(),
+                             rs["Descrizione"].Testo(),
+                             rs["LatoX"].Testo() + "x" + rs["LatoY"].Testo(),
+                             rs["Sup_pianta"].Testo(),
+                             rs["Strisce"].Testo(),
+                             rs["Orientamento"].Testo().isEmpty() ? "-" : "orientamento"}
+                     .join('|');
+        return r;
+    }
+};
+
+TEST_F(Sessione, NewProjectOutlineAndZonesEachWithItsRows)
+{
+    // A new project opens on its general data; the designer goes to the
+    // building-and-zones page (the fixture did) and draws the building.
+    EXPECT_EQ(p->PaginaCorrente, project::Pagina::DisegnoZone);
+    EXPECT_FALSE(p->azione("mnZone")->isVisible()) << "no zones before the building";
+    DisegnaLocale({{0, 0}, {80, 0}, {80, 40}, {40, 40}, {40, 70}, {0, 70}});
+    EXPECT_EQ(EntitaMain("1").size(), 1);
+    EXPECT_TRUE(p->azione("mnZone")->isVisible());
+
+    // Three zones, one of them refused for lying over another.
+    EXPECT_TRUE(DisegnaZona(0, 0, 40, 40));
+    EXPECT_TRUE(DisegnaZona(40, 0, 80, 40));
+    EXPECT_FALSE(DisegnaZona(30, 30, 50, 50));
+    EXPECT_TRUE(DisegnaZona(0, 40, 40, 70));
+    EXPECT_EQ(RigheZone(),
+              (QStringList{"1|Z-1|40x40|1600|1|orientamento", "2|Z-2|40x40|1600|1|orientamento",
+                           "3|Z-3|40x30|1200|1|orientamento"}));
+    EXPECT_EQ(EntitaMain("4").size(), 3);
+    EXPECT_EQ(p->DataDatiZone().Rs().RecordCount(), 3) << "the zone grid shows them";
+    for (qint16 i = 2; i <= 4; ++i)
+        EXPECT_TRUE(p->sdOptions()->BottoneAbilitato(i)) << "page button " << i;
+
+    // Closed and opened again: the drawing and the rows are kept.
+    p->close();
+    ApriFinestra(true);
+    EXPECT_EQ(EntitaMain("1").size(), 1);
+    EXPECT_EQ(EntitaMain("4").size(), 3);
+    EXPECT_EQ(RigheZone().size(), 3);
+    EXPECT_TRUE(p->azione("mnZone")->isVisible());
+}
+
+} // namespace
