@@ -5,6 +5,7 @@
 #include "pipes/ComandiTubi.h"
 #include "project/FabbricaProgetto.h"
 #include "reports/StampeProgetto.h"
+#include "strips/Strisce.h"
 
 #include <QApplication>
 #include <memory>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     project::InstallaFinestraProgetto();
     // The design subsystems each project window hands its members to.
     canvas::InstallaCanvas();
+    strips::InstallaStrisce();
     pipes::InstallaTubi();
     reports::InstallaStampe();
     std::unique_ptr<app::mMain> principale(app::Main(applicazione.arguments().mid(1)));
