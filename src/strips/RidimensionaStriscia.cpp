@@ -12,8 +12,7 @@
 namespace strips
 {
 
-qint16 EstremoColpito(const GeometriaStriscia& g, int orientamento, double& x, double& y,
-                      double U)
+qint16 EstremoColpito(const GeometriaStriscia& g, int orientamento, double& x, double& y, double U)
 {
     const double sinistra = g.x - g.sx / 2, destra = g.x + g.sx / 2;
     const double alto = g.y + g.sy / 2, basso = g.y - g.sy / 2;

@@ -12,8 +12,7 @@ namespace strips
 // point lies on neither end. An end is hit within 0.3 m of its line
 // (open band) and strictly between its corners; the left or top end is
 // tested first. x and y come back rounded to two decimals.
-qint16 EstremoColpito(const GeometriaStriscia& g, int orientamento, double& x, double& y,
-                      double U);
+qint16 EstremoColpito(const GeometriaStriscia& g, int orientamento, double& x, double& y, double U);
 
 // The change of length of a stretch of the end of `modo` picked at
 // (px, py), with the pointer at (x, y): positive when the strip grows, in

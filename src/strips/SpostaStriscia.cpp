@@ -33,8 +33,8 @@ bool SpostaStriscia(project::mProgetto& p, const RigaStrisciaDisegnata& r,
     // beyond the long side, above a horizontal strip, left of a vertical one.
     const double asse = lungoX ? y : x;
     const char* campo = lungoX ? "VY1" : "VX1";
-    const double etichetta = lungoX ? y + (r.larghezza / 2 + 0.15) * U
-                                    : x - (r.larghezza / 2 + 0.15) * U;
+    const double etichetta =
+        lungoX ? y + (r.larghezza / 2 + 0.15) * U : x - (r.larghezza / 2 + 0.15) * U;
     ModificaStriscia m(p);
     try {
         m.Scrivi(r.idStriscia, campo, asse);

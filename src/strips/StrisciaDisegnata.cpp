@@ -62,11 +62,10 @@ std::optional<GeometriaStriscia> LeggiStriscia(project::mProgetto& p, const QStr
     graphicdb::ApriDatabase(dbc, p.NomeDBGraficoCALID);
     std::optional<GeometriaStriscia> g;
     if (graphicdb::CercaEntitaEsatta(dbc, id))
-        g = GeometriaStriscia{graphicdb::CampoNumerico(dbc, "VX1"),
-                              graphicdb::CampoNumerico(dbc, "VY1"),
-                              graphicdb::CampoNumerico(dbc, "VX2"),
-                              graphicdb::CampoNumerico(dbc, "VY2"),
-                              graphicdb::CampoNumerico(dbc, "RAD")};
+        g = GeometriaStriscia{
+            graphicdb::CampoNumerico(dbc, "VX1"), graphicdb::CampoNumerico(dbc, "VY1"),
+            graphicdb::CampoNumerico(dbc, "VX2"), graphicdb::CampoNumerico(dbc, "VY2"),
+            graphicdb::CampoNumerico(dbc, "RAD")};
     graphicdb::RilasciaDatabase(dbc);
     return g;
 }
