@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRectF>
 #include <deque>
 #include <ostream>
 
@@ -201,6 +202,39 @@ protected:
                        .arg(rs["VY2"].Reale());
         return linea + "|" + riga;
     }
+    // A layout drawn in one zone; its first strip and the pipe laid from
+    // one of its connections.
+    struct Disegnato {
+        qint32 calid = 0;
+        std::vector<Pezzo> pezzi;
+        QString tubo;
+    };
+    // Cases share one project: each is drawn `o` away from the others, with
+    // the view on it.
+    Disegnato Prepara(const RigaStriscia& riga, const QRectF& zona,
+                      std::vector<std::pair<double, double>> sottozone, bool ingresso,
+                      const char* codice, int colore, int attaccoConTubo, QPointF o = {})
+    {
+        Disegnato d;
+        Dbc().DbcImpostaVista(o.x() - 100, o.y() - 100, o.x() + 1100, o.y() + 1100);
+        const QRectF r = zona.translated(o);
+        const qint32 z = Zona(1, r.left(), r.top(), r.right(), r.bottom());
+        if (!sottozone.empty()) {
+            db::Database db(File());
+            int k = 1;
+            for (const auto& [lunghezza, calid] : sottozone)
+                db.Execute("INSERT INTO DatiSottozone (IDZona, Progressivo, Lunghezza, "
+                           "LunghezzaCalid) VALUES (?, ?, ?, ?)",
+                           {z, k++, lunghezza, calid});
+        }
+        d.calid = Striscia(z, riga);
+        Disegna(d.calid, ingresso, QString::fromLatin1(codice), qint16(colore));
+        d.pezzi = Pezzi(d.calid);
+        if (!d.pezzi.empty() && attaccoConTubo >= 0)
+            d.tubo = TuboDa(d.pezzi[0].attacchi[size_t(attaccoConTubo)], o.x() - 90, o.y() - 90);
+        return d;
+    }
+
     // The whole state a refused edit must leave as it was.
     QString Istantanea()
     {
