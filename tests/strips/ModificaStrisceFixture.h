@@ -28,6 +28,21 @@ inline void PrintTo(const QPointF& p, std::ostream* os)
 namespace provastrisce
 {
 
+// One drawn strip piece: its row and its entities.
+struct Pezzo {
+    qint32 id = 0;
+    QString striscia, testo;
+    std::array<QString, 4> attacchi;
+};
+
+// A layout drawn in one zone; its first strip and the pipe laid from
+// one of its connections.
+struct Disegnato {
+    qint32 calid = 0;
+    std::vector<Pezzo> pezzi;
+    QString tubo;
+};
+
 // A window shown on the strip data page with the real canvas, strip layout
 // and pipe subsystems installed and Unita 100. Strips are laid out by the
 // Draw command; mouse and key events go to the drawing's view in drawing
@@ -139,11 +154,6 @@ protected:
 
     // --- Strips and pipes -------------------------------------------------------------
     // The drawn strips of a strip row in ID order.
-    struct Pezzo {
-        qint32 id = 0;
-        QString striscia, testo;
-        std::array<QString, 4> attacchi;
-    };
     std::vector<Pezzo> Pezzi(qint32 idCalid)
     {
         std::vector<Pezzo> r;
@@ -202,13 +212,6 @@ protected:
                        .arg(rs["VY2"].Reale());
         return linea + "|" + riga;
     }
-    // A layout drawn in one zone; its first strip and the pipe laid from
-    // one of its connections.
-    struct Disegnato {
-        qint32 calid = 0;
-        std::vector<Pezzo> pezzi;
-        QString tubo;
-    };
     // Cases share one project: each is drawn `o` away from the others, with
     // the view on it.
     Disegnato Prepara(const RigaStriscia& riga, const QRectF& zona,
