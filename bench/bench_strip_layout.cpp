@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
+#include "platform/MessageService.h"
 #include "project/DisegnoCalidorane.h"
 #include "strips/DisegnaStrisce.h"
 #include "strips/PianoLayout.h"
@@ -125,8 +126,29 @@ void BM_MotoreLayoutEdificio(benchmark::State& state)
     }
 }
 
+// The building laid out again: every zone's layout replaced (the
+// designer answers Yes), its old entities found on the zone's layer.
+void BM_RidisegnaStrisceEdificio(benchmark::State& state)
+{
+    SvuotaStrisce();
+    for (qint32 id : righe)
+        strips::DisegnaStrisce(contesto, id, U, true, "R", 4);
+    for (auto _ : state)
+        for (qint32 id : righe)
+            strips::DisegnaStrisce(contesto, id, U, true, "R", 4);
+}
+
 BENCHMARK(BM_DisegnaStrisceEdificio)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MotoreLayoutEdificio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RidisegnaStrisceEdificio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Answers Yes to the replacement question.
+class RispondeSi : public platform::MessageResponder
+{
+public:
+    int Rispondi(const platform::RichiestaMessaggio&) override { return platform::rSi; }
+    bool RispondiInput(const platform::RichiestaInput&, QString&) override { return false; }
+};
 
 } // namespace
 
@@ -148,6 +170,7 @@ int main(int argc, char** argv)
     contesto.origine.nomeDBCalid = cartella + "DBCCalid";
     contesto.origine.archivio = app::IMPOSTAZIONI.ARCHIVIOTH;
     CreaEdificio();
+    platform::ImpostaResponder(std::make_shared<RispondeSi>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 #include "pipes/ComandiTubi.h"
 #include "project/FabbricaProgetto.h"
 #include "reports/StampeProgetto.h"
+#include "sizing/Dimensionamento.h"
 #include "strips/Strisce.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     strips::InstallaStrisce();
     pipes::InstallaTubi();
     reports::InstallaStampe();
+    sizing::InstallaDimensionamento();
     std::unique_ptr<app::mMain> principale(app::Main(applicazione.arguments().mid(1)));
     return applicazione.exec();
 }

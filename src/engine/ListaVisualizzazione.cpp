@@ -210,6 +210,12 @@ QRectF BoxDi(const ListaVisualizzazione& l, const Primitiva& p)
         }
         return QRectF(QPointF(x1, y1), QPointF(x2, y2));
     }
+    case Primitiva::Percorso:
+        return l.percorsi[size_t(p.percorso)].boundingRect();
+    case Primitiva::Immagine: {
+        const auto& im = l.immagini[size_t(p.percorso)];
+        return im.posa.mapRect(QRectF(QPointF(0, 0), QSizeF(im.immagine.size())));
+    }
     }
     return {};
 }
@@ -480,6 +486,9 @@ bool ListaVisualizzazione::Colpisce(const Primitiva& p, const QPointF& q, double
                 return true;
         }
         return false;
+    case Primitiva::Percorso:
+    case Primitiva::Immagine:
+        return p.box.adjusted(-tol, -tol, tol, tol).contains(q);
     }
     return false;
 }

@@ -108,6 +108,8 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
         rs["PrimoNodoSnapX"] = PrimoNodoSnapX;
         rs["PrimoNodoSnapY"] = PrimoNodoSnapY;
         rs.Update();
+        // The general-data page shows the designer lines just written.
+        DataDatiGenerali().UpdateControls();
         optStandard()->setChecked(true);
     }
 

@@ -11,6 +11,7 @@
 #include "project/EstensioneStrisce.h"
 #include "project/EstensioneTubi.h"
 #include "project/EstensioneUSP.h"
+#include "project/IndicatoriDisegno.h"
 #include "ui/buttonbar/sdBarEX.h"
 
 namespace project
@@ -27,6 +28,9 @@ void mProgetto::CreaEstensioni()
     connect(dbc_, &engine::DrawingEngine::MouseMove, this,
             [this](int b, int s, double x, double y) { DBC_MouseMove(b, s, x, y); });
 
+    // A click on a grid, snap or ortho indicator turns its switch over.
+    connect(indicatori_, &IndicatoriDisegno::Cliccata, this,
+            [this](const QString& nome) { ComandoSottosistema(Proprietario::Canvas, nome); });
     connect(tlbFunzioniTubi_, &buttonbar::BarraPulsanti::BtnClick, this,
             [this](qint16 indice, const QString& chiave) {
                 ComandoEstensione(QString(), [&] {

@@ -335,6 +335,7 @@ void mProgetto::mnMandaMail_Click()
 void mProgetto::mnOpzioni_Click()
 {
     app::MostraOpzioni(this);
+    update();
 }
 
 void mProgetto::mnInfo_Click()
@@ -343,6 +344,7 @@ void mProgetto::mnInfo_Click()
         app::mAbout about(this);
         about.exec();
     });
+    update();
 }
 
 } // namespace project

@@ -1,9 +1,9 @@
 // The project window's zones and its grid and snap settings.
 #include "project/mProgetto.h"
 
-#include "app/Impostazioni.h"
 #include "app/TabellaStringhe.h"
 #include "app/mMain.h"
+#include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
@@ -82,11 +82,10 @@ void mProgetto::SettaggioGrigliaChiuso(const ValoriGrigliaSnap& dialogo)
     for (const double passo :
          {dialogo.PassoHGrid, dialogo.PassoVGrid, dialogo.PassoHSnap, dialogo.PassoVSnap})
         if (!(passo > 0)) {
-            platform::MsgBox(app::IMPOSTAZIONI.LINGUA == 0
-                                 ? QStringLiteral("I passi della griglia e dello snap devono "
-                                                  "essere maggiori di zero.")
-                                 : QStringLiteral("The grid and snap steps must be greater "
-                                                  "than zero."),
+            platform::MsgBox(app::TestoProprio(QStringLiteral("I passi della griglia e dello snap "
+                                                              "devono essere maggiori di zero."),
+                                               QStringLiteral("The grid and snap steps must be "
+                                                              "greater than zero.")),
                              platform::Pulsanti::OK, platform::Icona::Esclamazione);
             return;
         }

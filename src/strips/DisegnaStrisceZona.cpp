@@ -50,24 +50,12 @@ int NumeroSlot(const ParametriStrisce& p)
     return std::max(0, p.NumeroLinee) * s * std::max(0, p.MolteplicitaLinee);
 }
 
-void DisegnaStrisceZona(engine::DrawingEngine& dbc, const ParametriStrisce& p, const BoxZona& box,
-                        StrisceDisegnate& out)
+namespace
 {
-    if (p.TipoAttacco == 3 && (p.Sottozone.isEmpty() || !(p.Sottozone.last().LunghezzaCalid > 0)))
-        return;
-    out.Dimensiona(NumeroSlot(p));
 
-    graphicdb::ApriDatabase(dbc, p.NomeDBCalid);
-    struct Rilascio {
-        engine::DrawingEngine& d;
-        ~Rilascio()
-        {
-            try {
-                graphicdb::RilasciaDatabase(d);
-            } catch (...) {
-            }
-        }
-    } rilascio{dbc};
+void Disegna(engine::DrawingEngine& dbc, const ParametriStrisce& p, const BoxZona& box,
+             StrisceDisegnate& out)
+{
     if (p.CodiceOrientamento != 1 && p.CodiceOrientamento != 2)
         return;
     // The zone's layer, as the canvas makes it with the zone.
@@ -97,6 +85,29 @@ void DisegnaStrisceZona(engine::DrawingEngine& dbc, const ParametriStrisce& p, c
         c.posizione += p.Interasse * c.U;
     }
     dbc.DbcAggiorna();
+}
+
+} // namespace
+
+void DisegnaStrisceZona(engine::DrawingEngine& dbc, const ParametriStrisce& p, const BoxZona& box,
+                        StrisceDisegnate& out)
+{
+    if (p.TipoAttacco == 3 && (p.Sottozone.isEmpty() || !(p.Sottozone.last().LunghezzaCalid > 0)))
+        return;
+    out.Dimensiona(NumeroSlot(p));
+    graphicdb::ApriDatabase(dbc, p.NomeDBCalid);
+    try {
+        Disegna(dbc, p, box, out);
+    } catch (...) {
+        // The drawing failure is the one to report.
+        try {
+            graphicdb::RilasciaDatabase(dbc);
+        } catch (...) {
+        }
+        throw;
+    }
+    // Releasing stores the drawing; its failure passes on.
+    graphicdb::RilasciaDatabase(dbc);
 }
 
 } // namespace strips

@@ -1,9 +1,10 @@
 #include "strips/LayoutEsistente.h"
 
 #include "db/Database.h"
-#include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
+#include "graphicdb/IndiceEntita.h"
 #include "graphicdb/RecordGrafici.h"
+#include "strips/LetturaRighe.h"
 
 namespace strips
 {
@@ -39,31 +40,26 @@ void Aggiungi(QStringList& lista, const QString& id)
 LayoutEsistente LeggiLayoutEsistente(db::Database& dbLavoro, qint32 IDCalid)
 {
     LayoutEsistente l;
-    {
-        db::Recordset rs(dbLavoro,
-                         QStringLiteral("SELECT * FROM LunghezzeStriscie WHERE ID_Calidorane = ? "
-                                        "ORDER BY ID"),
-                         {IDCalid});
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            l.righe << rs["ID"].Valore();
-            Aggiungi(l.etichette, rs["id_graficoTesto"].Testo());
-            for (const char* c : {"id_graficoAttacco1", "id_graficoAttacco2", "id_graficoAttacco3",
-                                  "id_graficoAttacco4"})
-                Aggiungi(l.attacchi, rs[c].Testo());
-        }
-    }
+    PerOgniRiga(dbLavoro,
+                QStringLiteral("SELECT ID, id_graficoTesto, id_graficoAttacco1, "
+                               "id_graficoAttacco2, id_graficoAttacco3, id_graficoAttacco4 FROM "
+                               "LunghezzeStriscie WHERE ID_Calidorane = ? ORDER BY ID"),
+                {IDCalid}, [&l](const QSqlRecord& r) {
+                    l.righe << r.value(0);
+                    Aggiungi(l.etichette, r.value(1).toString());
+                    for (int c = 2; c <= 5; ++c)
+                        Aggiungi(l.attacchi, r.value(c).toString());
+                });
     if (l.attacchi.isEmpty())
         return l;
     const QVariantList attacchi = Valori(l.attacchi);
-    db::Recordset tubi(
-        dbLavoro,
-        QStringLiteral("SELECT DISTINCT id_grafico FROM DatiTubi WHERE "
-                       "(DBGraficoNodoI = 'DBCCalid' AND id_graficoNodoI IN (%1)) OR "
-                       "(DBGraficoNodoF = 'DBCCalid' AND id_graficoNodoF IN (%1))")
-            .arg(Segnaposti(attacchi.size())),
-        attacchi + attacchi);
-    for (; !tubi.EOF_(); tubi.MoveNext())
-        Aggiungi(l.tubi, tubi[0].Testo());
+    PerOgniRiga(dbLavoro,
+                QStringLiteral("SELECT DISTINCT id_grafico FROM DatiTubi WHERE "
+                               "(DBGraficoNodoI = 'DBCCalid' AND id_graficoNodoI IN (%1)) OR "
+                               "(DBGraficoNodoF = 'DBCCalid' AND id_graficoNodoF IN (%1))")
+                    .arg(Segnaposti(attacchi.size())),
+                attacchi + attacchi,
+                [&l](const QSqlRecord& r) { Aggiungi(l.tubi, r.value(0).toString()); });
     return l;
 }
 
@@ -74,11 +70,9 @@ QStringList EntitaDelLayer(engine::DrawingEngine& dbc, const QString& nomeDBCali
     graphicdb::ApriDatabase(dbc, nomeDBCalid);
     const QString layer = graphicdb::IdLayerPerNome(dbc, nomeLayer.trimmed());
     if (!layer.isEmpty()) {
-        for (dbc.DbcCerca(QStringLiteral("E"));
-             !dbc.DbcFineRecord() && graphicdb::InSezione(dbc, QStringLiteral("E"));
-             dbc.DbcAvanza(1))
-            if (graphicdb::CampoTesto(dbc, "LAYER") == layer)
-                Aggiungi(ids, graphicdb::CampoTesto(dbc, "ID"));
+        const graphicdb::IndiceEntita& indice = graphicdb::IndiceEntita::DelSelezionato(dbc);
+        for (uint32_t record : indice.SulLayer(graphicdb::IndiceEntita::Id::Da(layer)))
+            Aggiungi(ids, indice.IdRecord(record));
     }
     graphicdb::RilasciaDatabase(dbc);
     return ids;

@@ -3,7 +3,6 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/Database.h"
-#include "db/Recordset.h"
 #include "sizing/ArchivioCalidorane.h"
 #include "strips/LetturaRighe.h"
 
@@ -22,11 +21,6 @@ namespace
 // Lengths compared to a millimetre.
 constexpr double Tolleranza = 0.001;
 
-QString Testo(const char* italiano, const char* inglese)
-{
-    return app::TestoProprio(QString::fromUtf8(italiano), QString::fromUtf8(inglese));
-}
-
 QString Metri(double v)
 {
     return app::Formatta(v, 2);
@@ -36,47 +30,35 @@ QString Metri(double v)
 QString ControllaMisure(const ParametriStrisce& p, const BoxZona& box)
 {
     if (p.NumeroLinee < 1 || p.MolteplicitaLinee < 1)
-        return Testo("La striscia non ha linee: ricalcolarla prima di disegnarla",
-                     "The strip row has no lines: calculate it before drawing it");
+        return app::CaricaTesto(972);
     if (!(p.UnitaDisegno > 0))
-        return Testo("L'unità del disegno non è valida", "The drawing unit is not valid");
+        return app::CaricaTesto(973);
     if (!(p.Larghezza > 0) || !(p.Interasse > 0))
-        return Testo("Larghezza o interasse delle strisce non positivi: ricalcolare la striscia",
-                     "Strip width or line spacing is not positive: calculate the strip row again");
+        return app::CaricaTesto(974);
     const double U = p.UnitaDisegno;
     const bool verticale = p.CodiceOrientamento == 2;
     const double traverso = (verticale ? box.Larghezza() : box.Altezza()) / U;
     const double lungo = (verticale ? box.Altezza() : box.Larghezza()) / U;
     if (traverso + Tolleranza < p.Larghezza)
-        return Testo("La zona (%1 m) è più stretta di una striscia (%2 m)",
-                     "The zone (%1 m) is narrower than one strip (%2 m)")
-            .arg(Metri(traverso), Metri(p.Larghezza));
+        return app::CaricaTesto(975).arg(Metri(traverso), Metri(p.Larghezza));
     if (p.TipoAttacco != 3) {
         if (!(p.LunghezzaLinea > 0))
-            return Testo("La lunghezza delle linee non è positiva",
-                         "The line length is not positive");
+            return app::CaricaTesto(976);
         if (p.LunghezzaLinea > lungo + Tolleranza)
-            return Testo("Le strisce (%1 m) sono più lunghe della zona (%2 m)",
-                         "The strips (%1 m) are longer than the zone (%2 m)")
-                .arg(Metri(p.LunghezzaLinea), Metri(lungo));
+            return app::CaricaTesto(977).arg(Metri(p.LunghezzaLinea), Metri(lungo));
         return {};
     }
     double somma = 0;
     for (const SottozonaStriscia& s : p.Sottozone) {
         if (!(s.Lunghezza > 0) || s.LunghezzaCalid < 0 ||
             s.LunghezzaCalid > s.Lunghezza + Tolleranza)
-            return Testo("Una sottozona ha una lunghezza non valida o una striscia più lunga di "
-                         "lei",
-                         "A sub-zone has an invalid length or a strip longer than itself");
+            return app::CaricaTesto(978);
         somma += s.Lunghezza;
     }
     // Sub-zone lengths are kept to a tenth of a metre each.
     const double margine = 0.05 * double(p.Sottozone.size()) + Tolleranza;
     if (std::abs(somma - lungo) > margine)
-        return Testo("Le sottozone (%1 m in tutto) si sovrappongono o lasciano vuoti nella zona "
-                     "(%2 m)",
-                     "The sub-zones (%1 m in all) overlap or leave gaps in the zone (%2 m)")
-            .arg(Metri(somma), Metri(lungo));
+        return app::CaricaTesto(979).arg(Metri(somma), Metri(lungo));
     return {};
 }
 
@@ -119,15 +101,16 @@ void LeggiOrientamento(const QString& archivio, int lingua, const QString& testo
 bool LeggiLunghezzeSottozone(db::Database& dbLavoro, qint32 idZona,
                              QVector<SottozonaStriscia>& sottozone)
 {
-    db::Recordset rs(dbLavoro,
-                     QStringLiteral("SELECT Lunghezza, LunghezzaCalid FROM DatiSottozone WHERE "
-                                    "IDZona = ? ORDER BY Progressivo"),
-                     {idZona});
-    if (rs.EOF_())
+    QVector<SottozonaStriscia> lette;
+    PerOgniRiga(dbLavoro,
+                QStringLiteral("SELECT Lunghezza, LunghezzaCalid FROM DatiSottozone WHERE "
+                               "IDZona = ? ORDER BY Progressivo"),
+                {idZona}, [&lette](const QSqlRecord& r) {
+                    lette << SottozonaStriscia{r.value(0).toDouble(), r.value(1).toDouble()};
+                });
+    if (lette.isEmpty())
         return false;
-    sottozone.clear();
-    for (; !rs.EOF_(); rs.MoveNext())
-        sottozone << SottozonaStriscia{rs["Lunghezza"].Reale(), rs["LunghezzaCalid"].Reale()};
+    sottozone = lette;
     return true;
 }
 
@@ -139,39 +122,36 @@ PianoLayout PreparaLayout(db::Database& dbLavoro, engine::DrawingEngine& dbc,
     PianoLayout piano;
     piano.IDCalid = IDCalid;
     ParametriStrisce& p = piano.parametri;
-    db::Recordset riga(dbLavoro, QStringLiteral("SELECT * FROM DatiCalidorane WHERE ID = ?"),
-                       {IDCalid});
-    if (riga.EOF_()) {
-        piano.rifiuto = Testo("La striscia non è più nel progetto",
-                              "The strip row is no longer in the project");
+    QSqlRecord riga, zona;
+    if (!LeggiRiga(dbLavoro, QStringLiteral("SELECT * FROM DatiCalidorane WHERE ID = ?"), {IDCalid},
+                   riga)) {
+        piano.rifiuto = app::CaricaTesto(970);
         return piano;
     }
-    db::Recordset zona(dbLavoro, QStringLiteral("SELECT * FROM DatiZone WHERE ID = ?"),
-                       {riga["IDZona"].Valore()});
-    if (zona.EOF_()) {
-        piano.rifiuto = Testo("La zona della striscia non è più nel progetto",
-                              "The zone of the strip row is no longer in the project");
+    if (!LeggiRiga(dbLavoro, QStringLiteral("SELECT * FROM DatiZone WHERE ID = ?"),
+                   {riga.value("IDZona")}, zona)) {
+        piano.rifiuto = app::CaricaTesto(971);
         return piano;
     }
-    piano.IDZona = zona["ID"].Intero();
-    piano.IDGraficoZonaRiga = zona["id_grafico"].Testo().trimmed();
-    piano.DpLinea = riga["DpLinea"].Reale();
-    piano.Resa = riga["Resa"].Reale();
+    piano.IDZona = zona.value("ID").toInt();
+    piano.IDGraficoZonaRiga = zona.value("id_grafico").toString().trimmed();
+    piano.DpLinea = riga.value("DpLinea").toDouble();
+    piano.Resa = riga.value("Resa").toDouble();
 
-    p.ModelloStriscia = riga["ModelloBreve"].Testo();
+    p.ModelloStriscia = riga.value("ModelloBreve").toString();
     p.NomeDBMain = origine.nomeDBMain;
     p.NomeDBCalid = origine.nomeDBCalid;
-    p.IDGraficoZona = riga["id_grafico"].Testo().trimmed();
-    p.LunghezzaLinea = riga["LunghezzaLinee"].Reale();
-    p.NumeroLinee = app::CInt(riga["NLinee"].Reale());
-    p.Interasse = riga["InterasseLinee"].Reale();
-    p.Larghezza = riga["LarghezzaStriscia"].Reale();
+    p.IDGraficoZona = riga.value("id_grafico").toString().trimmed();
+    p.LunghezzaLinea = riga.value("LunghezzaLinee").toDouble();
+    p.NumeroLinee = app::CInt(riga.value("NLinee").toDouble());
+    p.Interasse = riga.value("InterasseLinee").toDouble();
+    p.Larghezza = riga.value("LarghezzaStriscia").toDouble();
     p.UnitaDisegno = unita;
-    p.MolteplicitaLinee = riga["ValoreY"].Intero();
-    p.TipoAttacco = riga["TipoAndataRitorno"].Intero();
+    p.MolteplicitaLinee = riga.value("ValoreY").toInt();
+    p.TipoAttacco = riga.value("TipoAndataRitorno").toInt();
     p.AttaccoIniziale = attaccoIniziale;
     p.ColoreIniziale = coloreIniziale;
-    p.NumeroZona = zona["Zona"].Intero();
+    p.NumeroZona = zona.value("Zona").toInt();
     p.IngressoBassoSinistra = ingressoBassoSinistra;
     p.DimTestoCalid = origine.dimTestoCalid;
 
@@ -182,19 +162,16 @@ PianoLayout PreparaLayout(db::Database& dbLavoro, engine::DrawingEngine& dbc,
             return piano;
         }
     }
-    const QString orientamento = riga["Orientamento"].Testo();
+    const QString orientamento = riga.value("Orientamento").toString();
     LeggiOrientamento(origine.archivio, origine.lingua, orientamento, p.CodiceOrientamento,
                       p.CodiceVerso);
     if (p.CodiceOrientamento != 1 && p.CodiceOrientamento != 2) {
-        piano.rifiuto = Testo("L'orientamento «%1» non è nell'archivio",
-                              "The orientation «%1» is not in the archive")
-                            .arg(orientamento.trimmed());
+        piano.rifiuto = app::CaricaTesto(980).arg(orientamento.trimmed());
         return piano;
     }
     if (p.IDGraficoZona.isEmpty() ||
         !LeggiBoxZona(dbc, origine.nomeDBMain, p.IDGraficoZona, piano.box)) {
-        piano.rifiuto = Testo("La zona non è disegnata: manca il suo poligono",
-                              "The zone is not drawn: its polygon is missing");
+        piano.rifiuto = app::CaricaTesto(981);
         return piano;
     }
     piano.rifiuto = ControllaMisure(p, piano.box);

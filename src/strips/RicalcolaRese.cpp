@@ -2,9 +2,12 @@
 
 #include "app/modGenerale.h"
 #include "db/Database.h"
+#include "db/Errori.h"
 #include "sizing/modCalcoli.h"
 #include "strips/LetturaRighe.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <vector>
 
 namespace strips
@@ -71,13 +74,19 @@ bool RicalcolaReseCalid(db::Database& dbLavoro, qint32 IDCalid, qint32 IDZona, i
         riga.value(0).toString(), app::CInt(riga.value(1).toDouble()), dati, lunghezze);
 
     double resaTotale = 0, dpTotale = 0, lunghezzaTotale = 0;
+    QSqlQuery aggiorna(dbLavoro.Sql());
+    if (!aggiorna.prepare(QStringLiteral("UPDATE LunghezzeStriscie SET DPStriscia = ?, "
+                                         "ResaStriscia = ? WHERE ID = ?")))
+        db::Solleva(aggiorna.lastError(), dbLavoro.Percorso());
     for (size_t k = 0; k < rese.size(); ++k) {
         lunghezzaTotale += lunghezze[k];
         resaTotale += rese[k].ResaLinea;
         dpTotale += rese[k].DpLinea;
-        dbLavoro.Execute(QStringLiteral("UPDATE LunghezzeStriscie SET DPStriscia = ?, "
-                                        "ResaStriscia = ? WHERE ID = ?"),
-                         {Intero(rese[k].DpLinea), Intero(rese[k].ResaLinea), ids[qsizetype(k)]});
+        aggiorna.bindValue(0, Intero(rese[k].DpLinea));
+        aggiorna.bindValue(1, Intero(rese[k].ResaLinea));
+        aggiorna.bindValue(2, ids[qsizetype(k)]);
+        if (!aggiorna.exec())
+            db::Solleva(aggiorna.lastError(), dbLavoro.Percorso());
     }
     const double n = double(rese.size());
     const double strisceInSerie = tipo == 4 ? 1.0 : n / numeroSottozone;

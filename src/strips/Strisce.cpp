@@ -1,5 +1,6 @@
 #include "strips/Strisce.h"
 
+#include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
 #include "db/DataControl.h"
 #include "db/Database.h"
@@ -97,8 +98,12 @@ void Strisce::CancellaStrisceDisegnate(qint32 IDCalid)
 void Strisce::DisegnaStrisce(qint32 IDCalid, double Unita, bool& RispostaIngresso,
                              const QString& CodiceAttacco, qint16 ColoreAttacco)
 {
-    ContestoStrisce c = Contesto();
-    strips::DisegnaStrisce(c, IDCalid, Unita, RispostaIngresso, CodiceAttacco, ColoreAttacco);
+    // A failure has left the drawing and the rows as they were: the error
+    // box names it, and Retry runs the whole command again.
+    app::ConGestioneErrori(QStringLiteral("DisegnaStrisce"), [&] {
+        ContestoStrisce c = Contesto();
+        strips::DisegnaStrisce(c, IDCalid, Unita, RispostaIngresso, CodiceAttacco, ColoreAttacco);
+    });
 }
 
 void Strisce::Comando(const QString& voce)

@@ -25,7 +25,9 @@ public:
 
     // The Draw command's question (asked by DisegnaStrisce itself: call
     // this only to ask without drawing), the removal and the Draw command.
-    // RispostaIngresso: the header inlet at the bottom or on the left.
+    // RispostaIngresso: the header inlet at the bottom or on the left. A
+    // failure of the Draw command goes to the error box labelled
+    // "DisegnaStrisce" (the layout and rows are left as they were).
     bool ConfermaCancellazione(qint32 IDCalid) override;
     void CancellaStrisceDisegnate(qint32 IDCalid) override;
     void DisegnaStrisce(qint32 IDCalid, double Unita, bool& RispostaIngresso,

@@ -552,3 +552,59 @@ INSTANTIATE_TEST_SUITE_P(Strisce, Layout, testing::ValuesIn(Casi()),
                          [](const testing::TestParamInfo<CasoLayout>& i) {
                              return std::string(i.param.nome);
                          });
+
+TEST_F(StrisceFixture, TheZoneBoxTakesEveryVertexOfThePolygon)
+{
+    // An L-shaped zone of six vertices: its box runs 0..400 x 0..1000.
+    graphicdb::ApriDatabase(Dbc(), progetto->NomeDBGraficoMAIN);
+    Dbc().DbcLayerCorrente("ZONA");
+    Dbc().DbcIniziaPoligono("", 1, "");
+    const QString id = Dbc().DbcIDCorrente().trimmed();
+    // The first four vertices alone would give a box 0..400 x 0..500.
+    for (auto [x, y] : {std::pair{0.0, 0.0},
+                        {400.0, 0.0},
+                        {400.0, 500.0},
+                        {200.0, 500.0},
+                        {200.0, 1000.0},
+                        {0.0, 1000.0}})
+        Dbc().DbcAggiungiVertice(x, y);
+    graphicdb::RilasciaDatabase(Dbc());
+    qint32 zona;
+    {
+        db::Database d(File());
+        d.Execute("INSERT INTO DatiZone (Zona, id_grafico) VALUES (1, ?)", {id});
+        zona = d.Valore("SELECT max(ID) FROM DatiZone").toInt();
+    }
+    const qint32 calid = Striscia(zona, {1, VertInferiore, 1, 1, 6, 0.3, 1});
+    Disegna(calid);
+    db::Database d(File());
+    const Entita s = Calid(d.Valore("SELECT id_graficoStriscia FROM LunghezzeStriscie").toString());
+    ASSERT_TRUE(s.trovata);
+    EXPECT_NEAR(s.x, 50, 0.1);
+    EXPECT_NEAR(s.y, 500, 0.1);
+}
+
+TEST_F(StrisceFixture, TheEngineDrawsNothingForAnUnknownOrientation)
+{
+    strips::ParametriStrisce p;
+    p.NomeDBMain = progetto->NomeDBGraficoMAIN;
+    p.NomeDBCalid = progetto->NomeDBGraficoCALID;
+    p.IDGraficoZona = "77";
+    p.LunghezzaLinea = 6;
+    p.NumeroLinee = 3;
+    p.CodiceOrientamento = -1;
+    p.CodiceVerso = 8;
+    p.Interasse = 1;
+    p.Larghezza = 0.3;
+    p.UnitaDisegno = U;
+    const QStringList prima = Elenco(progetto->NomeDBGraficoCALID);
+    strips::StrisceDisegnate s;
+    strips::DisegnaStrisceZona(Dbc(), p, strips::BoxZona{0, 0, 300, 1000}, s);
+    ASSERT_EQ(s.Numero(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(s.IDStriscia[i].isEmpty());
+        EXPECT_EQ(s.ProgressiviDSerie[i], 1);
+        EXPECT_EQ(s.NumeriStriscia[i], 0);
+    }
+    EXPECT_EQ(Elenco(progetto->NomeDBGraficoCALID), prima);
+}

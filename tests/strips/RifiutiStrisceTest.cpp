@@ -176,9 +176,14 @@ TEST_F(Rifiuti, AFailureMidLayoutKeepsThePreviousLayoutRowsAndPipes)
         prima = Stato();
         testsupport::Messaggi().Azzera();
         testsupport::Messaggi().Prevedi(platform::rSi);
-        QString descrizione;
-        EXPECT_NE(testsupport::NumeroErrore([this] { Disegna(calid); }, &descrizione), 0);
-        EXPECT_TRUE(descrizione.contains(g.causa)) << descrizione.toStdString();
+        testsupport::Messaggi().Prevedi(platform::rIgnora);
+        Disegna(calid);
+        const auto& messaggi = testsupport::Messaggi().Messaggi();
+        ASSERT_EQ(messaggi.size(), 2);
+        // The error box names the command and the cause.
+        EXPECT_TRUE(messaggi[1].testo.contains(g.causa)) << messaggi[1].testo.toStdString();
+        EXPECT_TRUE(messaggi[1].testo.contains("DISEGNASTRISCE"))
+            << messaggi[1].testo.toStdString();
         EXPECT_EQ(Stato(), prima);
     }
 }

@@ -12,6 +12,7 @@
 #include "project/EstensioneStrisce.h"
 #include "project/RegistroEstensioni.h"
 #include "project/mProgetto.h"
+#include "strips/DisegnaStrisceZona.h"
 #include "strips/Strisce.h"
 
 #include <QDir>

@@ -1,0 +1,212 @@
+#include "ProgettoFixture.h"
+
+#include "db/DataControl.h"
+#include "project/ZoneProgetto.h"
+#include "ui/buttonbar/sdBar.h"
+
+using project::mProgetto;
+
+namespace
+{
+
+class Zone : public ProgettoFixture
+{
+protected:
+    std::unique_ptr<mProgetto> Progetto(double unita)
+    {
+        auto p = Apri(false);
+        p->Unita = unita;
+        return p;
+    }
+    // A zone from the first corner to the second; its id, empty when refused.
+    static QString Crea(mProgetto& p, double x1, double y1, double x2, double y2)
+    {
+        p.AgganciaPuntoAlLocale(x1, y1);
+        QString id;
+        return p.CreaZonaDaPoligono(x2, y2, id, "Orizzontale", "D - stesso lato") ? id : QString();
+    }
+    // Zone rows: "Zona|Descrizione|Sup_pianta|LatoX|LatoY|id_grafico".
+    QStringList RigheZone() const
+    {
+        db::Database d(FileLavoro());
+        db::Recordset rs(d, "SELECT * FROM DatiZone ORDER BY Zona");
+        QStringList r;
+        for (; !rs.EOF_(); rs.MoveNext())
+            r << QStringList{rs["Zona"].Testo(),       rs["Descrizione"].Testo(),
+                             rs["Sup_pianta"].Testo(), rs["LatoX"].Testo(),
+                             rs["LatoY"].Testo(),      rs["id_grafico"].Testo()}
+                     .join('|');
+        return r;
+    }
+    QStringList PoligoniZona(const mProgetto& p) const
+    {
+        QStringList r;
+        for (const QString& e : Sezione(p.NomeDBGraficoMAIN, "E"))
+            if (e.section('|', 1, 1) == "4")
+                r << e;
+        return r;
+    }
+};
+
+} // namespace
+
+// Sides in whole metres, each rounded on its own, the area from the
+// unrounded sides.
+TEST(MisureZona, SidesAndAreaInWholeMetres)
+{
+    struct Caso {
+        double dx, dy;
+        double sup, latoX, latoY;
+    };
+    const Caso casi[] = {
+        {1240, 430, 53, 12, 4}, {-1250, 430, 54, 13, 4}, {50, 50, 0, 1, 1}, {149, 251, 4, 1, 3}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.dx);
+        const project::MisureZona m = project::CalcolaMisureZona(c.dx, c.dy, 100);
+        EXPECT_EQ(m.Sup_pianta, c.sup);
+        EXPECT_EQ(m.LatoX, c.latoX);
+        EXPECT_EQ(m.LatoY, c.latoY);
+    }
+}
+
+// A zone is its polygon, its zone row and its strip row, and it opens the
+// data pages; a zone touching another along a side is accepted, an
+// overlapping or flat one refused with nothing written.
+TEST_F(Zone, NewZonesGetTheirRowsPolygonAndPages)
+{
+    auto p = Progetto(100);
+    const QString id1 = Crea(*p, 0, 0, 1240, 430);
+    ASSERT_FALSE(id1.isEmpty());
+    const QString id2 = Crea(*p, 1240, 0, 2000, 430);
+    ASSERT_FALSE(id2.isEmpty());
+    EXPECT_EQ(RigheZone(), QStringList({"1|Z-1|53|12|4|" + id1, "2|Z-2|33|8|4|" + id2}));
+    EXPECT_EQ(PoligoniZona(*p).size(), 2);
+
+    struct Rifiuto {
+        double x1, y1, x2, y2;
+    };
+    const Rifiuto rifiuti[] = {{100, 100, 500, 300},    // inside zone 1
+                               {0, 0, 1240, 430},       // equal to zone 1
+                               {3000, 0, 3000, 500},    // flat
+                               {3000, 200, 3500, 200},  // flat
+                               {1000, 200, 1500, 800}}; // across zones 1 and 2
+    for (const Rifiuto& r : rifiuti) {
+        SCOPED_TRACE(r.x1);
+        EXPECT_TRUE(Crea(*p, r.x1, r.y1, r.x2, r.y2).isEmpty());
+    }
+    EXPECT_EQ(RigheZone().size(), 2);
+    EXPECT_EQ(PoligoniZona(*p).size(), 2);
+
+    db::Database d(FileLavoro());
+    db::Recordset strisce(d, "SELECT c.*, z.Zona FROM DatiCalidorane c JOIN DatiZone z "
+                             "ON z.ID = c.IDZona ORDER BY z.Zona");
+    ASSERT_EQ(strisce.RecordCount(), 2);
+    EXPECT_EQ(strisce["id_grafico"].Testo(), id1);
+    EXPECT_EQ(strisce["Orientamento"].Testo(), "Orizzontale");
+    EXPECT_EQ(strisce["lblAndataRitorno"].Testo(), "D - stesso lato");
+    for (const char* campo : {"StatoBtn3", "StatoBtn4", "StatoBtn8"})
+        EXPECT_TRUE(Generale(campo).toBool()) << campo;
+    for (qint16 i = 2; i <= 4; ++i)
+        EXPECT_TRUE(p->sdOptions()->BottoneAbilitato(i)) << i;
+    EXPECT_EQ(p->DataDatiZone().Rs().RecordCount(), 2);
+    EXPECT_EQ(p->DataDatiCalid().Rs().RecordCount(), 2);
+}
+
+// Zone ids beyond 16 bits are carried into the strip row.
+TEST_F(Zone, LargeZoneIdsReachTheStripRow)
+{
+    auto p = Progetto(1);
+    {
+        db::Database d(FileLavoro());
+        d.Execute("INSERT INTO DatiZone (ID, Zona, Descrizione) VALUES (70000, 5, 'Z-5')");
+    }
+    p->DataDatiZone().Refresh();
+    ASSERT_FALSE(Crea(*p, 10, 10, 20, 20).isEmpty());
+    db::Database d(FileLavoro());
+    EXPECT_EQ(d.Valore("SELECT Zona FROM DatiZone WHERE ID = 70001").toInt(), 6);
+    EXPECT_EQ(d.Valore("SELECT IDZona FROM DatiCalidorane").toLongLong(), 70001);
+}
+
+// A database failure while the zone is registered leaves no half-made
+// zone: no rows, no polygon, the pages as they were, and the user is told.
+TEST_F(Zone, DatabaseFailureLeavesNoHalfMadeZone)
+{
+    const char* guasti[] = {
+        "CREATE TRIGGER guasto BEFORE INSERT ON DatiCalidorane BEGIN SELECT RAISE(ABORT, "
+        "'disco pieno'); END",
+        "CREATE TRIGGER guasto BEFORE UPDATE ON DatiGenerali WHEN NEW.StatoBtn3 <> "
+        "OLD.StatoBtn3 BEGIN SELECT RAISE(ABORT, 'disco pieno'); END",
+    };
+    for (const char* guasto : guasti) {
+        SCOPED_TRACE(guasto);
+        app::CreaMaster(FileLavoro());
+        auto p = Progetto(1);
+        ASSERT_FALSE(Crea(*p, 0, 0, 10, 10).isEmpty());
+        {
+            db::Database d(FileLavoro());
+            d.Execute("UPDATE DatiGenerali SET StatoBtn3 = 0, StatoBtn4 = 0, StatoBtn8 = 0");
+            d.Execute(guasto);
+        }
+        p->sdOptions()->SetBottoneAbilitato(2, false);
+        const QStringList prima = RigheZone();
+        const QStringList poligoni = PoligoniZona(*p);
+
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        EXPECT_TRUE(Crea(*p, 20, 0, 30, 10).isEmpty());
+        EXPECT_EQ(RigheZone(), prima);
+        EXPECT_EQ(PoligoniZona(*p), poligoni);
+        db::Database d(FileLavoro());
+        EXPECT_EQ(d.Valore("SELECT count(*) FROM DatiCalidorane").toInt(), 1);
+        EXPECT_FALSE(Generale("StatoBtn3").toBool());
+        EXPECT_FALSE(p->sdOptions()->BottoneAbilitato(2));
+        ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+        EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.contains("disco pieno"));
+        p->close();
+    }
+}
+
+// Zone numbers stay dense: after a deletion and renumbering the next zone
+// follows the last.
+TEST_F(Zone, RenumberingClosesTheGaps)
+{
+    auto p = Progetto(1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_FALSE(Crea(*p, 10.0 * i, 0, 10.0 * i + 10, 10).isEmpty());
+    {
+        db::Database d(FileLavoro());
+        d.Execute("DELETE FROM DatiZone WHERE Zona = 2");
+    }
+    p->RinumeraZone();
+    ASSERT_FALSE(Crea(*p, 50, 0, 60, 10).isEmpty());
+    QStringList numeri;
+    for (const QString& r : RigheZone())
+        numeri << r.section('|', 0, 1);
+    EXPECT_EQ(numeri, QStringList({"1|Z-1", "2|Z-3", "3|Z-3"}));
+}
+
+// A corner clicked near a zone's vertex lands on it; the zone style is
+// written into every zone polygon.
+TEST_F(Zone, CornerSnapsAndZoneStyles)
+{
+    auto p = Progetto(1);
+    const QString id = Crea(*p, 10, 10, 40, 30);
+    ASSERT_FALSE(id.isEmpty());
+    double x = 40.05, y = 9.95;
+    p->AgganciaPuntoAlLocale(x, y);
+    EXPECT_DOUBLE_EQ(p->Curr_X_Click, 40);
+    EXPECT_DOUBLE_EQ(p->Curr_Y_Click, 10);
+    x = 40.2;
+    y = 50;
+    p->AgganciaPuntoAlLocale(x, y);
+    EXPECT_DOUBLE_EQ(p->Curr_X_Click, 40.2);
+
+    for (const char* stile : {"7", "1"}) {
+        p->AggiornaStileZone(stile);
+        ASSERT_EQ(PoligoniZona(*p).size(), 1);
+        EXPECT_EQ(PoligoniZona(*p)[0].section('|', 2, 2), QString("POLYGON   ") + stile);
+        EXPECT_EQ(PoligoniZona(*p)[0].section('|', 4, 4), "256");
+    }
+    p->EvidenziaZonaSelezionata(id, "7", false);
+    EXPECT_EQ(PoligoniZona(*p)[0].section('|', 2, 2), "POLYGON   7");
+}
