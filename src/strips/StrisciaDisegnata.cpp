@@ -1,6 +1,7 @@
 #include "strips/StrisciaDisegnata.h"
 
 #include "app/GestioneErrori.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "db/Database.h"
@@ -77,20 +78,12 @@ void AvvisoStriscia(const QString& testo)
 
 QString TestoStrisciaSenzaRiga()
 {
-    return app::TestoProprio(
-        QStringLiteral("Il pannello radiante scelto non ha più i suoi dati nel progetto: "
-                       "resta com'era."),
-        QStringLiteral("The chosen radiant panel no longer has its data in the project: it "
-                       "is left as it was."));
+    return app::CaricaTesto(990);
 }
 
 QString TestoStrisciaNonDisegnata()
 {
-    return app::TestoProprio(
-        QStringLiteral("Il pannello radiante scelto non è più nel disegno: i suoi dati restano "
-                       "come erano."),
-        QStringLiteral("The chosen radiant panel is no longer in the drawing: its data are "
-                       "left as they were."));
+    return app::CaricaTesto(991);
 }
 
 bool ModificaStriscia::Punto(const QString& id, double& x, double& y)

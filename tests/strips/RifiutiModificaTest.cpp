@@ -137,6 +137,14 @@ TEST_F(RifiutiModifica, EachRefusalLeavesDrawingRowsAndPipesAsTheyWere)
          },
          [&](QPointF o) { Clic(o.x() + 50, o.y() + 60); },
          [] { return QStringList{strips::TestoStrisciaNonDisegnata()}; }},
+        {"a strip of no known orientation",
+         [&](const Disegnato& d, QPointF o) {
+             sposta(o);
+             db::Database db(File());
+             db.Execute("UPDATE LunghezzeStriscie SET Orientamento = 0 WHERE ID = ?",
+                        {d.pezzi[0].id});
+         },
+         [&](QPointF o) { Punta(o.x() + 120, o.y() + 700); }, [] { return QStringList(); }},
         {"a move started on a strip without a row",
          [&](const Disegnato& d, QPointF) {
              canvas::Canvas::Di(*progetto)->Stato().IDCalidoranaSelezionata = d.pezzi[0].striscia;

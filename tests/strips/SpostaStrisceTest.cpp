@@ -186,6 +186,17 @@ TEST_F(SpostaStrisce, TheCopyFollowsThePointerAcrossTheLengthOnly)
     Sposta(500, 50);
     const QString copia = M().IDCopiaCalidorana();
     ASSERT_FALSE(copia.isEmpty());
+    // A reference of the strip's block on the scratch layer "0", where the strip is.
+    const Entita iniziale = Leggi(progetto->NomeDBGraficoAPP, copia);
+    const Entita striscia = Calid(d.pezzi[0].striscia);
+    graphicdb::ApriDatabase(Dbc(), progetto->NomeDBGraficoAPP);
+    const QString blocco = graphicdb::IdBloccoPerNome(Dbc(), "CALIDORANA");
+    graphicdb::RilasciaDatabase(Dbc());
+    EXPECT_EQ(iniziale.descr.simplified(), "INSERT " + blocco);
+    EXPECT_EQ(iniziale.layer, "0");
+    EXPECT_EQ(QPointF(iniziale.x, iniziale.y), QPointF(striscia.x, striscia.y));
+    EXPECT_EQ(QPointF(iniziale.vx2, iniziale.vy2), QPointF(striscia.vx2, striscia.vy2));
+    EXPECT_EQ(Temporanee(), 1);
     const struct {
         double x, y;
         double attesoX, attesoY;
