@@ -2,6 +2,8 @@
 
 #include "app/TabellaStringhe.h"
 #include "db/Database.h"
+#include "engine/DrawingEngine.h"
+#include "graphicdb/RecordGrafici.h"
 #include "graphicdb/RecordTubi.h"
 #include "graphicdb/RicercheNelPunto.h"
 #include "pipes/ArchivioTubi.h"
@@ -152,19 +154,28 @@ AccettazioneNodi::Esito AccettazioneNodi::VerificaNodoCentrale(double& X, double
     return Registra({id.trimmed(), DBMain, TipoNodo::Centrale, 0, QString(), X, Y});
 }
 
-AccettazioneNodi::Esito AccettazioneNodi::VerificaNodoAttacco(const QString& codice, double& X,
-                                                              double& Y)
+AccettazioneNodi::Esito AccettazioneNodi::AttaccoLibero(const QString& codice, int giaCollegato,
+                                                        double& X, double& Y, QString& id)
 {
     bool errato = false;
-    const QString id = graphicdb::TrovaAttaccoVicino(p_.DBC(), p_.NomeDBGraficoCALID, p_.Unita,
-                                                     Attacco, codice, X, Y, errato)
-                           .trimmed();
+    id = graphicdb::TrovaAttaccoVicino(p_.DBC(), p_.NomeDBGraficoCALID, p_.Unita, Attacco, codice,
+                                       X, Y, errato)
+             .trimmed();
     if (errato)
         return Rifiuta(0);
     if (id.isEmpty())
         return Esito::Nessuno;
     if (EsisteTuboAlNodo(p_, id, DBCalid))
-        return Rifiuta(353);
+        return Rifiuta(giaCollegato);
+    return Esito::Accettato;
+}
+
+AccettazioneNodi::Esito AccettazioneNodi::VerificaNodoAttacco(const QString& codice, double& X,
+                                                              double& Y)
+{
+    QString id;
+    if (const Esito e = AttaccoLibero(codice, 353, X, Y, id); e != Esito::Accettato)
+        return e;
     const qint16 tipo = TipoDelCodice(codice);
     const bool testata = tipo != TipoNodo::Striscia;
     const qint16 numero = testata ? NumeroStrisciaAttacco(id) : qint16(0);
@@ -182,16 +193,9 @@ AccettazioneNodi::Esito AccettazioneNodi::VerificaNodoAttacco(const QString& cod
 AccettazioneNodi::Esito AccettazioneNodi::VerificaNodoUSP(const QString& codice, double& X,
                                                           double& Y)
 {
-    bool errato = false;
-    const QString id = graphicdb::TrovaAttaccoVicino(p_.DBC(), p_.NomeDBGraficoCALID, p_.Unita,
-                                                     Attacco, codice, X, Y, errato)
-                           .trimmed();
-    if (errato)
-        return Rifiuta(0);
-    if (id.isEmpty())
-        return Esito::Nessuno;
-    if (EsisteTuboAlNodo(p_, id, DBCalid))
-        return Rifiuta(735);
+    QString id;
+    if (const Esito e = AttaccoLibero(codice, 735, X, Y, id); e != Esito::Accettato)
+        return e;
     if (NodoFinale() && (codice == QLatin1String("USPAR") || !SuTubo(Inizio().TipoNodo)))
         return Rifiuta(351);
     return Registra({id, DBCalid, TipoNodo::USP, 1, QString(), X, Y});
@@ -243,18 +247,26 @@ bool AccettazioneNodi::CercaTuboVicino(double X, double Y, QString& id, double& 
                                   p_.NomeFileLavoro(), x, y, trovato, true, nuovo, false, &linea);
         if (trovato.isEmpty() || codice == -1)
             continue;
-        Registra(
-            {trovato, DBMain, TipoDelLayer(QLatin1String(layer)), 0, QLatin1String(layer), x, y});
+        if (Registra({trovato, DBMain, TipoDelLayer(QLatin1String(layer)), 0, QLatin1String(layer),
+                      x, y}) != Esito::Accettato)
+            return false;
         p_.Line_Ini_X = linea.iniX;
         p_.Line_Ini_Y = linea.iniY;
         p_.Line_End_X = linea.endX;
         p_.Line_End_Y = linea.endY;
-        id = trovato;
-        x1 = linea.iniX;
-        y1 = linea.iniY;
-        x2 = linea.endX;
-        y2 = linea.endY;
-        return true;
+        // The pipe's first segment.
+        engine::DrawingEngine& dbc = p_.DBC();
+        graphicdb::ApriDatabase(dbc, p_.NomeDirLavoro() + DBMain);
+        const bool esiste = graphicdb::CercaEntitaEsatta(dbc, trovato);
+        if (esiste) {
+            id = trovato;
+            x1 = graphicdb::CampoNumerico(dbc, "VX1");
+            y1 = graphicdb::CampoNumerico(dbc, "VY1");
+            x2 = graphicdb::CampoNumerico(dbc, "VX2");
+            y2 = graphicdb::CampoNumerico(dbc, "VY2");
+        }
+        graphicdb::RilasciaDatabase(dbc);
+        return esiste;
     }
     return false;
 }

@@ -39,9 +39,10 @@ public:
     Esito VerificaNodoLibero(double X, double Y);
 
     // The pipe under the point on ANDATARITORNO, RITORNO, then ANDATA (for
-    // the multiple connection): recorded as the next node; the ends of the
-    // line under the point go to the window's Line_Ini_X .. Line_End_Y and
-    // into x1 .. y2. False when none.
+    // the multiple connection, nothing divided): recorded as the next node;
+    // the ends of the line under the point go to the window's Line_Ini_X ..
+    // Line_End_Y, the ends of the pipe's first segment into x1 .. y2. False
+    // when none.
     bool CercaTuboVicino(double X, double Y, QString& id, double& x1, double& x2, double& y1,
                          double& y2);
 
@@ -58,6 +59,10 @@ private:
     const NodoTubo& Inizio() const { return s_.NodiTubo[0]; }
     Esito Rifiuta(int messaggio);
     Esito Registra(NodoTubo nodo);
+    // The connection of that code within reach, with no pipe yet: its id,
+    // and Accettato to go on; otherwise the verdict (giaCollegato: the
+    // message when a pipe is there).
+    Esito AttaccoLibero(const QString& codice, int giaCollegato, double& X, double& Y, QString& id);
 
     project::mProgetto& p_;
     StatoTubo& s_;

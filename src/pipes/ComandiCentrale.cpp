@@ -150,6 +150,13 @@ void ComandiCentrale::PreparaCopia(const QString& selezionata, qint16 modo, int 
     if (selezionata.trimmed().isEmpty() ||
         !LeggiCentrale(p_.DBC(), p_.NomeDBGraficoMAIN, selezionata, c))
         return;
+    // The command in progress ends before the copy is made.
+    if (auto* cv = canvas::Canvas::Di(p_)) {
+        cv->Avvia(modo, prompt);
+    } else {
+        p_.ModoComando = modo;
+        canvas::Prompt::Scrivi(prompt);
+    }
     engine::DrawingEngine& dbc = p_.DBC();
     graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoAPP);
     dbc.DbcLayerCorrente(QStringLiteral("0"));
@@ -162,8 +169,6 @@ void ComandiCentrale::PreparaCopia(const QString& selezionata, qint16 modo, int 
         p_.Curr_X_Click = c.x;
         p_.Curr_Y_Click = c.y;
     }
-    p_.ModoComando = modo;
-    canvas::Prompt::Scrivi(prompt);
 }
 
 void ComandiCentrale::mnSpostaCentrale_Click(const QString& selezionata)
@@ -209,32 +214,34 @@ bool ComandiCentrale::LeggiCopia(double& rad)
     return trovata; // the scratch database stays selected when found
 }
 
-void ComandiCentrale::ScalaCopiaCentrale(double X, double Y)
+void ComandiCentrale::AggiornaCopia(double X, double Y, bool scala)
 {
     engine::DrawingEngine& dbc = p_.DBC();
     double rad = 0;
     if (LeggiCopia(rad)) {
-        double sx, sy;
-        ScalaDalPunto(p_.Curr_X_Click, p_.Curr_Y_Click, rad, X, Y, sx, sy);
         dbc.DbcDisegnaXor(idCopia_, 256);
-        ScriviCampo(dbc, "VX2", sx);
-        ScriviCampo(dbc, "VY2", sy);
+        if (scala) {
+            double sx, sy;
+            ScalaDalPunto(p_.Curr_X_Click, p_.Curr_Y_Click, rad, X, Y, sx, sy);
+            ScriviCampo(dbc, "VX2", sx);
+            ScriviCampo(dbc, "VY2", sy);
+        } else {
+            ScriviCampo(dbc, "VX1", X);
+            ScriviCampo(dbc, "VY1", Y);
+        }
         dbc.DbcDisegnaXor(idCopia_, 256);
     }
     graphicdb::RilasciaDatabase(dbc);
 }
 
+void ComandiCentrale::ScalaCopiaCentrale(double X, double Y)
+{
+    AggiornaCopia(X, Y, true);
+}
+
 void ComandiCentrale::MuoviCopiaCentrale(double X, double Y)
 {
-    engine::DrawingEngine& dbc = p_.DBC();
-    double rad = 0;
-    if (LeggiCopia(rad)) {
-        dbc.DbcDisegnaXor(idCopia_, 256);
-        ScriviCampo(dbc, "VX1", X);
-        ScriviCampo(dbc, "VY1", Y);
-        dbc.DbcDisegnaXor(idCopia_, 256);
-    }
-    graphicdb::RilasciaDatabase(dbc);
+    AggiornaCopia(X, Y, false);
 }
 
 void ComandiCentrale::CancellaCopiaCentrale()
@@ -250,7 +257,7 @@ void ComandiCentrale::CancellaCopiaCentrale()
     idCopia_.clear();
 }
 
-void ComandiCentrale::TerminaScalaCentrale(double X, double Y)
+void ComandiCentrale::ConcludiCopia(double X, double Y, bool scala)
 {
     double rad = 0;
     const bool copia = LeggiCopia(rad);
@@ -260,29 +267,26 @@ void ComandiCentrale::TerminaScalaCentrale(double X, double Y)
     SimboloCentrale c;
     if (copia && LeggiCentrale(p_.DBC(), p_.NomeDBGraficoMAIN, idSelezionata_, c)) {
         SimboloCentrale nuovo = c;
-        ScalaDalPunto(p_.Curr_X_Click, p_.Curr_Y_Click, rad, X, Y, nuovo.sx, nuovo.sy);
+        if (scala) {
+            ScalaDalPunto(p_.Curr_X_Click, p_.Curr_Y_Click, rad, X, Y, nuovo.sx, nuovo.sy);
+        } else {
+            nuovo.x = X;
+            nuovo.y = Y;
+        }
         Cambia(c, nuovo);
         Concludi();
     }
     canvas::Prompt::Pulisci();
 }
 
+void ComandiCentrale::TerminaScalaCentrale(double X, double Y)
+{
+    ConcludiCopia(X, Y, true);
+}
+
 void ComandiCentrale::TerminaSpostaCentrale(double X, double Y)
 {
-    double rad = 0;
-    const bool copia = LeggiCopia(rad);
-    graphicdb::RilasciaDatabase(p_.DBC());
-    CancellaCopiaCentrale();
-    p_.ModoComando = 0;
-    SimboloCentrale c;
-    if (copia && LeggiCentrale(p_.DBC(), p_.NomeDBGraficoMAIN, idSelezionata_, c)) {
-        SimboloCentrale nuovo = c;
-        nuovo.x = X;
-        nuovo.y = Y;
-        Cambia(c, nuovo);
-        Concludi();
-    }
-    canvas::Prompt::Pulisci();
+    ConcludiCopia(X, Y, false);
 }
 
 } // namespace pipes

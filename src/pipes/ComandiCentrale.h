@@ -57,6 +57,10 @@ private:
     void PreparaCopia(const QString& selezionata, qint16 modo, int prompt);
     // Reads the drag copy; false (nothing) when it is gone.
     bool LeggiCopia(double& rad);
+    // The drag copy resized (scala) or moved to the point.
+    void AggiornaCopia(double X, double Y, bool scala);
+    // The click that ends mode 31 (scala) or 32.
+    void ConcludiCopia(double X, double Y, bool scala);
     void Concludi();
 
     project::mProgetto& p_;

@@ -24,15 +24,19 @@ void ComandiTubi::RegistraModi()
     canvas::Canvas* c = canvas::Canvas::Di(progetto_);
     if (!c)
         return;
+    // The canvas's own right click ends or pops up a run; `destro` serves
+    // when the canvas ends the command otherwise.
     for (qint16 modo : {22, 23, 25, 26, 28, 29}) {
         canvas::PassiModo passi;
         passi.clic = [this](double x, double y) { percorso_.ClicNodo(x, y); };
         passi.clicAgganciato = false;
+        passi.destro = [this] { percorso_.Interrompi(); };
         c->RegistraModo(modo, passi);
     }
     for (qint16 modo : {24, 27, 30}) {
         canvas::PassiModo passi;
         passi.clic = [this](double, double) { percorso_.ClicIntermedio(); };
+        passi.destro = [this] { percorso_.Interrompi(); };
         c->RegistraModo(modo, passi);
     }
     canvas::PassiModo scala;

@@ -1,5 +1,6 @@
 #include "pipes/PercorsoTubo.h"
 
+#include "app/GestioneErrori.h"
 #include "canvas/Canvas.h"
 #include "canvas/Prompt.h"
 #include "engine/DrawingEngine.h"
@@ -50,13 +51,8 @@ QList<QLineF> TrattiDiChiusura(double x0, double y0, double xF, double yF, bool 
             tratti.append(QLineF(x1, y1, x2, y2));
     };
     if (!ortho || x0 == xF || y0 == yF) {
-        // With ortho and one coordinate shared the leg runs along the other.
-        if (ortho && x0 == xF)
-            aggiungi(x0, y0, x0, yF);
-        else if (ortho && y0 == yF)
-            aggiungi(x0, y0, xF, y0);
-        else
-            aggiungi(x0, y0, xF, yF);
+        // With ortho and one coordinate shared this leg runs along the other.
+        aggiungi(x0, y0, xF, yF);
     } else if (verticale) {
         aggiungi(x0, y0, x0, yF);
         aggiungi(x0, yF, xF, yF);
@@ -69,18 +65,41 @@ QList<QLineF> TrattiDiChiusura(double x0, double y0, double xF, double yF, bool 
 
 void PercorsoTubo::IniziaTubo(qint16 modo)
 {
-    if (ModoTubo(p_.ModoComando))
-        Termina(true);
+    // The command in progress ends first, an unfinished run included.
+    if (auto* c = canvas::Canvas::Di(p_)) {
+        c->Avvia(modo, 348);
+    } else {
+        if (ModoTubo(p_.ModoComando))
+            Termina(true);
+        p_.ModoComando = modo;
+        canvas::Prompt::Scrivi(348);
+    }
     s_ = StatoTubo{};
-    p_.ModoComando = modo;
-    canvas::Prompt::Scrivi(348);
+}
+
+void PercorsoTubo::Interrompi()
+{
+    Termina(false);
+    s_ = StatoTubo{};
 }
 
 bool PercorsoTubo::ClicNodo(double X, double Y)
 {
     const qint16 modo = p_.ModoComando;
     const bool inizio = modo == 22 || modo == 25 || modo == 28;
-    if (!nodi_.AcquisisciNodoTubo(modo, X, Y)) {
+    // A failing look-up is reported and refuses the point (Retry looks
+    // again: nothing has changed yet).
+    bool accettato = false;
+    app::ConGestioneErrori(
+        QStringLiteral("AcquisisciNodoTubo"),
+        [&] {
+            double x = X, y = Y;
+            accettato = nodi_.AcquisisciNodoTubo(modo, x, y);
+            if (accettato)
+                X = x, Y = y;
+        },
+        app::AbortPassaAlChiamante);
+    if (!accettato) {
         if (auto* c = canvas::Canvas::Di(p_)) {
             c->Rifiuta(278, inizio ? 282 : 281);
         } else {

@@ -37,6 +37,10 @@ public:
     // Left click in the corner state: the rubber band becomes a leg.
     void ClicIntermedio();
 
+    // Drops the run in progress without a redraw (the canvas ending the
+    // command: Esc, another command).
+    void Interrompi();
+
     // The popup's items.
     void mnTerminaIns_Click();
     void mnAnnullaIns_Click();

@@ -159,6 +159,26 @@ TEST_F(AccettazioneNodi, NodesAreRecordedWithTheirIdsAndThePointMovesOntoThem)
     EXPECT_EQ(QPointF(x, y), QPointF(700, 900));
 }
 
+TEST_F(AccettazioneNodi, ThePipeUnderAPointForTheMultipleConnection)
+{
+    const QString tubo =
+        Tubo("ANDATARITORNO", 1, {{-400, 4000}, {0, 4000}, {0, 4500}}, Libero(), Libero());
+    QString id;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    ASSERT_TRUE(T().Percorso().Nodi().CercaTuboVicino(6, 4300, id, x1, x2, y1, y2));
+    EXPECT_EQ(id, tubo);
+    EXPECT_EQ(QLineF(x1, y1, x2, y2), QLineF(-400, 4000, 0, 4000)) << "the pipe's first segment";
+    EXPECT_EQ(QLineF(p->Line_Ini_X, p->Line_Ini_Y, p->Line_End_X, p->Line_End_Y),
+              QLineF(0, 4000, 0, 4500))
+        << "the line under the point";
+    EXPECT_EQ(T().Stato().NodiTubo[0].TipoNodo, 5);
+    EXPECT_EQ(Segmenti(tubo).size(), 2) << "nothing divided";
+
+    T().Stato() = pipes::StatoTubo{};
+    EXPECT_FALSE(T().Percorso().Nodi().CercaTuboVicino(200, 200, id, x1, x2, y1, y2));
+    EXPECT_EQ(T().Stato().NumeroNodiTubo, 0);
+}
+
 TEST_F(AccettazioneNodi, APlantRoomWithAPipeIsRefusedWithItsMessage)
 {
     Tubo("ANDATARITORNO", 1, {{0, 110}, {0, 600}}, {Centrale(), "DBCMain", 4, 0, {}}, Libero());

@@ -54,7 +54,7 @@ TEST_F(ComandiCentrale, PlacedOnceThenMovedWithItsPipe)
     EXPECT_EQ(Discordanze(), "");
 
     // Esc changes nothing.
-    RispondiPick(0, 0, true);
+    RispondiPick({{0, 0, Qt::Key_Escape}});
     T().tlbFunzioniTubi_BtnClick(0, QString());
     EXPECT_EQ(Campi(id), "400,200,100,100,0");
     EXPECT_EQ(Prompt(), "");
@@ -89,7 +89,7 @@ TEST_F(ComandiCentrale, MovedAndResizedOnTheCanvas)
     const QString copia = T().Centrale().IDCopiaCentrale();
     ASSERT_FALSE(copia.isEmpty());
     Muovi(1500, 700);
-    EXPECT_EQ(CampoDi(p->NomeDBGraficoAPP, copia, "VX1"), "1500");
+    EXPECT_EQ(Campo(p->NomeDBGraficoAPP, copia, "VX1"), "1500");
     Punta(1500, 700);
     EXPECT_EQ(Modo(), 0);
     EXPECT_EQ(Campi(id), "1500,700,100,100,0");
@@ -106,8 +106,8 @@ TEST_F(ComandiCentrale, MovedAndResizedOnTheCanvas)
     EXPECT_EQ(Prompt(), Testo(310));
     const QString copia2 = T().Centrale().IDCopiaCentrale();
     Muovi(1800, 850);
-    EXPECT_EQ(CampoDi(p->NomeDBGraficoAPP, copia2, "VX2"), "150");
-    EXPECT_EQ(CampoDi(p->NomeDBGraficoAPP, copia2, "VY2"), "300");
+    EXPECT_EQ(Campo(p->NomeDBGraficoAPP, copia2, "VX2"), "150");
+    EXPECT_EQ(Campo(p->NomeDBGraficoAPP, copia2, "VY2"), "300");
     Punta(1800, 850);
     EXPECT_EQ(Modo(), 0);
     EXPECT_EQ(Campi(id), "1500,700,150,300,90");
@@ -167,6 +167,38 @@ TEST_F(ComandiCentrale, DeletingItAsksFirstWhenAPipeIsAttached)
     Menu("mnCancellaCentrale", 50, -50);
     EXPECT_TRUE(Box().Messaggi().isEmpty());
     EXPECT_EQ(Centrale(), "");
+}
+
+TEST_F(ComandiCentrale, TurnedByAnOddAngleItsPipeStartsOnItsPointAndOneTurnSetsItStraight)
+{
+    PosizionaCentrale(1000, 1000);
+    const QString id = Centrale();
+    {
+        engine::DrawingEngine& dbc = p->DBC();
+        dbc.DbcPrepara(1);
+        dbc.DbcSelezionaDatabase(p->NomeDBGraficoMAIN);
+        dbc.DbcCerca("E" + id);
+        ASSERT_TRUE(dbc.DbcTrovato());
+        dbc.DbcScriviCampo("RAD", "45");
+        dbc.DbcSelezionaDatabase(QString());
+    }
+    // The point 110 cm from the centre, turned 45 degrees to the left.
+    const double d = 110 * std::sqrt(0.5);
+    T().tlbFunzioniTubi_BtnClick(1, QString());
+    Punta(1000 - d + 3, 1000 + d - 3);
+    ASSERT_EQ(Modo(), 23);
+    EXPECT_NEAR(T().Stato().XInizio, 1000 - d, 1e-6);
+    EXPECT_NEAR(T().Stato().YInizio, 1000 + d, 1e-6);
+    Punta(3000, 3000);
+    Scegli("mnTerminaIns");
+    Destro(3000, 3000);
+    ASSERT_EQ(Tubi().size(), 1);
+    tubo = Tubi().first();
+
+    Menu("mnRuotaCentrale", 1000, 920);
+    EXPECT_EQ(CampoCentrale(id, "RAD"), "0");
+    EXPECT_EQ(Attacco(), "1000,1110");
+    EXPECT_EQ(Discordanze(), "");
 }
 
 TEST_F(ComandiCentrale, TheConnectionPointForAnyTurn)

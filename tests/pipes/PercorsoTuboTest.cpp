@@ -167,6 +167,29 @@ QStringList LineeDi(engine::DrawingEngine& dbc, const QString& nomeDB)
     return linee;
 }
 
+TEST_F(PercorsoTubo, EscAtEveryStepDropsTheRun)
+{
+    const QString tubo = Tubo("ANDATARITORNO", 1, {{-400, 2000}, {1000, 2000}}, Libero(), Libero());
+    const QStringList linee = Linee(p->NomeDBGraficoMAIN, tubo);
+    const QList<QPointF> punti = {{500, 2004}, {1000, 695}, {500, 1000}, {800, 1000}};
+    for (int passi = 0; passi <= punti.size(); ++passi) {
+        SCOPED_TRACE(passi);
+        T().tlbFunzioniTubi_BtnClick(2, QString());
+        for (int i = 0; i < passi; ++i)
+            Punta(punti[i].x(), punti[i].y());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(V(), &esc);
+        EXPECT_EQ(Modo(), 0);
+        EXPECT_EQ(Prompt(), "");
+        EXPECT_EQ(T().Stato().NumeroNodiTubo, 0);
+        EXPECT_EQ(Tubi(), QStringList({tubo}));
+        EXPECT_EQ(Linee(p->NomeDBGraficoMAIN, tubo), linee);
+        for (const char* k : {"tubo", "a", "b", "e"})
+            EXPECT_EQ(Temporanee(QLatin1String(k)), 0) << k;
+    }
+    EXPECT_EQ(Discordanze(), "");
+}
+
 TEST_F(PercorsoTubo, AWindowClosedMidRunLeavesNothingHalfStored)
 {
     const QString tubo = Tubo("ANDATARITORNO", 1, {{-400, 2000}, {1000, 2000}}, Libero(), Libero());
@@ -183,6 +206,48 @@ TEST_F(PercorsoTubo, AWindowClosedMidRunLeavesNothingHalfStored)
     EXPECT_EQ(Valore("SELECT COUNT(*) FROM DatiTubi").toInt(), 1);
     engine::DrawingEngine dbc;
     EXPECT_EQ(LineeDi(dbc, cartella + "DBCMain"), prima);
+}
+
+TEST_F(PercorsoTubo, ARunThatCannotBeStoredLeavesNoLines)
+{
+    PosizionaCentrale(0, -110);
+    const QStringList prima = LineeDi(p->DBC(), p->NomeDBGraficoMAIN);
+    T().tlbFunzioniTubi_BtnClick(1, QString());
+    Punta(0, 0);
+    Punta(0, 1000);
+    Punta(500, 500);
+    ASSERT_EQ(Temporanee("tubo"), 1);
+    {
+        db::Database d(FileLavoro());
+        d.Execute("ALTER TABLE DatiTubi RENAME TO DatiTubiAltrove");
+    }
+    Box().Prevedi(5); // the error box: Ignore
+    Termina(500, 500);
+    ASSERT_EQ(Box().Messaggi().size(), 1);
+    EXPECT_EQ(Modo(), 0);
+    EXPECT_EQ(LineeDi(p->DBC(), p->NomeDBGraficoMAIN), prima);
+    for (const char* k : {"tubo", "b", "e"})
+        EXPECT_EQ(Temporanee(QLatin1String(k)), 0) << k;
+    Box().Azzera();
+}
+
+TEST_F(PercorsoTubo, AFailedLookUpRefusesTheNodeAndSaysWhy)
+{
+    {
+        db::Database d(FileLavoro());
+        d.Execute("ALTER TABLE DatiTubi RENAME TO DatiTubiAltrove");
+    }
+    T().tlbFunzioniTubi_BtnClick(2, QString());
+    const int beep = Box().NumeroBeep();
+    Box().Prevedi(5); // the error box: Ignore
+    Punta(1000, 695);
+    ASSERT_EQ(Box().Messaggi().size(), 1);
+    EXPECT_TRUE(Box().Messaggi()[0].testo.contains("ACQUISISCINODOTUBO"))
+        << Box().Messaggi()[0].testo.toStdString();
+    EXPECT_EQ(Modo(), 25);
+    EXPECT_EQ(T().Stato().NumeroNodiTubo, 0);
+    EXPECT_EQ(Box().NumeroBeep(), beep + 1);
+    Box().Azzera();
 }
 
 TEST_F(PercorsoTubo, ARefusedClickKeepsTheStateAndSaysWhy)

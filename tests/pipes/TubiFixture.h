@@ -1,98 +1,43 @@
 #pragma once
 
-#include "TestSupport.h"
-#include "app/DatabaseProgetto.h"
-#include "app/Impostazioni.h"
-#include "app/NomiIniziali.h"
-#include "app/RegistroLavori.h"
-#include "app/TabellaStringhe.h"
-#include "canvas/Canvas.h"
-#include "canvas/Prompt.h"
-#include "db/Database.h"
-#include "db/Recordset.h"
-#include "engine/DrawingEngine.h"
-#include "engine/VistaDisegno.h"
+#include "../canvas/CanvasFixture.h"
 #include "pipes/ArchivioTubi.h"
 #include "pipes/ComandiTubi.h"
-#include "project/RegistroEstensioni.h"
-#include "project/mProgetto.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QTimer>
 #include <cmath>
-#include <deque>
-#include <gtest/gtest.h>
-#include <memory>
 
-// A new project in a window of its own, on the pipe page, with the real
-// canvas and pipe subsystems installed and Unita 100 (centimetres). Strips
-// are written into the strip graphic database as the strip layout leaves
-// them: a CALIDORANA reference, its ATTACCO connections with their codes,
-// and a LunghezzeStriscie row. Mouse events go to the drawing's view in
-// drawing coordinates; context menus, modal picks and message boxes are
-// answered from scripts.
-class TubiFixture : public testing::Test
+// The canvas tests' project window, with the pipe subsystem installed too,
+// shown on the pipe page with Unita 100 (centimetres). Strips are written
+// into the strip graphic database as the strip layout leaves them: a
+// CALIDORANA reference, its ATTACCO connections with their codes, and a
+// LunghezzeStriscie row.
+class TubiFixture : public CanvasFixture
 {
 protected:
     static constexpr double U = 100;
 
     void SetUp() override
     {
-        app::IMPOSTAZIONI = app::Impostazioni{};
-        app::CreaRegistro();
-        app::RiempiNomiIniziali();
-        project::mProgetto::DisponibilitaPostaElettronica = [] { return 0; };
-        canvas::Prompt::AttesaRifiuto = 0;
-        canvas::InstallaCanvas();
         pipes::InstallaTubi();
-        canvas::Canvas::ImpostaAperturaPopup([this](QMenu& menu) { return ScegliPopup(menu); });
-        cartella = testsupport::CartellaTemporanea() + QStringLiteral("/Prova/");
-        QDir().mkpath(cartella);
-        app::CreaMaster(FileLavoro());
-        p = std::make_unique<project::mProgetto>();
-        const int indice = app::TrovaIndiceLibero();
-        app::RegistraLavoro(indice, p.get());
-        p->SetNomeFileLavoro(FileLavoro());
-        p->SetNomeDirLavoro(cartella);
-        p->SetNomeFileLavoroTemp(FileLavoro());
-        p->SetTag(QString::number(indice));
-        p->AssegnaDatabaseName(false);
-        p->resize(1400, 900);
-        p->show();
+        CanvasFixture::SetUp();
         p->sdOptions_BtnClick(
             qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoTubi)));
         QApplication::processEvents();
         p->Unita = U;
-        // Corners snap to whole drawing units, so that they survive the trip
-        // through pixels exactly; the nodes are found where the click is.
-        p->StatoSnap = true;
+        // Corners snap to whole drawing units; nodes are found where the
+        // click is.
         p->PassoHSnap = p->PassoVSnap = 1 / U;
-        p->PrimoNodoSnapX = p->PrimoNodoSnapY = 0;
         p->StatoORTHO = false;
-        p->DBC().DbcImpostaVista(-500, -500, 3500, 3500);
+        Vista(-500, -500, 3500, 3500);
         PreparaStrisce();
     }
     void TearDown() override
     {
-        p.reset();
-        canvas::Canvas::ImpostaAperturaPopup(nullptr);
+        CanvasFixture::TearDown();
         project::DisinstallaEstensione<project::EstensioneTubi>();
-        project::DisinstallaEstensione<project::EstensioneCanvas>();
-        app::IMPOSTAZIONI.LINGUA = 0;
     }
 
-    QString FileLavoro() const { return cartella + QStringLiteral("PrjCalidorane.dat"); }
-    canvas::Canvas& C() { return *canvas::Canvas::Di(*p); }
     pipes::ComandiTubi& T() { return *pipes::ComandiTubi::Di(*p); }
-    engine::VistaDisegno* V() { return p->DBC().Vista(); }
-    qint16 Modo() const { return p->ModoComando; }
-    static QString Prompt() { return canvas::Prompt::Testo(); }
-    static QString Testo(int messaggio) { return app::CaricaTesto(messaggio); }
     static platform::ScriptedResponder& Box() { return testsupport::Messaggi(); }
     // Texts of the message boxes shown so far.
     static QStringList Mostrati()
@@ -102,72 +47,10 @@ protected:
             r << m.testo;
         return r;
     }
-
-    // --- Mouse ----------------------------------------------------------------
-    QPointF Pixel(double x, double y)
-    {
-        return p->DBC().StatoDellaVista().Trasformazione(V()->size()).map(QPointF(x, y));
-    }
-    void Invia(QEvent::Type tipo, double x, double y, Qt::MouseButton b, Qt::MouseButtons bb)
-    {
-        const QPointF pos = Pixel(x, y);
-        QMouseEvent e(tipo, pos, V()->mapToGlobal(pos), b, bb, Qt::NoModifier);
-        QApplication::sendEvent(V(), &e);
-    }
-    void Muovi(double x, double y) { Invia(QEvent::MouseMove, x, y, Qt::NoButton, {}); }
-    void Clic(double x, double y, Qt::MouseButton b = Qt::LeftButton)
-    {
-        Invia(QEvent::MouseButtonPress, x, y, b, b);
-        Invia(QEvent::MouseButtonRelease, x, y, b, Qt::NoButton);
-    }
-    void Punta(double x, double y)
-    {
-        Muovi(x, y);
-        Clic(x, y);
-    }
-    void Destro(double x, double y) { Clic(x, y, Qt::RightButton); }
-
-    // --- Context menus: the item to choose next ("" dismisses) ----------------
-    void Scegli(const QString& voce) { voci.push_back(voce); }
-    QAction* ScegliPopup(QMenu& menu)
-    {
-        menuAperti << menu.objectName();
-        if (voci.empty())
-            return nullptr;
-        const QString voce = voci.front();
-        voci.pop_front();
-        for (QAction* a : menu.actions())
-            if (a->objectName() == voce) {
-                a->trigger();
-                return a;
-            }
-        return nullptr;
-    }
-
-    // --- Modal picks: one answer given while the pick waits --------------------
-    void RispondiPick(double x, double y, bool esc = false)
-    {
-        risposta = {x, y, esc};
-        timer = std::make_unique<QTimer>();
-        timer->setInterval(0);
-        QObject::connect(timer.get(), &QTimer::timeout, [this] {
-            if (!p || !V() || !V()->InScelta())
-                return;
-            timer->stop();
-            if (risposta.esc) {
-                QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(V(), &k);
-            } else {
-                Invia(QEvent::MouseButtonPress, risposta.x, risposta.y, Qt::LeftButton,
-                      Qt::LeftButton);
-            }
-        });
-        timer->start();
-    }
     // The plant room placed with the pipe bar's first button.
     void PosizionaCentrale(double x, double y)
     {
-        RispondiPick(x, y);
+        RispondiPick({{x, y}});
         T().tlbFunzioniTubi_BtnClick(0, QString());
     }
 
@@ -239,13 +122,6 @@ protected:
     static pipes::NodoTubo Libero() { return {"-1", "*", 1, 0, {}, 0, 0}; }
 
     // --- Reading the stores --------------------------------------------------------
-    QVariant Valore(const QString& sql, const QVariantList& valori = {})
-    {
-        db::Database d(FileLavoro());
-        return d.Valore(sql, valori);
-    }
-    int Conta(const QString& tabella) { return Valore("SELECT COUNT(*) FROM " + tabella).toInt(); }
-
     // The rows of a pipe, "x1,y1-x2,y2" by OrdineSegmento.
     QStringList Segmenti(const QString& id)
     {
@@ -347,21 +223,9 @@ protected:
     }
     // Scratch entities under a key.
     int Temporanee(const QString& chiave) { return Linee(p->NomeDBGraficoAPP, chiave).size(); }
-    QString CampoDi(const QString& nomeDB, const QString& id, const char* campo)
-    {
-        engine::DrawingEngine& dbc = p->DBC();
-        dbc.DbcPrepara(1);
-        dbc.DbcSelezionaDatabase(nomeDB);
-        QString v;
-        dbc.DbcCerca("E" + id);
-        if (dbc.DbcTrovato() && dbc.DbcLeggiCampo("ID").trimmed() == id)
-            v = dbc.DbcLeggiCampo(QLatin1String(campo)).trimmed();
-        dbc.DbcSelezionaDatabase(QString());
-        return v;
-    }
     QString CampoCentrale(const QString& id, const char* campo)
     {
-        return CampoDi(p->NomeDBGraficoMAIN, id, campo);
+        return Campo(p->NomeDBGraficoMAIN, id, QLatin1String(campo));
     }
     // The id of the plant room, "" when there is none.
     QString Centrale()
@@ -370,14 +234,4 @@ protected:
         return pipes::LeggiCentrale(p->DBC(), p->NomeDBGraficoMAIN, QString(), c) ? c.id
                                                                                   : QString();
     }
-
-    QString cartella;
-    std::unique_ptr<project::mProgetto> p;
-    std::deque<QString> voci;
-    QStringList menuAperti;
-    struct {
-        double x = 0, y = 0;
-        bool esc = false;
-    } risposta;
-    std::unique_ptr<QTimer> timer;
 };
