@@ -212,3 +212,27 @@ TEST_F(SpostaStrisce, TheCopyFollowsThePointerAcrossTheLengthOnly)
     // The strip itself does not move until the click.
     EXPECT_EQ(Calid(d.pezzi[0].striscia).y, 50);
 }
+
+TEST_F(SpostaStrisce, AConnectionNoLongerDrawnDragsNoPipe)
+{
+    // Pipes on both connections; the first connection's block is gone.
+    const Disegnato d =
+        Prepara({0, VertInferiore, 2, 1, 6, 0.5, 1}, QRectF(0, 0, 300, 1000), {}, true, "0", 0, 0);
+    const QString secondo = TuboDa(d.pezzi[0].attacchi[1], 70, -90);
+    const QString primo = Tubo(d.tubo);
+    graphicdb::CancellaEntita(Dbc(), progetto->NomeDBGraficoCALID, d.pezzi[0].attacchi[0]);
+    Dbc().DbcSelezionaDatabase(QString());
+
+    Sposta(50, 500);
+    Punta(120, 500);
+    EXPECT_EQ(Calid(d.pezzi[0].striscia).x, 120);
+    EXPECT_EQ(Tubo(d.tubo), primo);
+    EXPECT_EQ(Tubo(secondo), "140,195-70,-90|140,195-70,-90");
+
+    // Stretching the connection end likewise.
+    Stira(120, 500, 120, 200);
+    Punta(120, 100);
+    EXPECT_EQ(Calid(d.pezzi[0].striscia).vy2, 700);
+    EXPECT_EQ(Tubo(d.tubo), primo);
+    EXPECT_EQ(Tubo(secondo), "140,95-70,-90|140,95-70,-90");
+}
