@@ -58,7 +58,8 @@ private:
     void RegistraModi();
     // The copy of the strip `idStriscia` in the scratch database, shown.
     bool InserisciCopia(const QString& idStriscia);
-    // Hides the copy and rewrites one of its fields; false when it is gone.
+    // Hides the copy, rewrites fields of it through `scrivi` and shows it
+    // again; nothing when it is gone.
     template <class Scrivi> void AggiornaCopia(Scrivi scrivi);
     // Takes the copy off the screen and out of the scratch database; false
     // when it was not there.

@@ -137,6 +137,11 @@ TEST_F(RifiutiModifica, EachRefusalLeavesDrawingRowsAndPipesAsTheyWere)
          },
          [&](QPointF o) { Clic(o.x() + 50, o.y() + 60); },
          [] { return QStringList{strips::TestoStrisciaNonDisegnata()}; }},
+        {"a move with no strip picked",
+         [&](const Disegnato&, QPointF) {
+             canvas::Canvas::Di(*progetto)->Stato().IDCalidoranaSelezionata.clear();
+         },
+         [&](QPointF) { Strisce().Comando("mnSpostaCalidorana"); }, [] { return QStringList(); }},
         {"a strip of no known orientation",
          [&](const Disegnato& d, QPointF o) {
              sposta(o);
