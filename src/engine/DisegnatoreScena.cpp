@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPolygonF>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine
@@ -15,15 +16,44 @@ namespace
 // line where the text stands, and below kTestoMinimo not at all.
 constexpr double kTestoLeggibile = 6.0;
 constexpr double kTestoMinimo = 1.0;
+// What a shape paints beyond its extent: a pixel of pen, the arms of a point mark.
+constexpr int kMarginePixel = 4;
+
+bool Tocca(const QRectF& a, const QRectF& b)
+{
+    return a.left() <= b.right() && a.right() >= b.left() && a.top() <= b.bottom() &&
+           a.bottom() >= b.top();
+}
+
+bool Contiene(const QRectF& a, const QRectF& b)
+{
+    return a.left() <= b.left() && a.right() >= b.right() && a.top() <= b.top() &&
+           a.bottom() >= b.bottom();
+}
+
+// Texts that Qt would lay out on several lines or with tabs are drawn as before.
+bool Semplice(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() < 32 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
 } // namespace
 
-DisegnatoreScena::DisegnatoreScena(QPainter& p, const QTransform& m, const Tavolozza& t)
-    : p_(p), m_(m), tavolozza_(t)
+DisegnatoreScena::DisegnatoreScena(QPainter& p, const QTransform& m, const Tavolozza& t,
+                                   CacheTesti* cache)
+    : p_(p), m_(m), tavolozza_(t), cache_(cache)
 {
-    const QRect area = p.viewport();
-    visibile_ = m.inverted().mapRect(QRectF(area));
+    Limita(p.viewport());
     fontBase_ = p.font();
     scala_ = std::sqrt(std::abs(m.determinant()));
+}
+
+void DisegnatoreScena::Limita(const QRect& pixel)
+{
+    const QRect r = pixel.adjusted(-kMarginePixel, -kMarginePixel, kMarginePixel, kMarginePixel);
+    visibile_ = m_.inverted().mapRect(QRectF(r));
 }
 
 QPen DisegnatoreScena::Penna(const QColor& c, int linea, qreal spessore)
@@ -52,7 +82,7 @@ QPen DisegnatoreScena::Penna(const QColor& c, int linea, qreal spessore)
 
 void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers)
 {
-    if (l.primitive.empty() || !visibile_.intersects(l.estensione.adjusted(-1, -1, 1, 1)))
+    if (l.primitive.empty() || !Tocca(visibile_, l.Ingombro()))
         return;
     auto mostrato = [&](int layer) {
         return !layers || std::binary_search(layers->begin(), layers->end(), layer);
@@ -60,33 +90,44 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<
     p_.save();
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
-    if (visibile_.contains(l.estensione)) {
+    scelti_.clear();
+    if (Contiene(visibile_, l.Ingombro())) {
         for (const auto& s : l.strati)
             if (mostrato(s.layer))
-                DisegnaInOrdine(l, l.ordine.data() + s.primo, size_t(s.conta));
+                for (int i : s.pezzi)
+                    if (!l.primitive[size_t(i)].morto)
+                        scelti_.push_back(i);
     } else {
-        // Only the shapes in view, through the grid, put back in paint order.
-        scelti_.clear();
-        l.InRettangolo(visibile_, [&](int i) {
-            const int rango = l.rango[size_t(i)];
-            if (rango >= 0 && mostrato(l.primitive[size_t(i)].layer))
-                scelti_.push_back(rango);
+        // The shapes in view, through the grid: each marks its place in the
+        // paint order, and the marks are read back in that order.
+        const int posti = l.inizioStrato.empty() ? 0 : l.inizioStrato.back();
+        segni_.assign(size_t(posti + 63) / 64, 0);
+        int primo = posti, ultimo = -1;
+        l.DaDipingereIn(visibile_, [&](int i) {
+            const auto& po = l.posto[size_t(i)];
+            const int r = l.inizioStrato[size_t(po.strato)] + po.indice;
+            segni_[size_t(r) >> 6] |= uint64_t(1) << (r & 63);
+            primo = std::min(primo, r);
+            ultimo = std::max(ultimo, r);
         });
-        if (scelti_.size() > l.ordine.size() / 8) {
-            segno_.assign(l.ordine.size(), 0);
-            for (int r : scelti_)
-                segno_[size_t(r)] = 1;
-            scelti_.clear();
-            for (size_t r = 0; r < segno_.size(); ++r)
-                if (segno_[r])
-                    scelti_.push_back(int(r));
-        } else {
-            std::sort(scelti_.begin(), scelti_.end());
+        for (size_t s = 0; s < l.strati.size() && primo <= ultimo; ++s) {
+            const int da = std::max(l.inizioStrato[s], primo);
+            const int a = std::min(l.inizioStrato[s + 1] - 1, ultimo);
+            if (da > a || !mostrato(l.strati[s].layer))
+                continue;
+            const auto& pezzi = l.strati[s].pezzi;
+            for (int w = da >> 6; w <= a >> 6; ++w) {
+                uint64_t bits = segni_[size_t(w)];
+                while (bits) {
+                    const int r = w * 64 + std::countr_zero(bits);
+                    bits &= bits - 1;
+                    if (r >= da && r <= a)
+                        scelti_.push_back(pezzi[size_t(r - l.inizioStrato[s])]);
+                }
+            }
         }
-        for (int& r : scelti_)
-            r = l.ordine[size_t(r)];
-        DisegnaInOrdine(l, scelti_.data(), scelti_.size());
     }
+    DisegnaInOrdine(l, scelti_.data(), scelti_.size());
     Svuota();
     p_.restore();
 }
@@ -96,6 +137,8 @@ void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l, const int*
 {
     const double d = 2.0 / std::max(scala_, 1e-12); // half a point mark
     for (size_t k = 0; k < quanti; ++k) {
+        if ((k & 511) == 0 && annulla_ && annulla_->load(std::memory_order_relaxed))
+            break;
         const Primitiva& pr = l.primitive[size_t(indici[k])];
         switch (pr.tipo) {
         case Primitiva::Linea:
@@ -217,6 +260,26 @@ void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primiti
     }
 }
 
+void DisegnatoreScena::ImpostaFont(const ListaVisualizzazione& l, const Primitiva& pr, int pixel,
+                                   bool daCache)
+{
+    if (pixel == pixelFont_ && pr.font == fontCorrente_ && &l == listaFont_ &&
+        daCache == fontDaCache_)
+        return;
+    if (daCache) {
+        fontCache_ = &cache_->FontDi(l, pr.font, pixel, fontBase_);
+        p_.setFont(fontCache_->font);
+    } else {
+        const QFont f = CacheTesti::CreaFont(l, pr.font, pixel, fontBase_);
+        p_.setFont(f);
+        metrica_ = std::make_unique<QFontMetricsF>(f);
+    }
+    pixelFont_ = pixel;
+    fontCorrente_ = pr.font;
+    listaFont_ = &l;
+    fontDaCache_ = daCache;
+}
+
 void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primitiva& pr,
                                     const QColor& c)
 {
@@ -236,27 +299,19 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
         t.rotate(-pr.rotazione);
     p_.setTransform(t);
     const int pixel = std::max(1, int(std::lround(altezza)));
-    if (pixel != pixelFont_ || pr.font != fontCorrente_ || &l != listaFont_) {
-        QFont f = fontBase_;
-        if (pr.font >= 0 && pr.font < int(l.fonts.size())) {
-            const auto& stile = l.fonts[size_t(pr.font)];
-            if (!stile.famiglia.isEmpty())
-                f.setFamily(stile.famiglia);
-            if (stile.peso >= 100 && stile.peso <= 900)
-                f.setWeight(QFont::Weight(stile.peso));
-            if (stile.larghezza > 0.05 && stile.larghezza != 1.0)
-                f.setStretch(std::clamp(int(std::lround(stile.larghezza * 100)), 1, 4000));
-        }
-        f.setPixelSize(pixel);
-        p_.setFont(f);
-        metrica_ = std::make_unique<QFontMetricsF>(f);
-        pixelFont_ = pixel;
-        fontCorrente_ = pr.font;
-        listaFont_ = &l;
-    }
+    const bool daCache = cache_ && Semplice(testo);
+    ImpostaFont(l, pr, pixel, daCache);
     if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine)
         p_.setPen(c);
-    if (pr.giustificazione == 'C') {
+    if (daCache) {
+        // Laid out once: the static text's top is the base line less the ascent.
+        const QStaticText& st = cache_->Testo(l, pr.testo, pixel, *fontCache_);
+        const double a = fontCache_->ascent, d = fontCache_->descent;
+        if (pr.giustificazione == 'C')
+            p_.drawStaticText(QPointF(-st.size().width() / 2, (a - d) / 2 - a), st);
+        else
+            p_.drawStaticText(QPointF(0, -a), st);
+    } else if (pr.giustificazione == 'C') {
         const QFontMetricsF& fm = *metrica_;
         p_.drawText(QPointF(-fm.horizontalAdvance(testo) / 2, (fm.ascent() - fm.descent()) / 2),
                     testo);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BandeParallele.h"
+#include "engine/ScenaDisegno.h"
 #include "engine/StatoMotore.h"
 #include "engine/StatoVista.h"
 
@@ -9,6 +11,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -130,9 +134,16 @@ public:
     VistaDisegno* Vista() const;
     const StatoVista& StatoDellaVista() const { return sv_; }
     // Paints the whole scene for a device of that size.
-    // The drawing itself is kept as an image and painted again only when it
-    // changed; feedback images and highlights go over it on every paint.
+    // The drawing itself is kept as an image: a write paints again only the
+    // parts it changed, a new window paints it again whole (in bands on a few
+    // threads); feedback images and highlights go over it on every paint.
     void DisegnaScena(QPainter& p, const QSize& dimensione, bool usaCopia = true);
+    // The same without waiting after a zoom or a pan: the kept image is shown
+    // moved and scaled at once, and the sharp one is painted meanwhile and
+    // shown when ready (the view repaints then).
+    void DisegnaScenaSubito(QPainter& p, const QSize& dimensione);
+    // Waits for the sharp image being painted and keeps it; false when none was.
+    bool CompletaResa();
     // The display list of a database, rebuilt when the database changed.
     std::shared_ptr<ListaVisualizzazione> Lista(const std::shared_ptr<DatabaseGrafico>& db);
     // Called by the view.
@@ -171,10 +182,26 @@ private:
         QRectF estensione;
     };
     std::map<int, FileSfondo> fileSfondo_;
-    void DisegnaDisegno(QPainter& p, const QSize& dimensione);
-    QByteArray FirmaScena(const QSize& dimensione, qreal dpr);
-    QImage copiaScena_;
-    QByteArray firmaCopia_;
+    // The kept image of the drawing and what it shows.
+    ScenaDisegno Istantanea(const QSize& dimensione, qreal dpr);
+    void Sovrapposizioni(QPainter& p, const QSize& dimensione);
+    void PortaCopiaAlPasso(const ScenaDisegno& s);
+    void DipingiInBande(QImage& img, const ScenaDisegno& s, std::function<void()> fine);
+    void AvviaResa(ScenaDisegno s);
+    void ResaPronta(uint64_t turno);
+    void FermaResa();
+    BandeParallele& Bande();
+    struct Copia {
+        QImage immagine;
+        ScenaDisegno scena;
+    };
+    Copia copia_;
+    Copia resa_; // being painted
+    bool resaInCorso_ = false;
+    uint64_t turnoResa_ = 0;
+    std::atomic<bool> annulla_{false};
+    std::unique_ptr<BandeParallele> bande_;
+    CacheTesti cacheTesti_; // this thread's
     int prossimoHandle_ = 1;
     struct PianoLetto {
         QString file;
