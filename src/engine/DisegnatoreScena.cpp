@@ -31,6 +31,18 @@ bool Contiene(const QRectF& a, const QRectF& b)
            a.bottom() >= b.bottom();
 }
 
+// The share of b inside a (0 when b has no area).
+double Parte(const QRectF& a, const QRectF& b)
+{
+    const double w = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
+    const double h = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+    const double area = b.width() * b.height();
+    return w > 0 && h > 0 && area > 0 ? w * h / area : 0;
+}
+
+// With this share of a list in view, its order is read straight, not through the grid.
+constexpr double kParteScorsa = 0.125;
+
 // Texts that Qt would lay out on several lines or with tabs are drawn as before.
 bool Semplice(const QString& s)
 {
@@ -91,12 +103,16 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
     scelti_.clear();
-    if (Contiene(visibile_, l.Ingombro())) {
+    if (Parte(visibile_, l.Ingombro()) >= kParteScorsa) {
+        // Much in view: the paint order read straight, what is out of view left.
+        const bool tutto = Contiene(visibile_, l.Ingombro());
         for (const auto& s : l.strati)
             if (mostrato(s.layer))
-                for (int i : s.pezzi)
-                    if (!l.primitive[size_t(i)].morto)
+                for (int i : s.pezzi) {
+                    const Primitiva& pr = l.primitive[size_t(i)];
+                    if (!pr.morto && (tutto || Tocca(visibile_, pr.ingombro)))
                         scelti_.push_back(i);
+                }
     } else {
         // The shapes in view, through the grid: each marks its place in the
         // paint order, and the marks are read back in that order.

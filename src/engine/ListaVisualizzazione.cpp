@@ -534,6 +534,7 @@ void ListaVisualizzazione::CostruisciGriglia()
 {
     celle_.clear();
     grandi_.clear();
+    sporgenza_ = 0;
     aggiunti_ = 0;
     const size_t vivi = primitive.size() - morti_;
     if (vivi == 0) {
@@ -542,9 +543,9 @@ void ListaVisualizzazione::CostruisciGriglia()
     }
     const int lato = std::clamp(int(std::sqrt(double(vivi) / 4)), 1, 512);
     nx_ = ny_ = lato;
-    grigliaOrigine_ = tutto_.topLeft();
-    cellaW_ = std::max(tutto_.width() / nx_, 1e-9);
-    cellaH_ = std::max(tutto_.height() / ny_, 1e-9);
+    grigliaOrigine_ = estensione.topLeft();
+    cellaW_ = std::max(estensione.width() / nx_, 1e-9);
+    cellaH_ = std::max(estensione.height() / ny_, 1e-9);
     celle_.resize(size_t(nx_) * size_t(ny_));
     for (int i = 0; i < int(primitive.size()); ++i)
         if (!primitive[size_t(i)].morto)
@@ -554,18 +555,32 @@ void ListaVisualizzazione::CostruisciGriglia()
 namespace
 {
 constexpr int kCelleGrande = 64; // a shape over more cells is kept apart
+constexpr int kCelleSporgenza = 4; // and one painted this many cells beyond its box
+
+double Sporgenza(const Primitiva& p)
+{
+    return std::max({p.box.left() - p.ingombro.left(), p.ingombro.right() - p.box.right(),
+                     p.box.top() - p.ingombro.top(), p.ingombro.bottom() - p.box.bottom(), 0.0});
+}
+} // namespace
+
+bool ListaVisualizzazione::Grande(int i, int& x1, int& y1, int& x2, int& y2) const
+{
+    const Primitiva& p = primitive[size_t(i)];
+    Cella(p.box.left(), p.box.top(), x1, y1);
+    Cella(p.box.right(), p.box.bottom(), x2, y2);
+    return (x2 - x1 + 1) * (y2 - y1 + 1) > kCelleGrande ||
+           Sporgenza(p) > kCelleSporgenza * std::max(cellaW_, cellaH_);
 }
 
 void ListaVisualizzazione::MettiInGriglia(int i)
 {
-    const QRectF& b = primitive[size_t(i)].ingombro;
     int x1, y1, x2, y2;
-    Cella(b.left(), b.top(), x1, y1);
-    Cella(b.right(), b.bottom(), x2, y2);
-    if ((x2 - x1 + 1) * (y2 - y1 + 1) > kCelleGrande) {
+    if (Grande(i, x1, y1, x2, y2)) {
         grandi_.push_back(i);
         return;
     }
+    sporgenza_ = std::max(sporgenza_, Sporgenza(primitive[size_t(i)]));
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
             celle_[size_t(y) * size_t(nx_) + size_t(x)].push_back(i);
@@ -580,11 +595,8 @@ void ListaVisualizzazione::TogliDaGriglia(int i)
             v.pop_back();
         }
     };
-    const QRectF& b = primitive[size_t(i)].ingombro;
     int x1, y1, x2, y2;
-    Cella(b.left(), b.top(), x1, y1);
-    Cella(b.right(), b.bottom(), x2, y2);
-    if ((x2 - x1 + 1) * (y2 - y1 + 1) > kCelleGrande) {
+    if (Grande(i, x1, y1, x2, y2)) {
         togli(grandi_);
         return;
     }

@@ -91,12 +91,12 @@ public:
     // Shapes whose box meets the rectangle; a shape may come more than once.
     template <class F> void InRettangolo(const QRectF& r, F&& f) const
     {
-        PerOgniVicino(r, &Primitiva::box, f);
+        PerOgniVicino(r.normalized(), 0, &Primitiva::box, f);
     }
     // Shapes whose painted extent meets the rectangle; a shape may come more than once.
     template <class F> void DaDipingereIn(const QRectF& r, F&& f) const
     {
-        PerOgniVicino(r, &Primitiva::ingombro, f);
+        PerOgniVicino(r.normalized(), sporgenza_, &Primitiva::ingombro, f);
     }
     // Distance test of one shape against a point.
     bool Colpisce(const Primitiva& p, const QPointF& punto, double tolleranza) const;
@@ -105,12 +105,13 @@ public:
     static QRectF BoxTesto(const Primitiva& p, int caratteri);
 
 private:
+    // Cells hold shapes by their box; the painted extent of a shape in a cell
+    // reaches at most `oltre` beyond its box.
     template <class F>
-    void PerOgniVicino(const QRectF& r, QRectF Primitiva::*quale, F& f) const
+    void PerOgniVicino(const QRectF& q, double oltre, QRectF Primitiva::*quale, F& f) const
     {
         if (primitive.empty())
             return;
-        const QRectF q = r.normalized();
         auto prova = [&](int i) {
             const QRectF& b = primitive[size_t(i)].*quale;
             if (b.left() <= q.right() && b.right() >= q.left() && b.top() <= q.bottom() &&
@@ -123,8 +124,8 @@ private:
             q.bottom() < tutto_.top() || q.top() > tutto_.bottom())
             return;
         int x1, y1, x2, y2;
-        Cella(q.left(), q.top(), x1, y1);
-        Cella(q.right(), q.bottom(), x2, y2);
+        Cella(q.left() - oltre, q.top() - oltre, x1, y1);
+        Cella(q.right() + oltre, q.bottom() + oltre, x2, y2);
         for (int y = y1; y <= y2; ++y)
             for (int x = x1; x <= x2; ++x)
                 for (int i : celle_[size_t(y) * size_t(nx_) + size_t(x)])
@@ -138,6 +139,7 @@ private:
     void CostruisciGriglia();
     void MettiInGriglia(int i);
     void TogliDaGriglia(int i);
+    bool Grande(int i, int& x1, int& y1, int& x2, int& y2) const;
     void PreparaBox(int primo, int conta);
     void ContaStrati();
     void Segna(const QRectF& zona);
@@ -147,7 +149,8 @@ private:
     QPointF grigliaOrigine_;
     double cellaW_ = 1, cellaH_ = 1;
     std::vector<std::vector<int>> celle_;
-    std::vector<int> grandi_;
+    std::vector<int> grandi_; // over many cells, or painted far beyond their box
+    double sporgenza_ = 0;    // how far beyond its box a shape in a cell is painted
     size_t morti_ = 0;
     size_t aggiunti_ = 0; // shapes put in the grid since it was built
     QRectF tutto_;        // the painted extents of every shape

@@ -2,6 +2,7 @@
 // was painted again, the picture is the one a fresh engine paints whole.
 #include "TestSupport.h"
 #include "engine/DrawingEngine.h"
+#include "engine/ListaVisualizzazione.h"
 
 #include <QImage>
 #include <QPainter>
@@ -309,4 +310,44 @@ TEST(RitoccoVistaMovimento, ZoomAndPanShowTheKeptImageFirstThenTheSharpOne)
     Subito(dbc);
     dbc.CompletaResa();
     EXPECT_TRUE(Uguali(Subito(dbc), DaCapo(dbc, {}, {})));
+}
+
+TEST(RitoccoVistaGriglia, AreaSearchForPaintingMeetsTextsBeyondTheirBox)
+{
+    // A fine grid (many short lines) and one text: its glyphs may reach well
+    // beyond its estimated box, into cells its box does not touch.
+    ListaVisualizzazione l;
+    for (int i = 0; i < 400; ++i) {
+        Primitiva p;
+        p.record = uint32_t(i + 2);
+        p.a = QPointF(i % 20 * 5, i / 20 * 5);
+        p.b = p.a + QPointF(1, 1);
+        l.primitive.push_back(p);
+    }
+    Primitiva t;
+    t.tipo = Primitiva::Testo;
+    t.record = 1;
+    t.a = QPointF(10, 50);
+    t.r = 2;
+    t.testo = 0;
+    l.testi.push_back("Testo lungo");
+    l.primitive.push_back(t);
+    l.Completa();
+    const int testo = int(l.primitive.size()) - 1;
+    const QRectF box = l.primitive.back().box;
+    const QRectF oltre(box.right() + 12, 50, 2, 1); // past the box, under the painted text
+    ASSERT_TRUE(l.primitive.back().ingombro.intersects(oltre));
+    auto trovato = [&](const QRectF& r, bool perDipingere) {
+        bool si = false;
+        auto f = [&](int i) { si = si || i == testo; };
+        if (perDipingere)
+            l.DaDipingereIn(r, f);
+        else
+            l.InRettangolo(r, f);
+        return si;
+    };
+    EXPECT_TRUE(trovato(oltre, true));
+    // Searches go by the box.
+    EXPECT_FALSE(trovato(oltre, false));
+    EXPECT_TRUE(trovato(QRectF(box.center(), QSizeF(0.1, 0.1)), false));
 }
