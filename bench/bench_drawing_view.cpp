@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -171,7 +172,7 @@ void BM_RidisegnoCompletoInBande(benchmark::State& state)
 }
 
 // One entity written (in the program's manner: find, write, update), then
-// the view's frame: the kept image brought in step and shown.
+// the view's frame: the kept image brought in step and the changed part shown.
 void BM_RidisegnoDopoScrittura(benchmark::State& state)
 {
     Banco& b = Prepara(int(state.range(0)));
@@ -180,13 +181,19 @@ void BM_RidisegnoDopoScrittura(benchmark::State& state)
     DrawingEngine& dbc = b.motore;
     dbc.DbcSelezionaDatabase(b.db);
     int k = 0;
+    double pixel = 0;
     for (auto _ : state) {
         dbc.DbcCerca("E1");
         dbc.DbcScriviCampo("VX2", QStringLiteral(" %1").arg(5 + (k++ % 7)));
         dbc.DbcAggiorna();
+        // As the view does: the changed parts painted, then shown.
+        const QRegion zona = dbc.PortaVistaAlPasso(kSchermo);
         QPainter p(&img);
+        p.setClipRegion(zona);
         dbc.DisegnaScenaSubito(p, kSchermo);
+        pixel += double(zona.boundingRect().width()) * zona.boundingRect().height();
     }
+    state.counters["pixels"] = pixel / double(state.iterations());
     dbc.DbcSelezionaDatabase("");
     Memoria(state);
 }
@@ -395,13 +402,13 @@ void BM_RidisegnoPerPassate(benchmark::State& state)
 
 void Dimensioni(benchmark::internal::Benchmark* b)
 {
-    b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 } // namespace
 
 BENCHMARK(BM_RidisegnoCompleto)->Apply(Dimensioni);
-BENCHMARK(BM_RidisegnoCompletoInBande)->Apply(Dimensioni)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RidisegnoCompletoInBande)->Apply(Dimensioni);
 BENCHMARK(BM_RidisegnoDopoScrittura)->Apply(Dimensioni);
 BENCHMARK(BM_ZoomPrimoFotogramma)->Apply(Dimensioni);
 BENCHMARK(BM_ZoomFotogrammaNitido)->Apply(Dimensioni);

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -144,6 +145,9 @@ public:
     void DisegnaScenaSubito(QPainter& p, const QSize& dimensione);
     // Waits for the sharp image being painted and keeps it; false when none was.
     bool CompletaResa();
+    // Brings the kept image in step after writes and returns the pixels to
+    // show again (all of them when the image must be painted whole).
+    QRegion PortaVistaAlPasso(const QSize& dimensione, qreal dpr = 1.0);
     // The display list of a database, rebuilt when the database changed.
     std::shared_ptr<ListaVisualizzazione> Lista(const std::shared_ptr<DatabaseGrafico>& db);
     // Called by the view.
@@ -185,6 +189,9 @@ private:
     // The kept image of the drawing and what it shows.
     ScenaDisegno Istantanea(const QSize& dimensione, qreal dpr);
     void Sovrapposizioni(QPainter& p, const QSize& dimensione);
+    QRect ZonaSovrapposizioni(const QTransform& m) const;
+    QRect sovrapposte_; // where the last paint put feedback images and highlights
+    bool ridisegnoInAttesa_ = false;
     void PortaCopiaAlPasso(const ScenaDisegno& s);
     void DipingiInBande(QImage& img, const ScenaDisegno& s, std::function<void()> fine);
     void AvviaResa(ScenaDisegno s);

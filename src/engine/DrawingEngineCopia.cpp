@@ -37,6 +37,18 @@ QByteArray Firma(const StatoVista& sv, const ScenaDisegno& s, bool conFinestra)
     return f;
 }
 
+// The records of a highlighted entity.
+std::vector<uint32_t> RecordEvidenziati(const DatabaseGrafico& db, const QString& id)
+{
+    std::vector<uint32_t> records;
+    db.Indice().PerOgni(("E" + id).toStdString(), [&](uint32_t n) {
+        if (db.Campo(n, db.Tracciato().id) == id)
+            records.push_back(n);
+        return true;
+    });
+    return records;
+}
+
 } // namespace
 
 ScenaDisegno DrawingEngine::Istantanea(const QSize& dimensione, qreal dpr)
@@ -203,9 +215,45 @@ void DrawingEngine::DisegnaScenaSubito(QPainter& p, const QSize& dimensione)
     Sovrapposizioni(p, dimensione);
 }
 
+QRegion DrawingEngine::PortaVistaAlPasso(const QSize& dimensione, qreal dpr)
+{
+    const QRect tutto(QPoint(0, 0), dimensione);
+    const ScenaDisegno s = Istantanea(dimensione, dpr);
+    std::vector<QRect> zone;
+    if (resaInCorso_ || copia_.immagine.isNull() || !s.Ritocchi(copia_.scena, zone))
+        return tutto;
+    PortaCopiaAlPasso(s);
+    QRegion r;
+    for (const QRect& z : zone)
+        r += z;
+    r += sovrapposte_;
+    r += ZonaSovrapposizioni(s.mondoAPixel);
+    return r & tutto;
+}
+
+QRect DrawingEngine::ZonaSovrapposizioni(const QTransform& m) const
+{
+    QRectF zona;
+    auto aggiungi = [&](const ListaVisualizzazione& l) {
+        if (!l.primitive.empty())
+            zona = zona.isNull() ? m.mapRect(l.Ingombro()) : zona | m.mapRect(l.Ingombro());
+    };
+    for (const auto& e : sv_.evidenziati)
+        if (auto db = e.db.lock())
+            aggiungi(*ListaVisualizzazione::DaRecord(*db, RecordEvidenziati(*db, e.id)));
+    for (const auto& im : sv_.immagini)
+        aggiungi(*im.forma);
+    if (zona.isNull())
+        return {};
+    // Pens up to two pixels wide, point marks.
+    const QRectF limite(-16, -16, 1e5, 1e5);
+    return (zona & limite).toAlignedRect().adjusted(-4, -4, 4, 4);
+}
+
 void DrawingEngine::Sovrapposizioni(QPainter& p, const QSize& dimensione)
 {
     const QTransform m = sv_.Trasformazione(dimensione);
+    sovrapposte_ = ZonaSovrapposizioni(m);
     DisegnatoreScena d(p, m, sv_.tavolozza);
 
     // Highlights over the drawing.
@@ -213,13 +261,8 @@ void DrawingEngine::Sovrapposizioni(QPainter& p, const QSize& dimensione)
         auto db = e.db.lock();
         if (!db)
             continue;
-        std::vector<uint32_t> records;
-        db->Indice().PerOgni(("E" + e.id).toStdString(), [&](uint32_t n) {
-            if (db->Campo(n, db->Tracciato().id) == e.id)
-                records.push_back(n);
-            return true;
-        });
-        d.DisegnaTutto(*ListaVisualizzazione::DaRecord(*db, records), kColoreEvidenza, 2);
+        d.DisegnaTutto(*ListaVisualizzazione::DaRecord(*db, RecordEvidenziati(*db, e.id)),
+                       kColoreEvidenza, 2);
     }
     // Feedback images whose record still exists, inverted over everything.
     p.save();

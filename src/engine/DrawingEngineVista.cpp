@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QPolygonF>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -75,8 +76,20 @@ void DrawingEngine::NotaMouse(int evento, int pulsante, int shift, const QPointF
 
 void DrawingEngine::Ridisegna()
 {
-    if (vista_)
-        vista_->update();
+    // Once the program's statements of this turn are done: the parts of the
+    // kept image that changed are painted again, and the view shows only them.
+    if (!vista_ || ridisegnoInAttesa_)
+        return;
+    ridisegnoInAttesa_ = true;
+    QTimer::singleShot(0, this, [this] {
+        ridisegnoInAttesa_ = false;
+        if (!vista_)
+            return;
+        if (vista_->isVisible())
+            vista_->update(PortaVistaAlPasso(vista_->size(), vista_->devicePixelRatioF()));
+        else
+            vista_->update();
+    });
 }
 
 std::shared_ptr<ListaVisualizzazione>

@@ -555,7 +555,7 @@ void ListaVisualizzazione::CostruisciGriglia()
 namespace
 {
 constexpr int kCelleGrande = 64; // a shape over more cells is kept apart
-constexpr int kCelleSporgenza = 4; // and one painted this many cells beyond its box
+constexpr int kCelleSporgenza = 16; // and one painted this many cells beyond its box
 
 double Sporgenza(const Primitiva& p)
 {

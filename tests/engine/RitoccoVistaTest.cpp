@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -268,7 +269,17 @@ TEST_P(RitoccoVista, KeptImageAfterAWriteIsTheWholeRepaint)
     dbc.DbcSelezionaDatabase(Nome("DBCMain"));
     GetParam().esegui(dbc, ids, nascosti, evidenziati);
     dbc.DbcAggiorna();
+    // The view shows again the pixels the engine names: every one that changed.
+    const QRegion mostrare = dbc.PortaVistaAlPasso(kDimensione);
     const QImage dopo = Dipingi(dbc, true);
+    int cambiati = 0, fuori = 0;
+    for (int y = 0; y < prima.height(); ++y)
+        for (int x = 0; x < prima.width(); ++x)
+            if (prima.pixel(x, y) != dopo.pixel(x, y)) {
+                ++cambiati;
+                fuori += mostrare.contains(QPoint(x, y)) ? 0 : 1;
+            }
+    EXPECT_EQ(fuori, 0) << "of " << cambiati << " changed pixels";
     EXPECT_TRUE(Uguali(dopo, DaCapo(dbc, nascosti, evidenziati)));
     EXPECT_TRUE(Uguali(dopo, Dipingi(dbc, false)));
     // The view's own paint shows the same.
