@@ -380,8 +380,8 @@ void BM_RidisegnoPerPassate(benchmark::State& state)
     Banco& b = Prepara(int(state.range(0)));
     DrawingEngine& dbc = b.motore;
     dbc.DbcModoVista(2);
-    dbc.DbcAllegaRiferimento("", cartella->path() + QStringLiteral("/pianta%1.dxf").arg(state.range(0)),
-                             "BK_Vect");
+    dbc.DbcAllegaRiferimento(
+        "", cartella->path() + QStringLiteral("/pianta%1.dxf").arg(state.range(0)), "BK_Vect");
     dbc.DbcSelezionaDatabase(b.db);
     const char* layers[] = {"0", "LOCALE", "MODIFICA", "PILASTRO", "ZONA", "VESTIZIONE"};
     for (const char* l : layers)

@@ -32,8 +32,7 @@ QByteArray Firma(const StatoVista& sv, const ScenaDisegno& s, bool conFinestra)
         for (int layer : passata.dipinti)
             d << qint32(layer);
     }
-    d << s.raster.cacheKey() << sv.pixelAMondo
-      << quint64(s.riferimento ? s.riferimento->serie : 0);
+    d << s.raster.cacheKey() << sv.pixelAMondo << quint64(s.riferimento ? s.riferimento->serie : 0);
     return f;
 }
 
@@ -138,7 +137,8 @@ void DrawingEngine::AvviaResa(ScenaDisegno s)
     resaInCorso_ = true;
     const uint64_t turno = ++turnoResa_;
     DipingiInBande(resa_.immagine, resa_.scena, [this, turno] {
-        QMetaObject::invokeMethod(this, [this, turno] { ResaPronta(turno); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, turno] { ResaPronta(turno); }, Qt::QueuedConnection);
     });
 }
 

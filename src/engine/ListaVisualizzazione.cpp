@@ -433,9 +433,8 @@ void ListaVisualizzazione::Rimpiazza(uint32_t record, int primo, int conta)
                         ++posto[size_t(k)].strato;
         }
         auto& v = s->pezzi;
-        const auto dal = std::partition_point(v.begin(), v.end(), [&](int k) {
-            return primitive[size_t(k)].record < record;
-        });
+        const auto dal = std::partition_point(
+            v.begin(), v.end(), [&](int k) { return primitive[size_t(k)].record < record; });
         auto al = dal;
         while (al != v.end() && primitive[size_t(*al)].record == record &&
                !primitive[size_t(*al)].morto)
@@ -554,7 +553,7 @@ void ListaVisualizzazione::CostruisciGriglia()
 
 namespace
 {
-constexpr int kCelleGrande = 64; // a shape over more cells is kept apart
+constexpr int kCelleGrande = 64;    // a shape over more cells is kept apart
 constexpr int kCelleSporgenza = 16; // and one painted this many cells beyond its box
 
 double Sporgenza(const Primitiva& p)

@@ -27,8 +27,8 @@ struct Primitiva {
     int testo = -1;                    // index into the list's texts
     int font = -1;                     // texts: index into the list's text styles (-1: default)
     int primoVertice = 0, vertici = 0; // polygons: range in the list's vertices
-    QRectF box;      // for searches (texts: an estimate of their size)
-    QRectF ingombro; // holds everything painted for the shape, at any zoom
+    QRectF box;                        // for searches (texts: an estimate of their size)
+    QRectF ingombro;                   // holds everything painted for the shape, at any zoom
 };
 
 } // namespace engine
