@@ -92,60 +92,72 @@ QPen DisegnatoreScena::Penna(const QColor& c, int linea, qreal spessore)
     return pen;
 }
 
+namespace
+{
+bool Mostrato(const std::vector<int>* layers, int layer)
+{
+    return !layers || std::binary_search(layers->begin(), layers->end(), layer);
+}
+} // namespace
+
 void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers)
 {
     if (l.primitive.empty() || !Tocca(visibile_, l.Ingombro()))
         return;
-    auto mostrato = [&](int layer) {
-        return !layers || std::binary_search(layers->begin(), layers->end(), layer);
-    };
     p_.save();
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
     scelti_.clear();
-    if (Parte(visibile_, l.Ingombro()) >= kParteScorsa) {
-        // Much in view: the paint order read straight, what is out of view left.
-        const bool tutto = Contiene(visibile_, l.Ingombro());
-        for (const auto& s : l.strati)
-            if (mostrato(s.layer))
-                for (int i : s.pezzi) {
-                    const Primitiva& pr = l.primitive[size_t(i)];
-                    if (!pr.morto && (tutto || Tocca(visibile_, pr.ingombro)))
-                        scelti_.push_back(i);
-                }
-    } else {
-        // The shapes in view, through the grid: each marks its place in the
-        // paint order, and the marks are read back in that order.
-        const int posti = l.inizioStrato.empty() ? 0 : l.inizioStrato.back();
-        segni_.assign(size_t(posti + 63) / 64, 0);
-        int primo = posti, ultimo = -1;
-        l.DaDipingereIn(visibile_, [&](int i) {
-            const auto& po = l.posto[size_t(i)];
-            const int r = l.inizioStrato[size_t(po.strato)] + po.indice;
-            segni_[size_t(r) >> 6] |= uint64_t(1) << (r & 63);
-            primo = std::min(primo, r);
-            ultimo = std::max(ultimo, r);
-        });
-        for (size_t s = 0; s < l.strati.size() && primo <= ultimo; ++s) {
-            const int da = std::max(l.inizioStrato[s], primo);
-            const int a = std::min(l.inizioStrato[s + 1] - 1, ultimo);
-            if (da > a || !mostrato(l.strati[s].layer))
-                continue;
-            const auto& pezzi = l.strati[s].pezzi;
-            for (int w = da >> 6; w <= a >> 6; ++w) {
-                uint64_t bits = segni_[size_t(w)];
-                while (bits) {
-                    const int r = w * 64 + std::countr_zero(bits);
-                    bits &= bits - 1;
-                    if (r >= da && r <= a)
-                        scelti_.push_back(pezzi[size_t(r - l.inizioStrato[s])]);
-                }
-            }
-        }
-    }
+    if (Parte(visibile_, l.Ingombro()) >= kParteScorsa)
+        ScegliInOrdine(l, layers);
+    else
+        ScegliDallaGriglia(l, layers);
     DisegnaInOrdine(l, scelti_.data(), scelti_.size());
     Svuota();
     p_.restore();
+}
+
+void DisegnatoreScena::ScegliInOrdine(const ListaVisualizzazione& l, const std::vector<int>* layers)
+{
+    // Much in view: the paint order read straight, what is out of view left.
+    const bool tutto = Contiene(visibile_, l.Ingombro());
+    for (const auto& s : l.strati)
+        if (Mostrato(layers, s.layer))
+            for (int i : s.pezzi) {
+                const Primitiva& pr = l.primitive[size_t(i)];
+                if (!pr.morto && (tutto || Tocca(visibile_, pr.ingombro)))
+                    scelti_.push_back(i);
+            }
+}
+
+void DisegnatoreScena::ScegliDallaGriglia(const ListaVisualizzazione& l,
+                                          const std::vector<int>* layers)
+{
+    // Each shape in view marks its place in the paint order; the marks are
+    // read back in that order.
+    const int posti = l.inizioStrato.empty() ? 0 : l.inizioStrato.back();
+    segni_.assign(size_t(posti + 63) / 64, 0);
+    int primo = posti, ultimo = -1;
+    l.DaDipingereIn(visibile_, [&](int i) {
+        const auto& po = l.posto[size_t(i)];
+        const int r = l.inizioStrato[size_t(po.strato)] + po.indice;
+        segni_[size_t(r) >> 6] |= uint64_t(1) << (r & 63);
+        primo = std::min(primo, r);
+        ultimo = std::max(ultimo, r);
+    });
+    for (size_t s = 0; s < l.strati.size() && primo <= ultimo; ++s) {
+        const int da = std::max(l.inizioStrato[s], primo);
+        const int a = std::min(l.inizioStrato[s + 1] - 1, ultimo);
+        if (da > a || !Mostrato(layers, l.strati[s].layer))
+            continue;
+        const auto& pezzi = l.strati[s].pezzi;
+        for (int w = da >> 6; w <= a >> 6; ++w)
+            for (uint64_t bits = segni_[size_t(w)]; bits; bits &= bits - 1) {
+                const int r = w * 64 + std::countr_zero(bits);
+                if (r >= da && r <= a)
+                    scelti_.push_back(pezzi[size_t(r - l.inizioStrato[s])]);
+            }
+    }
 }
 
 void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l, const int* indici,

@@ -35,6 +35,9 @@ public:
     static QPen Penna(const QColor& c, int linea, qreal spessore = 0);
 
 private:
+    // The shapes to paint, in paint order, into scelti_.
+    void ScegliInOrdine(const ListaVisualizzazione& l, const std::vector<int>* layers);
+    void ScegliDallaGriglia(const ListaVisualizzazione& l, const std::vector<int>* layers);
     // The shapes in the order given; consecutive lines of one pen in one call.
     void DisegnaInOrdine(const ListaVisualizzazione& l, const int* indici, size_t quanti);
     void Accoda(const QLineF& linea, int colore, int tipo);

@@ -422,33 +422,40 @@ void ListaVisualizzazione::Rimpiazza(uint32_t record, int primo, int conta)
         tutto_ = Unito(tutto_, p.ingombro);
         MettiInGriglia(j);
         Segna(p.ingombro);
-        // Its layer's places of the record, taken in order; then a new place.
-        auto s = std::lower_bound(strati.begin(), strati.end(), p.layer,
-                                  [](const Strato& a, int layer) { return a.layer < layer; });
-        if (s == strati.end() || s->layer != p.layer) {
-            s = strati.insert(s, Strato{p.layer, {}});
-            for (auto t = s + 1; t != strati.end(); ++t)
-                for (int k : t->pezzi)
-                    if (posto[size_t(k)].strato >= 0)
-                        ++posto[size_t(k)].strato;
-        }
-        auto& v = s->pezzi;
-        const auto dal = std::partition_point(
-            v.begin(), v.end(), [&](int k) { return primitive[size_t(k)].record < record; });
-        auto al = dal;
-        while (al != v.end() && primitive[size_t(*al)].record == record &&
-               !primitive[size_t(*al)].morto)
-            ++al;
-        if (al != v.end() && primitive[size_t(*al)].record == record) {
-            *al = j;
-        } else {
-            al = v.insert(al, j);
-            for (auto k = al + 1; k != v.end(); ++k)
-                ++posto[size_t(*k)].indice;
-        }
-        posto[size_t(j)] = {int(s - strati.begin()), int(al - v.begin())};
+        MettiInOrdine(j);
     }
     ContaStrati();
+}
+
+void ListaVisualizzazione::MettiInOrdine(int j)
+{
+    const Primitiva& p = primitive[size_t(j)];
+    const uint32_t record = p.record;
+    // Its layer's places of the record, taken in order; then a new place.
+    auto s = std::lower_bound(strati.begin(), strati.end(), p.layer,
+                              [](const Strato& a, int layer) { return a.layer < layer; });
+    if (s == strati.end() || s->layer != p.layer) {
+        s = strati.insert(s, Strato{p.layer, {}});
+        for (auto t = s + 1; t != strati.end(); ++t)
+            for (int k : t->pezzi)
+                if (posto[size_t(k)].strato >= 0)
+                    ++posto[size_t(k)].strato;
+    }
+    auto& v = s->pezzi;
+    const auto dal = std::partition_point(
+        v.begin(), v.end(), [&](int k) { return primitive[size_t(k)].record < record; });
+    auto al = dal;
+    while (al != v.end() && primitive[size_t(*al)].record == record &&
+           !primitive[size_t(*al)].morto)
+        ++al;
+    if (al != v.end() && primitive[size_t(*al)].record == record) {
+        *al = j;
+    } else {
+        al = v.insert(al, j);
+        for (auto k = al + 1; k != v.end(); ++k)
+            ++posto[size_t(*k)].indice;
+    }
+    posto[size_t(j)] = {int(s - strati.begin()), int(al - v.begin())};
 }
 
 void ListaVisualizzazione::ContaStrati()

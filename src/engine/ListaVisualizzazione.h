@@ -144,6 +144,8 @@ private:
     void ContaStrati();
     void Segna(const QRectF& zona);
     void Rimpiazza(uint32_t record, int primo, int conta);
+    // The shape takes its layer's next place of its record, or a new place.
+    void MettiInOrdine(int j);
 
     int nx_ = 0, ny_ = 0;
     QPointF grigliaOrigine_;
