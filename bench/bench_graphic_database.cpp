@@ -1,12 +1,15 @@
-// Graphic database store: create, reopen, seek, scan and a deleting walk
-// on 100,000 entity records plus 20,000 polygon vertices.
+// Graphic database store: create, reopen, seek, scan, a deleting walk and
+// a release of 2,000 changed records, on 100,000 entity records plus
+// 20,000 polygon vertices.
 #include "engine/DatabaseGrafico.h"
 #include "engine/DrawingEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <random>
@@ -221,6 +224,73 @@ void BM_CamminoCancellaOgniDecimo(benchmark::State& state)
     }
 }
 
+// The release as it was before journalling, as the floor: the changed
+// records written in place with shapelib, then the index through QSaveFile
+// when keys changed.
+void RilascioSenzaGiornale(const DatabaseGrafico& db, const std::vector<uint32_t>& cambiati,
+                           bool indice)
+{
+    DBFHandle h = DBFOpen(QFile::encodeName(db.FileDbf()).constData(), "rb+");
+    if (!h || DBFGetRecordCount(h) != int(db.NumeroFisico()))
+        std::abort();
+    for (uint32_t n : cambiati)
+        if (!DBFWriteTuple(h, int(n - 1), const_cast<char*>(db.Record(n))))
+            std::abort();
+    DBFClose(h);
+    if (!indice)
+        return;
+    const std::vector<uint32_t> ordine = db.Indice().Ordine();
+    const uint32_t fisici = db.NumeroFisico(), vivi = uint32_t(ordine.size());
+    QSaveFile f(db.FileNdx());
+    if (!f.open(QIODevice::WriteOnly))
+        std::abort();
+    f.write("KVNDX01\n", 8);
+    f.write(reinterpret_cast<const char*>(&fisici), 4);
+    f.write(reinterpret_cast<const char*>(&vivi), 4);
+    f.write(reinterpret_cast<const char*>(ordine.data()), qint64(4ull * vivi));
+    if (!f.commit())
+        std::abort();
+}
+
+// A release of 2,000 changed records spread over the database: their
+// coordinates (range(1) = 1: and the keys of ten of them, so the index is
+// written too); range(0) = 1 is the journalled release, 0 the floor.
+void BM_RilascioCambiati(benchmark::State& state)
+{
+    const bool sicuro = state.range(0) != 0, chiavi = state.range(1) != 0;
+    const int entita = 100000;
+    Prepara(entita);
+    const QString copia = cartella->path() + "/Rilascio";
+    for (const char* e : {".dbf", ".ndx"}) {
+        QFile::remove(copia + e);
+        QFile::copy(Base(entita) + e, copia + e);
+    }
+    auto db = DatabaseGrafico::Apri(copia);
+    std::mt19937 rnd(11);
+    std::vector<uint32_t> cambiati(db->NumeroFisico());
+    for (uint32_t n = 1; n <= db->NumeroFisico(); ++n)
+        cambiati[n - 1] = n;
+    std::shuffle(cambiati.begin(), cambiati.end(), rnd);
+    cambiati.resize(2000);
+    std::sort(cambiati.begin(), cambiati.end());
+    int giro = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++giro;
+        for (uint32_t n : cambiati)
+            db->ImpostaCampo(n, "VX1", QString::number(giro));
+        for (int i = 0; chiavi && i < 10; ++i)
+            db->ImpostaCampo(cambiati[size_t(i) * 100], "ID",
+                             QStringLiteral("K%1_%2").arg(i).arg(giro % 2));
+        state.ResumeTiming();
+        if (sicuro)
+            db->Salva();
+        else
+            RilascioSenzaGiornale(*db, cambiati, chiavi);
+    }
+    state.counters["records"] = double(db->NumeroFisico());
+}
+
 } // namespace
 
 BENCHMARK(BM_CreaERilascia)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -230,6 +300,13 @@ BENCHMARK(BM_SoloShapelibCampi)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CercaChiave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScansioneSezione)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CamminoCancellaOgniDecimo)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RilascioCambiati)
+    ->ArgNames({"journalled", "keys"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,3 +1,33 @@
+# Precompiled headers: the Qt, standard and test headers nearly every file
+# includes are parsed once per target instead of once per file.
+option(CV_PCH "Use precompiled headers" ON)
+set(CV_PCH_HEADERS
+  <algorithm> <functional> <map> <memory> <optional> <set> <string> <vector>
+  <QByteArray> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap> <QObject>
+  <QString> <QStringList> <QVariant>
+  <QColor> <QImage> <QPainter> <QPixmap>
+  <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QLabel>
+  <QLineEdit> <QMenu> <QPushButton> <QWidget>)
+set(CV_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+
+# cv_reuse_pch(target provider flags headers...): one precompiled header made
+# once by a small provider target and reused by every target of its kind
+# (the compile flags must match, hence a provider per kind).
+function(cv_reuse_pch target provider flags)
+  if(NOT TARGET ${provider})
+    set(source ${CMAKE_BINARY_DIR}/${provider}.cpp)
+    file(WRITE ${source} "// Compiled only to make the shared precompiled header.\n")
+    add_library(${provider} OBJECT ${source})
+    target_link_libraries(${provider} PRIVATE Qt6::Widgets)
+    if(provider STREQUAL "cv_pch_test")
+      target_link_libraries(${provider} PRIVATE GTest::gtest GTest::gmock)
+    endif()
+    target_compile_options(${provider} PRIVATE ${flags})
+    target_precompile_headers(${provider} PRIVATE ${ARGN})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${provider})
+endfunction()
+
 # cv_add_library(name SOURCES ... LIBS ...): one static library per source folder.
 function(cv_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -7,6 +37,9 @@ function(cv_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  if(CV_PCH)
+    cv_reuse_pch(${name} cv_pch_library "" ${CV_PCH_HEADERS})
+  endif()
 endfunction()
 
 # cv_add_test(name SOURCES ... LIBS ...): one GoogleTest executable, run
@@ -19,6 +52,13 @@ function(cv_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testsupport GTest::gtest GTest::gmock)
+  # Test code is mostly expanded assertions: optimising it costs more build
+  # time than it saves at run time. The code under test keeps its own flags.
+  set(test_flags $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  target_compile_options(${name} PRIVATE ${test_flags})
+  if(CV_PCH)
+    cv_reuse_pch(${name} cv_pch_test "${test_flags}" ${CV_PCH_HEADERS} ${CV_PCH_TEST_HEADERS})
+  endif()
   target_compile_definitions(${name} PRIVATE
     CV_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     CV_PROGRAM_DIR="${CV_PROGRAM_DIR}")

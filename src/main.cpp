@@ -1,7 +1,9 @@
-#include "app/ConversioneGrafica.h"
 #include "app/Main.h"
+#include "app/ConversioneGrafica.h"
 #include "app/mMain.h"
+#include "pipes/ComandiTubi.h"
 #include "project/FabbricaProgetto.h"
+#include "reports/StampeProgetto.h"
 
 #include <QApplication>
 #include <memory>
@@ -12,6 +14,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kestrel Vane"));
     app::InstallaConversioneGrafica();
     project::InstallaFinestraProgetto();
+    // The design subsystems each project window hands its members to.
+    pipes::InstallaTubi();
+    reports::InstallaStampe();
     std::unique_ptr<app::mMain> principale(app::Main(applicazione.arguments().mid(1)));
     return applicazione.exec();
 }

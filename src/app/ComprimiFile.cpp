@@ -1,5 +1,6 @@
 #include "app/ComprimiFile.h"
 
+#include "app/BloccoProgetto.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/ScritturaProgetto.h"
 #include "app/modGenerale.h"
@@ -55,6 +56,8 @@ bool AggiungiVoci(zip_t* zip, const QString& cartella, const QString& radice)
         const QFileInfo info(percorso);
         if (info.isSymLink() || (!info.isDir() && !info.isFile()))
             continue; // links and special files (pipes, sockets) stay out
+        if (info.fileName() == QLatin1String(NomeFileBlocco))
+            continue; // the lock of the open project
         const QByteArray nome = (radice + '/' + base.relativeFilePath(percorso)).toUtf8();
         if (info.isDir()) {
             if (zip_dir_add(zip, nome.constData(), ZIP_FL_ENC_UTF_8) < 0)

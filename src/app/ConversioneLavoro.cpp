@@ -349,13 +349,15 @@ StatoVersione LeggiStatoVersione(const QString& percorsoDb, QString* versione)
     }
 }
 
-bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb)
+bool VerificaStatoLavoro(const QString& percorsoDb, StatoVersione* risultato)
 {
     StatoVersione stato = StatoVersione::NonValido;
     QString versione;
     if (!ConGestioneErrori(QStringLiteral("Controllo versione lavoro"),
                            [&] { stato = LeggiStatoVersione(percorsoDb, &versione); }))
         return false;
+    if (risultato)
+        *risultato = stato;
 
     const QString file = QDir::toNativeSeparators(percorsoDb);
     switch (stato) {
@@ -399,6 +401,14 @@ bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb)
             QStringLiteral("The file «%1» is read-only: the project cannot be opened.").arg(file)));
         return false;
     }
+    return true;
+}
+
+bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb)
+{
+    StatoVersione stato = StatoVersione::NonValido;
+    if (!VerificaStatoLavoro(percorsoDb, &stato))
+        return false;
     if (stato == StatoVersione::Corrente)
         return true;
 

@@ -24,6 +24,12 @@ namespace app
 // does not know gets a message naming the file and is left untouched.
 bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb);
 
+// The part of the check that asks nothing: a database that cannot be
+// opened (damaged, read-only, empty _Info, unknown version) gets its message
+// and gives false; `stato` gets what was found.
+enum class StatoVersione;
+bool VerificaStatoLavoro(const QString& percorsoDb, StatoVersione* stato = nullptr);
+
 // Backs the folder up and converts its database to the current format in
 // one transaction: it adds the tables and fields that are missing, fills
 // them, and writes the version row last; a conversion that fails leaves

@@ -4,6 +4,7 @@
 #include "app/modGenerale.h"
 #include "db/Database.h"
 #include "db/Errori.h"
+#include "platform/Sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -273,7 +274,8 @@ QString Letterale(const QVariant& v)
 const DefCampo* DefTabella::Campo(const QString& nomeCampo) const
 {
     for (const DefCampo& c : campi)
-        if (c.nome.compare(nomeCampo, Qt::CaseInsensitive) == 0) return &c;
+        if (c.nome.compare(nomeCampo, Qt::CaseInsensitive) == 0)
+            return &c;
     return nullptr;
 }
 
@@ -286,7 +288,8 @@ const QList<DefTabella>& SchemaProgetto()
 const DefTabella& TabellaProgetto(const QString& nome)
 {
     for (const DefTabella& t : SchemaProgetto())
-        if (t.nome.compare(nome, Qt::CaseInsensitive) == 0) return t;
+        if (t.nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return t;
     throw platform::Errore(db::codici::TabellaNonTrovata,
                            QStringLiteral("Tabella sconosciuta: %1").arg(nome));
 }
@@ -320,8 +323,10 @@ QString SqlCampo(const DefCampo& c)
         sql += QStringLiteral("TEXT COLLATE NOCASE");
         break;
     }
-    if (c.richiesto) sql += QStringLiteral(" NOT NULL");
-    if (!c.predefinito.isNull()) sql += QStringLiteral(" DEFAULT ") + Letterale(c.predefinito);
+    if (c.richiesto)
+        sql += QStringLiteral(" NOT NULL");
+    if (!c.predefinito.isNull())
+        sql += QStringLiteral(" DEFAULT ") + Letterale(c.predefinito);
     return sql;
 }
 
@@ -416,8 +421,28 @@ QString AssicuraMaster()
 {
     const QString percorso =
         AggiungiBarra(IMPOSTAZIONI.MASTER) + QString::fromLatin1(NomeFileMaster);
-    if (!EsisteFile(percorso)) CreaMaster(percorso);
-    return percorso;
+    if (EsisteFile(percorso))
+        return percorso;
+    // A program folder that cannot be written (an installed program) gets
+    // its master made again among the user's own data.
+    const QString copiaUtente = platform::CartellaDatiUtente() + QStringLiteral("Master/") +
+                                QString::fromLatin1(NomeFileMaster);
+    if (EsisteFile(copiaUtente))
+        return copiaUtente;
+    try {
+        CreaMaster(percorso);
+        return percorso;
+    } catch (const platform::Errore&) {
+        if (!QDir().mkpath(QFileInfo(copiaUtente).path()))
+            throw;
+        try {
+            CreaMaster(copiaUtente);
+        } catch (const platform::Errore&) {
+        }
+        if (!EsisteFile(copiaUtente))
+            throw;
+        return copiaUtente;
+    }
 }
 
 } // namespace app

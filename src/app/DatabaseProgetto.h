@@ -70,7 +70,9 @@ QList<QPair<QString, QVariant>> ValoriNuovoProgetto();
 void CreaMaster(const QString& percorso);
 
 // The master database of the MASTER setting; a missing or empty one is
-// made again. Returns its path; throws when it cannot be made.
+// made again there, or among the user's data (CartellaDatiUtente) when the
+// MASTER folder cannot be written. Returns its path; throws when it cannot
+// be made.
 QString AssicuraMaster();
 
 } // namespace app

@@ -1,5 +1,7 @@
 #include "app/GestioneErrori.h"
 
+#include "app/modGenerale.h"
+
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
@@ -11,83 +13,141 @@ namespace app
 namespace
 {
 
-const QHash<int, QString>& testiStandard()
+struct TestoStandard {
+    const char* italiano;
+    const char* inglese;
+};
+
+const QHash<int, TestoStandard>& testiStandard()
 {
-    static const QHash<int, QString> testi = {
-        {3, "Return senza GoSub"},
-        {5, "Chiamata di routine o argomento non validi"},
-        {6, "Overflow"},
-        {7, "Memoria esaurita"},
-        {9, "Indice non incluso nell'intervallo"},
-        {10, "Matrice fissa o temporaneamente bloccata"},
-        {11, "Divisione per zero"},
-        {13, "Tipo non corrispondente"},
-        {14, "Spazio per le stringhe esaurito"},
-        {28, "Spazio di stack esaurito"},
-        {35, "Sub o Function non definita"},
-        {48, "Errore durante il caricamento della DLL"},
-        {51, "Errore interno"},
-        {52, "Nome o numero di file non valido"},
-        {53, "Impossibile trovare il file"},
-        {54, "Modalità file non valida"},
-        {55, "File già aperto"},
-        {57, "Errore di I/O della periferica"},
-        {58, "File già esistente"},
-        {61, "Disco pieno"},
-        {62, "Input oltre la fine del file"},
-        {67, "Troppi file"},
-        {68, "Periferica non disponibile"},
-        {70, "Autorizzazione negata"},
-        {71, "Disco non pronto"},
-        {74, "Impossibile rinominare con un'unità differente"},
-        {75, "Errore di accesso al percorso o al file"},
-        {76, "Impossibile trovare il percorso"},
-        {91, "Variabile oggetto o variabile del blocco With non impostata"},
-        {92, "Ciclo For non inizializzato"},
-        {93, "Stringa di criterio non valida"},
-        {94, "Utilizzo non valido di Null"},
-        {326, "Impossibile trovare la risorsa"},
-        {380, "Valore della proprietà non valido"},
-        {381, "Indice della matrice delle proprietà non valido"},
-        {424, "Necessario oggetto"},
-        {438, "Proprietà o metodo non supportati"},
+    static const QHash<int, TestoStandard> testi = {
+        {3, {"Return senza GoSub", "Return without GoSub"}},
+        {5, {"Chiamata di routine o argomento non validi", "Invalid procedure call or argument"}},
+        {6, {"Overflow", "Overflow"}},
+        {7, {"Memoria esaurita", "Out of memory"}},
+        {9, {"Indice non incluso nell'intervallo", "Subscript out of range"}},
+        {10,
+         {"Matrice fissa o temporaneamente bloccata", "This array is fixed or temporarily locked"}},
+        {11, {"Divisione per zero", "Division by zero"}},
+        {13, {"Tipo non corrispondente", "Type mismatch"}},
+        {14, {"Spazio per le stringhe esaurito", "Out of string space"}},
+        {28, {"Spazio di stack esaurito", "Out of stack space"}},
+        {35, {"Sub o Function non definita", "Sub or Function not defined"}},
+        {48, {"Errore durante il caricamento della DLL", "Error in loading DLL"}},
+        {51, {"Errore interno", "Internal error"}},
+        {52, {"Nome o numero di file non valido", "Bad file name or number"}},
+        {53, {"Impossibile trovare il file", "File not found"}},
+        {54, {"Modalità file non valida", "Bad file mode"}},
+        {55, {"File già aperto", "File already open"}},
+        {57, {"Errore di I/O della periferica", "Device I/O error"}},
+        {58, {"File già esistente", "File already exists"}},
+        {61, {"Disco pieno", "Disk full"}},
+        {62, {"Input oltre la fine del file", "Input past end of file"}},
+        {67, {"Troppi file", "Too many files"}},
+        {68, {"Periferica non disponibile", "Device unavailable"}},
+        {70, {"Autorizzazione negata", "Permission denied"}},
+        {71, {"Disco non pronto", "Disk not ready"}},
+        {74,
+         {"Impossibile rinominare con un'unità differente", "Can't rename with different drive"}},
+        {75, {"Errore di accesso al percorso o al file", "Path/File access error"}},
+        {76, {"Impossibile trovare il percorso", "Path not found"}},
+        {91,
+         {"Variabile oggetto o variabile del blocco With non impostata",
+          "Object variable or With block variable not set"}},
+        {92, {"Ciclo For non inizializzato", "For loop not initialized"}},
+        {93, {"Stringa di criterio non valida", "Invalid pattern string"}},
+        {94, {"Utilizzo non valido di Null", "Invalid use of Null"}},
+        {326, {"Impossibile trovare la risorsa", "Resource with identifier not found"}},
+        {380, {"Valore della proprietà non valido", "Invalid property value"}},
+        {381, {"Indice della matrice delle proprietà non valido", "Invalid property array index"}},
+        {424, {"Necessario oggetto", "Object required"}},
+        {438,
+         {"Proprietà o metodo non supportati", "Object doesn't support this property or method"}},
     };
     return testi;
 }
 
+// The box's own texts: Italian for the Italian interface, English for
+// the others until they are translated.
+QString testo(const char* italiano, const char* inglese)
+{
+    return TestoProprio(QString::fromUtf8(italiano), QString::fromUtf8(inglese));
+}
+
 } // namespace
+
+bool HaTestoStandard(int numero)
+{
+    return testiStandard().contains(numero);
+}
 
 QString TestoErroreStandard(int numero, const QString& descrizione)
 {
     const auto it = testiStandard().constFind(numero);
     if (it != testiStandard().constEnd())
-        return *it;
-    return descrizione.isEmpty()
-               ? QStringLiteral("Errore definito dall'applicazione o dall'oggetto")
-               : descrizione;
+        return testo(it->italiano, it->inglese);
+    return descrizione.isEmpty() ? testo("Errore definito dall'applicazione o dall'oggetto",
+                                         "Application-defined or object-defined error")
+                                 : descrizione;
 }
 
 QString TestoMostraErrore(int numero, const QString& etichetta, const QString& descrizione)
 {
-    QString testo = etichetta.isEmpty() ? QStringLiteral("Durante l'esecuzione del programma ")
-                                        : QStringLiteral("Nella routine «") + etichetta.toUpper() +
-                                              QStringLiteral("»\n");
-    testo += QStringLiteral("si è verificato il seguente errore:");
-    testo += QStringLiteral("\n«") + TestoErroreStandard(numero, descrizione) + QStringLiteral("»");
-    return testo;
+    QString t = etichetta.isEmpty()
+                    ? testo("Durante l'esecuzione del programma ", "While the program was running ")
+                    : testo("Nella routine «", "In the routine «") + etichetta.toUpper() +
+                          QStringLiteral("»\n");
+    t += testo("si è verificato il seguente errore:", "the following error occurred:");
+    t += QStringLiteral("\n«") + TestoErroreStandard(numero, descrizione) + QStringLiteral("»");
+    // The cause as the failing step or the system gave it.
+    if (HaTestoStandard(numero) && !descrizione.isEmpty())
+        t += QStringLiteral("\n") + testo("Causa: ", "Cause: ") + descrizione;
+    return t;
+}
+
+QString TitoloMostraErrore(int numero)
+{
+    return testo("Errore n°", "Error no. ") + QString::number(numero);
 }
 
 int MostraErrore(int numero, const QString& etichetta, const QString& descrizione)
 {
     return platform::MsgBox(TestoMostraErrore(numero, etichetta, descrizione),
                             platform::Pulsanti::InterrompiRiprovaIgnora, platform::Icona::Critica,
-                            QStringLiteral("Errore n°") + QString::number(numero), 2);
+                            TitoloMostraErrore(numero), 2);
+}
+
+QString TestoPulsanteLingua(int risposta)
+{
+    switch (risposta) {
+    case platform::rOK:
+        return QStringLiteral("OK");
+    case platform::rAnnulla:
+        return testo("Annulla", "Cancel");
+    case platform::rInterrompi:
+        return testo("&Interrompi", "&Abort");
+    case platform::rRiprova:
+        return testo("&Riprova", "&Retry");
+    case platform::rIgnora:
+        return testo("I&gnora", "&Ignore");
+    case platform::rSi:
+        return testo("&Sì", "&Yes");
+    case platform::rNo:
+        return testo("&No", "&No");
+    default:
+        return QString();
+    }
+}
+
+void InstallaTestiPulsanti()
+{
+    platform::ImpostaTestiPulsanti(&TestoPulsanteLingua);
 }
 
 void ChiudiProgramma()
 {
-    platform::MsgBox(QStringLiteral("Chiusura del programma"), platform::Pulsanti::OK,
-                     platform::Icona::Critica, QStringLiteral("Errore"));
+    platform::MsgBox(testo("Chiusura del programma", "The program is closing"),
+                     platform::Pulsanti::OK, platform::Icona::Critica, testo("Errore", "Error"));
     platform::TerminaProgramma(1);
 }
 

@@ -9,15 +9,24 @@ namespace app
 // Answers of the error box.
 enum RispostaErrore { Interrompi = 3, Riprova = 4, Ignora = 5 };
 
-// The common error box: fixed Italian texts, title "Errore n°<numero>",
+// The common error box: its standard texts in the interface language
+// (Italian, English for the others), title "Errore n°<numero>",
 // Abort/Retry/Ignore with Retry as the default. Returns the answer.
-// The description is shown only for numbers that have no standard text.
+// A number with a standard text shows the description as its cause; one
+// without shows the description in its place.
 int MostraErrore(int numero, const QString& etichetta = QString(),
                  const QString& descrizione = QString());
-// The text of the box, as shown.
+// The text and the title of the box, as shown.
 QString TestoMostraErrore(int numero, const QString& etichetta, const QString& descrizione = {});
-// The standard run-time text for an error number.
+QString TitoloMostraErrore(int numero);
+// The standard run-time text for an error number, in the interface language.
 QString TestoErroreStandard(int numero, const QString& descrizione = {});
+bool HaTestoStandard(int numero);
+
+// The captions of the message-box buttons in the interface language
+// (installed once at start-up; read at each box).
+QString TestoPulsanteLingua(int risposta);
+void InstallaTestiPulsanti();
 
 // "Chiusura del programma", then the program ends at once (nothing saved).
 [[noreturn]] void ChiudiProgramma();

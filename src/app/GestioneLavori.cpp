@@ -1,22 +1,28 @@
 #include "app/GestioneLavori.h"
 
+#include "app/BloccoProgetto.h"
 #include "app/ConversioneLavoro.h"
 #include "app/DatabaseProgetto.h"
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
+#include "app/OperazioniFile.h"
 #include "app/RegistroLavori.h"
+#include "app/ScambioProgetto.h"
 #include "app/TabellaStringhe.h"
 #include "app/mGestioneProgetti.h"
 #include "app/mMain.h"
 #include "app/modGenerale.h"
 #include "platform/Errore.h"
+#include "platform/MessageService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <filesystem>
+#include <unistd.h>
 
 namespace app
 {
@@ -41,8 +47,10 @@ void attiva(QWidget* finestra)
         m->areaMdi()->setActiveSubWindow(sotto);
 }
 
-// Creates, registers, sets up and shows the window of a project folder.
-InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente)
+// Creates, registers, sets up and shows the window of a project folder;
+// the window's registry entry keeps the folder's lock.
+InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente,
+                                  std::unique_ptr<QLockFile>& blocco)
 {
     InterfacciaProgetto* progetto = CreaFinestraProgetto();
     if (!progetto)
@@ -64,9 +72,13 @@ InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente)
         delete finestra;
         throw;
     }
+    AffidaBlocco(indice, std::move(blocco));
     if (mMain* m = FinestraPrincipale()) {
         QMdiSubWindow* sotto = m->areaMdi()->addSubWindow(finestra);
         sotto->setAttribute(Qt::WA_DeleteOnClose);
+        // Its normal size, which a maximised window goes back to when restored.
+        const QSize area = m->areaMdi()->viewport()->size();
+        sotto->resize((area * 3 / 4).expandedTo(DimensioniMinimeProgetto));
         sotto->show();
         m->areaMdi()->setActiveSubWindow(sotto);
     } else {
@@ -76,14 +88,158 @@ InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente)
     return progetto;
 }
 
+void avvisa(const QString& italiano, const QString& inglese)
+{
+    platform::MsgBox(TestoProprio(italiano, inglese), platform::Pulsanti::OK,
+                     platform::Icona::Esclamazione);
+}
+
+// Creates the folder (and its parents); the system's reason on failure.
+void creaCartella(const QString& cartella)
+{
+    std::error_code codice;
+    std::filesystem::create_directories(cartella.toStdString(), codice);
+    if (codice)
+        throw platform::ErroreFile(cartella, codice);
+}
+
+void copiaFile(const QString& origine, const QString& destinazione)
+{
+    std::error_code codice;
+    if (!std::filesystem::exists(origine.toStdString(), codice))
+        throw platform::ErroreFile(origine,
+                                   std::make_error_code(std::errc::no_such_file_or_directory));
+    std::filesystem::copy_file(origine.toStdString(), destinazione.toStdString(),
+                               std::filesystem::copy_options::overwrite_existing, codice);
+    if (codice)
+        throw platform::ErroreFile(destinazione, codice);
+}
+
+// A file the program could not remove or put in place, in the user's language.
+[[noreturn]] void erroreFile(int numero, const QString& file)
+{
+    throw platform::Errore(numero, TestoProprio(QStringLiteral("Impossibile scrivere %1"),
+                                                QStringLiteral("Cannot write %1"))
+                                       .arg(file));
+}
+
+// The longest path the program makes inside a project folder (its hidden
+// working names included), and what it adds to a project's name for the
+// private folder of a save-as beside it ("." + name + ".salva-XXXXXX").
+constexpr qsizetype percorsoInterno = 64;
+constexpr qsizetype aggiuntaAlNome = 14;
+
+// A limit of the file system where a folder would be made (its nearest
+// existing ancestor answers).
+long limite(const QString& cartella, int nome, long predefinito)
+{
+    QString c = cartella;
+    while (!c.isEmpty() && !QFileInfo(c).isDir() && c != QFileInfo(c).path())
+        c = QFileInfo(c).path();
+    const long v = ::pathconf(QFile::encodeName(c).constData(), nome);
+    return v > 0 ? v : predefinito;
+}
+
+// The files of a new project made in a folder that may hold an old one.
+struct FileNuovoProgetto {
+    explicit FileNuovoProgetto(const QString& c)
+        : cartella(c), fileDb(c + '/' + NomeFileProgetto),
+          copia(c + "/." + NomeFileProgetto + ".nuovo"), giornale(fileDb + "-journal"),
+          giornaleVecchio(c + "/." + NomeFileProgetto + "-journal.vecchio")
+    {
+    }
+
+    // The master, copied beside the project database.
+    void CopiaMaster() const
+    {
+        creaCartella(cartella);
+        const QString master = AssicuraMaster();
+        QFile::remove(copia);
+        copiaFile(master, copia);
+    }
+
+    // The copy takes the old database's place in one rename; an old journal
+    // is set aside first (it must never meet the new database).
+    void SostituisciDatabase() const
+    {
+        QFile::remove(giornaleVecchio);
+        if (QFileInfo(giornale).isFile() && !RinominaFile(giornale, giornaleVecchio))
+            erroreFile(platform::codici::PermessoNegato, giornale);
+        if (!SostituisciFile(copia, fileDb)) {
+            if (QFileInfo(giornaleVecchio).isFile())
+                RinominaFile(giornaleVecchio, giornale);
+            erroreFile(platform::codici::AccessoPercorso, fileDb);
+        }
+        QFile(fileDb).setPermissions(QFile(fileDb).permissions() | QFileDevice::WriteOwner);
+    }
+
+    // The old project's other files.
+    void TogliFileVecchi() const
+    {
+        CancellaTutto(cartella, {QString::fromLatin1(NomeFileProgetto)});
+        if (QFileInfo(giornaleVecchio).isFile() && !RimuoviFile(giornaleVecchio))
+            erroreFile(platform::codici::PermessoNegato, giornaleVecchio);
+    }
+
+    QString cartella, fileDb, copia, giornale, giornaleVecchio;
+};
+
 } // namespace
+
+bool ControllaCartellaLavoro(const QString& cartella)
+{
+    const QString nativa = QDir::toNativeSeparators(cartella);
+    if (!QFileInfo(cartella).isDir()) {
+        avvisa(QStringLiteral("La cartella «%1» non esiste: il progetto non è stato aperto.")
+                   .arg(nativa),
+               QStringLiteral("The folder «%1» does not exist: the project has not been opened.")
+                   .arg(nativa));
+        return false;
+    }
+    if (!QFileInfo::exists(AggiungiBarra(cartella) + NomeFileProgetto)) {
+        avvisa(QStringLiteral("La cartella «%1» non contiene un progetto (manca il file «%2»).")
+                   .arg(nativa, QLatin1String(NomeFileProgetto)),
+               QStringLiteral("The folder «%1» holds no project (the file «%2» is missing).")
+                   .arg(nativa, QLatin1String(NomeFileProgetto)));
+        return false;
+    }
+    return true;
+}
+
+bool PuoAprireLavoro(const QString& cartella)
+{
+    const QString f = cartellaPulita(cartella);
+    // An interrupted save-as is mended by the open itself, not judged before.
+    if (ScambioInterrotto(f))
+        return true;
+    return ControllaCartellaLavoro(f) && VerificaStatoLavoro(f + '/' + NomeFileProgetto);
+}
+
+bool NomeProgettoValido(const QString& genitore, const QString& nome)
+{
+    if (!mGestioneProgetti::NomeValido(nome))
+        return false;
+    const QString base = cartellaPulita(genitore);
+    const qsizetype byteNome = QFile::encodeName(nome).size();
+    const qsizetype byteBase = QFile::encodeName(base).size();
+    return byteNome + aggiuntaAlNome <= limite(base, _PC_NAME_MAX, 255) &&
+           byteBase + 1 + byteNome + 1 + percorsoInterno < limite(base, _PC_PATH_MAX, 4096);
+}
+
+bool CartellaNelGenitore(const QString& cartella, const QString& genitore)
+{
+    const QString c = cartellaPulita(cartella);
+    const QString nome = QFileInfo(c).fileName();
+    return !genitore.isEmpty() && mGestioneProgetti::NomeValido(nome) &&
+           QFileInfo(c).absolutePath() == cartellaPulita(genitore);
+}
 
 QStringList FileDelProgetto()
 {
     QStringList file{QString::fromLatin1(NomeFileProgetto),
                      QString::fromLatin1(NomeFileProgetto) + "-journal"};
     for (const char* nome : {"DBCMain", "DBCCalid", "DBCAppoggio", "DBCGrid"})
-        for (const char* estensione : {".dbf", ".ndx"})
+        for (const char* estensione : {".dbf", ".ndx", ".dbf-journal"})
             file << QString::fromLatin1(nome) + estensione;
     return file;
 }
@@ -102,16 +258,21 @@ void ImpostaEsecuzioneGestione(std::function<void(mGestioneProgetti&)> f)
     esecuzione() = std::move(f);
 }
 
-InterfacciaProgetto* ApriLavoro(const QString& cartella)
+InterfacciaProgetto* ApriLavoro(const QString& cartella, std::unique_ptr<QLockFile> blocco)
 {
     const QString f = cartellaPulita(cartella);
     if (QWidget* aperta = FinestraDelLavoro(f)) {
         attiva(aperta);
         return dynamic_cast<InterfacciaProgetto*>(aperta);
     }
-    if (!ControllaVersioneLavoro(f, f + '/' + NomeFileProgetto))
+    if (!blocco && !BloccaProgetto(f, blocco))
         return nullptr;
-    return creaFinestra(f, true);
+    if (RiprendiScambioInterrotto(f) == Ripresa::NonRiuscita)
+        return nullptr;
+    // Once an interrupted save-as is mended: the folder, then its database.
+    if (!ControllaCartellaLavoro(f) || !ControllaVersioneLavoro(f, f + '/' + NomeFileProgetto))
+        return nullptr;
+    return creaFinestra(f, true, blocco);
 }
 
 void ApriLavoro2()
@@ -129,17 +290,21 @@ void ApriLavoro2()
         attiva(aperta);
         return;
     }
+    // An open that is going to fail (damaged, missing, held by another copy
+    // of the program) leaves the open projects alone.
+    std::unique_ptr<QLockFile> blocco;
+    if (!PuoAprireLavoro(cartella) || !BloccaProgetto(cartellaPulita(cartella), blocco))
+        return;
     ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
-    ConGestioneErrori(etichetta, [&] { ApriLavoro(cartella); });
+    ConGestioneErrori(etichetta, [&] { ApriLavoro(cartella, std::move(blocco)); });
 }
 
-void CancellaTutto(const QString& cartella)
+void CancellaTutto(const QString& cartella, const QStringList& tranne)
 {
     for (const QString& nome : FileDelProgetto()) {
         const QString file = AggiungiBarra(cartella) + nome;
-        if (QFileInfo(file).isFile() && !QFile::remove(file))
-            throw platform::Errore(platform::codici::PermessoNegato,
-                                   QStringLiteral("Impossibile cancellare ") + file);
+        if (!tranne.contains(nome) && QFileInfo(file).isFile() && !RimuoviFile(file))
+            erroreFile(platform::codici::PermessoNegato, file);
     }
 }
 
@@ -153,36 +318,33 @@ void NuovoLavoro2()
     if (!MostraGestioneProgetti(dialogo))
         return;
     const QString cartella = cartellaPulita(dialogo.FilePath);
-    const QString fileDb = cartella + '/' + NomeFileProgetto;
-    const QString copia = cartella + "/." + NomeFileProgetto + ".nuovo";
-
-    ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
-    // The master is copied beside the old project before anything of that
-    // project is removed: a missing master leaves the old project whole.
-    const bool copiato = ConGestioneErrori(etichetta, [&] {
-        if (!QDir().mkpath(cartella))
-            throw platform::Errore(platform::codici::PercorsoNonTrovato,
-                                   QStringLiteral("Impossibile creare la cartella ") + cartella);
-        const QString master = AssicuraMaster();
-        QFile::remove(copia);
-        if (!QFile::copy(master, copia))
-            throw platform::Errore(platform::codici::FileNonTrovato,
-                                   QStringLiteral("Impossibile copiare ") + master);
-    });
-    if (!copiato)
-        return;
-    const bool pronto = ConGestioneErrori(etichetta, [&] {
-        CancellaTutto(cartella);
-        if (!QFile::rename(copia, fileDb))
-            throw platform::Errore(platform::codici::AccessoPercorso,
-                                   QStringLiteral("Impossibile creare ") + fileDb);
-        QFile(fileDb).setPermissions(QFile(fileDb).permissions() | QFileDevice::WriteOwner);
-    });
-    if (!pronto) {
-        QFile::remove(copia);
+    if (!CartellaNelGenitore(cartella, dialogo.CartellaGenitore()) ||
+        !NomeProgettoValido(dialogo.CartellaGenitore(), QFileInfo(cartella).fileName())) {
+        platform::MsgBox(CaricaTesto(133), platform::Pulsanti::OK, platform::Icona::Esclamazione);
         return;
     }
-    ConGestioneErrori(etichetta, [&] { creaFinestra(cartella, false); });
+    const FileNuovoProgetto f(cartella);
+
+    // The folder is made and the master copied beside the old project
+    // before anything is closed or removed: a new project that cannot be
+    // made leaves the open projects and the old project whole.
+    if (!ConGestioneErrori(etichetta, [&] { f.CopiaMaster(); }))
+        return;
+    ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
+    std::unique_ptr<QLockFile> blocco;
+    if (!BloccaProgetto(cartella, blocco) ||
+        RiprendiScambioInterrotto(cartella) == Ripresa::NonRiuscita) {
+        QFile::remove(f.copia);
+        return;
+    }
+    // Only once the new database is in place do the old project's other
+    // files go, whatever the answer to a failure.
+    if (!ConGestioneErrori(etichetta, [&] { f.SostituisciDatabase(); })) {
+        QFile::remove(f.copia);
+        return;
+    }
+    ConGestioneErrori(etichetta, [&] { f.TogliFileVecchi(); });
+    ConGestioneErrori(etichetta, [&] { creaFinestra(cartella, false, blocco); });
 }
 
 } // namespace app

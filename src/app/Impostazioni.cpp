@@ -16,6 +16,7 @@ constexpr const char* PERCORSI = "PERCORSI";
 constexpr const char* OPZIONI = "OPZIONI";
 constexpr const char* RECENTI = "RECENTI";
 constexpr const char* GENERALI = "GENERALI";
+constexpr const char* FINESTRA = "FINESTRA";
 
 bool comeBooleano(const QString& testo)
 {
@@ -72,6 +73,11 @@ QString PercorsoINI()
     return platform::CartellaConfigurazione() + NomeFileINI;
 }
 
+QString CartellaLavoriPredefinita()
+{
+    return platform::CartellaDocumenti() + QStringLiteral("Kestrel Vane/");
+}
+
 bool LinguaValida(int lingua)
 {
     return lingua >= 0 && lingua <= 9000 && lingua % 1000 == 0;
@@ -99,10 +105,13 @@ void LeggiINI()
     ConGestioneErrori(etichetta, [&] {
         s.ARCHIVIOUT = leggi(PERCORSI, "ARCHIVIOUT", prog + "archivi/ArchCalidorane.dat");
     });
-    ConGestioneErrori(etichetta, [&] { s.LAVORI = leggi(PERCORSI, "LAVORI", prog + "lavori/"); });
+    ConGestioneErrori(etichetta,
+                      [&] { s.LAVORI = leggi(PERCORSI, "LAVORI", CartellaLavoriPredefinita()); });
     ConGestioneErrori(etichetta, [&] { s.HELP = leggi(PERCORSI, "HELP", prog + "help/"); });
     ConGestioneErrori(etichetta, [&] { s.MASTER = leggi(PERCORSI, "MASTER", prog + "Master/"); });
     ConGestioneErrori(etichetta, [&] { s.TIPO = leggi(OPZIONI, "TIPO", "0"); });
+    // A Boolean global is empty (False) at start-up until its key is read.
+    s.AUTOOPENWORD = false;
     ConGestioneErrori(
         etichetta, [&] { s.AUTOOPENWORD = comeBooleano(leggi(OPZIONI, "AUTOOPENWORD", "True")); });
     ConGestioneErrori(etichetta, [&] { s.LINGUA = comeLingua(leggi(OPZIONI, "LINGUA", "0")); });
@@ -117,12 +126,17 @@ void LeggiINI()
     }
     ConGestioneErrori(etichetta, [&] { s.PROG1 = leggi(GENERALI, "PROG1", ""); });
     ConGestioneErrori(etichetta, [&] { s.PROG2 = leggi(GENERALI, "PROG2", ""); });
+    s.GEOMETRIA = leggi(FINESTRA, "GEOMETRIA", "");
+    s.STATOFINESTRA = leggi(FINESTRA, "STATO", "");
 }
 
 bool ScriviINI()
 {
     platform::IniFile ini(PercorsoINI());
-    ini.Carica(); // keep what the program does not know (TIPO among it)
+    // Keep what the program does not know (TIPO among it): a file that
+    // cannot be read is never written over.
+    if (!ini.Carica())
+        return false;
     const auto& s = IMPOSTAZIONI;
     ini.Scrivi(PERCORSI, "INSTALLAZIONE", s.INSTALLAZIONE);
     ini.Scrivi(PERCORSI, "ARCHIVIOTH", s.ARCHIVIOTH);
@@ -138,6 +152,10 @@ bool ScriviINI()
     ini.Scrivi(RECENTI, "RECENTE4", s.RECENTE4);
     ini.Scrivi(GENERALI, "PROG1", s.PROG1);
     ini.Scrivi(GENERALI, "PROG2", s.PROG2);
+    if (!s.GEOMETRIA.isEmpty())
+        ini.Scrivi(FINESTRA, "GEOMETRIA", s.GEOMETRIA);
+    if (!s.STATOFINESTRA.isEmpty())
+        ini.Scrivi(FINESTRA, "STATO", s.STATOFINESTRA);
     return ini.Salva();
 }
 

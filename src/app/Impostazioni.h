@@ -19,6 +19,8 @@ struct Impostazioni {
     int LINGUA = 0; // language offset: 0, 1000, ... 9000
     QString RECENTE1, RECENTE2, RECENTE3, RECENTE4;
     QString PROG1, PROG2;
+    // The main window's geometry and state as Qt saves them (base64).
+    QString GEOMETRIA, STATOFINESTRA;
 
     QString& Recente(int i); // 0..3 -> RECENTE1..RECENTE4
 };
@@ -30,13 +32,18 @@ inline Impostazioni IMPOSTAZIONI;
 inline constexpr const char* NomeFileINI = "Calidorane20.INI";
 QString PercorsoINI();
 
+// The default projects folder: the user's data, under the home, never
+// beside the program (a rebuilt program folder would take them with it).
+QString CartellaLavoriPredefinita();
+
 // True for 0, 1000, ... 9000.
 bool LinguaValida(int lingua);
 
 // Fills the globals from the settings file; defaults for missing keys.
 void LeggiINI();
 // Writes the globals back (all but TIPO). Returns false when the file
-// cannot be written (the changes are then lost, as before).
+// cannot be written, or exists but cannot be read (it is then left as it
+// was, and the changes are lost, as before).
 bool ScriviINI();
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/GestioneErrori.h"
 #include "app/mLogo.h"
 #include "app/mMain.h"
 #include "platform/Sistema.h"
@@ -11,6 +12,7 @@ namespace app
 
 mMain* Main(const QStringList& argomenti, int attesaLogo)
 {
+    InstallaTestiPulsanti(); // also for a box while the settings are read
     {
         mLogo logo;
         if (const QScreen* schermo = logo.screen())

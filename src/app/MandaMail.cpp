@@ -5,11 +5,14 @@
 #include "app/InterfacciaProgetto.h"
 #include "app/modGenerale.h"
 #include "platform/MessageService.h"
+#include "platform/Sistema.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -30,6 +33,69 @@ QStringList& archivi()
     return a;
 }
 
+void avvisa(const QString& italiano, const QString& inglese)
+{
+    platform::MsgBox(TestoProprio(italiano, inglese), platform::Pulsanti::OK,
+                     platform::Icona::Esclamazione);
+}
+
+std::function<QString(const QString&)>& sceltaArchivio()
+{
+    static std::function<QString(const QString&)> f;
+    return f;
+}
+
+QString chiediDoveSalvare(const QString& proposto)
+{
+    if (sceltaArchivio())
+        return sceltaArchivio()(proposto);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(),
+                                        TestoProprio(QStringLiteral("Salva archivio del progetto"),
+                                                     QStringLiteral("Save the project archive")),
+                                        proposto, QStringLiteral("Zip (*.zip)"));
+}
+
+// Copies the archive; the target is replaced only by a complete copy.
+QString copiaArchivio(const QString& archivio, const QString& destinazione)
+{
+    const QString parziale = destinazione + QStringLiteral(".part");
+    QFile::remove(parziale);
+    QFile origine(archivio);
+    if (!origine.copy(parziale))
+        return origine.errorString();
+    QFile::remove(destinazione);
+    QFile copia(parziale);
+    if (!copia.rename(destinazione)) {
+        const QString motivo = copia.errorString();
+        QFile::remove(parziale);
+        return motivo;
+    }
+    return QString();
+}
+
+// No mail program took the archive: the user may keep it where they like.
+void offriSalvataggio(const QString& archivio, const QString& motivoIt, const QString& motivoEn)
+{
+    const QString nome = QFileInfo(archivio).fileName();
+    const int risposta = platform::MsgBox(
+        TestoProprio(motivoIt + QStringLiteral("\nSalvare l'archivio «%1» in una cartella a "
+                                               "scelta, per allegarlo a mano a un messaggio?")
+                                    .arg(nome),
+                     motivoEn + QStringLiteral("\nSave the archive «%1» in a folder of your "
+                                               "choice, to attach it to a message by hand?")
+                                    .arg(nome)),
+        platform::Pulsanti::SiNo, platform::Icona::Esclamazione);
+    if (risposta != platform::rSi)
+        return;
+    const QString destinazione = chiediDoveSalvare(platform::CartellaDocumenti() + nome);
+    if (destinazione.isEmpty())
+        return;
+    if (const QString motivo = copiaArchivio(archivio, destinazione); !motivo.isEmpty())
+        avvisa(
+            QStringLiteral("Impossibile salvare l'archivio in «%1»: %2").arg(destinazione, motivo),
+            QStringLiteral("The archive could not be saved in «%1»: %2").arg(destinazione, motivo));
+}
+
 bool xdgEmail(const MessaggioMail& m)
 {
     QStringList argomenti{QStringLiteral("--utf8"),
@@ -42,7 +108,8 @@ bool xdgEmail(const MessaggioMail& m)
     if (!m.destinatario.isEmpty())
         argomenti << m.destinatario;
     const QString programma = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    return !programma.isEmpty() && QProcess::startDetached(programma, argomenti);
+    // xdg-email ends with a non-zero code when no mail program takes it.
+    return !programma.isEmpty() && platform::AvviaConsegna(programma, argomenti) == 0;
 }
 
 void ricordaArchivio(const QString& archivio)
@@ -56,13 +123,12 @@ void ricordaArchivio(const QString& archivio)
     archivi() << archivio;
 }
 
-void avvisa(const QString& italiano, const QString& inglese)
-{
-    platform::MsgBox(TestoProprio(italiano, inglese), platform::Pulsanti::OK,
-                     platform::Icona::Esclamazione);
-}
-
 } // namespace
+
+void ImpostaSceltaArchivio(std::function<QString(const QString&)> scelta)
+{
+    sceltaArchivio() = std::move(scelta);
+}
 
 void ImpostaComposizioneMail(ComposizioneMail c)
 {
@@ -76,13 +142,6 @@ bool EMailDisponibile()
 
 bool MandaMail(InterfacciaProgetto& progetto)
 {
-    if (!EMailDisponibile()) {
-        avvisa(QStringLiteral("Nessun programma di posta elettronica disponibile: installare "
-                              "xdg-utils e configurare un programma di posta."),
-               QStringLiteral("No e-mail program is available: install xdg-utils and set up a "
-                              "mail program."));
-        return false;
-    }
     QString archivio;
     IgnoraErrori([&] { archivio = ComprimiFile(progetto, progetto.Finestra()); });
     if (archivio.isEmpty()) {
@@ -95,13 +154,25 @@ bool MandaMail(InterfacciaProgetto& progetto)
     const MessaggioMail messaggio{QString(), QStringLiteral("Progetto calidorane"),
                                   QStringLiteral("Invio progetto calidorane: ") + didascalia,
                                   archivio};
+    if (!EMailDisponibile()) {
+        offriSalvataggio(archivio,
+                         QStringLiteral("Nessun programma di posta elettronica disponibile "
+                                        "(installare xdg-utils e configurare un programma di "
+                                        "posta)."),
+                         QStringLiteral("No e-mail program is available (install xdg-utils and "
+                                        "set up a mail program)."));
+        EliminaArchivio(archivio);
+        return false;
+    }
     bool consegnato = false;
     IgnoraErrori(
         [&] { consegnato = composizione() ? composizione()(messaggio) : xdgEmail(messaggio); });
     if (!consegnato) {
+        offriSalvataggio(archivio,
+                         QStringLiteral("Nessun programma di posta elettronica ha preso il "
+                                        "progetto."),
+                         QStringLiteral("No e-mail program took the project."));
         EliminaArchivio(archivio);
-        avvisa(QStringLiteral("Impossibile avviare il programma di posta elettronica."),
-               QStringLiteral("The e-mail program could not be started."));
         return false;
     }
     ricordaArchivio(archivio);

@@ -23,6 +23,10 @@ struct MessaggioMail {
 using ComposizioneMail = std::function<bool(const MessaggioMail&)>;
 void ImpostaComposizioneMail(ComposizioneMail composizione);
 
+// Where the user keeps an archive no mail program took: the save dialog
+// (given the proposed path; "" = cancelled). Tests install their own.
+void ImpostaSceltaArchivio(std::function<QString(const QString&)> scelta);
+
 // True when a mail composer can be reached (the project window hides its
 // send command otherwise).
 bool EMailDisponibile();
@@ -31,9 +35,10 @@ bool EMailDisponibile();
 // hands the archive to the mail composer with the subject "Progetto
 // calidorane" and the body "Invio progetto calidorane: <caption>". The
 // composer reads the archive after this returns, so the archive is
-// deleted when the program ends (at once when the hand-off failed). A
-// missing composer or an archive that could not be made is told to the
-// user. Returns true when the message was handed over.
+// deleted when the program ends. When no composer takes it the user is
+// told and may save the archive where they choose; the temporary one then
+// goes at once. An archive that could not be made is told too. Returns
+// true when the message was handed over.
 bool MandaMail(InterfacciaProgetto& progetto);
 
 // Archives waiting for the end of the program.

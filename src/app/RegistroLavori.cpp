@@ -22,6 +22,29 @@ QString percorsoCanonico(const QString& percorso)
     return QDir::cleanPath(canonico.isEmpty() ? info.absoluteFilePath() : canonico);
 }
 
+// The lock of a project folder, owned by its window: it goes with the
+// window, or earlier when the window's entry is freed.
+class BloccoFinestra : public QObject
+{
+public:
+    BloccoFinestra(QWidget* finestra, std::unique_ptr<QLockFile> blocco)
+        : QObject(finestra), blocco_(std::move(blocco))
+    {
+        setObjectName(nome);
+    }
+    static constexpr const char* nome = "bloccoProgetto";
+
+private:
+    std::unique_ptr<QLockFile> blocco_;
+};
+
+void liberaBlocco(QWidget* finestra)
+{
+    if (finestra)
+        delete finestra->findChild<QObject*>(QLatin1String(BloccoFinestra::nome),
+                                             Qt::FindDirectChildrenOnly);
+}
+
 bool vivo(size_t i)
 {
     return i < StatoLavori.size() && !StatoLavori[i].Libero && LavoriAperti[i];
@@ -59,8 +82,15 @@ void LiberaLavoro(int indice)
 {
     if (indice >= 1 && size_t(indice) < StatoLavori.size()) {
         StatoLavori[indice].Libero = true;
+        liberaBlocco(LavoriAperti[indice]);
         LavoriAperti[indice] = nullptr;
     }
+}
+
+void AffidaBlocco(int indice, std::unique_ptr<QLockFile> blocco)
+{
+    if (indice >= 1 && size_t(indice) < LavoriAperti.size() && LavoriAperti[indice] && blocco)
+        new BloccoFinestra(LavoriAperti[indice], std::move(blocco));
 }
 
 InterfacciaProgetto* Lavoro(int indice)
@@ -96,6 +126,9 @@ void AbilitaComandiLavoro(bool mostra)
     for (const char* nome : {"mnChiudi", "mnRigaCh", "mnSalva", "mnSalvaNome", "mnStampa"})
         if (QAction* a = m->azione(nome))
             a->setVisible(mostra);
+    // The toolbar's Save stays in its place but has nothing to save.
+    if (QAction* salva = m->azione("salva"))
+        salva->setEnabled(mostra);
 }
 
 bool CiSonoLavoriAperti()
@@ -104,10 +137,12 @@ bool CiSonoLavoriAperti()
     for (size_t i = 1; i < StatoLavori.size(); ++i) {
         if (!LavoriAperti[i]) // a window that is gone cannot keep its entry
             StatoLavori[i].Libero = true;
-        if (StatoLavori[i].Libero)
+        if (StatoLavori[i].Libero) {
+            liberaBlocco(LavoriAperti[i]);
             LavoriAperti[i] = nullptr;
-        else
+        } else {
             aperti = true;
+        }
     }
     return aperti;
 }
@@ -120,8 +155,10 @@ void ChiudiTuttiLavori()
         IgnoraErrori([&] {
             if (!LavoriAperti[i])
                 StatoLavori[i].Libero = true;
-            if (StatoLavori[i].Libero)
+            if (StatoLavori[i].Libero) {
+                liberaBlocco(LavoriAperti[i]);
                 LavoriAperti[i] = nullptr;
+            }
         });
     }
 }

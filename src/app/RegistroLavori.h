@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QLockFile>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 namespace app
@@ -27,8 +29,11 @@ void CreaRegistro();
 int TrovaIndiceLibero();
 // Puts a project window into a taken entry.
 void RegistraLavoro(int indice, QWidget* finestra);
-// Frees an entry (the project window's unload).
+// Frees an entry (the project window's unload), releasing its lock.
 void LiberaLavoro(int indice);
+// Hands the lock of the entry's project folder to the registry, which
+// releases it when the entry is freed.
+void AffidaBlocco(int indice, std::unique_ptr<QLockFile> blocco);
 // The project window of a live entry, or nullptr.
 InterfacciaProgetto* Lavoro(int indice);
 // True when a live entry's folder is the given folder (compared as

@@ -1,11 +1,13 @@
 #include "app/SalvaLavoro.h"
 
+#include "app/BloccoProgetto.h"
 #include "app/DatabaseProgetto.h"
 #include "app/GestioneErrori.h"
 #include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/RegistroLavori.h"
+#include "app/ScambioProgetto.h"
 #include "app/ScritturaProgetto.h"
 #include "app/TabellaStringhe.h"
 #include "app/mGestioneProgetti.h"
@@ -78,20 +80,24 @@ void copiaFile(const QString& origine, const QString& destinazione)
     QFile sorgente(origine);
     if (!sorgente.open(QIODevice::ReadOnly))
         errore(platform::codici::FileNonTrovato,
-               QStringLiteral("Impossibile leggere %1: %2").arg(origine, sorgente.errorString()));
+               TestoProprio(QStringLiteral("Impossibile leggere %1: %2"),
+                            QStringLiteral("Cannot read %1: %2"))
+                   .arg(origine, sorgente.errorString()));
     QSaveFile copia(destinazione);
     if (!copia.open(QIODevice::WriteOnly))
-        errore(
-            platform::codici::PermessoNegato,
-            QStringLiteral("Impossibile scrivere %1: %2").arg(destinazione, copia.errorString()));
+        errore(platform::codici::PermessoNegato,
+               TestoProprio(QStringLiteral("Impossibile scrivere %1: %2"),
+                            QStringLiteral("Cannot write %1: %2"))
+                   .arg(destinazione, copia.errorString()));
     QByteArray blocco;
     while (!(blocco = sorgente.read(1 << 20)).isEmpty())
         if (copia.write(blocco) != blocco.size())
             break;
     if (sorgente.error() != QFileDevice::NoError || !copia.commit())
-        errore(
-            platform::codici::PermessoNegato,
-            QStringLiteral("Impossibile scrivere %1: %2").arg(destinazione, copia.errorString()));
+        errore(platform::codici::PermessoNegato,
+               TestoProprio(QStringLiteral("Impossibile scrivere %1: %2"),
+                            QStringLiteral("Cannot write %1: %2"))
+                   .arg(destinazione, copia.errorString()));
 }
 
 void salva(InterfacciaProgetto& progetto)
@@ -115,70 +121,6 @@ QStringList fileDaCopiare()
             file << nome;
     return file;
 }
-
-// Moves the named files from one folder into another, stopping at the first
-// that cannot be moved; returns the names moved.
-QStringList sposta(const QString& da, const QString& a, const QStringList& nomi)
-{
-    QStringList spostati;
-    for (const QString& nome : nomi) {
-        if (!QFile::rename(QDir(da).filePath(nome), QDir(a).filePath(nome)))
-            break;
-        spostati << nome;
-    }
-    return spostati;
-}
-
-// The files of a project already in the target folder. They are moved into
-// a hidden folder inside it while the copy goes in, and removed only once
-// the copy is complete; when the copy fails they are put back.
-class ProgettoMessoDaParte
-{
-public:
-    explicit ProgettoMessoDaParte(const QString& cartella) : cartella_(cartella) {}
-
-    void MettiDaParte()
-    {
-        QStringList nomi;
-        for (const QString& nome : FileDelProgetto())
-            if (QFileInfo(QDir(cartella_).filePath(nome)).isFile())
-                nomi << nome;
-        if (nomi.isEmpty())
-            return;
-        riparo_ = std::make_unique<QTemporaryDir>(
-            QDir(cartella_).filePath(QStringLiteral(".salva-vecchio-XXXXXX")));
-        if (!riparo_->isValid())
-            errore(platform::codici::PermessoNegato,
-                   QStringLiteral("Impossibile scrivere in %1").arg(cartella_));
-        spostati_ = sposta(cartella_, riparo_->path(), nomi);
-        if (spostati_.size() != nomi.size())
-            errore(platform::codici::PermessoNegato,
-                   QStringLiteral("Impossibile spostare %1")
-                       .arg(QDir(cartella_).filePath(nomi.at(spostati_.size()))));
-    }
-
-    // Puts the files back; false when some could not be, in which case they
-    // stay in the hidden folder (its path in `riparo`).
-    bool Rimetti(QString& riparo)
-    {
-        if (!riparo_)
-            return true;
-        const QStringList rimessi = sposta(riparo_->path(), cartella_, spostati_);
-        if (rimessi.size() == spostati_.size())
-            return true;
-        riparo_->setAutoRemove(false);
-        riparo = riparo_->path();
-        return false;
-    }
-
-    // The copy is complete: the old files go.
-    void Elimina() { riparo_.reset(); }
-
-private:
-    QString cartella_;
-    std::unique_ptr<QTemporaryDir> riparo_;
-    QStringList spostati_;
-};
 
 void avvisaFallimento(const QString& cartella, const QString& motivo)
 {
@@ -223,6 +165,11 @@ void SalvaLavoro(bool conNome)
         platform::MsgBox(lavoroAperto, platform::Pulsanti::OK, platform::Icona::Esclamazione);
         return;
     }
+    // Nor is one of a project another copy of the program has open.
+    std::unique_ptr<QLockFile> blocco;
+    if (!proprio && FileDelProgetto().contains(QFileInfo(scelto).fileName()) &&
+        !BloccaProgetto(QFileInfo(scelto).absolutePath(), blocco))
+        return;
     salva(*progetto);
     // The project's own database is already saved in place.
     if (!proprio)
@@ -255,6 +202,10 @@ InterfacciaProgetto* SalvaConNomeCartella(InterfacciaProgetto& progetto)
     dialogo.AperturaProgetto = false;
     if (!MostraGestioneProgetti(dialogo))
         return nullptr;
+    if (!CartellaNelGenitore(dialogo.FilePath, dialogo.CartellaGenitore())) {
+        platform::MsgBox(CaricaTesto(133), platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        return nullptr;
+    }
     return CopiaFileLavoro(progetto, dialogo.FilePath);
 }
 
@@ -267,6 +218,21 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
         platform::MsgBox(lavoroAperto, platform::Pulsanti::OK, platform::Icona::Esclamazione);
         return nullptr;
     }
+    const QString genitore = QFileInfo(nuova).absolutePath();
+    if (!NomeProgettoValido(genitore, QFileInfo(nuova).fileName())) {
+        platform::MsgBox(CaricaTesto(133), platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        return nullptr;
+    }
+    // A project there that another copy of the program has open is never
+    // replaced; one left half-replaced by an interrupted save-as is mended
+    // first.
+    std::unique_ptr<QLockFile> blocco;
+    if (QFileInfo(nuova).isDir()) {
+        if (!BloccaProgetto(nuova, blocco))
+            return nullptr;
+        if (RiprendiScambioInterrotto(nuova) == Ripresa::NonRiuscita)
+            return nullptr;
+    }
     const QStringList file = fileDaCopiare();
     const QString nomeDb = QString::fromLatin1(NomeFileProgetto);
 
@@ -275,20 +241,25 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
     std::unique_ptr<QTemporaryDir> appoggio;
     try {
         ScriviModificheProgetto(progetto);
-        const QString genitore = QFileInfo(nuova).absolutePath();
         if (!QDir().mkpath(genitore))
             errore(platform::codici::PercorsoNonTrovato,
-                   QStringLiteral("Impossibile creare la cartella %1").arg(genitore));
+                   TestoProprio(QStringLiteral("Impossibile creare la cartella %1"),
+                                QStringLiteral("Cannot create the folder %1"))
+                       .arg(genitore));
         appoggio = std::make_unique<QTemporaryDir>(
             QDir(genitore).filePath("." + QFileInfo(nuova).fileName() + ".salva-XXXXXX"));
         if (!appoggio->isValid())
             errore(platform::codici::PermessoNegato,
-                   QStringLiteral("Impossibile scrivere in %1").arg(genitore));
+                   TestoProprio(QStringLiteral("Impossibile scrivere in %1"),
+                                QStringLiteral("Cannot write in %1"))
+                       .arg(genitore));
         for (const QString& nome : file) {
             const QString origine = QDir(vecchia).filePath(nome);
             if (!QFileInfo(origine).isFile())
                 errore(platform::codici::FileNonTrovato,
-                       QStringLiteral("Il file %1 del progetto manca.").arg(origine));
+                       TestoProprio(QStringLiteral("Il file %1 del progetto manca."),
+                                    QStringLiteral("The project file %1 is missing."))
+                           .arg(origine));
             copiaFile(origine, QDir(appoggio->path()).filePath(nome));
         }
     } catch (const std::exception& e) {
@@ -301,49 +272,36 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
     ScaricaFinestra(progetto.Finestra());
     if (FinestraDelLavoro(vecchia))
         return nullptr;
-    const auto riapri = [&](const QString& motivo) -> InterfacciaProgetto* {
-        avvisaFallimento(nuova, motivo);
-        ConGestioneErrori(etichettaSalva, [&] { ApriLavoro(vecchia); });
-        return nullptr;
-    };
 
-    // 3. What the closing wrote, then the copy into the target. A project
-    //    already there is set aside first and comes back if the copy fails.
-    ProgettoMessoDaParte precedente(nuova);
-    QStringList inseriti;
+    // 3. What the closing wrote, then the swap into the target.
     try {
         SalvaDatabaseGraficiAperti(vecchia);
         copiaFile(QDir(vecchia).filePath(nomeDb), QDir(appoggio->path()).filePath(nomeDb));
-        if (QFileInfo(nuova).isDir())
-            precedente.MettiDaParte();
-        else if (!QDir().mkpath(nuova))
+        if (!QFileInfo(nuova).isDir() && !QDir().mkpath(nuova))
             errore(platform::codici::PercorsoNonTrovato,
-                   QStringLiteral("Impossibile creare la cartella %1").arg(nuova));
-        inseriti = sposta(appoggio->path(), nuova, file);
-        if (inseriti.size() != file.size())
+                   TestoProprio(QStringLiteral("Impossibile creare la cartella %1"),
+                                QStringLiteral("Cannot create the folder %1"))
+                       .arg(nuova));
+        if (!blocco && !BloccaProgetto(nuova, blocco))
             errore(platform::codici::PermessoNegato,
-                   QStringLiteral("Impossibile scrivere %1")
-                       .arg(QDir(nuova).filePath(file.at(inseriti.size()))));
+                   TestoProprio(QStringLiteral("Il progetto %1 è aperto altrove"),
+                                QStringLiteral("The project %1 is open elsewhere"))
+                       .arg(nuova));
+        appoggio->setAutoRemove(false); // the swap's journal names it
+        ScambioProgetto(nuova, appoggio->path(), file).Esegui();
     } catch (const std::exception& e) {
-        QString motivo = QString::fromStdString(e.what());
-        for (const QString& nome : inseriti)
-            QFile::remove(QDir(nuova).filePath(nome));
-        QString riparo;
-        if (!precedente.Rimetti(riparo))
-            motivo += "\n" + TestoProprio(QStringLiteral("I file del progetto che era in %1 "
-                                                         "sono rimasti in %2.")
-                                              .arg(nuova, riparo),
-                                          QStringLiteral("The files of the project that was in "
-                                                         "%1 have been left in %2.")
-                                              .arg(nuova, riparo));
-        return riapri(motivo);
+        if (!ScambioInterrotto(nuova))
+            appoggio->setAutoRemove(true);
+        avvisaFallimento(nuova, QString::fromStdString(e.what()));
+        blocco.reset();
+        ConGestioneErrori(etichettaSalva, [&] { ApriLavoro(vecchia); });
+        return nullptr;
     }
-    precedente.Elimina();
     appoggio.reset();
 
     // 4. The copy opens in a new window.
     InterfacciaProgetto* copia = nullptr;
-    ConGestioneErrori(etichettaSalva, [&] { copia = ApriLavoro(nuova); });
+    ConGestioneErrori(etichettaSalva, [&] { copia = ApriLavoro(nuova, std::move(blocco)); });
     if (!copia)
         ConGestioneErrori(etichettaSalva, [&] { ApriLavoro(vecchia); });
     return copia;

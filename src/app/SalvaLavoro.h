@@ -36,13 +36,14 @@ InterfacciaProgetto* SalvaConNomeCartella(InterfacciaProgetto& progetto);
 // Copies the project into a new folder and opens the copy in place of the
 // project. The project database and the eight graphic files are copied
 // into a private folder beside the target first; only then is the project
-// window closed and the copy moved into the target. The own files of a
-// project already there are moved into a hidden folder inside the target and
-// removed once the copy is complete; other files stay. A folder of another
-// open project is refused. When anything fails the user is told, the copy's
-// files are removed, a project that was in the target gets its files back,
-// and the source project stays open and unchanged. Returns the window of the
-// copy, or nullptr.
+// window closed and the copy swapped into the target (ScambioProgetto: a
+// project already there is set aside and removed once the copy is in,
+// other files stay, an interrupted swap is mended at the next opening). A
+// folder of another open project, or one another copy of the program has
+// open, is refused, and so is a name the file system cannot hold. When
+// anything fails the user is told, the copy's files are removed, a project
+// that was in the target gets its files back, and the source project stays
+// open and unchanged. Returns the window of the copy, or nullptr.
 InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QString& nuovaCartella);
 
 } // namespace app

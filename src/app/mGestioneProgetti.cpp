@@ -1,7 +1,9 @@
 #include "app/mGestioneProgetti.h"
 
 #include "app/GestioneErrori.h"
+#include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
+#include "app/ScambioProgetto.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "platform/MessageService.h"
@@ -115,13 +117,22 @@ void mGestioneProgetti::ImpostaGestione(bool nuovoProgetto, const QString& carte
 {
     nuovoProgetto_ = nuovoProgetto;
     cartellaLavori_ = senzaBarra(cartellaLavori);
+    // In open mode the name comes from the list: the box shows it, plainly
+    // not for typing.
     nome_->setReadOnly(!nuovoProgetto);
+    nome_->setFocusPolicy(nuovoProgetto ? Qt::StrongFocus : Qt::NoFocus);
+    QPalette colori = palette();
+    if (!nuovoProgetto)
+        colori.setColor(QPalette::Base, colori.color(QPalette::Window));
+    nome_->setPalette(colori);
     aggiornaElenco();
 }
 
 bool mGestioneProgetti::ContieneProgetto(const QString& cartella)
 {
-    return QFileInfo(AggiungiBarra(cartella) + FileProgetto).isFile();
+    // A folder left by an interrupted save-as is one too: opening it mends it.
+    return QFileInfo(AggiungiBarra(cartella) + FileProgetto).isFile() ||
+           ScambioInterrotto(cartella);
 }
 
 bool mGestioneProgetti::NomeValido(const QString& nome)
@@ -179,6 +190,11 @@ QString mGestioneProgetti::CartellaScelta() const
     return cartellaLavori_ + '/' + NomeScelto();
 }
 
+QString mGestioneProgetti::CartellaGenitore() const
+{
+    return cartellaEsterna_.isEmpty() ? cartellaLavori_ : QFileInfo(cartellaEsterna_).path();
+}
+
 void mGestioneProgetti::sfoglia()
 {
     const QString cartella =
@@ -195,6 +211,13 @@ void mGestioneProgetti::OK_Click()
         return;
     }
     FilePath = CartellaScelta();
+    // A new project or a copy makes the folder and working names beside it:
+    // they must fit the file system.
+    if (!AperturaProgetto &&
+        !NomeProgettoValido(CartellaGenitore(), QFileInfo(FilePath).fileName())) {
+        rifiuta(133);
+        return;
+    }
     if (ProgettoCorrente == FilePath + '/') {
         rifiuta(651);
         return;

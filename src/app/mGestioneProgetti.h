@@ -36,6 +36,9 @@ public:
     QString NomeScelto() const;
     // The folder of the choice, without trailing "/" ("" when no valid name).
     QString CartellaScelta() const;
+    // The folder the choice lies in: the projects folder, or the parent of
+    // a folder chosen elsewhere.
+    QString CartellaGenitore() const;
     // The project folders listed (names).
     QStringList ProgettiElencati() const;
 

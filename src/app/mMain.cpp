@@ -7,8 +7,8 @@
 #include "app/NomiIniziali.h"
 #include "app/Recenti.h"
 #include "app/RegistroLavori.h"
-#include "app/TabellaStringhe.h"
 #include "app/SalvaLavoro.h"
+#include "app/TabellaStringhe.h"
 #include "app/mAbout.h"
 #include "app/mOpzioni.h"
 #include "app/modGenerale.h"
@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -84,6 +85,7 @@ mMain::mMain(const QStringList& argomenti, QWidget* parent) : QMainWindow(parent
     setWindowTitle(Titolo);
     setWindowIcon(QIcon(":/icons/app.svg"));
     platform::ImpostaTitoloApplicazione(Titolo);
+    InstallaTestiPulsanti();
     lineaComando_ = argomenti.join(' ');
     comandi_.nuovoLavoro = [] { NuovoLavoro2(); };
     comandi_.apriLavoro = [] { app::ApriLavoro2(); };
@@ -99,15 +101,31 @@ mMain::mMain(const QStringList& argomenti, QWidget* parent) : QMainWindow(parent
     creaBarra();
     creaBarraStato();
 
-    // Normal size: 8145 twips high; maximised on a screen of exactly 800 x 600.
-    resize(1024, 8145 / 15);
-    if (const QScreen* schermo = QGuiApplication::primaryScreen())
-        if (schermo->size() == QSize(800, 600))
-            setWindowState(windowState() | Qt::WindowMaximized);
+    ImpostaDimensioni();
+    // F1 anywhere in the main window and its project windows: the help.
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+    f1->setObjectName("scHelp");
+    connect(f1, &QShortcut::activated, this, &mMain::mnHelpInLinea_Click);
     CreaRegistro();
     RiempiNomiIniziali();
     MostraGruppoZoom(false);
     MostraStampa(false);
+    azione("salva")->setEnabled(false); // no project yet
+}
+
+// The size the user left it at; the first time large enough for a project
+// window with its whole page bar (maximised on a screen of 800 x 600).
+void mMain::ImpostaDimensioni()
+{
+    const QScreen* schermo = QGuiApplication::primaryScreen();
+    const QSize disponibile = schermo ? schermo->availableSize() : DimensioniIniziali;
+    resize(DimensioniIniziali.boundedTo(disponibile));
+    if (schermo && schermo->size() == QSize(800, 600))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (!IMPOSTAZIONI.GEOMETRIA.isEmpty())
+        restoreGeometry(QByteArray::fromBase64(IMPOSTAZIONI.GEOMETRIA.toLatin1()));
+    if (!IMPOSTAZIONI.STATOFINESTRA.isEmpty())
+        restoreState(QByteArray::fromBase64(IMPOSTAZIONI.STATOFINESTRA.toLatin1()));
 }
 
 mMain::~mMain()
@@ -468,6 +486,8 @@ void mMain::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
+    IMPOSTAZIONI.GEOMETRIA = QString::fromLatin1(saveGeometry().toBase64());
+    IMPOSTAZIONI.STATOFINESTRA = QString::fromLatin1(saveState().toBase64());
     if (!ScriviINI())
         platform::MsgBox(TestoProprio(QStringLiteral("Impossibile scrivere il file delle "
                                                      "impostazioni «%1»: le modifiche alle "

@@ -29,6 +29,8 @@ public:
     static constexpr const char* Titolo = "Kestrel Vane";
     static constexpr const char* IndirizzoWeb = "https://www.kestrelvane.example/";
     static constexpr const char* IndirizzoSoftwareHouse = "https://www.softwarehouse.example/";
+    // The size of the first start (bounded by the screen).
+    static constexpr QSize DimensioniIniziali{1280, 860};
 
     // Public members, in the order other windows rely on.
     void mnNuovo_Click();
@@ -88,6 +90,7 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    void ImpostaDimensioni();
     void creaMenu();
     void creaBarra();
     void creaBarraStato();

@@ -13,14 +13,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace app
@@ -55,6 +59,29 @@ QString testo(int numero, const QString& riserva)
     } catch (...) {
         return riserva;
     }
+}
+
+// The user archive's label, which has no message of its own: the Italian
+// text as it has always read, the others by language index.
+const char* const etichettaArchivioUtente[] = {
+    "Percorso archivio utente:",       "User archive path",
+    "Chemin de l'archive utilisateur", "Pfad des Benutzerarchivs",
+    "Ruta del archivo de usuario",     "Pad van het gebruikersarchief",
+    "Sökväg till användararkiv",       "Bane til brukerarkiv",
+    "Cale arhivă utilizator",          "Cesta k uživatelskému archivu"};
+
+std::function<QString(const QString&, bool)>& sceltaPercorso()
+{
+    static std::function<QString(const QString&, bool)> f;
+    return f;
+}
+
+// A number as the user types it: digits with a comma or a point, a sign.
+bool eNumero(const QString& testo)
+{
+    static const QRegularExpression numero(
+        QStringLiteral(R"(^\s*[+-]?(\d+([.,]\d*)?|[.,]\d+)\s*$)"));
+    return numero.match(testo).hasMatch();
 }
 
 void avvisa(const QString& italiano, const QString& inglese)
@@ -109,9 +136,18 @@ mOpzioni::mOpzioni(QWidget* parent) : QDialog(parent)
             ImpostaChiave(lblScritta[i], etichette[i].chiave);
         txtPerc[i] = new QLineEdit;
         txtPerc[i]->setObjectName(QStringLiteral("txtPerc%1").arg(i));
+        txtPerc[i]->setMinimumWidth(txtPerc[i]->fontMetrics().averageCharWidth() * 50);
         txtPerc[i]->installEventFilter(this);
         connect(txtPerc[i], &QLineEdit::textChanged, this, [this] { percorsiModificati_ = true; });
-        p->addRow(lblScritta[i], txtPerc[i]);
+        btnSfoglia[i] = new QToolButton;
+        btnSfoglia[i]->setObjectName(QStringLiteral("btnSfoglia%1").arg(i));
+        btnSfoglia[i]->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+        btnSfoglia[i]->setText(QStringLiteral("..."));
+        connect(btnSfoglia[i], &QToolButton::clicked, this, [this, i] { Sfoglia(i); });
+        auto* riga = new QHBoxLayout;
+        riga->addWidget(txtPerc[i], 1);
+        riga->addWidget(btnSfoglia[i]);
+        p->addRow(lblScritta[i], riga);
     }
 
     // Page 3: the project's linear pressure drop.
@@ -200,8 +236,7 @@ void mOpzioni::Form_Load()
     else if (tabOpzioni->count() > 2)
         tabOpzioni->removeTab(2);
 
-    ImpostaCaption();
-    TraduciForm(this);
+    TraduciTesti();
     caricamentoFinito_ = true;
 }
 
@@ -244,6 +279,40 @@ void mOpzioni::RiempiLingue()
     }
 }
 
+bool mOpzioni::PercorsoCartella(int indice)
+{
+    return indice != 1 && indice != 2; // the two archives are files
+}
+
+void mOpzioni::Sfoglia(int indice)
+{
+    const QString attuale = txtPerc[indice]->text();
+    QString scelto;
+    if (sceltaPercorso())
+        scelto = sceltaPercorso()(attuale, PercorsoCartella(indice));
+    else if (PercorsoCartella(indice))
+        scelto = QFileDialog::getExistingDirectory(this, lblScritta[indice]->text(), attuale);
+    else
+        scelto = QFileDialog::getOpenFileName(this, lblScritta[indice]->text(), attuale);
+    if (scelto.isEmpty())
+        return;
+    // Folders keep the trailing "/" the program's paths are written with.
+    if (PercorsoCartella(indice))
+        scelto = AggiungiBarra(scelto);
+    txtPerc[indice]->setText(scelto);
+}
+
+void mOpzioni::TraduciTesti()
+{
+    ImpostaCaption();
+    TraduciForm(this);
+    const int indice = IMPOSTAZIONI.LINGUA / 1000;
+    if (LinguaValida(IMPOSTAZIONI.LINGUA))
+        lblScritta[2]->setText(QString::fromUtf8(etichettaArchivioUtente[indice]));
+    for (QToolButton* b : btnSfoglia)
+        b->setToolTip(TestoProprio(QStringLiteral("Sfoglia..."), QStringLiteral("Browse...")));
+}
+
 void mOpzioni::cmbLingua_Click()
 {
     if (cmbLingua->currentIndex() < 0)
@@ -251,8 +320,7 @@ void mOpzioni::cmbLingua_Click()
     const int vecchia = IMPOSTAZIONI.LINGUA;
     const int nuova = cmbLingua->currentData().toInt();
     IMPOSTAZIONI.LINGUA = nuova;
-    ImpostaCaption();
-    TraduciForm(this);
+    TraduciTesti();
     if (!caricamentoFinito_)
         return;
 
@@ -311,8 +379,29 @@ void mOpzioni::SalvaDpLineare()
     }
 }
 
+bool mOpzioni::DpLineareValida()
+{
+    if (pathProgetto_.isEmpty() || !dpCaricato_ || txtDpLin->text() == dpMostrato_ ||
+        eNumero(txtDpLin->text()))
+        return true;
+    avvisa(QStringLiteral("La perdita di carico lineare «%1» non è un numero: scrivere un valore "
+                          "in daPa/m, per esempio 12 o 12,5.")
+               .arg(txtDpLin->text()),
+           QStringLiteral("The linear pressure drop «%1» is not a number: type a value in "
+                          "daPa/m, for instance 12 or 12.5.")
+               .arg(txtDpLin->text()));
+    if (const int pagina = tabOpzioni->indexOf(txtDpLin->parentWidget()); pagina >= 0)
+        tabOpzioni->setCurrentIndex(pagina);
+    txtDpLin->setFocus();
+    txtDpLin->selectAll();
+    return false;
+}
+
 void mOpzioni::btnOK_Click()
 {
+    // A pressure drop that is not a number is refused before anything is stored.
+    if (!DpLineareValida())
+        return;
     bool salvaPercorsi = true;
     if (percorsiModificati_)
         salvaPercorsi =
@@ -369,6 +458,11 @@ void MostraOpzioni(InterfacciaProgetto* progetto)
     // Runs from a menu command: a failure is reported, never thrown on.
     if (progetto)
         ConGestioneErrori(QStringLiteral("Opzioni"), [&] { progetto->RileggiDpLineareTubi(); });
+}
+
+void ImpostaSceltaPercorso(std::function<QString(const QString&, bool)> scelta)
+{
+    sceltaPercorso() = std::move(scelta);
 }
 
 void ImpostaEsecuzioneOpzioni(std::function<void(mOpzioni&)> f)

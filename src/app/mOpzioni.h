@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 
 namespace app
 {
@@ -41,6 +42,10 @@ public:
     // The language-change reaction of cmbLingua.
     void cmbLingua_Click();
 
+    // The Browse button of a path box: a folder or (the archives) a file.
+    void Sfoglia(int indice);
+    static bool PercorsoCartella(int indice);
+
     bool PercorsiModificati() const { return percorsiModificati_; }
     bool CaricamentoFinito() const { return caricamentoFinito_; }
 
@@ -49,6 +54,7 @@ public:
     QCheckBox* chkAutoOpen = nullptr;
     std::array<QLineEdit*, 6> txtPerc{};
     std::array<QLabel*, 6> lblScritta{};
+    std::array<QToolButton*, 6> btnSfoglia{}; // chooses the path of the box beside it
     QLineEdit* txtDpLin = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnAnnulla = nullptr;
@@ -64,6 +70,9 @@ private:
     void CaricaDpLineare();
     void SalvaDpLineare();
     void ImpostaCaption();
+    void TraduciTesti();
+    // False (with a message) when the pressure drop typed is not a number.
+    bool DpLineareValida();
 
     bool progettoAperto_ = false;
     QPointer<QObject> guardiaProgetto_; // the calling window, while it lives
@@ -78,6 +87,9 @@ private:
 // The Options command of the main window (progetto = nullptr) and of a
 // project window: the dialog, then the project re-reads its pressure drop.
 void MostraOpzioni(InterfacciaProgetto* progetto);
+// Tests replace the Browse dialogs: (current text, folder?) -> the choice,
+// "" for cancel (nullptr restores them).
+void ImpostaSceltaPercorso(std::function<QString(const QString&, bool)> scelta);
 // Tests replace the showing (nullptr restores it).
 void ImpostaEsecuzioneOpzioni(std::function<void(mOpzioni&)> esecuzione);
 

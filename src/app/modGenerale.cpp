@@ -1,7 +1,9 @@
 #include "app/modGenerale.h"
 
+#include "app/BloccoProgetto.h"
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
+#include "app/mHelp.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -62,6 +65,27 @@ QString fissa(const Cifre& c)
     return t;
 }
 
+// A number outside a Double's range: 0 when it is too small, the overflow
+// error when it is too large (decided on its decimal order of magnitude).
+double fuoriIntervallo(const std::string& numero)
+{
+    const auto e = std::min(numero.find('e'), numero.size());
+    const auto punto = std::min(numero.find('.'), e);
+    const auto primaCifra = numero.find_first_of("123456789");
+    if (primaCifra >= e)
+        return 0;
+    long long ordine =
+        primaCifra < punto ? qint64(punto - primaCifra) - 1 : -qint64(primaCifra - punto);
+    long long esponente = 0;
+    for (auto j = e + 1; j < numero.size(); ++j)
+        if (std::isdigit(static_cast<unsigned char>(numero[j])))
+            esponente = std::min<long long>(esponente * 10 + (numero[j] - '0'), 1'000'000'000);
+    ordine += (e + 1 < numero.size() && numero[e + 1] == '-') ? -esponente : esponente;
+    if (ordine < 0)
+        return 0;
+    throw platform::Errore(platform::codici::Overflow, "Overflow");
+}
+
 double leggiDecimale(const QString& t, int& i)
 {
     // Digits, one point, digits, optional exponent (E or D).
@@ -89,7 +113,9 @@ double leggiDecimale(const QString& t, int& i)
         }
     }
     double v = 0;
-    std::from_chars(numero.data(), numero.data() + numero.size(), v);
+    if (std::from_chars(numero.data(), numero.data() + numero.size(), v).ec ==
+        std::errc::result_out_of_range)
+        return fuoriIntervallo(numero);
     return v;
 }
 
@@ -129,6 +155,8 @@ bool copiaRicorsiva(const QString& origine, const QString& destinazione)
         QString bersaglio = destinazione + '/' + voce.fileName();
         if (voce.isSymLink() && voce.isDir())
             continue; // a link to a folder is not followed (a loop never ends)
+        if (voce.fileName() == QLatin1String(NomeFileBlocco))
+            continue; // a copy is not open anywhere
         if (voce.isDir()) {
             if (!copiaRicorsiva(voce.absoluteFilePath(), bersaglio))
                 return false;
@@ -359,14 +387,12 @@ void ApriHelp(const QString& parolaChiave)
             platform::Pulsanti::OK, platform::Icona::Esclamazione);
         return;
     }
-    QUrl indirizzo = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-    indirizzo.setFragment(AncoraHelp(parolaChiave));
-    if (!platform::ApriConApplicazione(indirizzo))
-        platform::MsgBox(
-            TestoProprio(
-                QStringLiteral("Impossibile aprire la guida: nessun browser è disponibile."),
-                QStringLiteral("Cannot open the help: no web browser is available.")),
-            platform::Pulsanti::OK, platform::Icona::Esclamazione);
+    // The program's own help window: offline, no browser needed.
+    mHelp* finestra = FinestraHelp();
+    finestra->MostraPagina(file, AncoraHelp(parolaChiave));
+    finestra->show();
+    finestra->raise();
+    finestra->activateWindow();
 }
 
 } // namespace app

@@ -56,7 +56,8 @@ QString TestoProprio(const QString& italiano, const QString& inglese);
 
 // Opens a web address with the desktop's browser.
 void ApriPaginaWeb(const QString& indirizzo);
-// Opens the help page of the interface language at a keyword.
+// Opens the help page of the interface language at a keyword, in the
+// program's own help window.
 void ApriHelp(const QString& parolaChiave);
 // The help file for a language offset (without folder).
 QString NomeFileHelp(int lingua);

@@ -104,6 +104,7 @@ void ScriviValore(char* record, const TracciatoRecord& t, int campo, const QStri
         return;
     const auto& c = t[campo];
     QByteArray b = valore.toUtf8();
+    b.replace('\0', ' '); // a zero byte in a record marks a damaged file
     if (b.size() > c.larghezza) {
         int n = c.larghezza;
         // step back to the start of a UTF-8 character

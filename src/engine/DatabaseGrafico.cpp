@@ -1,11 +1,16 @@
 #include "engine/DatabaseGrafico.h"
 
+#include "engine/GiornaleRipristino.h"
+#include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <shapefil.h>
 #include <sys/stat.h>
@@ -17,6 +22,7 @@ namespace
 {
 
 constexpr int kFormatoNonValido = 321;
+constexpr char kFineFile = 0x1A; // dBASE end-of-file mark
 
 std::string Bytes(const QString& s)
 {
@@ -66,6 +72,7 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Apri(const QString& nome)
     }
     Controlla(QFileInfo(db->FileDbf()).isFile(), platform::codici::FileNonTrovato,
               QStringLiteral("Graphic database not found: %1").arg(db->FileDbf()));
+    GiornaleRipristino::Ripristina(db->FileDbf());
     db->CaricaDaFile();
     return db;
 }
@@ -79,23 +86,40 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome)
     Controlla(QFileInfo(base).dir().exists(), platform::codici::PercorsoNonTrovato,
               QStringLiteral("Folder not found: %1").arg(QFileInfo(base).absolutePath()));
 
-    // The new file is made beside the old one and renamed over it.
-    const QString nuovo = base + "~new";
-    const QByteArray nuovoLocale = QFile::encodeName(nuovo + ".dbf");
+    // The new file is made beside the old one, read back, synced and
+    // renamed over it; the old pair stays until then.
+    const QString nuovo = base + "~new.dbf";
+    errno = 0;
     {
-        ChiudiDbf h{DBFCreateEx(nuovoLocale.constData(), "LDID/87")};
-        Controlla(h.h != nullptr, platform::codici::PermessoNegato,
-                  QStringLiteral("Cannot create the graphic database %1").arg(nuovo + ".dbf"));
+        ChiudiDbf h{DBFCreateEx(QFile::encodeName(nuovo).constData(), "LDID/87")};
+        if (!h.h)
+            ScritturaFile::Solleva(errno ? errno : EIO, nuovo);
         for (const auto& c : CampiStandard())
             Controlla(DBFAddField(h.h, c.nome, FTString, c.larghezza, 0) >= 0,
-                      platform::codici::PermessoNegato,
+                      platform::codici::ErroreInterno,
                       QStringLiteral("Cannot create the graphic database %1").arg(nuovo));
     }
-    for (const char* est : {".dbf", ".ndx", ".DBF", ".NDX"})
+    const int errnoChiusura = errno;
+    try {
+        db->base_ = base + "~new";
+        try {
+            db->CaricaDaFile();
+        } catch (const platform::Errore&) {
+            // shapelib does not report a failed write of the header.
+            ScritturaFile::Solleva(errnoChiusura ? errnoChiusura : EIO, nuovo);
+        }
+        ScritturaFile(nuovo, ScritturaFile::Modo::Esistente).Sincronizza();
+        db->base_ = base;
+        for (const char* est : {".dbf", ".DBF"})
+            ScritturaFile::Rimuovi(GiornaleRipristino::Percorso(base + est));
+        ScritturaFile::Rinomina(nuovo, base + ".dbf");
+    } catch (...) {
+        QFile::remove(nuovo);
+        throw;
+    }
+    for (const char* est : {".ndx", ".DBF", ".NDX"})
         QFile::remove(base + est);
-    Controlla(QFile::rename(nuovo + ".dbf", base + ".dbf"), platform::codici::PermessoNegato,
-              QStringLiteral("Cannot create the graphic database %1").arg(base + ".dbf"));
-    db->CaricaDaFile();
+    db->LeggiIdentita();
     db->indiceDaScrivere_ = true;
     db->modificato_ = true;
     db->Salva();
@@ -126,9 +150,9 @@ void DatabaseGrafico::CaricaDaFile()
 
     const int n = DBFGetRecordCount(h.h);
     lunghezza_ = tracciato_.Lunghezza();
-    const qint64 attesa = qint64(h.h->nHeaderLength) + qint64(n) * lunghezza_;
-    Controlla(n >= 0 && QFileInfo(file).size() >= attesa, kFormatoNonValido,
-              QStringLiteral("The graphic database %1 is damaged (truncated)").arg(file));
+    intestazione_ = h.h->nHeaderLength;
+    Controlla(n >= 0, kFormatoNonValido, illeggibile);
+    ControllaLunghezza(QFileInfo(file).size(), n);
 
     righe_.resize(size_t(n) * size_t(lunghezza_));
     cancellati_.assign(size_t(n), 0);
@@ -138,6 +162,7 @@ void DatabaseGrafico::CaricaDaFile()
         Controlla(t != nullptr, kFormatoNonValido, illeggibile);
         char* riga = righe_.data() + size_t(i) * lunghezza_;
         std::memcpy(riga, t, size_t(lunghezza_));
+        ControllaRecord(uint32_t(i) + 1);
         cancellati_[size_t(i)] = riga[0] == '*';
     }
     righeSuDisco_ = uint32_t(n);
@@ -146,6 +171,61 @@ void DatabaseGrafico::CaricaDaFile()
                ValoreGrezzo(Record(r), tracciato_, tracciato_.id));
     CostruisciIndice();
     LeggiIdentita();
+}
+
+// The file ends after the records its header counts, but for the end mark.
+void DatabaseGrafico::ControllaLunghezza(qint64 dimensione, int n) const
+{
+    const QString file = FileDbf();
+    const qint64 fine = qint64(intestazione_) + qint64(n) * lunghezza_;
+    Controlla(dimensione >= fine, kFormatoNonValido,
+              QStringLiteral("The graphic database %1 is damaged: its header counts %2 records "
+                             "but the file ends after %3 of them")
+                  .arg(file)
+                  .arg(n)
+                  .arg(std::max<qint64>(0, dimensione - intestazione_) / lunghezza_));
+    bool finale = dimensione == fine;
+    if (dimensione == fine + 1) {
+        QFile f(file);
+        char c = 0;
+        finale = f.open(QIODevice::ReadOnly) && f.seek(fine) && f.getChar(&c) && c == kFineFile;
+    }
+    Controlla(finale, kFormatoNonValido,
+              QStringLiteral("The graphic database %1 is damaged: the file holds more than the "
+                             "%2 records its header counts")
+                  .arg(file)
+                  .arg(n));
+}
+
+// A record as the engine writes it: a deletion flag, then text (UTF-8,
+// never a zero byte).
+void DatabaseGrafico::ControllaRecord(uint32_t n) const
+{
+    const char* r = Record(n);
+    bool valido = r[0] == ' ' || r[0] == '*';
+    // Eight bytes at a time: any zero byte, any byte above 127.
+    constexpr uint64_t uni = 0x0101010101010101ull, alti = 0x8080808080808080ull;
+    uint64_t zero = 0, alto = 0;
+    int i = 1;
+    for (; i + 8 <= lunghezza_; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, r + i, 8);
+        zero |= (v - uni) & ~v & alti;
+        alto |= v;
+    }
+    for (; i < lunghezza_; ++i) {
+        zero |= r[i] == 0;
+        alto |= static_cast<unsigned char>(r[i]);
+    }
+    valido = valido && !zero;
+    for (int c = 0; valido && (alto & alti) && c < tracciato_.Conta(); ++c)
+        valido =
+            QByteArrayView(Record(n) + tracciato_[c].inizio, tracciato_[c].larghezza).isValidUtf8();
+    Controlla(valido, kFormatoNonValido,
+              QStringLiteral("The graphic database %1 is damaged: record %2 holds bytes that are "
+                             "not a record's text")
+                  .arg(FileDbf())
+                  .arg(n));
 }
 
 void DatabaseGrafico::CostruisciIndice()
@@ -224,40 +304,107 @@ void DatabaseGrafico::Salva()
 {
     if (!modificato_)
         return;
-    const QString file = FileDbf();
-    const QString errore = QStringLiteral("Cannot write the graphic database %1").arg(file);
-    bool righeDaScrivere = righeSuDisco_ != NumeroFisico();
-    for (uint32_t n = 1; n <= righeSuDisco_ && !righeDaScrivere; ++n)
-        righeDaScrivere = sporchi_[n - 1] != 0;
-    if (righeDaScrivere) {
-        ChiudiDbf h{DBFOpen(QFile::encodeName(file).constData(), "rb+")};
-        Controlla(h.h != nullptr, platform::codici::PermessoNegato, errore);
-        Controlla(
-            DBFGetRecordCount(h.h) == int(righeSuDisco_), kFormatoNonValido,
-            QStringLiteral("The graphic database %1 was changed by another program").arg(file));
-        for (uint32_t n = 1; n <= NumeroFisico(); ++n) {
-            if (n <= righeSuDisco_ && !sporchi_[n - 1])
-                continue;
-            Controlla(DBFWriteTuple(h.h, int(n - 1), const_cast<char*>(Record(n))) != 0,
-                      platform::codici::PermessoNegato, errore);
-            sporchi_[n - 1] = 0;
-        }
-        righeSuDisco_ = NumeroFisico();
+    // A journal left by a release whose roll-back failed too.
+    GiornaleRipristino::Ripristina(FileDbf());
+    const bool righe = RigheDaScrivere();
+    try {
+        if (righe)
+            ScriviRighe();
+        // The index goes through a temporary file; an index that does not
+        // match the records is rebuilt at the next opening.
+        if (indiceDaScrivere_)
+            ScriviIndice(righe);
+        if (righe)
+            GiornaleRipristino(FileDbf()).Chiudi();
+    } catch (const platform::Errore&) {
+        if (righe)
+            AnnullaRilascio();
+        throw;
     }
-    // The index goes last: a crash before this point leaves an index that
-    // does not match, which the next opening rebuilds. An index that only
-    // needed rebuilding is not an error when it cannot be written.
-    if (indiceDaScrivere_) {
-        struct FileIndice f;
-        f.recordFisici = NumeroFisico();
-        f.ordine = indice_.Ordine();
-        const bool scritto = FileIndice::Scrivi(FileNdx(), f);
-        Controlla(scritto || !righeDaScrivere, platform::codici::PermessoNegato,
-                  QStringLiteral("Cannot write the graphic database %1").arg(FileNdx()));
-    }
+    std::fill(sporchi_.begin(), sporchi_.end(), 0);
+    righeSuDisco_ = NumeroFisico();
     indiceDaScrivere_ = false;
     modificato_ = false;
     LeggiIdentita();
+}
+
+bool DatabaseGrafico::RigheDaScrivere() const
+{
+    if (righeSuDisco_ != NumeroFisico())
+        return true;
+    return std::find(sporchi_.begin(), sporchi_.end(), 1) != sporchi_.end();
+}
+
+// The changed records, the new ones and the header's count, journalled.
+void DatabaseGrafico::ScriviRighe()
+{
+    const QString file = FileDbf();
+    ScritturaFile dbf(file, ScritturaFile::Modo::Esistente);
+    char conta[4];
+    dbf.Leggi(4, conta, 4);
+    Controlla(qFromLittleEndian<quint32>(conta) == righeSuDisco_, kFormatoNonValido,
+              QStringLiteral("The graphic database %1 was changed by another program").arg(file));
+
+    auto posizione = [&](uint32_t n) { return intestazione_ + qint64(n - 1) * lunghezza_; };
+    const qint64 fine = posizione(righeSuDisco_ + 1);
+    const bool crescono = NumeroFisico() != righeSuDisco_;
+    // Runs of consecutive changed records: [primo, ultimo).
+    std::vector<std::pair<uint32_t, uint32_t>> tratti;
+    for (uint32_t n = 1; n <= righeSuDisco_; ++n) {
+        if (!sporchi_[n - 1])
+            continue;
+        if (!tratti.empty() && tratti.back().second == n)
+            ++tratti.back().second;
+        else
+            tratti.push_back({n, n + 1});
+    }
+
+    GiornaleRipristino giornale(file);
+    if (crescono)
+        giornale.Conserva(4, 4);
+    for (const auto& [primo, ultimo] : tratti)
+        giornale.Conserva(posizione(primo), qint64(ultimo - primo) * lunghezza_);
+    if (crescono)
+        giornale.Conserva(fine, 1); // the end mark, overwritten by the first new record
+    giornale.Scrivi(dbf);
+
+    for (const auto& [primo, ultimo] : tratti)
+        dbf.Scrivi(posizione(primo), Record(primo), size_t(ultimo - primo) * size_t(lunghezza_));
+    if (crescono) {
+        const size_t nuove = size_t(NumeroFisico() - righeSuDisco_) * size_t(lunghezza_);
+        std::vector<char> coda(Record(righeSuDisco_ + 1), Record(righeSuDisco_ + 1) + nuove);
+        coda.push_back(kFineFile);
+        dbf.Scrivi(fine, coda.data(), coda.size());
+        qToLittleEndian<quint32>(NumeroFisico(), conta);
+        dbf.Scrivi(4, conta, 4);
+    }
+}
+
+void DatabaseGrafico::ScriviIndice(bool righeScritte)
+{
+    FileIndice f;
+    f.recordFisici = NumeroFisico();
+    f.ordine = indice_.Ordine();
+    try {
+        FileIndice::Scrivi(FileNdx(), f);
+    } catch (const platform::Errore&) {
+        // An index that only needed rebuilding is rebuilt again next time.
+        if (righeScritte)
+            throw;
+    }
+}
+
+// The failed release is rolled back; this copy keeps its changes for the
+// next release. When even the roll-back fails, the journal stays and the
+// next opening rolls it back.
+void DatabaseGrafico::AnnullaRilascio()
+{
+    try {
+        GiornaleRipristino::Ripristina(FileDbf());
+        LeggiIdentita();
+    } catch (const platform::Errore& e) {
+        qWarning() << "DatabaseGrafico:" << e.Descrizione();
+    }
 }
 
 QString DatabaseGrafico::Campo(uint32_t n, int campo) const

@@ -15,12 +15,14 @@ namespace engine
 // One graphic database: a ".dbf" of text records plus its ".ndx" key index.
 // Records are numbered from 1 in physical order; a deleted record keeps its
 // number (dBASE deletion flag) and is never reused. The whole database is
-// held in memory; Salva writes the changed records and then the index.
+// held in memory; Salva writes the changed records and then the index, as
+// one step: a failure leaves the files as they were.
 class DatabaseGrafico
 {
 public:
-    // Opens an existing database (name = folder + base name, no extension).
-    // Throws platform::Errore when the files are missing or unreadable.
+    // Opens an existing database (name = folder + base name, no extension);
+    // an unfinished release found beside it is rolled back first. Throws
+    // platform::Errore when the files are missing, unreadable or damaged.
     static std::shared_ptr<DatabaseGrafico> Apri(const QString& nome);
     // Makes a new empty database under the name, replacing an existing one.
     static std::shared_ptr<DatabaseGrafico> Crea(const QString& nome);
@@ -76,6 +78,12 @@ public:
 private:
     DatabaseGrafico() = default;
     void CaricaDaFile();
+    void ControllaLunghezza(qint64 dimensione, int n) const;
+    void ControllaRecord(uint32_t n) const;
+    bool RigheDaScrivere() const;
+    void ScriviRighe();
+    void ScriviIndice(bool righeScritte);
+    void AnnullaRilascio();
     void CostruisciIndice();
     void NotaId(const QByteArray& sezione, const QByteArray& id);
     void Cambiato(uint32_t n);
@@ -86,6 +94,7 @@ private:
     QString nome_, base_, estDbf_ = ".dbf", estNdx_ = ".ndx";
     TracciatoRecord tracciato_;
     int lunghezza_ = 0;
+    int intestazione_ = 0; // bytes before the first record
     std::vector<char> righe_;
     std::vector<uint8_t> cancellati_;
     std::vector<uint8_t> sporchi_;

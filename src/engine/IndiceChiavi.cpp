@@ -1,7 +1,8 @@
 #include "engine/IndiceChiavi.h"
 
+#include "engine/ScritturaFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <cstring>
 
 namespace engine
@@ -108,17 +109,27 @@ bool FileIndice::Leggi(const QString& percorso, FileIndice& out)
     return true;
 }
 
-bool FileIndice::Scrivi(const QString& percorso, const FileIndice& indice)
+void FileIndice::Scrivi(const QString& percorso, const FileIndice& indice)
 {
-    QSaveFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     const uint32_t vivi = static_cast<uint32_t>(indice.ordine.size());
-    f.write(kFirma, 8);
-    f.write(reinterpret_cast<const char*>(&indice.recordFisici), 4);
-    f.write(reinterpret_cast<const char*>(&vivi), 4);
-    f.write(reinterpret_cast<const char*>(indice.ordine.data()), static_cast<qint64>(4ull * vivi));
-    return f.commit();
+    QByteArray b;
+    b.reserve(qsizetype(16 + 4ull * vivi));
+    b.append(kFirma, 8);
+    b.append(reinterpret_cast<const char*>(&indice.recordFisici), 4);
+    b.append(reinterpret_cast<const char*>(&vivi), 4);
+    b.append(reinterpret_cast<const char*>(indice.ordine.data()), qsizetype(4ull * vivi));
+    const QString nuovo = percorso + QStringLiteral("-new");
+    try {
+        {
+            ScritturaFile f(nuovo, ScritturaFile::Modo::Nuovo);
+            f.Scrivi(0, b.constData(), size_t(b.size()));
+            f.Sincronizza();
+        }
+        ScritturaFile::Rinomina(nuovo, percorso);
+    } catch (...) {
+        QFile::remove(nuovo);
+        throw;
+    }
 }
 
 } // namespace engine

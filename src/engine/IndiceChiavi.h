@@ -66,8 +66,9 @@ struct FileIndice {
     std::vector<uint32_t> ordine;
 
     static bool Leggi(const QString& percorso, FileIndice& out);
-    // Written to a temporary file and renamed over the old one.
-    static bool Scrivi(const QString& percorso, const FileIndice& indice);
+    // Written to a temporary file, synced and renamed over the old one;
+    // throws platform::Errore with the cause of a failure.
+    static void Scrivi(const QString& percorso, const FileIndice& indice);
 };
 
 } // namespace engine

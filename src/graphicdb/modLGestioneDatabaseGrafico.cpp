@@ -2,6 +2,8 @@
 
 #include "app/modGenerale.h"
 #include "engine/DrawingEngine.h"
+#include "graphicdb/IndiceEntita.h"
+#include "graphicdb/RecordGrafici.h"
 
 #include <cmath>
 
@@ -13,34 +15,13 @@ namespace
 
 constexpr double TolleranzaChiusura = 0.5; // drawing units
 
-void Apri(engine::DrawingEngine& dbc, const QString& nomeDB)
-{
-    dbc.DbcPrepara(1);
-    dbc.DbcSelezionaDatabase(nomeDB);
-}
-
-void Rilascia(engine::DrawingEngine& dbc)
-{
-    dbc.DbcSelezionaDatabase(QString());
-}
-
-bool InSezione(const engine::DrawingEngine& dbc, const QString& sezione)
-{
-    return dbc.DbcFineRecord() == 0 && dbc.DbcLeggiCampo(QStringLiteral("SECTION")) == sezione;
-}
-
-double Numero(const engine::DrawingEngine& dbc, const char* campo)
-{
-    return app::ValoreNumerico(dbc.DbcLeggiCampo(QLatin1String(campo)));
-}
-
 void Rettangolo(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& nomeDBApp,
                 const QString& layer, int stile, double cx, double cy, double x2, double y2,
                 QString* id)
 {
     for (const char* chiave : {"a", "b", "c", "d"})
         CancellaEntita(dbc, nomeDBApp, QLatin1String(chiave));
-    Apri(dbc, nomeDB);
+    ApriDatabase(dbc, nomeDB);
     dbc.DbcLayerCorrente(layer);
     if (id)
         dbc.DbcLineaCorrente(256);
@@ -51,16 +32,15 @@ void Rettangolo(engine::DrawingEngine& dbc, const QString& nomeDB, const QString
     dbc.DbcAggiungiVertice(cx, y2);
     dbc.DbcAggiungiVertice(x2, y2);
     dbc.DbcAggiungiVertice(x2, cy);
-    Rilascia(dbc);
+    RilasciaDatabase(dbc);
 }
 
 } // namespace
 
 bool CancellaEntita(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& id)
 {
-    Apri(dbc, nomeDB);
-    dbc.DbcCerca(QStringLiteral("E") + id);
-    if (!dbc.DbcTrovato())
+    ApriDatabase(dbc, nomeDB);
+    if (!CercaEntitaEsatta(dbc, id))
         return false;
     dbc.DbcCancellaRecord();
     dbc.DbcAggiorna();
@@ -70,9 +50,8 @@ bool CancellaEntita(engine::DrawingEngine& dbc, const QString& nomeDB, const QSt
 bool CancellaEntitaElastica(engine::DrawingEngine& dbc, const QString& nomeDB,
                             const QString& chiave)
 {
-    Apri(dbc, nomeDB);
-    dbc.DbcCerca(QStringLiteral("E") + chiave);
-    if (!dbc.DbcTrovato())
+    ApriDatabase(dbc, nomeDB);
+    if (!CercaEntitaEsatta(dbc, chiave))
         return false;
     dbc.DbcDisegnaXor(chiave, -256);
     dbc.DbcCancellaRecord();
@@ -82,28 +61,25 @@ bool CancellaEntitaElastica(engine::DrawingEngine& dbc, const QString& nomeDB,
 
 ListaVertici LeggiPoligoniLayer(engine::DrawingEngine& dbc, const QString& nomeDB)
 {
-    ListaVertici vertici(1);
-    Apri(dbc, nomeDB);
-    dbc.DbcPrimoRecord();
-    const QString e = QStringLiteral("E");
-    for (dbc.DbcCerca(e); InSezione(dbc, e); dbc.DbcAvanza(1)) {
-        if (dbc.DbcLeggiCampo(QStringLiteral("LAYER")).trimmed() != QLatin1String("1"))
-            continue;
+    ListaVertici vertici;
+    ApriDatabase(dbc, nomeDB);
+    const auto locale =
+        IndiceEntita::DelSelezionato(dbc).SulLayer(IndiceEntita::Id::Da(QStringLiteral("1")));
+    if (!locale.empty()) {
+        dbc.DbcVaiARecord(int(locale.front()));
         const QString id = dbc.DbcLeggiCampo(QStringLiteral("ID"));
         const QString p = QStringLiteral("P");
         for (dbc.DbcCerca(p + id);
              InSezione(dbc, p) && dbc.DbcLeggiCampo(QStringLiteral("ID")).trimmed() == id.trimmed();
              dbc.DbcAvanza(1)) {
-            VerticePoligono& v = vertici.last();
+            VerticePoligono v;
             v.Chiave = dbc.DbcLeggiCampo(QStringLiteral("ID"));
-            v.X = Numero(dbc, "VX1");
-            v.Y = Numero(dbc, "VY1");
-            vertici.append(VerticePoligono());
+            v.X = CampoNumerico(dbc, "VX1");
+            v.Y = CampoNumerico(dbc, "VY1");
+            vertici.append(v);
         }
-        break;
     }
-    vertici.removeLast();
-    Rilascia(dbc);
+    RilasciaDatabase(dbc);
     return vertici;
 }
 
@@ -111,13 +87,12 @@ ListaVertici LeggiVerticiPoligoni(engine::DrawingEngine& dbc, const QString& nom
 {
     ListaVertici vertici(1);
     int n = 0;
-    Apri(dbc, nomeDB);
-    dbc.DbcPrimoRecord();
-    const QString e = QStringLiteral("E");
-    for (dbc.DbcCerca(e); InSezione(dbc, e); dbc.DbcAvanza(1)) {
-        if (dbc.DbcLeggiCampo(QStringLiteral("LAYER")).trimmed() != QLatin1String("4"))
-            continue;
-        const QString id = dbc.DbcLeggiCampo(QStringLiteral("ID"));
+    ApriDatabase(dbc, nomeDB);
+    // The zone layer's entities in key order, as a walk of the section
+    // meets them.
+    const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
+    for (uint32_t record : indice.SulLayer(IndiceEntita::Id::Da(QStringLiteral("4")))) {
+        const QString id = indice.Campo(record, QStringLiteral("ID"));
         ++n;
         const int primo = n == 1 ? 0 : int(vertici.size());
         vertici.resize(primo + 4);
@@ -136,32 +111,32 @@ ListaVertici LeggiVerticiPoligoni(engine::DrawingEngine& dbc, const QString& nom
              dbc.DbcAvanza(1)) {
             // A polygon has four slots; further vertices have no place.
             if (k < 4) {
-                vertici[i + k].X = Numero(dbc, "VX1");
-                vertici[i + k].Y = Numero(dbc, "VY1");
+                vertici[i + k].X = CampoNumerico(dbc, "VX1");
+                vertici[i + k].Y = CampoNumerico(dbc, "VY1");
             }
             ++k;
         }
     }
-    Rilascia(dbc);
+    RilasciaDatabase(dbc);
     return vertici;
 }
 
 void LeggiVerticiPoligono(engine::DrawingEngine& dbc, const QString& nomeDB,
                           const QString& idPoligono, ListaVertici& vertici)
 {
-    Apri(dbc, nomeDB);
+    ApriDatabase(dbc, nomeDB);
     dbc.DbcCerca(QStringLiteral("P") + idPoligono);
     if (dbc.DbcTrovato()) {
         for (int k = 1; dbc.DbcLeggiCampo(QStringLiteral("ID")) == idPoligono &&
                         dbc.DbcFineRecord() == 0 && k < vertici.size();
              ++k) {
             vertici[k].Chiave = idPoligono;
-            vertici[k].X = Numero(dbc, "VX1");
-            vertici[k].Y = Numero(dbc, "VY1");
+            vertici[k].X = CampoNumerico(dbc, "VX1");
+            vertici[k].Y = CampoNumerico(dbc, "VY1");
             dbc.DbcAvanza(1);
         }
     }
-    Rilascia(dbc);
+    RilasciaDatabase(dbc);
 }
 
 void ChiudiLocale(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& nomeDBApp,
@@ -170,22 +145,20 @@ void ChiudiLocale(engine::DrawingEngine& dbc, const QString& nomeDB, const QStri
     // The rubber line "a" ends at the cursor: its end tells which corner
     // the user was heading for.
     double yFine = 0;
-    Apri(dbc, nomeDBApp);
-    dbc.DbcCerca(QStringLiteral("Ea"));
-    if (dbc.DbcTrovato())
-        yFine = Numero(dbc, "VY2");
-    Rilascia(dbc);
-    Apri(dbc, nomeDBApp);
-    dbc.DbcCerca(QStringLiteral("Ea"));
-    if (dbc.DbcTrovato()) {
+    ApriDatabase(dbc, nomeDBApp);
+    if (CercaEntitaEsatta(dbc, QStringLiteral("a")))
+        yFine = CampoNumerico(dbc, "VY2");
+    RilasciaDatabase(dbc);
+    ApriDatabase(dbc, nomeDBApp);
+    if (CercaEntitaEsatta(dbc, QStringLiteral("a"))) {
         dbc.DbcCancellaRecord();
         dbc.DbcAggiorna();
     }
-    Rilascia(dbc);
+    RilasciaDatabase(dbc);
 
     if (punti.isEmpty())
         return;
-    Apri(dbc, nomeDB);
+    ApriDatabase(dbc, nomeDB);
     dbc.DbcLayerCorrente(QStringLiteral("LOCALE"));
     dbc.DbcIniziaPoligono(QString(), 7, QString());
     const int n = int(punti.size()) - 1;
@@ -211,7 +184,7 @@ void ChiudiLocale(engine::DrawingEngine& dbc, const QString& nomeDB, const QStri
 
 void SvuotaDisegnoAppoggio(engine::DrawingEngine& dbc, const QString& nomeDBApp)
 {
-    Apri(dbc, nomeDBApp);
+    ApriDatabase(dbc, nomeDBApp);
     const QString e = QStringLiteral("E");
     dbc.DbcCerca(e);
     while (dbc.DbcFineRecord() == 0 && dbc.DbcLeggiCampo(QStringLiteral("Section")) == e) {
@@ -235,7 +208,7 @@ void SvuotaDisegnoAppoggio(engine::DrawingEngine& dbc, const QString& nomeDBApp)
                 dbc.DbcCancellaRecord();
     }
     dbc.DbcAggiorna();
-    Rilascia(dbc);
+    RilasciaDatabase(dbc);
 }
 
 void DisegnaRettangoloVestizione(engine::DrawingEngine& dbc, const QString& nomeDB,
@@ -263,7 +236,7 @@ void DisegnaGriglia(engine::DrawingEngine& dbc, const QString& nomeDBGrid, doubl
         return;
     const double sx = passoH * unita;
     const double sy = passoV * unita;
-    Apri(dbc, nomeDBGrid);
+    ApriDatabase(dbc, nomeDBGrid);
     dbc.DbcLayerCorrente(QStringLiteral("GRIGLIA"));
     // Each line from the first node by a whole number of steps, so that a
     // node on the far border is not lost to accumulated rounding.
@@ -279,7 +252,7 @@ void DisegnaGriglia(engine::DrawingEngine& dbc, const QString& nomeDBGrid, doubl
             break;
         dbc.DbcAggiungiLinea(QString(), x, startY, x, startY + altezza);
     }
-    Rilascia(dbc);
+    RilasciaDatabase(dbc);
 }
 
 } // namespace graphicdb

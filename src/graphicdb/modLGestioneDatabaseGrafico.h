@@ -16,8 +16,9 @@ class DrawingEngine;
 namespace graphicdb
 {
 
-// Deletes the entity "E" + id and refreshes the view; the database stays
-// selected. Returns true when the entity was found.
+// Deletes the entity whose id is given (exact key, blanks around it
+// ignored) and refreshes the view; the database stays selected. Returns
+// true when the entity was found; an absent id deletes nothing.
 bool CancellaEntita(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& id);
 
 // As CancellaEntita for a temporary record, erasing its XOR image first.

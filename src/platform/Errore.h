@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <stdexcept>
+#include <system_error>
 
 namespace platform
 {
@@ -32,6 +33,8 @@ constexpr int DivisionePerZero = 11;
 constexpr int ErroreInterno = 51;
 constexpr int TipoNonCorrispondente = 13;
 constexpr int FileNonTrovato = 53;
+constexpr int ErroreDispositivo = 57;
+constexpr int DiscoPieno = 61;
 constexpr int PermessoNegato = 70;
 constexpr int AccessoPercorso = 75;
 constexpr int PercorsoNonTrovato = 76;
@@ -39,6 +42,35 @@ constexpr int OggettoNonImpostato = 91;
 constexpr int UsoNonValidoDiNull = 94;
 constexpr int RisorsaNonTrovata = 326;
 constexpr int ValoreProprietaNonValido = 380;
+constexpr int NomeFileNonValido = 52;
+constexpr int FileGiaEsistente = 58;
+constexpr int TroppiFile = 67;
 } // namespace codici
+
+// The failure of a file operation on a path: the run-time number that fits
+// the system's error code, and a description naming the path and giving
+// the system's own reason.
+inline Errore ErroreFile(const QString& percorso, const std::error_code& codice)
+{
+    int numero = codici::AccessoPercorso;
+    if (codice == std::errc::no_such_file_or_directory || codice == std::errc::not_a_directory)
+        numero = codici::PercorsoNonTrovato;
+    else if (codice == std::errc::permission_denied ||
+             codice == std::errc::operation_not_permitted ||
+             codice == std::errc::read_only_file_system)
+        numero = codici::PermessoNegato;
+    else if (codice == std::errc::no_space_on_device)
+        numero = codici::DiscoPieno;
+    else if (codice == std::errc::file_exists)
+        numero = codici::FileGiaEsistente;
+    else if (codice == std::errc::filename_too_long)
+        numero = codici::NomeFileNonValido;
+    else if (codice == std::errc::too_many_files_open)
+        numero = codici::TroppiFile;
+    else if (codice == std::errc::io_error)
+        numero = codici::ErroreDispositivo;
+    return Errore(
+        numero, QStringLiteral("«%1»: %2").arg(percorso, QString::fromLocal8Bit(codice.message())));
+}
 
 } // namespace platform

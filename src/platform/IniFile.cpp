@@ -43,7 +43,10 @@ bool IniFile::Carica()
         return true;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    const QString testo = QString::fromUtf8(file.readAll());
+    const QByteArray dati = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    const QString testo = QString::fromUtf8(dati);
     righe_ = testo.split('\n');
     for (auto& r : righe_)
         if (r.endsWith('\r'))

@@ -16,6 +16,12 @@ QString& titoloApplicazione()
     return titolo;
 }
 
+std::function<QString(int)>& testiPulsanti()
+{
+    static std::function<QString(int)> f;
+    return f;
+}
+
 QList<QMessageBox::StandardButton> pulsantiDi(Pulsanti p)
 {
     using B = QMessageBox;
@@ -83,8 +89,11 @@ public:
         QMessageBox box(iconaDi(r.icona), r.titolo, r.testo, QMessageBox::NoButton,
                         QApplication::activeWindow());
         const auto pulsanti = pulsantiDi(r.pulsanti);
-        for (auto b : pulsanti)
-            box.addButton(b);
+        for (auto b : pulsanti) {
+            QPushButton* pulsante = box.addButton(b);
+            if (const QString t = TestoPulsante(codiceDi(b)); !t.isEmpty())
+                pulsante->setText(t);
+        }
         const int predefinito = qBound(1, r.pulsantePredefinito, int(pulsanti.size())) - 1;
         box.setDefaultButton(pulsanti.at(predefinito));
         box.exec();
@@ -115,6 +124,16 @@ void ImpostaTitoloApplicazione(const QString& titolo)
 QString TitoloApplicazione()
 {
     return titoloApplicazione();
+}
+
+void ImpostaTestiPulsanti(std::function<QString(int)> testi)
+{
+    testiPulsanti() = std::move(testi);
+}
+
+QString TestoPulsante(int risposta)
+{
+    return testiPulsanti() ? testiPulsanti()(risposta) : QString();
 }
 
 std::shared_ptr<MessageResponder> ImpostaResponder(std::shared_ptr<MessageResponder> responder)

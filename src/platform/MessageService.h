@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -57,6 +58,11 @@ public:
 // The title shown by a box that has none of its own.
 void ImpostaTitoloApplicazione(const QString& titolo);
 QString TitoloApplicazione();
+
+// The captions of the buttons by answer code (Risposta), read at each box;
+// an empty caption or no function keeps the desktop's own.
+void ImpostaTestiPulsanti(std::function<QString(int)> testi);
+QString TestoPulsante(int risposta);
 
 // Installs a responder (nullptr = the desktop one); returns the previous one.
 std::shared_ptr<MessageResponder> ImpostaResponder(std::shared_ptr<MessageResponder> responder);

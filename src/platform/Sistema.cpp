@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -58,6 +59,20 @@ QString CartellaConfigurazione()
     return conBarra(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
+QString CartellaDatiUtente()
+{
+    return conBarra(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+           QStringLiteral("Kestrel Vane/");
+}
+
+QString CartellaDocumenti()
+{
+    QString cartella = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (cartella.isEmpty())
+        cartella = QDir::homePath();
+    return conBarra(cartella);
+}
+
 void Attendi(int millisecondi)
 {
     QEventLoop attesa;
@@ -65,11 +80,38 @@ void Attendi(int millisecondi)
     attesa.exec();
 }
 
+int AvviaConsegna(const QString& programma, const QStringList& argomenti, int attesaMs)
+{
+    // Not owned: a hand-off still running when the program ends is left
+    // alone (a QProcess that is destroyed kills its process).
+    auto* processo = new QProcess;
+    processo->setStandardOutputFile(QProcess::nullDevice());
+    processo->setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop attesa;
+    QObject::connect(processo, &QProcess::finished, &attesa, &QEventLoop::quit);
+    QObject::connect(processo, &QProcess::errorOccurred, &attesa, &QEventLoop::quit);
+    QObject::connect(processo, &QProcess::finished, processo, &QObject::deleteLater);
+    QTimer::singleShot(attesaMs, &attesa, &QEventLoop::quit);
+    processo->start(programma, argomenti);
+    if (!processo->waitForStarted()) {
+        processo->deleteLater();
+        return -1;
+    }
+    attesa.exec();
+    if (processo->state() != QProcess::NotRunning)
+        return 0;
+    return processo->exitStatus() == QProcess::NormalExit ? processo->exitCode() : -1;
+}
+
 bool ApriConApplicazione(const QUrl& indirizzo)
 {
     if (apertura())
         return apertura()(indirizzo);
-    return QDesktopServices::openUrl(indirizzo);
+    const QString apri = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (indirizzo.isLocalFile() || apri.isEmpty())
+        return QDesktopServices::openUrl(indirizzo);
+    // xdg-open ends with a non-zero code when no browser takes the address.
+    return AvviaConsegna(apri, {indirizzo.toString(QUrl::FullyEncoded)}) == 0;
 }
 
 void ImpostaApertura(std::function<bool(const QUrl&)> f)

@@ -49,6 +49,7 @@ void CreaDatabaseAppoggio(engine::DrawingEngine& dbc, const QString& nome, int t
 {
     dbc.DbcPrepara(1);
     dbc.DbcCreaDatabase(nome, 50);
+    dbc.DbcCreaLayer(QStringLiteral("0"), 7, tipoLinea);
     dbc.DbcCreaLayer(QStringLiteral("LINEA"), 1, tipoLinea);
     dbc.DbcCreaLayer(QStringLiteral("CROCE"), 3, tipoLinea);
     dbc.DbcCreaLayer(QStringLiteral("LINEEAEROTERMI"), 7, 1);
@@ -74,6 +75,20 @@ void CreaDatabaseAppoggio(engine::DrawingEngine& dbc, const QString& nome, int t
     dbc.DbcChiudiBlocco();
 
     dbc.DbcSelezionaDatabase(QString());
+}
+
+bool HaLayer(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& layer)
+{
+    bool trovato = false;
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(nomeDB);
+    for (dbc.DbcCerca(QStringLiteral("L"));
+         !trovato && !dbc.DbcFineRecord() &&
+         dbc.DbcLeggiCampo(QStringLiteral("SECTION")).trimmed() == QLatin1String("L");
+         dbc.DbcAvanza(1))
+        trovato = dbc.DbcLeggiCampo(QStringLiteral("DESCR")).trimmed() == layer.trimmed();
+    dbc.DbcSelezionaDatabase(QString());
+    return trovato;
 }
 
 void CreaDatabaseGriglia(engine::DrawingEngine& dbc, const QString& nome, int tipoLinea)

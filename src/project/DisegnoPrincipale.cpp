@@ -333,12 +333,14 @@ bool DBGraficoConEntita(engine::DrawingEngine& dbc, const QString& nomeDB)
         !QFileInfo(nomeDB + QStringLiteral(".DBF")).isFile())
         return false;
     bool conEntita = false;
-    app::IgnoraErrori([&] {
-        dbc.DbcPrepara(1);
-        dbc.DbcSelezionaDatabase(nomeDB);
-        dbc.DbcCerca(QStringLiteral("E"));
-        conEntita = dbc.DbcTrovato() != 0;
-    });
+    // A database that cannot be read may hold a drawing: it is kept.
+    if (!app::IgnoraErrori([&] {
+            dbc.DbcPrepara(1);
+            dbc.DbcSelezionaDatabase(nomeDB);
+            dbc.DbcCerca(QStringLiteral("E"));
+            conEntita = dbc.DbcTrovato() != 0;
+        }))
+        conEntita = true;
     app::IgnoraErrori([&] { dbc.DbcSelezionaDatabase(QString()); });
     return conEntita;
 }

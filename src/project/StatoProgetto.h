@@ -1,11 +1,9 @@
 #pragma once
 
 #include "project/DatiDisegno.h"
-#include "project/TrattiDalNodo.h"
 
 #include <QString>
 #include <array>
-#include <memory>
 
 namespace project
 {
@@ -74,10 +72,6 @@ struct StatoProgetto : DatiDisegno {
     // Colours given in turn to new zone polygons.
     std::array<qint32, 6> ColoriZone{8, 9, 10, 11, 12, 13};
     qint16 IndiceColoreZona = 0;
-
-    // Roots of the analysed networks: 0 supply, 1 return, 2 paired strips,
-    // 3 D series, 4 B series.
-    std::array<std::shared_ptr<TrattiDalNodo>, 5> TrattiRete;
 
     StatoProgetto()
     {

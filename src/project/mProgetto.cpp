@@ -1,6 +1,7 @@
 #include "project/mProgetto.h"
 #include "app/ComprimiFile.h"
 #include "app/MandaMail.h"
+#include "project/EstensioneRete.h"
 #include "project/RidisegnoProgetto.h"
 
 #include "app/GestioneErrori.h"
@@ -66,6 +67,7 @@ mProgetto::mProgetto(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("mProgetto"));
     CreaControlli();
     CreaMenu();
+    CreaEstensioni();
     Form_Load();
 }
 
@@ -176,9 +178,8 @@ void mProgetto::Form_Load()
         p.setColor(QPalette::Window, p.color(QPalette::Button));
         f->setPalette(p);
     }
+    // The network roots are made with the network subsystem's instance.
     PaginaCalcoloAttiva = false;
-    for (auto& radice : TrattiRete)
-        radice = std::make_shared<TrattiDalNodo>();
     IDLineaBordo.clear();
     MostraNumeriAndata = true;
     MostraNumeriRitorno = true;
@@ -217,14 +218,6 @@ void mProgetto::SetNomeFileLavoro(const QString& file)
     nomeFileLavoro_ = file;
     app::AggiungiRecente(file);
     app::AggiornaMenuRecenti();
-}
-
-void mProgetto::GetTrattiRete(qint16 Pos, std::shared_ptr<TrattiDalNodo>& Tratti) const
-{
-    if (Pos >= 0 && Pos < qint16(TrattiRete.size()))
-        Tratti = TrattiRete[size_t(Pos)];
-    else
-        Tratti.reset();
 }
 
 // --- Resize and closing -------------------------------------------------------
@@ -299,10 +292,11 @@ void mProgetto::closeEvent(QCloseEvent* evento)
     evento->accept();
 }
 
+// Stores the analysed networks; the closing is never refused.
 void mProgetto::Form_QueryUnload()
 {
-    // Storing the analysed networks comes with the network analysis; the
-    // closing is never refused.
+    ComandoEstensione(QStringLiteral("Scaricamento"),
+                      [this] { Sottosistema<EstensioneRete>().SalvaAnalisiReti(); });
 }
 
 void mProgetto::Form_Unload()
@@ -312,10 +306,7 @@ void mProgetto::Form_Unload()
     // The drawing is written now, while the folder is still this project's:
     // the window itself goes later, when the folder may hold another one.
     app::ConGestioneErrori(etichetta, [this] { dbc_->SalvaTutto(); });
-    app::ConGestioneErrori(etichetta, [this] {
-        for (auto& radice : TrattiRete)
-            radice.reset();
-    });
+    ComandoEstensione(etichetta, [this] { Sottosistema<EstensioneRete>().RilasciaReti(); });
     app::ConGestioneErrori(etichetta,
                            [this] { app::LiberaLavoro(app::CInt(app::ValoreNumerico(tag_))); });
     app::ConGestioneErrori(etichetta, [this] {
@@ -403,65 +394,24 @@ void mProgetto::mnZoomFinestra_Click()
 {
     dbc_->DbcZoom(2);
 }
-// Panning (the pan cursor, its prompt and the drag) comes with the canvas
-// commands, which end it.
-void mProgetto::mnPan_Click() {}
 
 void mProgetto::RidisegnaTutto()
 {
     project::RidisegnaTutto(*dbc_, *this);
 }
 
-// --- Members whose bodies come with later subsystems ----------------------------
+// --- Members of the window's own pages not built yet ----------------------------
 
 void mProgetto::AggiornaDatiGenerali() {}
 void mProgetto::DisegnaRettangoloGrClick(double, double) {}
-void mProgetto::RicalcolaRese(bool) {}
-void mProgetto::CancellaNumerazione(qint16) {}
-bool mProgetto::CancellaTrattoDiTubo(const QString&, const QString&)
-{
-    return false;
-}
-void mProgetto::StampaRelazioni() {}
-QString mProgetto::FormattaNomeCalid(const QString&, qint16)
-{
-    return QString();
-}
-QString mProgetto::FormattaNomeUSP(const QString&, qint16)
-{
-    return QString();
-}
 bool mProgetto::AskGrigliaPoints()
 {
     return false;
 }
 void mProgetto::SettaggioGrigliaChiuso() {}
-bool mProgetto::ControllaPortataPerTubo(double, bool, bool& Eccessiva)
-{
-    Eccessiva = false;
-    return false;
-}
-double mProgetto::CalcolaContH2O()
-{
-    return 0;
-}
-bool mProgetto::DefinisciSottozone(qint32, qint32, const QString&, qint16)
-{
-    return false;
-}
-QString mProgetto::ControllaTipoAttacco(const QString&)
-{
-    return QString();
-}
 QString mProgetto::ComprimiFile()
 {
     return app::ComprimiFile(*this, this);
-}
-bool mProgetto::CalcolaPortataDpUSP(qint32, double, double& Portata, double& DP, double& Resa,
-                                    double& ContH2O, double& PortAria)
-{
-    Portata = DP = Resa = ContH2O = PortAria = 0;
-    return false;
 }
 
 } // namespace project

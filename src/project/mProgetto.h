@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/InterfacciaProgetto.h"
+#include "project/EstensioneMancante.h"
+#include "project/EstensioniProgetto.h"
 #include "project/StatoProgetto.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -32,6 +35,10 @@ class DataControl;
 namespace engine
 {
 class DrawingEngine;
+}
+namespace network
+{
+class TrattiDalNodo;
 }
 
 namespace project
@@ -76,9 +83,32 @@ public:
     void ConvertiLavoroPerLingua(int OldOffset, int NewOffset) override;
     void RileggiDpLineareTubi() override;
 
+    // --- Design subsystems ----------------------------------------------------
+    // This window's instance of an installed subsystem (RegistroEstensioni.h),
+    // or nullptr.
+    template <class Interfaccia> Interfaccia* Estensione() const
+    {
+        return estensioni_ ? estensioni_->Trova<Interfaccia>() : nullptr;
+    }
+    // The same for a call that needs it: raises EstensioneMancante, naming
+    // membro, when nothing is installed.
+    template <class Interfaccia> Interfaccia& Sottosistema(const char* membro = "") const
+    {
+        if (Interfaccia* i = Estensione<Interfaccia>())
+            return *i;
+        throw EstensioneMancante(Interfaccia::Nome(), QString::fromLatin1(membro));
+    }
+
+    // The drawing's mouse events (drawing units; Button 1 left, 2 right),
+    // handed to the canvas.
+    void DBC_MouseDown(int Button, int Shift, double X, double Y);
+    void DBC_MouseUp(int Button, int Shift, double X, double Y);
+    void DBC_MouseMove(int Button, int Shift, double X, double Y);
+
     // --- Public members ----------------------------------------------------
-    // Network root Pos (0..4); no object for any other index.
-    void GetTrattiRete(qint16 Pos, std::shared_ptr<TrattiDalNodo>& Tratti) const;
+    // Network root Pos (0..4) of the network subsystem; no object for any
+    // other index.
+    void GetTrattiRete(qint16 Pos, std::shared_ptr<network::TrattiDalNodo>& Tratti) const;
     void AggiornaDatiGenerali();
     void Resize_DisegnaZona();
     void Resize_DisegnaTubi();
@@ -184,11 +214,25 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    // Who handles a menu or popup item that has no handler of the window.
+    enum class Proprietario { Finestra, Canvas, Tubi, USP };
+
     void CreaControlli();
     void CreaMenu();
     QMenu* NuovoMenu(const QString& nome, int chiave, const QString& testo, QMenu* padre);
     QAction* NuovaVoce(QMenu* menu, const QString& nome, int chiave, const QString& testo,
-                       void (mProgetto::*gestore)() = nullptr);
+                       void (mProgetto::*gestore)(), Proprietario proprietario);
+    // The subsystems' instances for this window, and the wiring of the
+    // drawing's mouse events and of the command bars to them.
+    void CreaEstensioni();
+    // A menu or popup item handed to the subsystem that owns it.
+    void ComandoSottosistema(Proprietario proprietario, const QString& voce);
+    // An event handled by a subsystem: nothing happens when the subsystem
+    // is not installed or lacks the handler. Other failures of a command go
+    // to the error box with the label; those of the canvas's mouse events
+    // are skipped.
+    void ComandoEstensione(const QString& etichetta, const std::function<void()>& passo);
+    void EventoMouse(const std::function<void()>& passo);
     void CaricaColoriZone();
     // The drawing component's one-time settings (pick aperture, cursor).
     void PreparaComponenteDisegno();
@@ -201,6 +245,11 @@ private:
     // being shown (background, origin and border).
     enum class PassoDisegno { DatabasePrincipale, Griglia, DatabaseStrisce, Pagina };
     void ImpostaDisegno(PassoDisegno passo);
+    // The background-file check of a drawing page's set-up: a missing plan
+    // is handed to the canvas, which lets the user locate it, once per
+    // plan name in this window; with no canvas the missing file is only
+    // reported (once) and the stored name stays.
+    bool ControllaFileDiSfondo(QString& NomeFile, bool Vettoriale);
     // An existing project whose graphic databases are missing gets them
     // again (empty), without touching a database that exists.
     void RipristinaDatabaseMancanti();
@@ -208,7 +257,9 @@ private:
     void ImpostaPaginaDatiGenerali();
     void ImpostaPaginaDisegno(int pagina, int titolo);
 
+    std::unique_ptr<EstensioniProgetto> estensioni_;
     QString nomeFileLavoro_, nomeFileLavoroTemp_, nomeDirLavoro_, tag_;
+    QSet<QString> sfondiChiesti_;
     bool scaricata_ = false;
     bool primaVisualizzazione_ = true;
     int impaginazioni_ = 0;

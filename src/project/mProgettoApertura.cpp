@@ -1,16 +1,22 @@
 // Binding a project window to its project folder.
 #include "project/mProgetto.h"
 
+#include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
+#include "platform/MessageService.h"
 #include "project/DatabaseGraficiProgetto.h"
 #include "project/DisegnoCalidorane.h"
 #include "project/DisegnoPrincipale.h"
+#include "project/EstensioneCanvas.h"
+#include "project/EstensioneRete.h"
 #include "ui/buttonbar/sdBar.h"
 
+#include <QDir>
 #include <QRadioButton>
 
 namespace project
@@ -124,7 +130,12 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
     PaginaCorrente = Pagina::DatiGenerali;
     sdOptions_->SetBottonePremuto(0, true);
     sdOptions_BtnClick(0, QString());
-    // Reloading the stored networks comes with the network analysis.
+    // The stored networks, when the network subsystem is there to hold them.
+    try {
+        if (auto* rete = Estensione<EstensioneRete>())
+            rete->CaricaAnalisiReti();
+    } catch (const EstensioneMancante&) {
+    }
     IDBloccoCalidorana = rs["IDCalidStriscia"].Testo();
     IDBloccoAttacco = rs["IDBloccoStriscia"].Testo();
     IDBloccoUSP = rs["IDBloccoAeroSoffittoBorean"].Testo();
@@ -138,13 +149,26 @@ void mProgetto::RipristinaDatabaseMancanti()
     // when the stored flag says it was not prepared.
     if (!AreaDimensionata && DBGraficoConEntita(DBC(), NomeDBGraficoMAIN))
         AreaDimensionata = true;
-    // A missing main database is prepared again by the first drawing page.
+    // A missing main database is reported before anything is made again;
+    // the first drawing page prepares it again.
     if (AreaDimensionata && !EsisteDatabaseGrafico(NomeDBGraficoMAIN)) {
+        const QString file = NomeDBGraficoMAIN + QStringLiteral(".dbf");
+        platform::MsgBox(app::TestoProprio(QStringLiteral("Il disegno del progetto «%1» non è "
+                                                          "stato trovato: sarà preparato di "
+                                                          "nuovo, vuoto.")
+                                               .arg(file),
+                                           QStringLiteral("The drawing of the project «%1» was "
+                                                          "not found: it will be prepared again, "
+                                                          "empty.")
+                                               .arg(file)),
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
         AreaDimensionata = false;
         IDLineaBordo.clear();
     }
-    // The scratch and grid databases hold nothing that cannot be made again.
-    if (!EsisteDatabaseGrafico(NomeDBGraficoAPP))
+    // The scratch and grid databases hold nothing that cannot be made again;
+    // a scratch database of an older project lacks its layer "0".
+    if (!EsisteDatabaseGrafico(NomeDBGraficoAPP) ||
+        !HaLayer(DBC(), NomeDBGraficoAPP, QStringLiteral("0")))
         CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
     if (!EsisteDatabaseGrafico(NomeDBGraficoGRID)) {
         CreaDatabaseGriglia(DBC(), NomeDBGraficoGRID, TipoLineaCorrente);
@@ -170,9 +194,33 @@ void mProgetto::ImpostaDisegno(PassoDisegno passo)
         InizializzaDBGraficoCalid(DBC(), *this, DataDatiGenerali());
         break;
     case PassoDisegno::Pagina:
-        InizializzaDBGrafico(DBC(), *this, DataDatiGenerali(), false);
+        InizializzaDBGrafico(DBC(), *this, DataDatiGenerali(), false,
+                             [this](QString& file, bool vettoriale) {
+                                 return ControllaFileDiSfondo(file, vettoriale);
+                             });
         break;
     }
+}
+
+bool mProgetto::ControllaFileDiSfondo(QString& NomeFile, bool Vettoriale)
+{
+    if (app::EsisteFile(NomeFile) || sfondiChiesti_.contains(NomeFile))
+        return false;
+    const QString mancante = NomeFile;
+    sfondiChiesti_.insert(mancante);
+    try {
+        if (auto* canvas = Estensione<EstensioneCanvas>()) {
+            const bool esito = canvas->ScegliFileSfondo(NomeFile, Vettoriale);
+            sfondiChiesti_.insert(NomeFile);
+            return esito;
+        }
+    } catch (const EstensioneMancante&) {
+    }
+    platform::MsgBox(app::TestoErroreStandard(platform::codici::FileNonTrovato) +
+                         QStringLiteral(":\n") + QDir::toNativeSeparators(mancante),
+                     platform::Pulsanti::OK, platform::Icona::Esclamazione,
+                     app::CaricaTesto(Vettoriale ? 382 : 381));
+    return true;
 }
 
 } // namespace project

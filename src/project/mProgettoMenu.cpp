@@ -60,7 +60,7 @@ QMenu* mProgetto::NuovoMenu(const QString& nome, int chiave, const QString& test
 }
 
 QAction* mProgetto::NuovaVoce(QMenu* menu, const QString& nome, int chiave, const QString& testo,
-                              void (mProgetto::*gestore)())
+                              void (mProgetto::*gestore)(), Proprietario proprietario)
 {
     QAction* a = menu->addAction(testo);
     a->setObjectName(nome);
@@ -68,6 +68,9 @@ QAction* mProgetto::NuovaVoce(QMenu* menu, const QString& nome, int chiave, cons
         app::ImpostaChiave(a, chiave);
     if (gestore)
         connect(a, &QAction::triggered, this, [this, gestore] { (this->*gestore)(); });
+    else if (proprietario != Proprietario::Finestra)
+        connect(a, &QAction::triggered, this,
+                [this, proprietario, nome] { ComandoSottosistema(proprietario, nome); });
     azioni_.insert(nome, a);
     return a;
 }
@@ -223,18 +226,50 @@ void mProgetto::CreaMenu()
           {'v', "mnCancellaAerotermo", 773, "Delete", nullptr}}},
     };
 
+    // Menus and submenus whose items belong to a design subsystem: an item
+    // without a handler of the window goes to the owner of its menu.
+    using O = Proprietario;
+    static const std::pair<const char*, O> proprietari[] = {
+        {"mnLocale", O::Canvas},
+        {"mnPilastri", O::Canvas},
+        {"mnCancellaTubi", O::Tubi},
+        {"mnZone", O::Canvas},
+        {"mnCollegamenti", O::Tubi},
+        {"mnDisegno", O::Canvas},
+        {"mntesto", O::Canvas},
+        {"mnModifica", O::Canvas},
+        {"mnPopUpLocale", O::Canvas},
+        {"mnPopUpPolilinea", O::Tubi},
+        {"mnPopupCalidorana", O::Tubi},
+        {"mnPopupTubazione", O::Tubi},
+        {"mnPopupCentrale", O::Tubi},
+        {"mnPopupVestizione", O::Canvas},
+        {"mnPopupSuddivisioni", O::Canvas},
+        {"mnPopupAerotermo", O::USP},
+    };
+    auto proprietarioDi = [](const char* nome) {
+        for (const auto& [menu, proprietario] : proprietari)
+            if (qstrcmp(menu, nome) == 0)
+                return proprietario;
+        return O::Finestra;
+    };
+
     for (const Menu& m : menu) {
         QMenu* principale = NuovoMenu(m.nome, m.chiave, QString::fromUtf8(m.testo), nullptr);
         if (m.barra)
             menuBarra_.append(principale);
         QMenu* corrente = principale;
+        O proprietario = proprietarioDi(m.nome);
         for (const Voce& v : m.voci) {
             switch (v.tipo) {
             case '>':
                 corrente = NuovoMenu(v.nome, v.chiave, QString::fromUtf8(v.testo), principale);
+                if (proprietarioDi(v.nome) != O::Finestra)
+                    proprietario = proprietarioDi(v.nome);
                 break;
             case '<':
                 corrente = principale;
+                proprietario = proprietarioDi(m.nome);
                 break;
             case '-': {
                 QAction* s = corrente->addSeparator();
@@ -245,7 +280,8 @@ void mProgetto::CreaMenu()
                 break;
             }
             default:
-                NuovaVoce(corrente, v.nome, v.chiave, QString::fromUtf8(v.testo), v.gestore);
+                NuovaVoce(corrente, v.nome, v.chiave, QString::fromUtf8(v.testo), v.gestore,
+                          proprietario);
             }
         }
     }

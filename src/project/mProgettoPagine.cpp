@@ -114,6 +114,7 @@ void mProgetto::sdOptions_BtnClick(qint16 Indice, const QString& /*chiave*/)
 void mProgetto::ImpostaPaginaDatiGenerali()
 {
     lblDatiGenerali_->setText(app::CaricaTesto(335));
+    app::ImpostaChiave(lblDatiGenerali_, 335); // a language change translates it again
     PaginaCorrente = Pagina::DatiGenerali;
     AggiornaStatoMenu();
 }
@@ -136,6 +137,7 @@ void mProgetto::ImpostaPaginaDisegno(int pagina, int titolo)
         SelezioneAttiva = false;
     }
     lblDatiGenerali_->setText(app::CaricaTesto(titolo));
+    app::ImpostaChiave(lblDatiGenerali_, titolo);
     StileZoneCorrente = pagina == Pagina::DisegnoZone ? QStringLiteral("1") : QStringLiteral("7");
     if (pagina == Pagina::DisegnoUSP)
         IDUSPSelezionato.clear();

@@ -23,12 +23,16 @@ const char* const campiModello =
     "Calidorane.C2, Calidorane.N2, Calidorane.Ntubi, Calidorane.KdpCollD, Calidorane.KdpCollB, "
     "Calidorane.Espdp, Calidorane.ContH2O_ST, Calidorane.ContH2O_SP, Calidorane.ContH2O_Coll";
 
-// A number written with a comma or a point as the decimal sign.
-bool TestoNumerico(const QString& testo)
+// A whole text that ValoreNumerico reads as a number: blanks anywhere, a
+// comma or a point as the decimal sign, an exponent with "E" or "D", or a
+// "&H"/"&O" integer.
+bool TestoNumerico(QString testo)
 {
+    static const QRegularExpression blanchi(QStringLiteral("[ \\t\\r\\n]"));
     static const QRegularExpression numero(
-        QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?\\s*$"));
-    return numero.match(testo).hasMatch();
+        QStringLiteral("^([+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eEdD][+-]?\\d+)?"
+                       "|&[hH][0-9a-fA-F]+|&[oO][0-7]+)$"));
+    return numero.match(testo.remove(blanchi)).hasMatch();
 }
 
 // The model on the current row of a recordset.
@@ -60,9 +64,9 @@ public:
 private:
     Errore Difetto(int numero, const char* campo, const char* cosa) const
     {
-        return Errore(numero,
-                      QStringLiteral("Archivio: il campo %1 del modello «%2» %3")
-                          .arg(QLatin1String(campo), rs_["Modello"].Testo(), QLatin1String(cosa)));
+        return Errore(numero, QStringLiteral("Archivio: il campo %1 del modello «%2» %3")
+                                  .arg(QLatin1String(campo), rs_["Modello"].Testo(),
+                                       QString::fromUtf8(cosa)));
     }
 
     // A stored number, or a text holding one (N1 and N2 have always been
@@ -76,8 +80,12 @@ private:
         bool ok = true;
         if (v.typeId() == QMetaType::QString) {
             ok = TestoNumerico(v.toString());
-            if (ok)
-                numero = app::ValoreNumerico(v.toString());
+            try {
+                if (ok)
+                    numero = app::ValoreNumerico(v.toString());
+            } catch (const Errore&) {
+                throw Difetto(platform::codici::Overflow, campo, "è fuori intervallo");
+            }
         } else {
             numero = v.toDouble(&ok);
         }

@@ -66,6 +66,10 @@ double ControllaDati(const DatiStriscia& d)
     if (d.LunghezzaLinee < 0)
         Rifiuta(codici::ChiamataNonValida,
                 QStringLiteral("Calcolo strisce: la lunghezza delle linee è negativa"));
+    if (d.TipoAttacco < 0 || d.TipoAttacco > 4)
+        Rifiuta(
+            codici::ChiamataNonValida,
+            QStringLiteral("Calcolo strisce: tipo di attacco %1 non valido").arg(d.TipoAttacco));
     ControllaFinito(dT, "la differenza di temperatura");
     return dT;
 }
@@ -184,6 +188,10 @@ int NumeroLinee(double fabbisogno, double resaLinea)
 
 Circuiti LeggiSottozone(const DatiStriscia& dati, const std::vector<LunghezzaSottozona>& sottozone)
 {
+    for (const LunghezzaSottozona& s : sottozone)
+        if (s.Lunghezza < 0 || s.LunghezzaCalid < 0)
+            Rifiuta(codici::ChiamataNonValida,
+                    QStringLiteral("Calcolo strisce: una sottozona ha una lunghezza negativa"));
     Circuiti c{dati.LunghezzaLinee, 1};
     if (AttaccoD(dati.TipoAttacco) && !sottozone.empty() && sottozone.back().LunghezzaCalid > 0) {
         c.LunghezzaLinee = 0;

@@ -25,6 +25,7 @@ int NumeroLinee(double fabbisogno, double resaLinea);
 // Sub-zone strip lengths of a D-series row: when the last sub-zone has strip
 // laid in it, the line length becomes their sum and the circuit count the
 // number of sub-zones; otherwise the line length stays and there is one.
+// A negative length raises the invalid-call error.
 struct Circuiti {
     double LunghezzaLinee = 0;
     int NumeroSottozone = 1;

@@ -1,12 +1,14 @@
 #include "app/ComprimiFile.h"
 #include "ProgettoFinto.h"
 #include "TestSupport.h"
+#include "app/BloccoProgetto.h"
 #include "app/MandaMail.h"
 #include "engine/DrawingEngine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -78,6 +80,7 @@ protected:
             EliminaArchivio(a);
         EliminaArchiviInviati();
         ImpostaComposizioneMail(nullptr);
+        ImpostaSceltaArchivio(nullptr);
     }
     QString Comprimi(const QString& c)
     {
@@ -129,6 +132,15 @@ TEST_F(ComprimiFileTest, EachArchiveLivesInAPrivateFolderOfItsOwn)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(a).path()));
     EXPECT_TRUE(QFileInfo::exists(b));
     QDir(QDir::tempPath() + "/Scuola").removeRecursively();
+}
+
+TEST_F(ComprimiFileTest, TheLockOfTheOpenProjectStaysOut)
+{
+    QLockFile blocco(cartella + "/" + NomeFileBlocco);
+    ASSERT_TRUE(blocco.tryLock(0));
+    const auto voci = LeggiArchivio(Comprimi(cartella));
+    EXPECT_FALSE(voci.contains(QString("Scuola/") + NomeFileBlocco));
+    EXPECT_TRUE(voci.contains("Scuola/.nascosto"));
 }
 
 TEST_F(ComprimiFileTest, LinksOutOfTheFolderStayOut)
@@ -274,4 +286,43 @@ TEST_F(ComprimiFileTest, NoMailProgramIsTold)
     EXPECT_FALSE(mandato);
     ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
     EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.contains("xdg-utils"));
+}
+
+// No mail program takes the message: the user is told and may keep the
+// archive where they choose; the temporary one goes at once.
+TEST_F(ComprimiFileTest, NoMailProgramOffersToSaveTheArchive)
+{
+    QString allegato;
+    ImpostaComposizioneMail([&](const MessaggioMail& m) {
+        allegato = m.allegato;
+        return false;
+    });
+    QString proposto;
+    const QString scelto = testsupport::CartellaTemporanea() + "/consegne/Scuola.zip";
+    QDir().mkpath(QFileInfo(scelto).path());
+    Scrivi(scelto, "vecchio"); // replaced, as the save dialog agreed
+    ImpostaSceltaArchivio([&](const QString& p) {
+        proposto = p;
+        return scelto;
+    });
+    ProgettoFinto progetto(cartella);
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    EXPECT_FALSE(MandaMail(progetto));
+    const auto& box = testsupport::Messaggi().Messaggi();
+    ASSERT_EQ(box.size(), 1);
+    EXPECT_EQ(box[0].pulsanti, platform::Pulsanti::SiNo);
+    EXPECT_TRUE(box[0].testo.contains("Scuola.zip")) << box[0].testo.toStdString();
+    EXPECT_TRUE(proposto.endsWith("/Scuola.zip"));
+    // The saved archive holds the project; the temporary one is gone.
+    EXPECT_GT(QFileInfo(scelto).size(), 1000);
+    EXPECT_FALSE(QFileInfo::exists(scelto + ".part"));
+    EXPECT_FALSE(QFileInfo::exists(allegato));
+    EXPECT_TRUE(ArchiviDaEliminare().isEmpty());
+
+    // Declined: nothing is saved and nothing stays behind.
+    QFile::remove(scelto);
+    testsupport::Messaggi().Prevedi(platform::rNo);
+    EXPECT_FALSE(MandaMail(progetto));
+    EXPECT_FALSE(QFileInfo::exists(scelto));
+    EXPECT_FALSE(QFileInfo::exists(allegato));
 }

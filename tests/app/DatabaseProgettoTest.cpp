@@ -2,8 +2,10 @@
 #include "TestSupport.h"
 #include "app/CodiciProgetto.h"
 #include "app/Impostazioni.h"
+#include "app/modGenerale.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
+#include "platform/Sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,3 +230,19 @@ TEST(DatabaseProgetto, AMissingMasterIsMadeAgain)
 }
 
 } // namespace
+
+// A master folder that cannot be written (an installed program): the
+// master is made among the user's data and found there the next time.
+TEST(DatabaseProgetto, AMissingMasterInAFolderThatCannotBeWrittenGoesAmongTheUsersData)
+{
+    const Impostazioni salvate = IMPOSTAZIONI;
+    IMPOSTAZIONI.MASTER = "/proc/non-scrivibile/";
+    const QString percorso = AssicuraMaster();
+    EXPECT_EQ(percorso, platform::CartellaDatiUtente() + "Master/Master.dat");
+    EXPECT_TRUE(percorso.startsWith(testsupport::CartellaTemporanea()));
+    ASSERT_TRUE(EsisteFile(percorso));
+    EXPECT_EQ(db::Database(percorso).Valore("SELECT Versione FROM _Info").toString(),
+              VersioneProgetto);
+    EXPECT_EQ(AssicuraMaster(), percorso);
+    IMPOSTAZIONI = salvate;
+}

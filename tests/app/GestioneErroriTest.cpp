@@ -1,5 +1,6 @@
 #include "app/GestioneErrori.h"
 #include "TestSupport.h"
+#include "app/Impostazioni.h"
 #include "platform/Errore.h"
 
 #include <gtest/gtest.h>
@@ -67,4 +68,51 @@ TEST(ConGestioneErrori, AbortCanPassTheFailureToTheCaller)
     EXPECT_THROW(ConGestioneErrori(
                      "DirKill", [] { throw platform::Errore(75, "x"); }, AbortPassaAlChiamante),
                  platform::Errore);
+}
+
+// The box's standard texts follow the interface language (Italian, English
+// for the others) and carry the cause the failing step gave.
+TEST(MostraErrore, TextsInTheInterfaceLanguageWithTheCause)
+{
+    const struct {
+        int lingua;
+        int numero;
+        const char* etichetta;
+        const char* causa;
+        const char* titolo;
+        const char* testo;
+    } casi[] = {
+        {0, 53, "Nuovo lavoro 2", "«/srv/Master.dat»: No such file or directory", "Errore n°53",
+         "Nella routine «NUOVO LAVORO 2»\nsi è verificato il seguente errore:\n"
+         "«Impossibile trovare il file»\nCausa: «/srv/Master.dat»: No such file or directory"},
+        {1000, 53, "Nuovo lavoro 2", "«/srv/Master.dat»: No such file or directory", "Error no. 53",
+         "In the routine «NUOVO LAVORO 2»\nthe following error occurred:\n"
+         "«File not found»\nCause: «/srv/Master.dat»: No such file or directory"},
+        {1000, 70, "", "«/x»: Permission denied", "Error no. 70",
+         "While the program was running the following error occurred:\n"
+         "«Permission denied»\nCause: «/x»: Permission denied"},
+        {2000, 76, "Apri lavoro 2", "", "Error no. 76",
+         "In the routine «APRI LAVORO 2»\nthe following error occurred:\n«Path not found»"},
+        {0, 61, "", "", "Errore n°61",
+         "Durante l'esecuzione del programma si è verificato il seguente errore:\n«Disco pieno»"},
+        {9000, 3078, "x", "Table missing", "Error no. 3078",
+         "In the routine «X»\nthe following error occurred:\n«Table missing»"},
+    };
+    for (const auto& c : casi) {
+        IMPOSTAZIONI.LINGUA = c.lingua;
+        testsupport::Messaggi().Prevedi(platform::rIgnora);
+        MostraErrore(c.numero, QString::fromUtf8(c.etichetta), QString::fromUtf8(c.causa));
+        const auto& box = testsupport::Messaggi().Messaggi().last();
+        EXPECT_EQ(box.titolo, QString::fromUtf8(c.titolo));
+        EXPECT_EQ(box.testo, QString::fromUtf8(c.testo));
+    }
+    IMPOSTAZIONI.LINGUA = 1000;
+    platform::ImpostaTestiPulsanti(nullptr);
+    EXPECT_EQ(platform::TestoPulsante(platform::rInterrompi), QString()); // the desktop's own
+    InstallaTestiPulsanti();
+    EXPECT_EQ(platform::TestoPulsante(platform::rInterrompi), "&Abort");
+    IMPOSTAZIONI.LINGUA = 0;
+    EXPECT_EQ(platform::TestoPulsante(platform::rInterrompi), "&Interrompi");
+    EXPECT_EQ(platform::TestoPulsante(platform::rSi), "&Sì");
+    platform::ImpostaTestiPulsanti(nullptr);
 }

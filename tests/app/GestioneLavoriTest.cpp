@@ -1,18 +1,28 @@
 #include "app/GestioneLavori.h"
 #include "ProgettoFinto.h"
 #include "TestSupport.h"
+#include "app/BloccoProgetto.h"
 #include "app/DatabaseProgetto.h"
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
+#include "app/OperazioniFile.h"
 #include "app/RegistroLavori.h"
 #include "app/mGestioneProgetti.h"
 #include "app/mMain.h"
+#include "db/Database.h"
 #include "platform/Sistema.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSet>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <unistd.h>
 
 using namespace app;
 
@@ -128,7 +138,9 @@ TEST_F(GestioneLavoriTest, NewProjectInANewFolder)
     ASSERT_EQ(create.size(), 1);
     EXPECT_EQ(create[0]->chiamate, QStringList({"nuovo"}));
     EXPECT_EQ(create[0]->Finestra()->windowTitle(), "Nuovo");
-    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden).size(), 1); // no leftovers
+    // No leftovers; the lock is the open window's.
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden),
+              QStringList({NomeFileBlocco, "PrjCalidorane.dat"}));
 }
 
 TEST_F(GestioneLavoriTest, NewProjectInAnExistingFolderWithoutProject)
@@ -167,6 +179,8 @@ TEST_F(GestioneLavoriTest, MissingMasterLeavesTheOldProjectWhole)
     scrivi(cartella + "/DBCMain.dbf", "disegno");
     QFile::remove(IMPOSTAZIONI.MASTER + NomeFileMaster);
     IMPOSTAZIONI.MASTER = "/proc/non-scrivibile/"; // cannot be made again
+    scrivi(base + "/file-dati");                   // nor among the user's data
+    qputenv("XDG_DATA_HOME", (base + "/file-dati").toUtf8());
     scegli("Casa");
     testsupport::Messaggi().Prevedi(platform::rSi);     // overwrite?
     testsupport::Messaggi().Prevedi(platform::rIgnora); // the failed copy
@@ -210,4 +224,189 @@ TEST_F(GestioneLavoriTest, CommandLineOpensInAnAdditionalWindow)
     EXPECT_EQ(create.size(), 2);
     EXPECT_TRUE(LavoroGiaAperto(due));
     EXPECT_TRUE(LavoroGiaAperto(IMPOSTAZIONI.LAVORI + "Uno"));
+}
+
+// A missing folder, a folder without a project and a damaged project are
+// three different messages; none opens a window.
+TEST_F(GestioneLavoriTest, ThreeOpenFailuresGiveThreeMessages)
+{
+    const QString vuota = IMPOSTAZIONI.LAVORI + "Vuota";
+    QDir().mkpath(vuota);
+    const QString rotto = IMPOSTAZIONI.LAVORI + "Rotto";
+    QDir().mkpath(rotto);
+    scrivi(rotto + "/" + NomeFileProgetto, QByteArray(4096, 'x'));
+    const struct {
+        QString cartella;
+        const char* parola; // what only this message says
+    } casi[] = {{IMPOSTAZIONI.LAVORI + "Manca", "does not exist"},
+                {vuota, "holds no project"},
+                {rotto, "damaged"}};
+    IMPOSTAZIONI.LINGUA = 1000;
+    QStringList testi;
+    for (const auto& c : casi) {
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        EXPECT_EQ(ApriLavoro(c.cartella), nullptr);
+        testi << testsupport::Messaggi().Messaggi().last().testo;
+        EXPECT_TRUE(testi.last().contains(c.parola)) << testi.last().toStdString();
+        EXPECT_TRUE(testi.last().contains(QDir::toNativeSeparators(c.cartella)));
+    }
+    EXPECT_EQ(QSet<QString>(testi.begin(), testi.end()).size(), 3);
+    EXPECT_TRUE(create.isEmpty());
+}
+
+TEST_F(GestioneLavoriTest, FileOpenThatWillFailKeepsTheOpenProjects)
+{
+    ApriLavoro(progetto("Uno"));
+    const QString rotto = progetto("Rotto");
+    scrivi(rotto + "/" + NomeFileProgetto, QByteArray(4096, 'x'));
+    scegli("Rotto");
+    testsupport::Messaggi().Prevedi(platform::rOK); // damaged
+    ApriLavoro2();
+    EXPECT_EQ(create.size(), 1);
+    EXPECT_EQ(principale->areaMdi()->subWindowList().size(), 1);
+    EXPECT_TRUE(LavoroGiaAperto(IMPOSTAZIONI.LAVORI + "Uno"));
+}
+
+TEST_F(GestioneLavoriTest, NewProjectThatCannotBeMadeKeepsTheOpenProjects)
+{
+    ApriLavoro(progetto("Uno"));
+    // The projects "folder" is a file: no folder can be made in it.
+    const QString file = base + "/un-file";
+    scrivi(file);
+    IMPOSTAZIONI.LAVORI = file + "/";
+    scegli("Nuovo");
+    testsupport::Messaggi().Prevedi(platform::rIgnora);
+    NuovoLavoro2();
+    EXPECT_EQ(create.size(), 1);
+    EXPECT_TRUE(LavoroGiaAperto(base + "/lavori/Uno"));
+    // The error box gives the system's reason and names the folder.
+    const auto box = testsupport::Messaggi().Messaggi().last();
+    EXPECT_EQ(box.titolo, "Errore n°76");
+    EXPECT_TRUE(box.testo.contains("«Impossibile trovare il percorso»")) << box.testo.toStdString();
+    EXPECT_TRUE(box.testo.contains(file + "/Nuovo")) << box.testo.toStdString();
+    EXPECT_TRUE(box.testo.contains(
+        QString::fromLocal8Bit(std::make_error_code(std::errc::not_a_directory).message())));
+}
+
+// A project window restored from maximised keeps a size to work in.
+TEST_F(GestioneLavoriTest, RestoredProjectWindowHasAUsableSize)
+{
+    InterfacciaProgetto* p = ApriLavoro(progetto("Scuola"));
+    ASSERT_NE(p, nullptr);
+    auto* sotto = qobject_cast<QMdiSubWindow*>(p->Finestra()->parentWidget());
+    ASSERT_NE(sotto, nullptr);
+    sotto->showMaximized();
+    sotto->showNormal();
+    EXPECT_GE(sotto->width(), DimensioniMinimeProgetto.width());
+    EXPECT_GE(sotto->height(), DimensioniMinimeProgetto.height());
+}
+
+TEST_F(GestioneLavoriTest, NewProjectKeepsAWholeProjectWhateverTheAnswerToAFailedStep)
+{
+    // The old project's database tells it from the new one.
+    const auto edificio = [](const QString& fileDb) {
+        return db::Database(fileDb).Valore("SELECT edificio1 FROM DatiGenerali").toString();
+    };
+    const QString delMaster = edificio(IMPOSTAZIONI.MASTER + NomeFileMaster);
+    const struct {
+        const char* nome;
+        const char* operazione; // the one that fails, once
+        const char* file;
+        int risposta;
+        bool nuovo;   // the new project is in place and open
+        bool restano; // the old drawing files are still there (emptying abandoned)
+    } casi[] = {
+        {"removal, Ignore", "rimuovi", "DBCMain.dbf", platform::rIgnora, true, true},
+        {"removal, Retry", "rimuovi", "DBCMain.dbf", platform::rRiprova, true, false},
+        {"database, Ignore", "rinomina", ".PrjCalidorane.dat.nuovo", platform::rIgnora, false,
+         true},
+    };
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString("Casa%1").arg(n++);
+        const QString cartella = progetto(nome);
+        db::Database(cartella + "/PrjCalidorane.dat")
+            .Execute("UPDATE DatiGenerali SET edificio1 = ?", {QString("vecchio")});
+        for (const char* f : {"DBCMain.dbf", "DBCMain.ndx", "DBCGrid.dbf"})
+            scrivi(cartella + "/" + f);
+        bool guasto = false;
+        ImpostaGuastoFile([&](const QString& operazione, const QString& file) {
+            if (guasto || operazione != c.operazione || QFileInfo(file).fileName() != c.file)
+                return true;
+            guasto = true;
+            return false;
+        });
+        const int finestre = create.size();
+        scegli(nome);
+        testsupport::Messaggi().Prevedi(platform::rSi); // overwrite?
+        testsupport::Messaggi().Prevedi(c.risposta);
+        NuovoLavoro2();
+        ImpostaGuastoFile(nullptr);
+
+        EXPECT_TRUE(guasto);
+        EXPECT_TRUE(testsupport::Messaggi().Messaggi().last().testo.contains("NUOVO LAVORO 2"));
+        EXPECT_EQ(create.size(), finestre + (c.nuovo ? 1 : 0));
+        EXPECT_EQ(edificio(cartella + "/PrjCalidorane.dat"), c.nuovo ? delMaster : "vecchio");
+        EXPECT_EQ(QFile::exists(cartella + "/DBCMain.dbf"), c.restano);
+        EXPECT_EQ(QFile::exists(cartella + "/DBCGrid.dbf"), c.restano);
+        EXPECT_EQ(QDir(cartella).entryList({".PrjCalidorane.dat*"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+        ChiudiTuttiLavori();
+    }
+}
+
+TEST_F(GestioneLavoriTest, AProjectOpenElsewhereIsNeitherOpenedNorReplaced)
+{
+    const QString cartella = progetto("Casa");
+    scrivi(cartella + "/DBCMain.dbf", "disegno");
+    QLockFile altrove(cartella + "/" + NomeFileBlocco); // the other copy of the program
+    ASSERT_TRUE(altrove.tryLock(0));
+
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    EXPECT_EQ(ApriLavoro(cartella), nullptr);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().last().testo.contains("«Casa»"))
+        << testsupport::Messaggi().Messaggi().last().testo.toStdString();
+
+    scegli("Casa");
+    testsupport::Messaggi().Prevedi(platform::rSi); // overwrite?
+    testsupport::Messaggi().Prevedi(platform::rOK); // open elsewhere
+    NuovoLavoro2();
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().last().testo.contains("«Casa»"));
+    EXPECT_TRUE(create.isEmpty());
+    QFile disegno(cartella + "/DBCMain.dbf");
+    ASSERT_TRUE(disegno.open(QIODevice::ReadOnly));
+    EXPECT_EQ(disegno.readAll(), "disegno");
+    EXPECT_EQ(QDir(cartella).entryList({".PrjCalidorane.dat*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+
+    altrove.unlock();
+    EXPECT_NE(ApriLavoro(cartella), nullptr);
+}
+
+TEST_F(GestioneLavoriTest, TheLockIsHeldWhileTheWindowIsOpenAndAStaleOneIsTakenOver)
+{
+    const QString cartella = progetto("Casa");
+    const QString blocco = cartella + "/" + NomeFileBlocco;
+    // A lock left by a program that ended without releasing it.
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        QLockFile l(blocco);
+        l.tryLock(0);
+        _exit(0);
+    }
+    ASSERT_GT(figlio, 0);
+    waitpid(figlio, nullptr, 0);
+    ASSERT_TRUE(QFile::exists(blocco));
+
+    InterfacciaProgetto* p = ApriLavoro(cartella);
+    ASSERT_NE(p, nullptr);
+    QLockFile secondo(blocco);
+    secondo.setStaleLockTime(0);
+    EXPECT_FALSE(secondo.tryLock(0));
+    const QPointer<QObject> figlioDellaFinestra = new QObject(p->Finestra());
+    ScaricaFinestra(p->Finestra());
+    EXPECT_FALSE(QFile::exists(blocco));
+    EXPECT_TRUE(secondo.tryLock(0));
+    EXPECT_FALSE(figlioDellaFinestra.isNull()); // only the lock went with the entry
 }

@@ -4,7 +4,11 @@
 #include "platform/Sistema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace app;
 
@@ -33,16 +37,65 @@ protected:
     }
 };
 
+// The settings file as the program sees it while this lives: writable but
+// not readable (the file and its folder are handed to another user when the
+// test runs as root, whose access checks ignore permissions).
+class FileIlleggibile
+{
+public:
+    explicit FileIlleggibile(const QString& percorso)
+    {
+        const QByteArray p = percorso.toLocal8Bit();
+        const QByteArray cartella = QFileInfo(percorso).absolutePath().toLocal8Bit();
+        if (geteuid() == 0) {
+            EXPECT_EQ(chown(p.constData(), 65534, 65534), 0);
+            EXPECT_EQ(chmod(cartella.constData(), 0777), 0);
+            setfsuid(65534);
+            utente_ = true;
+        }
+        EXPECT_EQ(chmod(p.constData(), 0200), 0);
+    }
+    ~FileIlleggibile()
+    {
+        if (utente_)
+            setfsuid(0);
+    }
+
+private:
+    bool utente_ = false;
+};
+
 } // namespace
+
+TEST_F(ImpostazioniTest, UnreadableFileIsNeverWrittenOver)
+{
+    const QByteArray scritto = "[OPZIONI]\nTIPO=1\n; a note of the designer\n[ALTRO]\nX=1\n";
+    scriviINI(scritto);
+    {
+        FileIlleggibile illeggibile(PercorsoINI());
+        testsupport::Messaggi().Prevedi(platform::rOK); // "cannot read the settings"
+        LeggiINI();
+        IMPOSTAZIONI.RECENTE1 = "/lavori/Casa";
+        EXPECT_FALSE(ScriviINI());
+    }
+    chmod(PercorsoINI().toLocal8Bit().constData(), 0600);
+    QFile f(PercorsoINI());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), scritto);
+}
 
 TEST_F(ImpostazioniTest, NoFileGivesDefaultsInProgramFolder)
 {
+    const QByteArray casa = qgetenv("HOME");
+    qputenv("HOME", testsupport::CartellaTemporanea().toUtf8());
     LeggiINI();
+    qputenv("HOME", casa);
     const auto& s = IMPOSTAZIONI;
     EXPECT_EQ(s.INSTALLAZIONE, "/opt/kv/");
     EXPECT_EQ(s.ARCHIVIOTH, "/opt/kv/archivi/ArchCalidorane.dat");
     EXPECT_EQ(s.ARCHIVIOUT, "/opt/kv/archivi/ArchCalidorane.dat");
-    EXPECT_EQ(s.LAVORI, "/opt/kv/lavori/");
+    // The projects are the user's data: under the home, not beside the program.
+    EXPECT_EQ(s.LAVORI, testsupport::CartellaTemporanea() + "/Documents/Kestrel Vane/");
     EXPECT_EQ(s.HELP, "/opt/kv/help/");
     EXPECT_EQ(s.MASTER, "/opt/kv/Master/");
     EXPECT_EQ(s.TIPO, "0");
@@ -50,6 +103,16 @@ TEST_F(ImpostazioniTest, NoFileGivesDefaultsInProgramFolder)
     EXPECT_EQ(s.LINGUA, 0);
     EXPECT_EQ(s.RECENTE1, "");
     EXPECT_EQ(s.PROG2, "");
+}
+
+TEST_F(ImpostazioniTest, StoredProjectsFolderInBuildTreeStillUsed)
+{
+    // A settings file of an earlier run kept its projects beside the program.
+    scriviINI("[PERCORSI]\nLAVORI=/src/kv/build/release/bin/lavori/\n");
+    LeggiINI();
+    EXPECT_EQ(IMPOSTAZIONI.LAVORI, "/src/kv/build/release/bin/lavori/");
+    ASSERT_TRUE(ScriviINI());
+    EXPECT_EQ(leggiDalFile("PERCORSI", "LAVORI"), "/src/kv/build/release/bin/lavori/");
 }
 
 TEST_F(ImpostazioniTest, RootProgramFolderGivesSingleSlash)
@@ -119,7 +182,7 @@ TEST_F(ImpostazioniTest, BadValueShowsErrorBoxAndIgnoreKeepsOtherSettings)
     ASSERT_EQ(msg.Messaggi().size(), 2);
     EXPECT_EQ(msg.Messaggi()[0].titolo, "Errore n°13");
     EXPECT_TRUE(msg.Messaggi()[0].testo.startsWith("Nella routine «LEGGI INI»"));
-    EXPECT_TRUE(IMPOSTAZIONI.AUTOOPENWORD); // previous value kept
+    EXPECT_FALSE(IMPOSTAZIONI.AUTOOPENWORD); // empty at start-up: False
     EXPECT_EQ(IMPOSTAZIONI.LINGUA, 0);
     EXPECT_EQ(IMPOSTAZIONI.PROG1, "Ing. Bianchi");
 }

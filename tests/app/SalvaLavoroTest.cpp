@@ -1,10 +1,13 @@
 #include "app/SalvaLavoro.h"
 #include "ProgettoFinto.h"
 #include "TestSupport.h"
+#include "app/BloccoProgetto.h"
 #include "app/DatabaseProgetto.h"
 #include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
+#include "app/OperazioniFile.h"
 #include "app/RegistroLavori.h"
+#include "app/ScambioProgetto.h"
 #include "app/TabellaStringhe.h"
 #include "app/mGestioneProgetti.h"
 #include "app/mMain.h"
@@ -16,8 +19,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMdiArea>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace app;
 
@@ -28,13 +34,16 @@ const QStringList noveFile = {"DBCAppoggio.dbf", "DBCAppoggio.ndx", "DBCCalid.db
                               "DBCCalid.ndx",    "DBCGrid.dbf",     "DBCGrid.ndx",
                               "DBCMain.dbf",     "DBCMain.ndx",     "PrjCalidorane.dat"};
 
-// Every file under a folder (relative path -> hash).
+// Every file under a folder (relative path -> hash), but the lock an open
+// project holds.
 QMap<QString, QByteArray> Contenuto(const QString& cartella)
 {
     QMap<QString, QByteArray> file;
     QDirIterator it(cartella, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
+        if (it.fileName() == NomeFileBlocco)
+            continue;
         QFile f(p);
         f.open(QIODevice::ReadOnly);
         file.insert(QDir(cartella).relativeFilePath(p),
@@ -151,7 +160,7 @@ TEST_F(SalvaLavoroTest, SaveAsOverAnotherProjectReplacesOnlyItsProjectFiles)
     EXPECT_EQ(dopo.value("DBCMain.dbf"), Contenuto(sorgente).value("DBCMain.dbf"));
     EXPECT_EQ(QDir(destinazione)
                   .entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList());
+              QStringList{NomeFileBlocco}); // the copy is open
 }
 
 TEST_F(SalvaLavoroTest, FoldersOfOpenProjectsAreRefused)
@@ -210,6 +219,21 @@ TEST_F(SalvaLavoroTest, FailureBeforeTheCopyKeepsTheSameWindowOpen)
         ScaricaFinestra(p->Finestra());
         QDir(sorgente).removeRecursively();
     }
+}
+
+// In English the whole box is English: the cause as well as its frame.
+TEST_F(SalvaLavoroTest, FailureIsToldInOneLanguage)
+{
+    const QString sorgente = progetto("Scuola");
+    InterfacciaProgetto* p = ApriLavoro(sorgente);
+    QFile::remove(sorgente + "/DBCGrid.ndx");
+    IMPOSTAZIONI.LINGUA = 1000;
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    EXPECT_EQ(CopiaFileLavoro(*p, lavori + "Copia"), nullptr);
+    IMPOSTAZIONI.LINGUA = 0;
+    EXPECT_TRUE(ultimoMessaggio().contains("The project file")) << ultimoMessaggio().toStdString();
+    EXPECT_FALSE(ultimoMessaggio().contains("progetto")) << ultimoMessaggio().toStdString();
+    ScaricaFinestra(p->Finestra());
 }
 
 TEST_F(SalvaLavoroTest, FailureMidwayReopensTheUnchangedSource)
@@ -358,6 +382,16 @@ TEST_F(SalvaLavoroTest, SaveAsToAFile)
     principale->mnSalvaNome_Click();
     EXPECT_EQ(ultimoMessaggio(), "Il lavoro è già aperto");
 
+    // The database of a project another copy of the program has open.
+    const QString altrove = progetto("Altrove");
+    QLockFile bloccoAltrove(altrove + "/" + NomeFileBlocco);
+    ASSERT_TRUE(bloccoAltrove.tryLock(0));
+    risposta = altrove + "/PrjCalidorane.dat";
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    principale->mnSalvaNome_Click();
+    EXPECT_TRUE(ultimoMessaggio().contains("«Altrove»")) << ultimoMessaggio().toStdString();
+    EXPECT_EQ(edificio(risposta), "Altrove");
+
     // The project's own database: saved in place, never deleted.
     risposta = " " + p->NomeFileLavoro() + " ";
     principale->mnSalvaNome_Click();
@@ -370,7 +404,7 @@ TEST_F(SalvaLavoroTest, SaveAsToAFile)
     EXPECT_EQ(edificio(risposta), "Scuola");
     EXPECT_EQ(p->NomeFileLavoro(), cartella + "/PrjCalidorane.dat");
     EXPECT_EQ(Contenuto(cartella), prima);
-    EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 2);
+    EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 3);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -385,5 +419,158 @@ TEST_F(SalvaLavoroTest, TemporaryFilesAreNewAndEmpty)
         EXPECT_TRUE(QFileInfo(f).isFile());
         EXPECT_EQ(QFileInfo(f).size(), 0);
         QFile::remove(f);
+    }
+}
+
+TEST_F(SalvaLavoroTest, AKillAtAnyStepOfTheSwapIsMendedAtTheNextOpening)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    int k = 0;
+    for (const bool sopra : {true, false}) { // over another project, into a new folder
+        bool completata = false, annullata = false, finita = false;
+        for (int n = 1; !finita; ++n) {
+            SCOPED_TRACE((sopra ? "over a project, kill before operation "
+                                : "new folder, kill "
+                                  "before operation ") +
+                         std::to_string(n));
+            const QString sorgente = progetto(QString("Scuola%1").arg(k));
+            const QString destinazione =
+                sopra ? progetto(QString("Vecchio%1").arg(k)) : lavori + QString("Nuova%1").arg(k);
+            ++k;
+            if (sopra)
+                scrivi(destinazione + "/appunti.txt", "appunti");
+            const auto vecchio = Contenuto(destinazione);
+            InterfacciaProgetto* p = ApriLavoro(sorgente);
+            const auto copia = Contenuto(sorgente);
+            int uscita = -1;
+            // The child process dies just before the n-th rename or removal,
+            // as a kill would: nothing after it runs, no destructor either.
+            EXPECT_EXIT(
+                {
+                    int contate = 0;
+                    ImpostaGuastoFile([&](const QString&, const QString&) {
+                        if (++contate == n)
+                            _exit(3);
+                        return true;
+                    });
+                    CopiaFileLavoro(*p, destinazione);
+                    _exit(0);
+                },
+                [&](int stato) {
+                    uscita = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+                    return uscita == 0 || uscita == 3;
+                },
+                "");
+            if (uscita != 3) {
+                finita = true;
+                continue;
+            }
+            ScaricaFinestra(p->Finestra()); // this process's window of the source
+
+            // The opening mends the folder first and tells what it did; a new
+            // folder whose swap was undone holds no project to open after it.
+            // The project-manager dialog still offers the folder.
+            EXPECT_TRUE(mGestioneProgetti::ContieneProgetto(destinazione));
+            const auto detti = testsupport::Messaggi().Messaggi().size();
+            testsupport::Messaggi().Prevedi(platform::rOK);
+            InterfacciaProgetto* aperto = nullptr;
+            if (sopra)
+                aperto = ApriLavoro(destinazione);
+            else
+                RiprendiScambioInterrotto(destinazione);
+            ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), detti + 1);
+            const QString detto = ultimoMessaggio();
+            const auto dopo = Contenuto(destinazione);
+            QMap<QString, QByteArray> nuovo;
+            for (const QString& f : noveFile)
+                nuovo.insert(f, copia.value(f));
+            if (sopra)
+                nuovo.insert("appunti.txt", vecchio.value("appunti.txt"));
+            if (dopo == nuovo) {
+                completata = true;
+                EXPECT_TRUE(detto.contains("completato")) << detto.toStdString();
+                EXPECT_NE(sopra ? aperto : ApriLavoro(destinazione), nullptr);
+            } else {
+                annullata = true;
+                EXPECT_EQ(dopo, vecchio);
+                EXPECT_TRUE(detto.contains("annullato")) << detto.toStdString();
+                EXPECT_EQ(aperto != nullptr, sopra);
+                EXPECT_EQ(mGestioneProgetti::ContieneProgetto(destinazione), sopra);
+            }
+            EXPECT_FALSE(ScambioInterrotto(destinazione));
+            EXPECT_TRUE(avanzi().isEmpty()) << avanzi().join(' ').toStdString();
+            EXPECT_EQ(QDir(destinazione).entryList({".salva*"}, QDir::AllEntries | QDir::Hidden),
+                      QStringList());
+            ChiudiTuttiLavori();
+        }
+        // Kills both before and after the copy's database moved in.
+        EXPECT_TRUE(annullata);
+        EXPECT_TRUE(completata);
+    }
+}
+
+TEST_F(SalvaLavoroTest, ANewFolderNeverHoldsAPartialCopyThatOpensAsAProject)
+{
+    const QString sorgente = progetto("Scuola");
+    InterfacciaProgetto* p = ApriLavoro(sorgente);
+    const QString destinazione = lavori + "Copia";
+    QStringList prima; // what the target held before each rename into it
+    ImpostaGuastoFile([&](const QString& operazione, const QString& file) {
+        if (operazione == "rinomina" && QFileInfo(file).absolutePath() != destinazione)
+            prima << (mGestioneProgetti::ContieneProgetto(destinazione) &&
+                              QFileInfo::exists(destinazione + "/PrjCalidorane.dat")
+                          ? "progetto"
+                          : "nessuno");
+        return true;
+    });
+    ASSERT_NE(CopiaFileLavoro(*p, destinazione), nullptr);
+    ImpostaGuastoFile(nullptr);
+    EXPECT_EQ(prima, QStringList(noveFile.size(), "nessuno"));
+}
+
+TEST_F(SalvaLavoroTest, ASaveAsIntoAProjectOpenElsewhereOrWithAnOverlongNameIsRefused)
+{
+    const QString sorgente = progetto("Scuola");
+    const QString altrove = progetto("Altrove");
+    QLockFile blocco(altrove + "/" + NomeFileBlocco); // the other copy of the program
+    ASSERT_TRUE(blocco.tryLock(0));
+    const auto primaAltrove = Contenuto(altrove);
+    InterfacciaProgetto* p = ApriLavoro(sorgente);
+
+    const std::pair<QString, QString> casi[] = {
+        {altrove, "«Altrove»"},
+        {lavori + QString(242, 'a'), "Not valid project name"},
+    };
+    IMPOSTAZIONI.LINGUA = 1000;
+    for (const auto& [destinazione, testo] : casi) {
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        EXPECT_EQ(CopiaFileLavoro(*p, destinazione), nullptr);
+        EXPECT_TRUE(ultimoMessaggio().contains(testo)) << ultimoMessaggio().toStdString();
+        EXPECT_EQ(aperto(sorgente), p);
+    }
+    IMPOSTAZIONI.LINGUA = 0;
+    EXPECT_EQ(Contenuto(altrove), primaAltrove);
+    EXPECT_FALSE(QFileInfo::exists(lavori + QString(242, 'a')));
+    EXPECT_TRUE(avanzi().isEmpty());
+}
+
+TEST_F(SalvaLavoroTest, AJournalNamingFoldersItNeverMakesTouchesNothing)
+{
+    const QString destinazione = progetto("Vecchio");
+    const QString fuori = testsupport::CartellaTemporanea() + "/fuori";
+    scrivi(fuori + "/PrjCalidorane.dat", "altrui");
+    const QByteArray giornali[] = {
+        "fase=2\nappoggio=../fuori\nriparo=\nfile=PrjCalidorane.dat\n",
+        "fase=1\nappoggio=.Vecchio.salva-abc123\nriparo=../../fuori\nfile=PrjCalidorane.dat\n",
+        "fase=2\nappoggio=.Vecchio.salva-abc123\nriparo=\nfile=../fuori/PrjCalidorane.dat\n",
+    };
+    for (const QByteArray& giornale : giornali) {
+        scrivi(destinazione + "/" + ScambioProgetto::NomeGiornale, giornale);
+        const auto prima = Contenuto(destinazione);
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        EXPECT_EQ(ApriLavoro(destinazione), nullptr);
+        EXPECT_TRUE(ultimoMessaggio().contains("non riconosce")) << ultimoMessaggio().toStdString();
+        EXPECT_EQ(Contenuto(destinazione), prima);
+        EXPECT_EQ(Contenuto(fuori).size(), 1);
     }
 }

@@ -93,7 +93,7 @@ TEST_F(TabellaStringheTest, TranslatesEachKindAndLeavesTheRest)
     EXPECT_EQ(f.pulsante->text(), "OK");
     EXPECT_EQ(f.grafico->text(), "design");
     EXPECT_EQ(f.casella->text(), "Cancel");
-    EXPECT_EQ(f.testo->text(), "Exit");
+    EXPECT_EQ(f.testo->text(), "&Exit");
     EXPECT_EQ(f.senzaChiave->text(), "design");
     EXPECT_EQ(f.mancante->text(), "design");
     EXPECT_EQ(f.schede->tabText(0), CaricaTesto(160));
@@ -101,8 +101,8 @@ TEST_F(TabellaStringheTest, TranslatesEachKindAndLeavesTheRest)
         EXPECT_EQ(f.schede->tabText(i), "design") << i;
     EXPECT_EQ(f.conTooltip->toolTip(), "Exit program");
     EXPECT_EQ(f.senzaNumero->toolTip(), "Pan");
-    EXPECT_EQ(f.menu->title(), "File");
-    EXPECT_EQ(f.voce->text(), "New");
+    EXPECT_EQ(f.menu->title(), "&File");
+    EXPECT_EQ(f.voce->text(), "&New");
 }
 
 TEST_F(TabellaStringheTest, TranslatingTwiceGivesTheSameAndFollowsLanguage)
@@ -110,7 +110,7 @@ TEST_F(TabellaStringheTest, TranslatingTwiceGivesTheSameAndFollowsLanguage)
     Finestra f;
     TraduciForm(&f.w);
     TraduciForm(&f.w);
-    EXPECT_EQ(f.voce->text(), "New");
+    EXPECT_EQ(f.voce->text(), "&New");
     IMPOSTAZIONI.LINGUA = 0;
     TraduciForm(&f.w);
     EXPECT_EQ(f.voce->text(), "&Nuovo...");

@@ -1,9 +1,13 @@
 #include "app/mGestioneProgetti.h"
 #include "TestSupport.h"
+#include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -131,4 +135,77 @@ TEST_F(GestioneTest, FolderChosenElsewhereIsAccepted)
     d.OK_Click();
     EXPECT_TRUE(d.ChiusoConOK);
     EXPECT_EQ(d.FilePath, altrove);
+}
+
+// In open mode the name box shows the pick and plainly takes no typing;
+// in new mode it is an ordinary box.
+TEST_F(GestioneTest, NameBoxIsForTypingOnlyInNewMode)
+{
+    for (const bool nuovo : {false, true}) {
+        mGestioneProgetti d;
+        d.ImpostaGestione(nuovo, lavori);
+        auto* nome = d.findChild<QLineEdit*>("txtNome");
+        ASSERT_NE(nome, nullptr);
+        EXPECT_EQ(nome->isReadOnly(), !nuovo);
+        EXPECT_EQ(nome->focusPolicy() == Qt::NoFocus, !nuovo);
+        const bool comeSfondo =
+            nome->palette().color(QPalette::Base) == nome->palette().color(QPalette::Window);
+        EXPECT_EQ(comeSfondo, !nuovo) << "new mode: " << nuovo;
+        QKeyEvent tasto(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "N");
+        QApplication::sendEvent(nome, &tasto);
+        EXPECT_EQ(nome->text().isEmpty(), !nuovo);
+    }
+}
+
+TEST_F(GestioneTest, NamesBeyondTheFileSystemLimitsAreRefused)
+{
+    // A name and the private folder a save-as makes beside it
+    // ("." + name + ".salva-XXXXXX") must fit one path component of 255 bytes.
+    const QString e = QString::fromUtf8("è"); // two bytes
+    QString profonda = lavori;
+    while (QFile::encodeName(profonda).size() < 4000)
+        profonda += "/" + QString(200, 'p');
+    const struct {
+        QString genitore;
+        QString nome;
+        bool valido;
+    } casi[] = {
+        {lavori, QString(241, 'a'), true},
+        {lavori, QString(242, 'a'), false},
+        {lavori, QString(255, 'a'), false},
+        {lavori, QString(300, 'a'), false},
+        {lavori, e.repeated(120) + "a", true}, // 241 bytes
+        {lavori, e.repeated(121), false},      // 242 bytes
+        {profonda, "Casa", false},             // the whole path is too long
+        {lavori, "a/b", false},
+        {lavori, "..", false},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(NomeProgettoValido(c.genitore, c.nome), c.valido)
+            << QFile::encodeName(c.nome).size() << " bytes, parent of "
+            << QFile::encodeName(c.genitore).size();
+
+    mGestioneProgetti d;
+    d.ImpostaGestione(true, lavori);
+    for (const QString& nome : {QString(242, 'a'), QString(300, 'a')}) {
+        d.ScegliNome(nome);
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        d.OK_Click();
+        EXPECT_EQ(ultimoTesto(), "Not valid project name");
+        EXPECT_FALSE(d.ChiusoConOK);
+    }
+    d.ScegliNome(QString(241, 'a'));
+    d.OK_Click();
+    EXPECT_TRUE(d.ChiusoConOK);
+}
+
+TEST_F(GestioneTest, AFolderLiesUnderItsParentOnlyAsADirectSubfolder)
+{
+    const std::pair<QString, bool> casi[] = {
+        {lavori + "/Casa", true},     {lavori + "/Casa/", true},  {lavori + "/Casa/Sotto", false},
+        {lavori + "/../Casa", false}, {lavori + "/./Casa", true}, {lavori, false},
+        {"/altrove/Casa", false},
+    };
+    for (const auto& [cartella, atteso] : casi)
+        EXPECT_EQ(CartellaNelGenitore(cartella, lavori), atteso) << cartella.toStdString();
 }

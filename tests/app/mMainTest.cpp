@@ -4,6 +4,8 @@
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/NomiIniziali.h"
+#include "app/RegistroLavori.h"
+#include "app/mHelp.h"
 #include "app/mLogo.h"
 #include "app/mUnitaDiMisura.h"
 #include "platform/Errore.h"
@@ -18,6 +20,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -36,7 +40,11 @@ protected:
         platform::ImpostaCartellaProgramma(testsupport::CartellaTemporanea());
         LeggiINI();
     }
-    void TearDown() override { IMPOSTAZIONI.LINGUA = 0; }
+    void TearDown() override
+    {
+        ChiudiFinestraHelp();
+        IMPOSTAZIONI.LINGUA = 0;
+    }
 
     // Texts of the visible items of a menu, separators as "-".
     static QStringList vociVisibili(QMenu* menu)
@@ -62,10 +70,10 @@ TEST_F(mMainTest, FileMenuInItalianAndEnglish)
 
     IMPOSTAZIONI.LINGUA = 1000;
     m.Form_Activate();
-    EXPECT_EQ(vociVisibili(m.menu("mnFile")), QStringList({"New", "Open", "-", "Exit"}));
-    EXPECT_EQ(m.menu("mnFile")->title(), "File");
-    EXPECT_EQ(m.menu("mnHelp")->title(), "Help");
-    EXPECT_EQ(m.azione("mnWeb")->text(), "Connect to Web");
+    EXPECT_EQ(vociVisibili(m.menu("mnFile")), QStringList({"&New", "&Open", "-", "&Exit"}));
+    EXPECT_EQ(m.menu("mnFile")->title(), "&File");
+    EXPECT_EQ(m.menu("mnHelp")->title(), "&Help");
+    EXPECT_EQ(m.azione("mnWeb")->text(), "&Connect to Web");
     EXPECT_EQ(m.azione("esci")->toolTip(), "Exit program");
     EXPECT_EQ(m.azione("Zoom Adatta")->toolTip(), "Zoom 100%");
 }
@@ -90,6 +98,17 @@ TEST_F(mMainTest, ZoomGroupAndPrintHiddenWithoutProjectAndDoNothing)
         m.tlbComandi_ButtonClick(chiave); // no active project: nothing happens
     }
     EXPECT_TRUE(m.azione("esci")->isVisible());
+}
+
+TEST_F(mMainTest, SaveButtonIsEnabledOnlyWhileAProjectIsOpen)
+{
+    mMain m;
+    EXPECT_TRUE(m.azione("salva")->isVisible());
+    EXPECT_FALSE(m.azione("salva")->isEnabled());
+    AbilitaComandiLavoro(true);
+    EXPECT_TRUE(m.azione("salva")->isEnabled());
+    AbilitaComandiLavoro(false);
+    EXPECT_FALSE(m.azione("salva")->isEnabled());
 }
 
 TEST_F(mMainTest, ToolbarDispatchesToTheActiveProjectByExactKey)
@@ -195,21 +214,26 @@ TEST_F(mMainTest, HelpOpensThePageOfTheLanguageAtTheKeyword)
     IMPOSTAZIONI.LINGUA = 3000;
     mMain m;
     m.mnHelpInLinea_Click();
-    ASSERT_EQ(aperti.size(), 1);
-    EXPECT_TRUE(aperti[0].path().endsWith("/help/HelpGB.html"));
-    EXPECT_EQ(aperti[0].fragment(), "sommario");
+    ASSERT_NE(FinestraHelp(false), nullptr);
+    QUrl mostrata = FinestraHelp(false)->Browser()->source();
+    EXPECT_TRUE(mostrata.path().endsWith("/help/HelpGB.html"));
+    EXPECT_EQ(mostrata.fragment(), "sommario");
+    EXPECT_TRUE(FinestraHelp(false)->isVisible());
 
     IMPOSTAZIONI.HELP.chop(1); // a folder typed without its trailing "/"
-    aperti.clear();
-    m.mnHelpInLinea_Click();
-    ASSERT_EQ(aperti.size(), 1);
-    EXPECT_TRUE(aperti[0].path().endsWith("/help/HelpGB.html"));
+    ChiudiFinestraHelp();
+    // F1 in the main window (and in its project windows) is the same command.
+    m.findChild<QShortcut*>("scHelp")->activated();
+    ASSERT_NE(FinestraHelp(false), nullptr);
+    EXPECT_TRUE(FinestraHelp(false)->Browser()->source().path().endsWith("/help/HelpGB.html"));
 
     IMPOSTAZIONI.LINGUA = 0; // HelpIT.html is missing
+    ChiudiFinestraHelp();
     testsupport::Messaggi().Prevedi(platform::rOK);
     m.mnHelpInLinea_Click();
     EXPECT_TRUE(testsupport::Messaggi().Messaggi().at(0).testo.contains("HelpIT.html"));
-    EXPECT_EQ(aperti.size(), 1);
+    EXPECT_EQ(FinestraHelp(false), nullptr);
+    EXPECT_TRUE(aperti.isEmpty()); // no browser is needed
 }
 
 TEST_F(mMainTest, WebAddressWithoutHandlerGivesAClearMessage)
@@ -293,4 +317,25 @@ TEST_F(mMainTest, ShowingTheWindowRunsItsFirstActivation)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(aperte, QStringList({"/lavori/Casa"}));
+}
+
+// The main window opens large enough for a project window's page bar, and
+// the size and state it was left at come back at the next start.
+TEST_F(mMainTest, GeometryIsRememberedInTheSettings)
+{
+    {
+        mMain m;
+        EXPECT_GE(m.height(), 8145 / 15 + 200);
+        m.show();
+        m.resize(900, 700);
+        m.close();
+    }
+    EXPECT_FALSE(IMPOSTAZIONI.GEOMETRIA.isEmpty());
+    const Impostazioni scritte = IMPOSTAZIONI;
+    IMPOSTAZIONI = Impostazioni{};
+    LeggiINI();
+    EXPECT_EQ(IMPOSTAZIONI.GEOMETRIA, scritte.GEOMETRIA);
+    EXPECT_EQ(IMPOSTAZIONI.STATOFINESTRA, scritte.STATOFINESTRA);
+    mMain m2;
+    EXPECT_EQ(m2.size(), QSize(900, 700));
 }

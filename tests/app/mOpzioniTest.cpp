@@ -4,6 +4,7 @@
 #include "app/DatabaseProgetto.h"
 #include "app/Impostazioni.h"
 #include "app/TabellaStringhe.h"
+#include "app/mHelp.h"
 #include "app/mMain.h"
 #include "app/modGenerale.h"
 #include "db/Database.h"
@@ -19,7 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -281,16 +285,13 @@ TEST_F(mOpzioniTest, F1OpensTheHelpOfTheDialog)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<html></html>");
     f.close();
-    QUrl aperto;
-    platform::ImpostaApertura([&](const QUrl& u) {
-        aperto = u;
-        return true;
-    });
     auto d = senzaProgetto();
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(d.get(), &f1);
     EXPECT_TRUE(f1.isAccepted());
-    EXPECT_EQ(aperto.fragment(), AncoraHelp("Maschera Opzioni"));
+    ASSERT_NE(FinestraHelp(false), nullptr);
+    EXPECT_EQ(FinestraHelp(false)->Browser()->source().fragment(), AncoraHelp("Maschera Opzioni"));
+    ChiudiFinestraHelp();
 }
 
 TEST_F(mOpzioniTest, TheCommandShowsTheDialogThenTheProjectRereadsItsPressureDrop)
@@ -308,4 +309,71 @@ TEST_F(mOpzioniTest, TheCommandShowsTheDialogThenTheProjectRereadsItsPressureDro
 
     principale->azione("mnOpzioni")->trigger();
     EXPECT_EQ(pagine, 2);
+}
+
+// Each path box has a Browse button: folders for the folders, files for
+// the two archives; a choice fills the box (and counts as a change).
+TEST_F(mOpzioniTest, EveryPathHasABrowseButton)
+{
+    QList<bool> cartelle;
+    ImpostaSceltaPercorso([&](const QString& attuale, bool cartella) {
+        cartelle << cartella;
+        return cartella ? QStringLiteral("/srv/scelta") : attuale + ".nuovo";
+    });
+    auto d = senzaProgetto();
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_NE(d->btnSfoglia[i], nullptr);
+        EXPECT_EQ(d->btnSfoglia[i]->objectName(), QStringLiteral("btnSfoglia%1").arg(i));
+        d->btnSfoglia[i]->click();
+    }
+    ImpostaSceltaPercorso(nullptr);
+    EXPECT_EQ(cartelle, QList<bool>({true, false, false, true, true, true}));
+    EXPECT_EQ(d->txtPerc[4]->text(), "/srv/scelta/");
+    EXPECT_EQ(d->txtPerc[1]->text(), "/opt/kv/archivi/ArchCalidorane.dat.nuovo");
+    EXPECT_TRUE(d->PercorsiModificati());
+}
+
+// The user archive's label follows the language like the others.
+TEST_F(mOpzioniTest, UserArchiveLabelIsTranslated)
+{
+    auto d = senzaProgetto();
+    QStringList testi;
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        scegliLingua(*d, lingua);
+        testi << d->lblScritta[2]->text();
+    }
+    EXPECT_EQ(testi[0], "Percorso archivio utente:");
+    EXPECT_EQ(testi[1], "User archive path");
+    EXPECT_EQ(testi[2], "Chemin de l'archive utilisateur");
+    EXPECT_EQ(QSet<QString>(testi.begin(), testi.end()).size(), 10);
+}
+
+// A pressure drop that is not a number is refused: nothing is stored and
+// the dialog stays open on the box.
+TEST_F(mOpzioniTest, PressureDropThatIsNotANumberIsRefused)
+{
+    impostaDp(15.0);
+    ProgettoOpzioni p(cartella);
+    const struct {
+        const char* testo;
+        bool rifiutato;
+        double memorizzato;
+    } casi[] = {{"abc", true, 15},     {"12 kg", true, 15},  {"", true, 15},
+                {"12,5", false, 12.5}, {" .5 ", false, 0.5}, {"-3", false, -3}};
+    for (const auto& c : casi) {
+        impostaDp(15.0);
+        auto d = daProgetto(&p);
+        d->txtDpLin->setText(QString::fromUtf8(c.testo));
+        const auto prima = messaggi().size();
+        if (c.rifiutato)
+            testsupport::Messaggi().Prevedi(platform::rOK);
+        d->btnOK_Click();
+        EXPECT_EQ(d->result(), c.rifiutato ? QDialog::Rejected : QDialog::Accepted) << c.testo;
+        EXPECT_DOUBLE_EQ(dp().toDouble(), c.memorizzato) << c.testo;
+        EXPECT_EQ(messaggi().size(), prima + (c.rifiutato ? 1 : 0)) << c.testo;
+        if (c.rifiutato) {
+            EXPECT_TRUE(messaggi().last().testo.contains(QString::fromUtf8(c.testo)));
+            EXPECT_EQ(d->tabOpzioni->currentIndex(), 2);
+        }
+    }
 }

@@ -1,10 +1,12 @@
 #include "app/modGenerale.h"
 #include "TestSupport.h"
+#include "app/BloccoProgetto.h"
 #include "platform/Errore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <clocale>
 #include <gtest/gtest.h>
 
@@ -44,6 +46,30 @@ TEST(ValoreNumerico, ReadsCommaOrPointIgnoringLocale)
         for (const auto& c : casi)
             EXPECT_DOUBLE_EQ(ValoreNumerico(c.testo), c.atteso) << c.testo;
     });
+}
+
+TEST(ValoreNumerico, TooLargeOverflowsTooSmallIsZero)
+{
+    const QString quattrocentoCifre = "1" + QString(400, '0');
+    const QString minuscolo = "0," + QString(400, '0') + "1E+50";
+    const struct {
+        QString testo;
+        bool overflow;
+        double atteso;
+    } casi[] = {
+        {"1E400", true, 0},     {"-1E400", true, 0},          {"1D400", true, 0},
+        {"1 E 4 0 0", true, 0}, {quattrocentoCifre, true, 0}, {"1E-400", false, 0},
+        {minuscolo, false, 0},  {"1,5E308", false, 1.5e308},  {"0E999", false, 0},
+    };
+    for (const auto& c : casi) {
+        double valore = -1;
+        const int numero = testsupport::NumeroErrore([&] { valore = ValoreNumerico(c.testo); });
+        const std::string nome = c.testo.left(20).toStdString();
+        EXPECT_EQ(numero, c.overflow ? platform::codici::Overflow : 0) << nome;
+        if (!c.overflow) {
+            EXPECT_DOUBLE_EQ(valore, c.atteso) << nome;
+        }
+    }
 }
 
 TEST(TestoNumerico, WritesPointAndGeneralFormat)
@@ -166,6 +192,17 @@ TEST(Cartelle, CopyCreatesTargetAndDeleteRemovesAll)
     EXPECT_TRUE(DirKill(dir + "/b"));
     EXPECT_FALSE(QDir(dir + "/b").exists());
     EXPECT_TRUE(QDir(dir + "/a").exists());
+}
+
+TEST(Cartelle, ACopyLeavesTheLockOfTheOpenProjectBehind)
+{
+    const QString dir = testsupport::CartellaTemporanea();
+    QDir().mkpath(dir + "/a");
+    QLockFile blocco(dir + "/a/" + NomeFileBlocco);
+    ASSERT_TRUE(blocco.tryLock(0));
+    ASSERT_TRUE(CopiaCartella(dir + "/a", dir + "/b"));
+    EXPECT_TRUE(QDir(dir + "/b").exists());
+    EXPECT_FALSE(QFileInfo::exists(dir + "/b/" + NomeFileBlocco));
 }
 
 TEST(Cartelle, DirKillRefusesEmptyRootAndMissing)

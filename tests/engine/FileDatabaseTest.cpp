@@ -214,3 +214,84 @@ TEST(FileDatabase, ChangesAreOnDiskAfterReleaseAndWhenTheEngineCloses)
     ASSERT_NE(n, 0u);
     EXPECT_EQ(db->Campo(n, "TEXT"), "kept");
 }
+
+TEST(FileDatabase, ADamagedPairIsRefusedNamingTheFileAndLeftUntouched)
+{
+    Prepara();
+    const QByteArray buono = Leggi(Nome() + ".dbf");
+    const QByteArray ndx = Leggi(Nome() + ".ndx");
+    DBFHandle h = DBFOpen(QFile::encodeName(Nome() + ".dbf").constData(), "rb");
+    ASSERT_NE(h, nullptr);
+    const int testa = h->nHeaderLength, lunghezza = h->nRecordLength;
+    const int n = DBFGetRecordCount(h), text = h->panFieldOffset[DBFGetFieldIndex(h, "TEXT")];
+    DBFClose(h);
+    auto conta = [&](int c) {
+        QByteArray b = buono;
+        for (int i = 0; i < 4; ++i)
+            b[4 + i] = char((c >> (8 * i)) & 0xff);
+        return b;
+    };
+    auto record = [&](int r, int posizione, const QByteArray& byte) {
+        return QByteArray(buono).replace(testa + r * lunghezza + posizione, byte.size(), byte);
+    };
+    const struct {
+        const char* caso;
+        QByteArray dbf;
+    } casi[] = {
+        {"header counts one record more", conta(n + 1)},
+        {"header counts one record less", conta(n - 1)},
+        {"header counts none", conta(0)},
+        {"last record cut short", buono.left(buono.size() - 10)},
+        {"a part of a record after the last", buono + QByteArray(20, ' ')},
+        {"a record zeroed", record(4, 0, QByteArray(lunghezza, '\0'))},
+        {"a zero byte inside a text", record(2, text + 3, QByteArray(1, '\0'))},
+        {"a deletion flag that is neither blank nor star", record(1, 0, "#")},
+        {"bytes that are not UTF-8", record(3, text, "\xff\xfe")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Scrivi(Nome() + ".dbf", c.dbf);
+        Scrivi(Nome() + ".ndx", ndx);
+        QString descrizione;
+        EXPECT_NE(testsupport::NumeroErrore(
+                      [&] {
+                          DrawingEngine dbc;
+                          dbc.DbcSelezionaDatabase(Nome());
+                      },
+                      &descrizione),
+                  0);
+        EXPECT_TRUE(descrizione.contains(Nome() + ".dbf")) << descrizione.toStdString();
+        EXPECT_TRUE(descrizione.contains("damaged")) << descrizione.toStdString();
+        EXPECT_EQ(Leggi(Nome() + ".dbf"), c.dbf);
+        EXPECT_EQ(Leggi(Nome() + ".ndx"), ndx);
+    }
+}
+
+TEST(FileDatabase, WhatTheWritersMakeIsAccepted)
+{
+    // Text with accents and every byte the writers make, with and without
+    // the end-of-file mark.
+    QStringList chiavi;
+    {
+        DrawingEngine dbc;
+        dbc.DbcCreaDatabase(Nome(), 50);
+        dbc.DbcCreaLayer("0", 7, 0);
+        dbc.DbcAggiungiTesto("t", 0, 0, "L", 1, 0, 0, QStringLiteral("perché è così\t«€»"));
+        dbc.DbcAggiungiTesto("z", 0, 0, "L", 1, 0, 0, QString::fromUtf8("a\0b", 3));
+        dbc.DbcAggiungiTesto("u", 0, 0, "L", 1, 0, 0, QString(300, QChar(0x00e8)));
+        dbc.DbcCerca("Ez");
+        dbc.DbcCancellaRecord();
+        chiavi = Chiavi(dbc);
+        dbc.DbcSelezionaDatabase("");
+    }
+    const QByteArray buono = Leggi(Nome() + ".dbf");
+    ASSERT_EQ(buono.back(), '\x1a');
+    for (const QByteArray& dbf : {buono, buono.left(buono.size() - 1)}) {
+        Scrivi(Nome() + ".dbf", dbf);
+        DrawingEngine dbc;
+        dbc.DbcSelezionaDatabase(Nome());
+        EXPECT_EQ(Chiavi(dbc), chiavi);
+        dbc.DbcCerca("Et");
+        EXPECT_EQ(dbc.DbcLeggiCampo("TEXT"), QStringLiteral("perché è così\t«€»"));
+    }
+}

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QMap>
 #include <QRadioButton>
 
 using project::mProgetto;
@@ -82,18 +83,27 @@ TEST_F(AssegnaDatabaseName, ScratchDatabaseHasItsLayersAndBlocks)
     QStringList nomi;
     for (const QString& l : layer)
         nomi << l.section('|', 2, 2) + ":" + l.section('|', 3, 4);
+    EXPECT_TRUE(nomi.contains("0:7|0")) << nomi.join(' ').toStdString();
     EXPECT_TRUE(nomi.contains("LINEA:1|0")) << nomi.join(' ').toStdString();
     EXPECT_TRUE(nomi.contains("CROCE:3|0"));
     EXPECT_TRUE(nomi.contains("LINEEAEROTERMI:7|1"));
-    // Created in this order: increasing ids.
+    // Created in this order: increasing ids, layer "0" first.
     auto id = [&](const QString& nome) {
         for (const QString& l : layer)
             if (l.section('|', 2, 2) == nome)
                 return l.section('|', 0, 0).toInt();
         return -1;
     };
+    EXPECT_EQ(id("0"), 0);
+    EXPECT_LT(id("0"), id("LINEA"));
     EXPECT_LT(id("LINEA"), id("CROCE"));
     EXPECT_LT(id("CROCE"), id("LINEEAEROTERMI"));
+    // Block contents lie on layer "0", the door unit's air lines on theirs.
+    QMap<QString, int> perLayer;
+    for (const QString& b : Sezione(p->NomeDBGraficoAPP, "B"))
+        ++perLayer[b.section('|', 1, 1)];
+    EXPECT_EQ(perLayer, (QMap<QString, int>{{QString::number(id("0")), 12},
+                                            {QString::number(id("LINEEAEROTERMI")), 6}}));
 
     QStringList blocchi;
     for (const QString& n : Sezione(p->NomeDBGraficoAPP, "N"))
@@ -102,6 +112,48 @@ TEST_F(AssegnaDatabaseName, ScratchDatabaseHasItsLayersAndBlocks)
     // Four lines per square, six more for the door unit.
     EXPECT_EQ(Sezione(p->NomeDBGraficoAPP, "B").size(), 4 + 4 + 10);
     EXPECT_TRUE(Sezione(p->NomeDBGraficoAPP, "E").isEmpty());
+}
+
+TEST_F(AssegnaDatabaseName, DragCopiesOnLayerZeroStayOffTheFeedbackLayers)
+{
+    auto p = Apri(false);
+    engine::DrawingEngine& dbc = p->DBC();
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(p->NomeDBGraficoAPP);
+    dbc.DbcLayerCorrente("0");
+    dbc.DbcInserisciBlocco("", "CALIDORANA", 5, 5, 2, 1, 0, "");
+    const QString copia = dbc.DbcIDCorrente().trimmed();
+    dbc.DbcLayerCorrente("LINEA");
+    dbc.DbcAggiungiLinea("a", 0, 0, 1, 1);
+    dbc.DbcSelezionaDatabase(QString());
+    QMap<QString, QString> layerDi;
+    for (const QString& e : Sezione(p->NomeDBGraficoAPP, "E"))
+        layerDi[e.section('|', 0, 0)] = e.section('|', 1, 1);
+    QMap<QString, QString> nomeLayer;
+    for (const QString& l : Sezione(p->NomeDBGraficoAPP, "L"))
+        nomeLayer[l.section('|', 0, 0)] = l.section('|', 2, 2);
+    EXPECT_EQ(nomeLayer.value(layerDi.value(copia)), "0");
+    EXPECT_EQ(nomeLayer.value(layerDi.value("a")), "LINEA");
+}
+
+TEST_F(AssegnaDatabaseName, AScratchDatabaseWithoutLayerZeroIsMadeAgainOnOpening)
+{
+    Apri(false).reset();
+    // A scratch database as older projects have it: no layer "0".
+    {
+        engine::DrawingEngine dbc;
+        dbc.DbcPrepara(1);
+        dbc.DbcCreaDatabase(cartella + "DBCAppoggio", 50);
+        dbc.DbcCreaLayer("LINEA", 1, 0);
+        dbc.DbcCreaLayer("CROCE", 3, 0);
+        dbc.DbcSelezionaDatabase(QString());
+    }
+    auto p = Apri(true);
+    QStringList nomi;
+    for (const QString& l : Sezione(p->NomeDBGraficoAPP, "L"))
+        nomi << l.section('|', 2, 2);
+    EXPECT_EQ(nomi, QStringList({"0", "LINEA", "CROCE", "LINEEAEROTERMI"}));
+    EXPECT_EQ(Sezione(p->NomeDBGraficoAPP, "N").size(), 3);
 }
 
 TEST_F(AssegnaDatabaseName, GridDatabaseHasLayerZeroAndTheGridLines)
@@ -269,12 +321,37 @@ TEST_F(AssegnaDatabaseName, MissingMainDatabaseIsPreparedAgainByTheFirstDrawingP
     QFile::remove(cartella + "DBCMain.dbf");
     QFile::remove(cartella + "DBCMain.ndx");
     ScriviGenerale("AreaDimensionata", true);
+    testsupport::Messaggi().Prevedi(platform::rOK);
     auto p = Apri(true);
+    // Reported before anything is made again.
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.contains(cartella + "DBCMain.dbf"))
+        << testsupport::Messaggi().Messaggi()[0].testo.toStdString();
     EXPECT_FALSE(p->AreaDimensionata);
     p->sdOptions_BtnClick(1);
     EXPECT_TRUE(Esiste(p->NomeDBGraficoMAIN));
     EXPECT_TRUE(p->AreaDimensionata);
     EXPECT_FALSE(Sezione(p->NomeDBGraficoMAIN, "L").isEmpty());
+}
+
+TEST_F(AssegnaDatabaseName, ADamagedMainDatabaseIsNeverMadeAgainEmpty)
+{
+    Apri(false).reset();
+    // The header counts one record less than the file holds.
+    QFile f(cartella + "DBCMain.dbf");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray dbf = f.readAll();
+    dbf[4] = char(dbf[4] - 1);
+    f.seek(0);
+    f.write(dbf);
+    f.close();
+    ScriviGenerale("AreaDimensionata", false);
+    auto p = Apri(true);
+    EXPECT_TRUE(p->AreaDimensionata);
+    // The drawing page does not prepare it again.
+    p->sdOptions_BtnClick(1);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), dbf);
 }
 
 TEST_F(AssegnaDatabaseName, DrawingIsNeverRecreatedEmptyWhenTheStoredFlagIsLost)

@@ -53,28 +53,6 @@ TEST_F(FinestraProgetto, LoadedWindowHasItsDefaultsBeforeBinding)
         EXPECT_FALSE(p.sdOptions()->Infossato(i));
 }
 
-TEST_F(FinestraProgetto, NetworkRootsAreHandedOutByIndex)
-{
-    mProgetto p;
-    for (const qint16 fuori : {qint16(-1), qint16(5)}) {
-        auto tratti = std::make_shared<project::TrattiDalNodo>();
-        p.GetTrattiRete(fuori, tratti);
-        EXPECT_EQ(tratti, nullptr);
-    }
-    for (qint16 i = 0; i < 5; ++i) {
-        std::shared_ptr<project::TrattiDalNodo> a, b;
-        p.GetTrattiRete(i, a);
-        p.GetTrattiRete(i, b);
-        ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a, b);
-        if (i > 0) {
-            std::shared_ptr<project::TrattiDalNodo> precedente;
-            p.GetTrattiRete(qint16(i - 1), precedente);
-            EXPECT_NE(a, precedente);
-        }
-    }
-}
-
 TEST_F(FinestraProgetto, ProjectFileGoesOnTheRecentList)
 {
     mProgetto p;
@@ -126,9 +104,6 @@ TEST_F(FinestraProgetto, ClosingFreesTheRegistryEntry)
     EXPECT_TRUE(p->close());
     EXPECT_TRUE(app::StatoLavori[size_t(indice)].Libero);
     EXPECT_FALSE(app::CiSonoLavoriAperti());
-    std::shared_ptr<project::TrattiDalNodo> tratti;
-    p->GetTrattiRete(0, tratti);
-    EXPECT_EQ(tratti, nullptr);
 }
 
 TEST_F(FinestraProgetto, ClosingTheLastProjectTurnsTheProjectCommandsOff)

@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "sizing/ArchivioCalidorane.h"
+#include "TestSupport.h"
 #include "sizing/modCalcoli.h"
 
 #include "../support/TestSupport.h"
@@ -203,6 +203,48 @@ TEST(ArchivioCalidorane, ValoriMancantiONonNumerici)
             continue;
         EXPECT_TRUE(descrizione.contains(c.campo)) << descrizione.toStdString();
         EXPECT_TRUE(descrizione.contains("Guasto")) << descrizione.toStdString();
+    }
+}
+
+TEST(ArchivioCalidorane, CoefficientiScrittiComeLiLeggeValoreNumerico)
+{
+    const struct {
+        const char* testo;
+        double atteso;
+    } casi[] = {
+        {"0,04", 0.04},   {" 0.04 ", 0.04}, {"0, 04", 0.04}, {"4D-2", 0.04},
+        {"4 E -2", 0.04}, {"+.5", 0.5},     {"&H10", 16},
+    };
+    int n = 0;
+    for (const auto& c : casi) {
+        ArchivioProva a(QString("testo%1.dat").arg(n++));
+        a.Aggiungi(1, "Scritto", {{"C1", c.testo}});
+        const auto modelli = ArchivioCalidorane(a.Percorso()).Modelli();
+        ASSERT_EQ(modelli.size(), 1u) << c.testo;
+        EXPECT_DOUBLE_EQ(modelli[0].C1, c.atteso) << c.testo;
+    }
+}
+
+TEST(ArchivioCalidorane, DifettiDescrittiConLeLettereAccentate)
+{
+    const struct {
+        QVariant valore;
+        int numero;
+        const char* testo;
+    } casi[] = {
+        {QVariant(), platform::codici::UsoNonValidoDiNull, "è vuoto"},
+        {"1E400", platform::codici::Overflow, "è fuori intervallo"},
+        {"1,2,3", platform::codici::TipoNonCorrispondente, "non è un numero"},
+    };
+    int n = 0;
+    for (const auto& c : casi) {
+        ArchivioProva a(QString("accento%1.dat").arg(n++));
+        a.Aggiungi(1, "Guasto", {{"C2", c.valore}});
+        QString descrizione;
+        EXPECT_EQ(c.numero,
+                  NumeroErrore([&] { ArchivioCalidorane(a.Percorso()).Modelli(); }, &descrizione));
+        EXPECT_TRUE(descrizione.endsWith(QString::fromUtf8(c.testo))) << descrizione.toStdString();
+        EXPECT_TRUE(descrizione.contains("C2")) << descrizione.toStdString();
     }
 }
 

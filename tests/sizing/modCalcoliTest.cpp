@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "sizing/modCalcoli.h"
+#include "TestSupport.h"
 
 #include "platform/Errore.h"
 
@@ -135,6 +135,23 @@ TEST(modCalcoli, SottozoneDiUnaSerieD)
     // Only the D types read the sub-zones.
     r = mc::CalcolaResaModello(ModelloA(), 2, Dati(6000, 1), {{13, 12}, {9, 8}, {11, 10}});
     AttesoVicino(2500, r.Resa, "Resa");
+}
+
+TEST(modCalcoli, SottozoneConLunghezzaNegativaRifiutate)
+{
+    const std::vector<LunghezzaSottozona> casi[] = {
+        {{13, 12}, {9, -8}, {11, 10}},
+        {{13, 12}, {-9, 8}, {11, 10}},
+        {{13, -12}, {9, 8}, {11, 0}},
+    };
+    for (const auto& sottozone : casi) {
+        EXPECT_EQ(platform::codici::ChiamataNonValida, testsupport::NumeroErrore([&] {
+                      mc::CalcolaResaModello(ModelloA(), 2, Dati(6000), sottozone);
+                  }));
+        EXPECT_EQ(platform::codici::ChiamataNonValida, testsupport::NumeroErrore([&] {
+                      mc::CalcolaLineeModello(ModelloA(), Dati(6000), sottozone);
+                  }));
+    }
 }
 
 TEST(modCalcoli, ResaDiUnPezzoDisegnato)
@@ -296,6 +313,10 @@ TEST(modCalcoli, DatiNonValidiDannoUnErroreChiaro)
         {"no lines given", Dati(2300), -1, k::ChiamataNonValida},
         {"lines beyond 16 bits", conDati([](DatiStriscia& d) { d.Fabbisogno = 1e9; }), 0,
          k::Overflow},
+        {"connection type 5", conDati([](DatiStriscia& d) { d.TipoAttacco = 5; }), 3,
+         k::ChiamataNonValida},
+        {"connection type -1", conDati([](DatiStriscia& d) { d.TipoAttacco = -1; }), 0,
+         k::ChiamataNonValida},
     };
     for (const auto& c : casi) {
         const int n = c.lineeDate;

@@ -21,6 +21,7 @@ class Ambiente : public testing::EmptyTestEventListener
     {
         cartella = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", cartella->path().toUtf8());
+        qputenv("XDG_DATA_HOME", (cartella->path() + "/dati").toUtf8());
         responder = std::make_shared<platform::ScriptedResponder>();
         platform::ImpostaResponder(responder);
         platform::ImpostaTerminazione([](int codice) { throw ProgrammaTerminato(codice); });

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace app
+{
+
+// Renames and removals of the project commands that move a project's
+// files (save-as, new project, the recovery of an interrupted save-as).
+// They go through one point so that tests can make one of them fail or
+// end the process just before it.
+bool RinominaFile(const QString& da, const QString& a);
+// A rename that replaces an existing target in one step.
+bool SostituisciFile(const QString& da, const QString& a);
+bool RimuoviFile(const QString& file);
+// Makes the renames and removals done in a folder durable (a power cut
+// after it finds them done).
+void SincronizzaCartella(const QString& cartella);
+
+// Called before each operation with its kind ("rinomina", "rimuovi") and
+// the file; returning false makes the operation fail without touching the
+// file. nullptr restores the plain operations.
+using GuastoFile = std::function<bool(const QString& operazione, const QString& file)>;
+void ImpostaGuastoFile(GuastoFile guasto);
+
+} // namespace app

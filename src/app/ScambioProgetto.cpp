@@ -1,0 +1,282 @@
+#include "app/ScambioProgetto.h"
+
+#include "app/DatabaseProgetto.h"
+#include "app/GestioneLavori.h"
+#include "app/OperazioniFile.h"
+#include "app/modGenerale.h"
+#include "platform/Errore.h"
+#include "platform/MessageService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+namespace app
+{
+namespace
+{
+
+const QString prefissoRiparo = QStringLiteral(".salva-vecchio-");
+
+// The journal of a swap. Folders are kept by name only: `appoggio` beside
+// the target, `riparo` inside it.
+struct Giornale {
+    int fase = 1; // 1: old files going aside; 2: the copy moving in
+    QString appoggio;
+    QString riparo;
+    QStringList file;
+};
+
+QString percorsoGiornale(const QString& destinazione)
+{
+    return QDir(destinazione).filePath(ScambioProgetto::NomeGiornale);
+}
+
+QString cartellaAppoggio(const QString& destinazione, const Giornale& g)
+{
+    return QDir(QFileInfo(destinazione).absolutePath()).filePath(g.appoggio);
+}
+
+QString cartellaRiparo(const QString& destinazione, const Giornale& g)
+{
+    return g.riparo.isEmpty() ? QString() : QDir(destinazione).filePath(g.riparo);
+}
+
+[[noreturn]] void errore(int numero, const QString& testo)
+{
+    throw platform::Errore(numero, testo);
+}
+
+// Written whole and synced before the operation it announces.
+void scriviGiornale(const QString& destinazione, const Giornale& g)
+{
+    QSaveFile file(percorsoGiornale(destinazione));
+    const QByteArray testo = "fase=" + QByteArray::number(g.fase) +
+                             "\nappoggio=" + g.appoggio.toUtf8() + "\nriparo=" + g.riparo.toUtf8() +
+                             "\nfile=" + g.file.join('/').toUtf8() + "\n";
+    if (!file.open(QIODevice::WriteOnly) || file.write(testo) != testo.size() || !file.flush() ||
+        ::fsync(file.handle()) != 0 || !file.commit())
+        errore(platform::codici::PermessoNegato,
+               QStringLiteral("Impossibile scrivere %1: %2")
+                   .arg(percorsoGiornale(destinazione), file.errorString()));
+    SincronizzaCartella(destinazione);
+}
+
+// Reads a journal; false when it is not one this program wrote (then
+// nothing it names is touched).
+bool leggiGiornale(const QString& destinazione, Giornale& g)
+{
+    QFile file(percorsoGiornale(destinazione));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (const QString& riga : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QString chiave = riga.section('=', 0, 0);
+        const QString valore = riga.section('=', 1);
+        if (chiave == QLatin1String("fase"))
+            g.fase = valore.toInt();
+        else if (chiave == QLatin1String("appoggio"))
+            g.appoggio = valore;
+        else if (chiave == QLatin1String("riparo"))
+            g.riparo = valore;
+        else if (chiave == QLatin1String("file"))
+            g.file = valore.split('/', Qt::SkipEmptyParts);
+    }
+    const QString nome = QFileInfo(QDir::cleanPath(destinazione)).fileName();
+    const QRegularExpression appoggio('^' + QRegularExpression::escape("." + nome + ".salva-") +
+                                      "[A-Za-z0-9]{6}$");
+    const QRegularExpression riparo('^' + QRegularExpression::escape(prefissoRiparo) +
+                                    "[A-Za-z0-9]{6}$");
+    const QStringList noti = FileDelProgetto();
+    for (const QString& f : g.file)
+        if (!noti.contains(f))
+            return false;
+    return (g.fase == 1 || g.fase == 2) && appoggio.match(g.appoggio).hasMatch() &&
+           (g.riparo.isEmpty() || riparo.match(g.riparo).hasMatch());
+}
+
+// The names in moving order: the project database last.
+QStringList databaseUltimo(QStringList nomi)
+{
+    const QString db = QString::fromLatin1(NomeFileProgetto);
+    if (nomi.removeAll(db) > 0)
+        nomi << db;
+    return nomi;
+}
+
+void spostaTutti(const QString& da, const QString& a, const QStringList& nomi)
+{
+    for (const QString& nome : nomi)
+        if (!RinominaFile(QDir(da).filePath(nome), QDir(a).filePath(nome)))
+            errore(platform::codici::PermessoNegato,
+                   QStringLiteral("Impossibile spostare %1 in %2").arg(QDir(da).filePath(nome), a));
+}
+
+// Removes the project's files from a private folder, then the folder if
+// nothing else is in it.
+void svuotaCartella(const QString& cartella)
+{
+    if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
+        return;
+    for (const QString& nome : FileDelProgetto())
+        if (QFileInfo(QDir(cartella).filePath(nome)).isFile())
+            RimuoviFile(QDir(cartella).filePath(nome));
+    QDir().rmdir(cartella);
+}
+
+// The copy is in: the old files and the private folders go, the journal last.
+void completa(const QString& destinazione, const Giornale& g)
+{
+    svuotaCartella(cartellaRiparo(destinazione, g));
+    svuotaCartella(cartellaAppoggio(destinazione, g));
+    RimuoviFile(percorsoGiornale(destinazione));
+}
+
+// Puts the old project back. Once the copy was moving in, every project
+// file in the target came from the copy (the old ones were all aside).
+// Returns false when some old file could not be put back.
+bool annulla(const QString& destinazione, const Giornale& g)
+{
+    const QString appoggio = cartellaAppoggio(destinazione, g);
+    if (g.fase == 2)
+        for (const QString& nome : g.file) {
+            const QString file = QDir(destinazione).filePath(nome);
+            if (QFileInfo(file).isFile() && !QFileInfo(QDir(appoggio).filePath(nome)).isFile())
+                RimuoviFile(file);
+        }
+    bool rimessi = true;
+    if (const QString riparo = cartellaRiparo(destinazione, g); !riparo.isEmpty())
+        for (const QString& nome : FileDelProgetto()) {
+            const QString file = QDir(riparo).filePath(nome);
+            if (QFileInfo(file).isFile() && !RinominaFile(file, QDir(destinazione).filePath(nome)))
+                rimessi = false;
+        }
+    if (!rimessi)
+        return false;
+    svuotaCartella(cartellaRiparo(destinazione, g));
+    svuotaCartella(appoggio);
+    RimuoviFile(percorsoGiornale(destinazione));
+    return true;
+}
+
+QString testoRimastiIn(const QString& destinazione, const QString& riparo)
+{
+    return TestoProprio(
+        QStringLiteral("I file del progetto che era in %1 sono rimasti in %2.")
+            .arg(destinazione, riparo),
+        QStringLiteral("The files of the project that was in %1 have been left in %2.")
+            .arg(destinazione, riparo));
+}
+
+void avvisa(const QString& testo)
+{
+    platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione);
+}
+
+} // namespace
+
+ScambioProgetto::ScambioProgetto(const QString& destinazione, const QString& appoggio,
+                                 QStringList file)
+    : destinazione_(QDir::cleanPath(destinazione)), appoggio_(QDir::cleanPath(appoggio)),
+      file_(std::move(file))
+{
+}
+
+void ScambioProgetto::Esegui()
+{
+    QStringList vecchi;
+    for (const QString& nome : FileDelProgetto())
+        if (QFileInfo(QDir(destinazione_).filePath(nome)).isFile())
+            vecchi << nome;
+    Giornale g{1, QFileInfo(appoggio_).fileName(), QString(), file_};
+    if (!vecchi.isEmpty()) {
+        QTemporaryDir riparo(QDir(destinazione_).filePath(prefissoRiparo + "XXXXXX"));
+        if (!riparo.isValid())
+            errore(platform::codici::PermessoNegato,
+                   QStringLiteral("Impossibile scrivere in %1").arg(destinazione_));
+        riparo.setAutoRemove(false);
+        g.riparo = QFileInfo(riparo.path()).fileName();
+    }
+    try {
+        scriviGiornale(destinazione_, g);
+    } catch (...) {
+        QDir().rmdir(cartellaRiparo(destinazione_, g));
+        throw;
+    }
+    try {
+        spostaTutti(destinazione_, cartellaRiparo(destinazione_, g), databaseUltimo(vecchi));
+        SincronizzaCartella(cartellaRiparo(destinazione_, g));
+        g.fase = 2;
+        scriviGiornale(destinazione_, g);
+        spostaTutti(appoggio_, destinazione_, databaseUltimo(file_));
+        SincronizzaCartella(destinazione_);
+    } catch (const std::exception& e) {
+        QString motivo = QString::fromStdString(e.what());
+        const int numero = dynamic_cast<const platform::Errore*>(&e)
+                               ? static_cast<const platform::Errore&>(e).Numero()
+                               : platform::codici::PermessoNegato;
+        if (!annulla(destinazione_, g))
+            motivo += '\n' + testoRimastiIn(destinazione_, cartellaRiparo(destinazione_, g));
+        errore(numero, motivo);
+    }
+    completa(destinazione_, g);
+}
+
+bool ScambioInterrotto(const QString& cartella)
+{
+    return QFileInfo(percorsoGiornale(cartella)).isFile();
+}
+
+Ripresa RiprendiScambioInterrotto(const QString& cartella)
+{
+    const QString destinazione = QDir::cleanPath(cartella);
+    if (!ScambioInterrotto(destinazione))
+        return Ripresa::Nessuna;
+    Giornale g;
+    if (!leggiGiornale(destinazione, g)) {
+        avvisa(TestoProprio(
+            QStringLiteral("La cartella %1 contiene un salvataggio interrotto (%2) che il "
+                           "programma non riconosce: nulla è stato cambiato.")
+                .arg(destinazione, percorsoGiornale(destinazione)),
+            QStringLiteral("The folder %1 holds an interrupted save (%2) that the program does "
+                           "not recognise: nothing has been changed.")
+                .arg(destinazione, percorsoGiornale(destinazione))));
+        return Ripresa::NonRiuscita;
+    }
+    const QString db = QString::fromLatin1(NomeFileProgetto);
+    if (g.fase == 2 && QFileInfo(QDir(destinazione).filePath(db)).isFile() &&
+        !QFileInfo(QDir(cartellaAppoggio(destinazione, g)).filePath(db)).isFile()) {
+        completa(destinazione, g);
+        avvisa(TestoProprio(
+            QStringLiteral("Un salvataggio con nome in %1 era stato interrotto: è stato "
+                           "completato, la cartella contiene la copia salvata.")
+                .arg(destinazione),
+            QStringLiteral("A save-as into %1 had been interrupted: it has been completed, the "
+                           "folder holds the saved copy.")
+                .arg(destinazione)));
+        return Ripresa::Completata;
+    }
+    if (!annulla(destinazione, g)) {
+        avvisa(TestoProprio(QStringLiteral("Un salvataggio con nome in %1 era stato "
+                                           "interrotto e non è stato possibile annullarlo.\n")
+                                .arg(destinazione),
+                            QStringLiteral("A save-as into %1 had been interrupted and could "
+                                           "not be undone.\n")
+                                .arg(destinazione)) +
+               testoRimastiIn(destinazione, cartellaRiparo(destinazione, g)));
+        return Ripresa::NonRiuscita;
+    }
+    avvisa(TestoProprio(
+        QStringLiteral("Un salvataggio con nome in %1 era stato interrotto: è stato annullato, "
+                       "la cartella contiene di nuovo quello che conteneva prima.")
+            .arg(destinazione),
+        QStringLiteral("A save-as into %1 had been interrupted: it has been undone, the folder "
+                       "holds again what it held before.")
+            .arg(destinazione)));
+    return Ripresa::Annullata;
+}
+
+} // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace app
+{
+
+// The last step of a save-as into a folder: the files of the copy, waiting
+// in a private folder beside the target (`appoggio`), take the place of the
+// project files in the target. A project already there is first moved into
+// a hidden folder inside the target and removed only once the copy is in;
+// the project database of the copy moves in last, so that a folder never
+// holds half a copy that opens as a project. A journal in the target,
+// written before the first rename and removed after the last step, lets
+// the next opening complete an interrupted swap or put the old project
+// back (RiprendiScambioInterrotto).
+class ScambioProgetto
+{
+public:
+    // `file`: the names of the copy, all in `appoggio`.
+    ScambioProgetto(const QString& destinazione, const QString& appoggio, QStringList file);
+
+    // Runs the swap. On failure the target gets its old files back and the
+    // error is raised; when they cannot all be put back, the journal stays
+    // (the next opening tries again) and the error says where they are.
+    void Esegui();
+
+    // The journal's name inside the target.
+    static constexpr const char* NomeGiornale = ".salvataggio-in-corso";
+
+private:
+    QString destinazione_;
+    QString appoggio_;
+    QStringList file_;
+};
+
+// What the opening of a folder found of an interrupted swap.
+enum class Ripresa { Nessuna, Completata, Annullata, NonRiuscita };
+
+// Looks for the journal of an interrupted swap in a folder; completes the
+// swap when the copy's database is already in, otherwise puts the old
+// project back; then tells the user which. Call with the folder's lock held.
+Ripresa RiprendiScambioInterrotto(const QString& cartella);
+
+// True when the folder holds the journal of an interrupted swap.
+bool ScambioInterrotto(const QString& cartella);
+
+} // namespace app

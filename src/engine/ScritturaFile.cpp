@@ -1,0 +1,192 @@
+#include "engine/ScritturaFile.h"
+
+#include "platform/Errore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine
+{
+
+namespace
+{
+
+struct Guasto {
+    int mancanti = 0; // operations left before the failure; 0 = none planned
+    int codice = 0;
+    bool ancora = false;
+    bool avvenuto = false;
+} guasto;
+
+QByteArray Locale(const QString& percorso)
+{
+    return QFile::encodeName(percorso);
+}
+
+int NumeroErrore(int codiceErrno)
+{
+    switch (codiceErrno) {
+    case ENOSPC:
+    case EDQUOT:
+        return platform::codici::DiscoPieno;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return platform::codici::PermessoNegato;
+    case ENOENT:
+    case ENOTDIR:
+        return platform::codici::PercorsoNonTrovato;
+    default:
+        return platform::codici::ErroreDispositivo;
+    }
+}
+
+QString Causa(int codiceErrno)
+{
+    switch (NumeroErrore(codiceErrno)) {
+    case platform::codici::DiscoPieno:
+        return QStringLiteral("the disk is full");
+    case platform::codici::PermessoNegato:
+        return QStringLiteral("permission denied");
+    default:
+        return QString::fromLocal8Bit(std::strerror(codiceErrno));
+    }
+}
+
+} // namespace
+
+void ScritturaFile::Solleva(int codiceErrno, const QString& percorso)
+{
+    throw platform::Errore(NumeroErrore(codiceErrno),
+                           QStringLiteral("Cannot write %1: %2").arg(percorso, Causa(codiceErrno)));
+}
+
+void ScritturaFile::SimulaGuasto(int n, int codiceErrno, bool ancora)
+{
+    guasto = Guasto{n, codiceErrno, ancora, false};
+}
+
+bool ScritturaFile::GuastoAvvenuto()
+{
+    return guasto.avvenuto;
+}
+
+void ScritturaFile::Operazione(const QString& percorso)
+{
+    if (guasto.mancanti == 0)
+        return;
+    if (guasto.mancanti > 1) {
+        --guasto.mancanti;
+        return;
+    }
+    guasto.avvenuto = true;
+    if (!guasto.ancora)
+        guasto.mancanti = 0;
+    Solleva(guasto.codice, percorso);
+}
+
+ScritturaFile::ScritturaFile(const QString& percorso, Modo modo) : percorso_(percorso)
+{
+    const bool nuovo = modo == Modo::Nuovo;
+    if (nuovo)
+        Operazione(percorso_);
+    const int flag = O_RDWR | O_CLOEXEC | (nuovo ? O_CREAT | O_TRUNC : 0);
+    fd_ = ::open(Locale(percorso_).constData(), flag, 0666);
+    if (fd_ < 0)
+        Solleva(errno, percorso_);
+}
+
+ScritturaFile::~ScritturaFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+qint64 ScritturaFile::Dimensione() const
+{
+    struct stat st {
+    };
+    if (::fstat(fd_, &st) != 0)
+        Solleva(errno, percorso_);
+    return st.st_size;
+}
+
+void ScritturaFile::Leggi(qint64 posizione, char* dati, size_t n) const
+{
+    while (n > 0) {
+        const ssize_t r = ::pread(fd_, dati, n, posizione);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            Solleva(r < 0 ? errno : EIO, percorso_);
+        dati += r;
+        n -= size_t(r);
+        posizione += r;
+    }
+}
+
+void ScritturaFile::Scrivi(qint64 posizione, const char* dati, size_t n)
+{
+    Operazione(percorso_);
+    while (n > 0) {
+        const ssize_t r = ::pwrite(fd_, dati, n, posizione);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            Solleva(r < 0 ? errno : ENOSPC, percorso_);
+        dati += r;
+        n -= size_t(r);
+        posizione += r;
+    }
+}
+
+void ScritturaFile::Tronca(qint64 dimensione)
+{
+    Operazione(percorso_);
+    if (::ftruncate(fd_, dimensione) != 0)
+        Solleva(errno, percorso_);
+}
+
+void ScritturaFile::Sincronizza()
+{
+    Operazione(percorso_);
+    if (::fdatasync(fd_) != 0)
+        Solleva(errno, percorso_);
+}
+
+void ScritturaFile::Rinomina(const QString& da, const QString& a)
+{
+    Operazione(a);
+    if (::rename(Locale(da).constData(), Locale(a).constData()) != 0)
+        Solleva(errno, a);
+}
+
+void ScritturaFile::Rimuovi(const QString& percorso)
+{
+    Operazione(percorso);
+    if (::unlink(Locale(percorso).constData()) != 0 && errno != ENOENT)
+        Solleva(errno, percorso);
+}
+
+void ScritturaFile::SincronizzaCartella(const QString& percorsoFile)
+{
+    const QString cartella = QFileInfo(percorsoFile).absolutePath();
+    Operazione(cartella);
+    const int fd = ::open(Locale(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        Solleva(errno, cartella);
+    const int r = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; that is not a failed write.
+    if (r != 0 && e != EINVAL && e != EBADF)
+        Solleva(e, cartella);
+}
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+
+namespace engine
+{
+
+// A file written in place with plain POSIX calls, so that every failure is
+// seen at once and reported with its real cause (a full disk, a refused
+// permission, a device error) as a platform::Errore naming the file.
+class ScritturaFile
+{
+public:
+    enum class Modo { Esistente, Nuovo };
+    ScritturaFile(const QString& percorso, Modo modo);
+    ~ScritturaFile();
+    ScritturaFile(const ScritturaFile&) = delete;
+    ScritturaFile& operator=(const ScritturaFile&) = delete;
+
+    const QString& Percorso() const { return percorso_; }
+    qint64 Dimensione() const;
+    void Leggi(qint64 posizione, char* dati, size_t n) const;
+    void Scrivi(qint64 posizione, const char* dati, size_t n);
+    void Tronca(qint64 dimensione);
+    void Sincronizza();
+
+    static void Rinomina(const QString& da, const QString& a);
+    // A file that is not there counts as removed.
+    static void Rimuovi(const QString& percorso);
+    static void SincronizzaCartella(const QString& percorsoFile);
+    [[noreturn]] static void Solleva(int codiceErrno, const QString& percorso);
+
+    // Test hook: the n-th operation from now that changes a file (creating,
+    // writing, truncating, syncing, renaming or removing) fails with the
+    // errno; with `ancora` every later one fails too. n = 0 ends it.
+    static void SimulaGuasto(int n, int codiceErrno, bool ancora = false);
+    // True once the simulated failure has happened.
+    static bool GuastoAvvenuto();
+
+private:
+    // Throws when the test hook says this operation fails.
+    static void Operazione(const QString& percorso);
+
+    QString percorso_;
+    int fd_ = -1;
+};
+
+} // namespace engine
