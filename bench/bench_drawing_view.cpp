@@ -400,9 +400,14 @@ void BM_RidisegnoPerPassate(benchmark::State& state)
     state.counters["passes"] = double(dbc.StatoDellaVista().passate.size());
 }
 
+// Wall time; the CPU column counts the painting threads too.
 void Dimensioni(benchmark::internal::Benchmark* b)
 {
-    b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(10000)
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
 }
 
 } // namespace
