@@ -253,6 +253,32 @@ void BM_PanFotogrammaNitido(benchmark::State& state)
     Fotogramma(state, false, true);
 }
 
+// A zoom step to a level not seen before: every text in view is laid out
+// for its new pixel size (the other zoom benchmarks go back and forth
+// between two levels, whose layouts are kept).
+void BM_ZoomNitidoLivelloNuovo(benchmark::State& state)
+{
+    Banco& b = Prepara(int(state.range(0)));
+    Riparti(b);
+    QImage img(kSchermo, QImage::Format_RGB32);
+    double fattore = 1.5;
+    for (auto _ : state) {
+        const QPointF c = b.tutto.center();
+        const QSizeF d = b.tutto.size() / fattore;
+        b.motore.DbcImpostaVista(c.x() - d.width() / 2, c.y() - d.height() / 2,
+                                 c.x() + d.width() / 2, c.y() + d.height() / 2);
+        {
+            QPainter p(&img);
+            b.motore.DisegnaScenaSubito(p, kSchermo);
+        }
+        b.motore.CompletaResa();
+        QPainter p(&img);
+        b.motore.DisegnaScenaSubito(p, kSchermo);
+        fattore += 0.3;
+    }
+    Memoria(state);
+}
+
 // A mouse move with a rubber band: its image goes, its record changes, its
 // image comes back; the view paints the drawing from its copy and the band.
 void BM_MovimentoElastico(benchmark::State& state)
@@ -417,6 +443,7 @@ BENCHMARK(BM_RidisegnoCompletoInBande)->Apply(Dimensioni);
 BENCHMARK(BM_RidisegnoDopoScrittura)->Apply(Dimensioni);
 BENCHMARK(BM_ZoomPrimoFotogramma)->Apply(Dimensioni);
 BENCHMARK(BM_ZoomFotogrammaNitido)->Apply(Dimensioni);
+BENCHMARK(BM_ZoomNitidoLivelloNuovo)->Apply(Dimensioni)->Iterations(6);
 BENCHMARK(BM_PanPrimoFotogramma)->Apply(Dimensioni);
 BENCHMARK(BM_PanFotogrammaNitido)->Apply(Dimensioni);
 BENCHMARK(BM_MovimentoElastico)->Apply(Dimensioni);

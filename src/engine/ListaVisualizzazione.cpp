@@ -1,7 +1,10 @@
 #include "engine/ListaVisualizzazione.h"
 
+#include "engine/CacheTesti.h"
 #include "engine/DatabaseGrafico.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLineF>
 #include <QTransform>
 #include <algorithm>
@@ -218,14 +221,11 @@ QRectF BoxDi(const ListaVisualizzazione& l, const Primitiva& p)
 // Texts are measured only when painted, at the size they are painted: their
 // extent here is generous (wide glyphs, a wider style, ascent and descent), so
 // that a repaint of part of the view meets every text reaching into it.
-QRectF IngombroTesto(const ListaVisualizzazione& l, const Primitiva& p)
+QRectF IngombroTesto(const Primitiva& p, double larghezzaCarattere)
 {
     const double h = p.r;
-    const double n = double(std::max<qsizetype>(l.testi[size_t(p.testo)].size(), 1));
-    double allarga = 1.0;
-    if (p.font >= 0 && p.font < int(l.fonts.size()))
-        allarga = std::max(1.0, l.fonts[size_t(p.font)].larghezza);
-    const double w = 1.6 * h * n * allarga;
+    // The pixel size is rounded (an eighth more at 6 pixels), glyphs overhang a little.
+    const double w = 1.15 * larghezzaCarattere * h;
     const QRectF locale = p.giustificazione == 'C' ? QRectF(-w / 2 - h, -1.5 * h, w + 2 * h, 3 * h)
                                                    : QRectF(-h, -h, w + 2 * h, 3 * h);
     QTransform m;
@@ -383,12 +383,43 @@ bool ListaVisualizzazione::CambiamentiDa(uint64_t v, std::vector<QRectF>& zone) 
     return true;
 }
 
+double ListaVisualizzazione::LarghezzaTesto(const Primitiva& p)
+{
+    // At most the widest printable ASCII glyph of the style per character;
+    // other characters may be twice an em wide.
+    const QString& testo = testi[size_t(p.testo)];
+    const int stile = p.font >= 0 && p.font < int(fonts.size()) ? p.font : -1;
+    if (avanzamenti_.size() != fonts.size() + 1)
+        avanzamenti_.resize(fonts.size() + 1, -1);
+    double& a = avanzamenti_[size_t(stile + 1)];
+    if (a < 0)
+        a = AvanzamentoMassimo(stile);
+    double w = 0;
+    for (QChar c : testo)
+        w += c.unicode() < 128 ? a : std::max(a, 2.0);
+    return std::max(w, a);
+}
+
+double ListaVisualizzazione::AvanzamentoMassimo(int stile) const
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 2.0;
+    constexpr int kPixel = 100;
+    const QFontMetricsF m(CacheTesti::CreaFont(*this, stile, kPixel, QGuiApplication::font()));
+    double massimo = 0;
+    for (char16_t c = 32; c < 127; ++c)
+        massimo = std::max(massimo, m.horizontalAdvance(QChar(c)));
+    return massimo / kPixel;
+}
+
 void ListaVisualizzazione::PreparaBox(int primo, int conta)
 {
     for (int i = primo; i < primo + conta; ++i) {
         Primitiva& p = primitive[size_t(i)];
         p.box = BoxDi(*this, p);
-        p.ingombro = p.tipo == Primitiva::Testo ? Unito(p.box, IngombroTesto(*this, p)) : p.box;
+        p.ingombro = p.box;
+        if (p.tipo == Primitiva::Testo)
+            p.ingombro = Unito(p.box, IngombroTesto(p, LarghezzaTesto(p)));
     }
     // The shapes of a block reference share its outline box, so that a search
     // inside the reference meets them.

@@ -141,6 +141,9 @@ private:
     void TogliDaGriglia(int i);
     bool Grande(int i, int& x1, int& y1, int& x2, int& y2) const;
     void PreparaBox(int primo, int conta);
+    // How wide a text can be painted, in heights.
+    double LarghezzaTesto(const Primitiva& p);
+    double AvanzamentoMassimo(int stile) const;
     void ContaStrati();
     void Segna(const QRectF& zona);
     void Rimpiazza(uint32_t record, int primo, int conta);
@@ -151,8 +154,9 @@ private:
     QPointF grigliaOrigine_;
     double cellaW_ = 1, cellaH_ = 1;
     std::vector<std::vector<int>> celle_;
-    std::vector<int> grandi_; // over many cells, or painted far beyond their box
-    double sporgenza_ = 0;    // how far beyond its box a shape in a cell is painted
+    std::vector<int> grandi_;         // over many cells, or painted far beyond their box
+    double sporgenza_ = 0;            // how far beyond its box a shape in a cell is painted
+    std::vector<double> avanzamenti_; // per text style (the first: none), in ems
     size_t morti_ = 0;
     size_t aggiunti_ = 0; // shapes put in the grid since it was built
     QRectF tutto_;        // the painted extents of every shape

@@ -154,6 +154,7 @@ QImage DaCapo(DrawingEngine& dbc, const QStringList& nascosti, const QStringList
 
 struct Scrittura {
     const char* nome;
+    bool inParte; // the kept image is painted again in part only
     // Changes the drawing; may list layers to hide and entities to highlight.
     std::function<void(DrawingEngine&, const Ids&, QStringList& nascosti, QStringList& evidenziati)>
         esegui;
@@ -172,46 +173,47 @@ void Scrivi(DrawingEngine& dbc, const QString& chiave, const QString& campo, con
 }
 
 const Scrittura kScritture[] = {
-    {"AddLine",
+    {"AddLine", true,
      [](DrawingEngine& dbc, const Ids&, QStringList&, QStringList&) {
          dbc.DbcLayerCorrente("MURI");
-         dbc.DbcAggiungiLinea("", 40, 40, 110, 95);
+         dbc.DbcAggiungiLinea("", 55, 50, 80, 70);
      }},
-    {"AddTextOverOthers",
+    {"AddTextOverOthers", true,
      [](DrawingEngine& dbc, const Ids&, QStringList&, QStringList&) {
          dbc.DbcLayerCorrente("TESTI");
          dbc.DbcStileCorrente("LARGO");
-         dbc.DbcAggiungiTesto("", 70, 70, "C", 6, 0, 30, "Un testo nuovo e largo");
+         dbc.DbcAggiungiTesto("", 70, 70, "C", 3, 0, 30, "Nuovo W");
      }},
-    {"MoveLine",
+    {"MoveLine", true,
      [](DrawingEngine& dbc, const Ids& ids, QStringList&, QStringList&) {
          Scrivi(dbc, "E" + ids.linea, "VX1", " 60");
          Scrivi(dbc, "E" + ids.linea, "VY1", " 65");
      }},
-    {"LongerText",
+    {"LongerText", false,
      [](DrawingEngine& dbc, const Ids& ids, QStringList&, QStringList&) {
          Scrivi(dbc, "E" + ids.testo, "VX1", " 50");
          Scrivi(dbc, "E" + ids.testo, "VY1", " 70");
-         Scrivi(dbc, "E" + ids.testo, "TEXT", "WWWWWWWWWWWWWWWWWWWWWW");
+         Scrivi(dbc, "E" + ids.testo, "TEXT", "WWWWWW");
+         Scrivi(dbc, "E" + ids.testo, "RAD", " 3");
      }},
-    {"MoveVertexOfFilledPolygon",
+    {"MoveVertexOfFilledPolygon", true,
      [](DrawingEngine& dbc, const Ids& ids, QStringList&, QStringList&) {
          Scrivi(dbc, "E" + ids.poligono, "ELINE", " 1");
          Scrivi(dbc, "P" + ids.poligono, "VX1", " 80");
          Scrivi(dbc, "P" + ids.poligono, "VY1", " 80");
      }},
-    {"RecolourAndDeleteCircle",
+    {"RecolourAndDeleteCircle", true,
      [](DrawingEngine& dbc, const Ids& ids, QStringList&, QStringList&) {
          Scrivi(dbc, "E" + ids.cerchio, "ECOLOR", "5");
          dbc.DbcCerca("E" + ids.cerchio);
          dbc.DbcCancellaRecord();
      }},
-    {"MoveBlockReference",
+    {"MoveBlockReference", true,
      [](DrawingEngine& dbc, const Ids& ids, QStringList&, QStringList&) {
          Scrivi(dbc, "E" + ids.blocco, "VX1", " 75");
          Scrivi(dbc, "E" + ids.blocco, "VY1", " 75");
      }},
-    {"EntityToAnotherLayer",
+    {"EntityToAnotherLayer", true,
      [](DrawingEngine& dbc, const Ids& ids, QStringList&, QStringList&) {
          dbc.DbcCerca("E" + ids.poligono);
          const QString layerBlocchi = [&] {
@@ -220,22 +222,27 @@ const Scrittura kScritture[] = {
          }();
          Scrivi(dbc, "E" + ids.poligono, "LAYER", layerBlocchi);
      }},
-    {"ManyWrites",
+    {"ManyWrites", false,
      [](DrawingEngine& dbc, const Ids&, QStringList&, QStringList&) {
          for (int i = 1; i <= 60; i += 3)
              Scrivi(dbc, "E" + QString::number(i), "VX1", QStringLiteral(" %1").arg(30 + i));
      }},
-    {"FarOutsideTheView",
+    {"FarOutsideTheView", true,
      [](DrawingEngine& dbc, const Ids&, QStringList&, QStringList&) {
          dbc.DbcLayerCorrente("MURI");
          dbc.DbcAggiungiLinea("", 5000, 5000, 5100, 5100);
      }},
-    {"LayerHidden",
+    {"RedrawWithTheSameLayers", true,
+     [](DrawingEngine& dbc, const Ids& ids, QStringList&, QStringList&) {
+         Scrivi(dbc, "E" + ids.linea, "VX2", " 95");
+         Ridisegna(dbc, {});
+     }},
+    {"LayerHidden", false,
      [](DrawingEngine& dbc, const Ids&, QStringList& nascosti, QStringList&) {
          nascosti << "TESTI";
          Ridisegna(dbc, nascosti);
      }},
-    {"Highlight",
+    {"Highlight", true,
      [](DrawingEngine& dbc, const Ids& ids, QStringList&, QStringList& evidenziati) {
          dbc.DbcSelezionaDatabase(Nome("DBCMain"));
          evidenziati << ids.blocco;
@@ -280,6 +287,8 @@ TEST_P(RitoccoVista, KeptImageAfterAWriteIsTheWholeRepaint)
                 fuori += mostrare.contains(QPoint(x, y)) ? 0 : 1;
             }
     EXPECT_EQ(fuori, 0) << "of " << cambiati << " changed pixels";
+    if (GetParam().inParte)
+        EXPECT_NE(mostrare, QRegion(QRect(QPoint(0, 0), kDimensione)));
     EXPECT_TRUE(Uguali(dopo, DaCapo(dbc, nascosti, evidenziati)));
     EXPECT_TRUE(Uguali(dopo, Dipingi(dbc, false)));
     // The view's own paint shows the same.
@@ -346,8 +355,11 @@ TEST(RitoccoVistaGriglia, AreaSearchForPaintingMeetsTextsBeyondTheirBox)
     l.Completa();
     const int testo = int(l.primitive.size()) - 1;
     const QRectF box = l.primitive.back().box;
-    const QRectF oltre(box.right() + 12, 50, 2, 1); // past the box, under the painted text
-    ASSERT_TRUE(l.primitive.back().ingombro.intersects(oltre));
+    // Past the box by more than a cell, under the painted text.
+    const QRectF ingombro = l.primitive.back().ingombro;
+    const QRectF oltre(ingombro.right() - 1, 50, 0.5, 0.5);
+    ASSERT_GT(oltre.left(), box.right() + 5);
+    ASSERT_TRUE(ingombro.intersects(oltre));
     auto trovato = [&](const QRectF& r, bool perDipingere) {
         bool si = false;
         auto f = [&](int i) { si = si || i == testo; };
