@@ -4,6 +4,7 @@
 #include "pipes/ComandiTubi.h"
 #include "project/FabbricaProgetto.h"
 #include "reports/StampeProgetto.h"
+#include "sizing/Dimensionamento.h"
 
 #include <QApplication>
 #include <memory>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     // The design subsystems each project window hands its members to.
     pipes::InstallaTubi();
     reports::InstallaStampe();
+    sizing::InstallaDimensionamento();
     std::unique_ptr<app::mMain> principale(app::Main(applicazione.arguments().mid(1)));
     return applicazione.exec();
 }

@@ -137,21 +137,36 @@ void DataControl::UpdateControls()
 
 void DataControl::MostraControlli()
 {
-    const bool riga =
-        rs_ && rs_->AbsolutePosition() >= 0 && rs_->EditMode() == Recordset::ModoModifica::Nessuna;
-    for (Legame& l : legami_) {
-        if (!l.controllo)
-            continue;
-        QVariant v;
-        if (riga && rs_->HaCampo(l.campo))
-            v = (*rs_)[l.campo].Valore();
-        else if (rs_ && rs_->EditMode() != Recordset::ModoModifica::Nessuna &&
-                 rs_->HaCampo(l.campo))
-            v = (*rs_)[l.campo].Valore();
-        const QString testo = l.formato ? l.formato(v) : TestoNormale(v);
-        MostraIn(l.controllo, testo, v);
-        l.letto = TestoDi(l.controllo);
-    }
+    for (Legame& l : legami_)
+        MostraLegame(l);
+}
+
+void DataControl::MostraLegame(Legame& l)
+{
+    if (!l.controllo)
+        return;
+    QVariant v;
+    if (rs_ && rs_->HaCampo(l.campo) &&
+        (rs_->AbsolutePosition() >= 0 || rs_->EditMode() != Recordset::ModoModifica::Nessuna))
+        v = (*rs_)[l.campo].Valore();
+    const QString testo = l.formato ? l.formato(v) : TestoNormale(v);
+    MostraIn(l.controllo, testo, v);
+    l.letto = TestoDi(l.controllo);
+}
+
+bool DataControl::ControlloModificato(const QWidget* controllo) const
+{
+    for (const Legame& l : legami_)
+        if (l.controllo == controllo)
+            return TestoDi(controllo) != l.letto;
+    return false;
+}
+
+void DataControl::RipristinaControllo(QWidget* controllo)
+{
+    for (Legame& l : legami_)
+        if (l.controllo == controllo)
+            MostraLegame(l);
 }
 
 void DataControl::UpdateRecord()

@@ -68,6 +68,12 @@ public:
     // Writes into the current row the bound widgets changed since they were
     // last read (their pending edits), leaving the other fields as they are.
     void UpdateRecord();
+    // Whether a bound widget was changed since it was last read (a pending
+    // edit); false for a widget that is not bound.
+    bool ControlloModificato(const QWidget* controllo) const;
+    // Shows the current row's value again in one bound widget, dropping its
+    // pending edit.
+    void RipristinaControllo(QWidget* controllo);
     // Reads the current row again from the file and shows its values in
     // every bound widget (after another path wrote into the row).
     void UpdateControls();
@@ -97,6 +103,7 @@ private:
     void RigaModificata(int riga) override;
     void RigheCambiate() override;
     void MostraControlli();
+    void MostraLegame(Legame& l);
     static QString TestoDi(const QWidget* controllo);
     static void MostraIn(QWidget* controllo, const QString& testo, const QVariant& valore);
 

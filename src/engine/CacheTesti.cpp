@@ -26,6 +26,7 @@ QFont CacheTesti::CreaFont(const ListaVisualizzazione& l, int stile, int pixel, 
             f.setFamily(s.famiglia);
         if (s.peso >= 100 && s.peso <= 900)
             f.setWeight(QFont::Weight(s.peso));
+        f.setItalic(s.corsivo);
         if (s.larghezza > 0.05 && s.larghezza != 1.0)
             f.setStretch(std::clamp(int(std::lround(s.larghezza * 100)), 1, 4000));
     }

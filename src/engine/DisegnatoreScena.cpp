@@ -100,10 +100,46 @@ bool Mostrato(const std::vector<int>* layers, int layer)
 }
 } // namespace
 
+QPen DisegnatoreScena::PennaDi(const QColor& c, int linea, qreal spessore) const
+{
+    const int i = linea - ListaVisualizzazione::kPrimoTratteggio;
+    if (i < 0 || !lista_ || i >= int(lista_->tratteggi.size()))
+        return Penna(c, linea, spessore);
+    // Dash lengths in pixels, starting with a dash; a dot is one pixel.
+    QList<qreal> trattini;
+    double totale = 0;
+    bool pieno = true;
+    for (double d : lista_->tratteggi[size_t(i)]) {
+        const bool segno = d >= 0;
+        const double px = d == 0 ? 1.0 : std::abs(d) * scala_;
+        totale += px;
+        pieno = pieno && segno;
+        if (!trattini.isEmpty() && (trattini.size() % 2 == 1) == segno)
+            trattini.back() += px;
+        else if (trattini.isEmpty() && !segno)
+            trattini << 0.0 << px;
+        else
+            trattini << px;
+    }
+    QPen pen = Penna(c, 0, spessore);
+    if (pieno || totale < 3 || trattini.size() < 2 || totale > 1e6)
+        return pen;
+    if (trattini.size() % 2 == 1) {
+        // A dash at the end runs on into the first one.
+        trattini.front() += trattini.back();
+        trattini.removeLast();
+    }
+    for (qreal& t : trattini)
+        t = std::max<qreal>(t, 0.5);
+    pen.setDashPattern(trattini);
+    return pen;
+}
+
 void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers)
 {
     if (l.primitive.empty() || !Tocca(visibile_, l.Ingombro()))
         return;
+    lista_ = &l;
     p_.save();
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
@@ -207,7 +243,7 @@ void DisegnatoreScena::Svuota()
 {
     if (linee_.empty())
         return;
-    p_.setPen(Penna(tavolozza_.Colore(coloreLinee_), tipoLinee_));
+    p_.setPen(PennaDi(tavolozza_.Colore(coloreLinee_), tipoLinee_));
     p_.drawLines(linee_.data(), int(linee_.size()));
     linee_.clear();
 }
@@ -230,12 +266,13 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
     p_.save();
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
+    lista_ = &l;
     for (const Primitiva& pr : l.primitive) {
         if (pr.morto)
             continue;
         const QColor c = colore.isValid() ? colore : tavolozza_.Colore(pr.colore);
         if (spessore > 0 || colore.isValid()) {
-            p_.setPen(Penna(c, pr.linea, spessore));
+            p_.setPen(PennaDi(c, pr.linea, spessore));
             if (pr.tipo == Primitiva::Linea) {
                 p_.drawLine(pr.a, pr.b);
                 continue;
@@ -249,7 +286,7 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
 void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primitiva& pr,
                                     const QColor& c)
 {
-    const QPen pen = Penna(c, pr.linea, p_.pen().widthF());
+    const QPen pen = PennaDi(c, pr.linea, p_.pen().widthF());
     if (p_.pen() != pen)
         p_.setPen(pen);
     switch (pr.tipo) {
@@ -283,6 +320,22 @@ void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primiti
         } else {
             p_.drawPolygon(poligono);
         }
+        break;
+    }
+    case Primitiva::Percorso: {
+        const QPainterPath& percorso = l.percorsi[size_t(pr.percorso)];
+        if (pr.stile == 1)
+            p_.fillPath(percorso, c);
+        else
+            p_.drawPath(percorso);
+        break;
+    }
+    case Primitiva::Immagine: {
+        const auto& im = l.immagini[size_t(pr.percorso)];
+        const QTransform prima = p_.transform();
+        p_.setTransform(im.posa * prima);
+        p_.drawImage(QPointF(0, 0), im.immagine);
+        p_.setTransform(prima);
         break;
     }
     }

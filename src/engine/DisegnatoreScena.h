@@ -33,6 +33,8 @@ public:
     void DisegnaTutto(const ListaVisualizzazione& l, const QColor& colore, qreal spessore = 0);
 
     static QPen Penna(const QColor& c, int linea, qreal spessore = 0);
+    // As Penna; a line type of the list being painted is dashed to the scale.
+    QPen PennaDi(const QColor& c, int linea, qreal spessore = 0) const;
 
 private:
     // The shapes to paint, in paint order, into scelti_.
@@ -50,6 +52,7 @@ private:
 
     QPainter& p_;
     QTransform m_;
+    const ListaVisualizzazione* lista_ = nullptr; // the list being painted
     const Tavolozza& tavolozza_;
     QRectF visibile_; // in drawing units
     double scala_;    // pixels per drawing unit

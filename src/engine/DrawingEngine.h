@@ -129,6 +129,17 @@ public:
                               QObject* oggetto = nullptr);
     void DbcMostraSfondoRaster(int mostra);
     void DbcMostraRiferimento(const QString& nome, int mostra);
+    // What the caller should tell the user about the last vector plan: why
+    // DbcApriFileSfondo gave -1, or that the plan is shown only up to the
+    // shape budget (codiciDxf). Each is given once per file version; number 0
+    // when there is nothing to tell.
+    struct AvvisoSfondo {
+        int numero = 0;
+        QString descrizione;
+    };
+    AvvisoSfondo PrendiAvvisoSfondo();
+    // The texts of the progress dialog of a plan that takes long to load.
+    void TestiCaricamento(const QString& etichetta, const QString& annulla);
 
     // The view: made on request (hidden engines have none).
     VistaDisegno* CreaVista(QWidget* parent = nullptr);
@@ -217,6 +228,12 @@ private:
         std::shared_ptr<ListaVisualizzazione> lista;
     } pianoLetto_;
     std::shared_ptr<ListaVisualizzazione> LeggiPiano(const QString& file);
+    void Avvisa(const QString& file, int numero, const QString& descrizione);
+    AvvisoSfondo avviso_;
+    QString chiaveAvviso_;
+    QStringList avvisiDati_;
+    QString testoCaricamento_ = QStringLiteral("Loading the plan...");
+    QString testoAnnulla_ = QStringLiteral("Cancel");
     bool inScelta_ = false;
     // Databases this engine has used, kept open between selections.
     std::map<QString, std::shared_ptr<DatabaseGrafico>> aperti_;

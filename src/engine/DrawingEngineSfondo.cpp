@@ -1,9 +1,16 @@
 #include "engine/DrawingEngine.h"
 #include "engine/RiferimentoDxf.h"
+#include "engine/VistaDisegno.h"
 #include "platform/Errore.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProgressDialog>
+#include <QTimer>
+#include <chrono>
+#include <future>
 
 // Raster and vector backgrounds under the drawing.
 
@@ -13,14 +20,51 @@ namespace engine
 namespace
 {
 
-constexpr int kFormatoNonValido = 321;
 // Larger rasters are refused: 64 million pixels take 256 MB.
 constexpr qint64 kPixelMassimi = 64ll * 1024 * 1024;
+
+// A plan read faster than this shows no progress dialog.
+constexpr auto kAttesaSenzaDialogo = std::chrono::milliseconds(300);
 
 bool Dxf(const QString& file)
 {
     const QString s = QFileInfo(file).suffix().toLower();
     return s == "dxf" || s == "dwg";
+}
+
+// Reads the plan in another thread; past a short wait a progress dialog
+// shows how far it is and lets the user cancel.
+PianoDxf CaricaPiano(const QString& file, QWidget* finestra, const QString& etichetta,
+                     const QString& annulla)
+{
+    AvanzamentoDxf avanzamento;
+    auto futuro = std::async(std::launch::async,
+                             [&file, &avanzamento] { return LeggiPianoDxf(file, &avanzamento); });
+    const bool finestre = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (finestre && futuro.wait_for(kAttesaSenzaDialogo) != std::future_status::ready) {
+        QProgressDialog dialogo(etichetta, annulla, 0, 1000, finestra);
+        dialogo.setWindowModality(Qt::ApplicationModal);
+        dialogo.setMinimumDuration(0);
+        dialogo.setAutoClose(false);
+        dialogo.setAutoReset(false);
+        dialogo.setMinimumWidth(360);
+        QEventLoop ciclo;
+        QTimer controllo;
+        controllo.setInterval(50);
+        QObject::connect(&controllo, &QTimer::timeout, &ciclo, [&] {
+            dialogo.setValue(avanzamento.millesimi);
+            if (dialogo.wasCanceled())
+                avanzamento.annulla = true;
+            if (futuro.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                ciclo.quit();
+        });
+        QObject::connect(&dialogo, &QProgressDialog::canceled, &ciclo,
+                         [&] { avanzamento.annulla = true; });
+        dialogo.show();
+        controllo.start();
+        ciclo.exec();
+    }
+    return futuro.get();
 }
 
 } // namespace
@@ -77,7 +121,7 @@ void DrawingEngine::DbcCaricaSfondoRaster(const QString& file)
     QImage img = lettore.read();
     if (img.isNull())
         throw platform::Errore(
-            kFormatoNonValido,
+            codiciDxf::NonDxf,
             QStringLiteral("The background %1 is not an image that can be read").arg(file));
     sv_.raster = img;
     sv_.rasterVuoto = false;
@@ -86,6 +130,7 @@ void DrawingEngine::DbcCaricaSfondoRaster(const QString& file)
 
 int DrawingEngine::DbcApriFileSfondo(const QString& file)
 {
+    avviso_ = {};
     if (!QFileInfo(file).isFile())
         return -1;
     FileSfondo f;
@@ -93,7 +138,8 @@ int DrawingEngine::DbcApriFileSfondo(const QString& file)
         try {
             const auto l = LeggiPiano(file);
             f.estensione = l->estensione;
-        } catch (const platform::Errore&) {
+        } catch (const platform::Errore& e) {
+            Avvisa(file, e.Numero(), e.Descrizione());
             return -1;
         }
     } else {
@@ -148,9 +194,41 @@ std::shared_ptr<ListaVisualizzazione> DrawingEngine::LeggiPiano(const QString& f
     if (pianoLetto_.lista && pianoLetto_.file == assoluto &&
         pianoLetto_.modifica == info.lastModified() && pianoLetto_.dimensione == info.size())
         return pianoLetto_.lista;
-    auto lista = LeggiRiferimentoDxf(file);
-    pianoLetto_ = {assoluto, info.lastModified(), info.size(), lista};
-    return lista;
+    const PianoDxf piano =
+        CaricaPiano(file, vista_ ? vista_->window() : nullptr, testoCaricamento_, testoAnnulla_);
+    pianoLetto_ = {assoluto, info.lastModified(), info.size(), piano.lista};
+    if (piano.troncato)
+        Avvisa(file, codiciDxf::Troncato,
+               QStringLiteral("The plan is larger than %L1 shapes; the rest is not shown")
+                   .arg(kPassiMassimiDxf));
+    return piano.lista;
+}
+
+void DrawingEngine::Avvisa(const QString& file, int numero, const QString& descrizione)
+{
+    const QFileInfo info(file);
+    avviso_ = {numero, descrizione};
+    chiaveAvviso_ = QStringLiteral("%1|%2|%3|%4")
+                        .arg(info.absoluteFilePath())
+                        .arg(info.lastModified().toMSecsSinceEpoch())
+                        .arg(info.size())
+                        .arg(numero);
+}
+
+DrawingEngine::AvvisoSfondo DrawingEngine::PrendiAvvisoSfondo()
+{
+    AvvisoSfondo a;
+    std::swap(a, avviso_);
+    if (a.numero == 0 || avvisiDati_.contains(chiaveAvviso_))
+        return {};
+    avvisiDati_ << chiaveAvviso_;
+    return a;
+}
+
+void DrawingEngine::TestiCaricamento(const QString& etichetta, const QString& annulla)
+{
+    testoCaricamento_ = etichetta;
+    testoAnnulla_ = annulla;
 }
 
 void DrawingEngine::DbcAllegaRiferimento(const QString&, const QString& file, const QString& nome,

@@ -214,6 +214,12 @@ QRectF BoxDi(const ListaVisualizzazione& l, const Primitiva& p)
         }
         return QRectF(QPointF(x1, y1), QPointF(x2, y2));
     }
+    case Primitiva::Percorso:
+        return l.percorsi[size_t(p.percorso)].boundingRect();
+    case Primitiva::Immagine: {
+        const auto& im = l.immagini[size_t(p.percorso)];
+        return im.posa.mapRect(QRectF(QPointF(0, 0), QSizeF(im.immagine.size())));
+    }
     }
     return {};
 }
@@ -416,7 +422,10 @@ void ListaVisualizzazione::PreparaBox(int primo, int conta)
 {
     for (int i = primo; i < primo + conta; ++i) {
         Primitiva& p = primitive[size_t(i)];
-        p.box = BoxDi(*this, p);
+        if (!p.boxPronto) {
+            p.box = BoxDi(*this, p);
+            p.boxPronto = true;
+        }
         p.ingombro = p.box;
         if (p.tipo == Primitiva::Testo)
             p.ingombro = Unito(p.box, IngombroTesto(p, LarghezzaTesto(p)));
@@ -661,6 +670,9 @@ bool ListaVisualizzazione::Colpisce(const Primitiva& p, const QPointF& q, double
                 return true;
         }
         return false;
+    case Primitiva::Percorso:
+    case Primitiva::Immagine:
+        return p.box.adjusted(-tol, -tol, tol, tol).contains(q);
     }
     return false;
 }

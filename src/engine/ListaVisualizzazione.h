@@ -3,9 +3,12 @@
 #include "engine/Primitiva.h"
 
 #include <QHash>
+#include <QImage>
 #include <QLineF>
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -62,8 +65,21 @@ public:
         QString famiglia;
         int peso = 400;
         double larghezza = 1.0;
+        bool corsivo = false;
     };
     std::vector<Font> fonts;
+    // Curves and fills (a background plan's arcs, splines, hatches, solids).
+    std::vector<QPainterPath> percorsi;
+    // Rasters placed in the drawing: pixel -> drawing units.
+    struct Immagine {
+        QImage immagine;
+        QTransform posa;
+    };
+    std::vector<Immagine> immagini;
+    // Line types of a plan: dash lengths in drawing units (> 0 dash, < 0 gap,
+    // 0 dot), for shapes whose `linea` is kPrimoTratteggio + index.
+    static constexpr int kPrimoTratteggio = 16;
+    std::vector<std::vector<double>> tratteggi;
     QHash<int, Layer> layers;
     std::vector<Strato> strati; // by layer id
     std::vector<Posto> posto;   // shape -> its place (strato -1 when dead)

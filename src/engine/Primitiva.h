@@ -11,12 +11,13 @@ namespace engine
 // One drawable shape of an entity, in drawing units (y up). A block
 // reference becomes the shapes of its block, placed.
 struct Primitiva {
-    enum Tipo : uint8_t { Linea, Punto, Cerchio, Testo, Poligono };
+    enum Tipo : uint8_t { Linea, Punto, Cerchio, Testo, Poligono, Percorso, Immagine };
     Tipo tipo = Linea;
-    uint8_t stile = 7;          // polygons: 1 marked, 7 normal
+    uint8_t stile = 7;          // polygons: 1 marked, 7 normal; paths: 1 filled, else outlined
     char giustificazione = 'L'; // texts: 'C' centred, 'L' left
     bool daBlocco = false;      // a shape of a block reference
     bool morto = false;         // replaced by a later reading of its record
+    bool boxPronto = false;     // its box was measured where it was made
     int layer = 0;
     int colore = 7;                    // resolved colour index
     int linea = 0;                     // resolved line type
@@ -27,6 +28,7 @@ struct Primitiva {
     int testo = -1;                    // index into the list's texts
     int font = -1;                     // texts: index into the list's text styles (-1: default)
     int primoVertice = 0, vertici = 0; // polygons: range in the list's vertices
+    int percorso = -1;                 // paths, images: index into the list's paths, images
     QRectF box;                        // for searches (texts: an estimate of their size)
     QRectF ingombro;                   // holds everything painted for the shape, at any zoom
 };

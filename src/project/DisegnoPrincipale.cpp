@@ -1,12 +1,16 @@
 #include "project/DisegnoPrincipale.h"
 
 #include "app/GestioneErrori.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "engine/DrawingEngine.h"
+#include "engine/RiferimentoDxf.h"
 #include "platform/Errore.h"
+#include "platform/MessageService.h"
 #include "project/OperazioniVista.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <initializer_list>
 
@@ -215,6 +219,28 @@ void SfondoRaster(engine::DrawingEngine& dbc, OperazioniVista& vista, DatiDisegn
     RegistraOrigine(dati, dataDatiGenerali, 0, 0);
 }
 
+// Tells the user once why the vector plan is not shown, or shown in part;
+// a loading the user cancelled needs no word.
+void SegnalaSfondo(engine::DrawingEngine& dbc, const QString& file)
+{
+    namespace c = engine::codiciDxf;
+    const auto avviso = dbc.PrendiAvvisoSfondo();
+    if (avviso.numero == 0 || avviso.numero == c::Annullato)
+        return;
+    const int messaggio = avviso.numero == c::Dwg        ? 940
+                          : avviso.numero == c::Binario  ? 941
+                          : avviso.numero == c::NonDxf   ? 942
+                          : avviso.numero == c::Vuoto    ? 943
+                          : avviso.numero == c::Troncato ? 944
+                                                         : 945;
+    Passo([&] {
+        QString testo = app::CaricaTesto(messaggio);
+        if (testo.contains(QLatin1String("%1")))
+            testo = testo.arg(QDir::toNativeSeparators(file));
+        platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione);
+    });
+}
+
 // Case 3: the vector plan attached under the drawing; the drawing area
 // becomes the plan's extents. Returns true with the lower-left extent point.
 bool SfondoVettoriale(engine::DrawingEngine& dbc, OperazioniVista& vista, DatiDisegno& dati,
@@ -225,7 +251,9 @@ bool SfondoVettoriale(engine::DrawingEngine& dbc, OperazioniVista& vista, DatiDi
     if (!FileControllato(dati, true, scegli))
         return false;
     int handle = -1;
+    Passo([&] { dbc.TestiCaricamento(app::CaricaTesto(946), app::CaricaTesto(13)); });
     Passo([&] { handle = vista.DbcApriFileSfondo(dati.NomeFileSfondo); });
+    SegnalaSfondo(dbc, dati.NomeFileSfondo);
     if (handle < 0)
         return false;
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;

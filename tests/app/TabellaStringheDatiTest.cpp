@@ -2,11 +2,31 @@
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace app;
 
 namespace
 {
+
+// Messages of the program's own, after the inherited ones: first and last of each group.
+constexpr std::pair<int, int> kPropri[] = {{900, 906}, {940, 946}};
+
+bool proprio(int numero)
+{
+    for (const auto& [primo, ultimo] : kPropri)
+        if (numero >= primo && numero <= ultimo)
+            return true;
+    return false;
+}
+
+int NumeroMessaggi()
+{
+    int n = 742;
+    for (const auto& [primo, ultimo] : kPropri)
+        n += ultimo - primo + 1;
+    return n;
+}
 
 bool definito(int numero)
 {
@@ -16,7 +36,7 @@ bool definito(int numero)
             s.insert(n);
         return s;
     }();
-    return numero >= 1 && numero <= 775 && !mancanti.contains(numero);
+    return (numero >= 1 && numero <= 775 && !mancanti.contains(numero)) || proprio(numero);
 }
 
 } // namespace
@@ -30,14 +50,14 @@ TEST(TabellaStringheDati, EveryLanguageDefinesTheSameMessages)
                 << "language " << lingua << " message " << n;
             numeri += EsisteChiave(lingua + n) ? 1 : 0;
         }
-        EXPECT_EQ(numeri, 742) << "language " << lingua;
+        EXPECT_EQ(numeri, NumeroMessaggi()) << "language " << lingua;
     }
 }
 
 TEST(TabellaStringheDati, TextsAreSingleLinesAndCitedOnesAreNeverEmpty)
 {
     int nonCitati = 0;
-    for (int n = 1; n <= 775; ++n) {
+    for (int n = 1; n <= 999; ++n) {
         if (!definito(n))
             continue;
         const bool citato = !TestoChiave(1000 + n).isEmpty(); // the English holds every cited text

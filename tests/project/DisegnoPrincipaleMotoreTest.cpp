@@ -1,4 +1,6 @@
 #include "GraficoFixture.h"
+#include "app/Impostazioni.h"
+#include "app/TabellaStringhe.h"
 #include "engine/StatoVista.h"
 #include "project/DisegnoPrincipale.h"
 
@@ -80,4 +82,47 @@ TEST_F(DisegnoSulMotore, DxfPlanSetsTheDrawingArea)
     EXPECT_EQ(dati.StartY, 20);
     EXPECT_EQ(Generale("StartX").toDouble(), 10);
     EXPECT_EQ(Vista().raster.size(), QSize(405, 202));
+}
+
+// A plan that cannot be shown, or only in part, is told once, in the
+// user's language; switching pages does not tell it again.
+TEST_F(DisegnoSulMotore, PlanFailuresAreToldOnce)
+{
+    app::IMPOSTAZIONI.LINGUA = 1000;
+    const struct {
+        const char* nome;
+        QByteArray contenuto;
+        int messaggio;
+    } casi[] = {
+        {"pianta.dwg", "AC1027 binary", 940},
+        {"binario.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + QByteArray(64, '\1'), 941},
+        {"testo.dxf", "hello\nworld\n", 942},
+        {"vuoto.dxf",
+         QList<QByteArray>({"0",  "SECTION", "2",  "ENTITIES", "0",  "LINE", "8",  "0",
+                            "67", "1",       "10", "0",        "20", "0",    "11", "5",
+                            "21", "5",       "0",  "ENDSEC",   "0",  "EOF"})
+                 .join('\n') +
+             '\n',
+         943},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        dati.OpzioneSfondo = 3;
+        dati.NomeFileSfondo = cartella + "/" + c.nome;
+        QFile f(dati.NomeFileSfondo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.contenuto);
+        f.close();
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        Pagina();
+        Pagina();
+        EXPECT_TRUE(testsupport::Messaggi().Inattesi().isEmpty());
+        ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+        const QString testo = testsupport::Messaggi().Messaggi().front().testo;
+        EXPECT_EQ(testo,
+                  app::CaricaTesto(c.messaggio).arg(QDir::toNativeSeparators(dati.NomeFileSfondo)));
+        EXPECT_EQ(Vista().riferimento, nullptr);
+    }
+    testsupport::Messaggi().Azzera();
 }

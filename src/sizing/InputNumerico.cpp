@@ -1,0 +1,61 @@
+#include "sizing/InputNumerico.h"
+
+#include "app/TabellaStringhe.h"
+#include "app/modGenerale.h"
+#include "platform/MessageService.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace sizing
+{
+
+bool LeggiNumeroDigitato(const QString& testo, double& valore)
+{
+    static const QRegularExpression numero(
+        QStringLiteral(R"(^\s*[+-]?(\d+([.,]\d*)?|[.,]\d+)\s*$)"));
+    const QString t = testo.trimmed();
+    if (t.isEmpty()) {
+        valore = 0;
+        return true;
+    }
+    if (!numero.match(t).hasMatch())
+        return false;
+    const double v = app::ValoreNumerico(t);
+    if (!std::isfinite(v))
+        return false;
+    valore = v;
+    return true;
+}
+
+QString NomeCampo(int chiaveCampo)
+{
+    QString nome = app::CaricaTesto(chiaveCampo).trimmed();
+    while (nome.endsWith(':'))
+        nome.chop(1);
+    return nome.trimmed();
+}
+
+bool ControllaNumeroDigitato(const QString& testo, int chiaveCampo, const LimitiNumero& limiti,
+                             double* valore)
+{
+    double v = 0;
+    const bool letto = LeggiNumeroDigitato(testo, v);
+    const bool valido =
+        letto && v >= limiti.minimo && v <= limiti.massimo && (limiti.zeroAmmesso || v != 0);
+    if (valido) {
+        if (valore)
+            *valore = v;
+        return true;
+    }
+    const QString ammessi = limiti.zeroAmmesso
+                                ? app::TestoNumerico(limiti.minimo)
+                                : QStringLiteral("> ") + app::TestoNumerico(limiti.minimo);
+    platform::MsgBox(app::CaricaTesto(900) + ' ' + NomeCampo(chiaveCampo) + " \"" +
+                         testo.trimmed() + "\"\n" + app::CaricaTesto(901) + ' ' + ammessi +
+                         QStringLiteral(" ... ") + app::TestoNumerico(limiti.massimo),
+                     platform::Pulsanti::OK, platform::Icona::Esclamazione, app::CaricaTesto(70));
+    return false;
+}
+
+} // namespace sizing
