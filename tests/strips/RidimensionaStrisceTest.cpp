@@ -26,8 +26,6 @@ protected:
     }
 };
 
-using Punto = std::optional<QPointF>;
-
 // Worked by hand from the layouts (U = 100): the picked end moves by the
 // change in whole metres, the far end stays, the centre and the label
 // move by half the change, the connections at the moved end by all of it.
@@ -46,12 +44,6 @@ struct CasoStira {
     std::array<Punto, 4> attacchi;
     double lunghezza; // metres
 };
-
-Punto P(double x, double y)
-{
-    return QPointF(x, y);
-}
-const Punto N; // no connection there
 
 // Each case: name, strip row; zone, sub-zones, inlet answer, start code
 // and colour, the connection given a pipe; the strip picked, its end

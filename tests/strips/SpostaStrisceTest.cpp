@@ -13,8 +13,6 @@ class SpostaStrisce : public ModificaStrisceFixture
 {
 };
 
-using Punto = std::optional<QPointF>;
-
 // Worked by hand from the layouts (U = 100): the strip's centre follows
 // the click across its length, the label stays 0.15 m beyond its long
 // side, a same-side or D-series pair 0.05 m inside the long sides, the
@@ -32,12 +30,6 @@ struct CasoSposta {
     QPointF centro, etichetta;
     std::array<Punto, 4> attacchi;
 };
-
-Punto P(double x, double y)
-{
-    return QPointF(x, y);
-}
-const Punto N; // no connection there
 
 // Each case: name, strip row; zone, sub-zones, inlet answer, start code
 // and colour, the connection given a pipe; the strip picked and the
