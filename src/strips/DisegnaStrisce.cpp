@@ -50,12 +50,7 @@ void TogliDisegnate(engine::DrawingEngine& dbc, const QString& nomeDBCalid,
 
 [[noreturn]] void Fallito(const platform::Errore& e)
 {
-    throw platform::Errore(
-        e.Numero(), app::TestoProprio(QStringLiteral("Non è stato possibile disegnare le strisce: "
-                                                     "%1. Il disegno e i dati di prima restano."),
-                                      QStringLiteral("The strips could not be drawn: %1. The "
-                                                     "previous drawing and data are kept."))
-                        .arg(e.Descrizione()));
+    throw platform::Errore(e.Numero(), app::CaricaTesto(982).arg(e.Descrizione()));
 }
 
 } // namespace

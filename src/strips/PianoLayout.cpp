@@ -21,11 +21,6 @@ namespace
 // Lengths compared to a millimetre.
 constexpr double Tolleranza = 0.001;
 
-QString Testo(const char* italiano, const char* inglese)
-{
-    return app::TestoProprio(QString::fromUtf8(italiano), QString::fromUtf8(inglese));
-}
-
 QString Metri(double v)
 {
     return app::Formatta(v, 2);
@@ -35,47 +30,35 @@ QString Metri(double v)
 QString ControllaMisure(const ParametriStrisce& p, const BoxZona& box)
 {
     if (p.NumeroLinee < 1 || p.MolteplicitaLinee < 1)
-        return Testo("La striscia non ha linee: ricalcolarla prima di disegnarla",
-                     "The strip row has no lines: calculate it before drawing it");
+        return app::CaricaTesto(972);
     if (!(p.UnitaDisegno > 0))
-        return Testo("L'unità del disegno non è valida", "The drawing unit is not valid");
+        return app::CaricaTesto(973);
     if (!(p.Larghezza > 0) || !(p.Interasse > 0))
-        return Testo("Larghezza o interasse delle strisce non positivi: ricalcolare la striscia",
-                     "Strip width or line spacing is not positive: calculate the strip row again");
+        return app::CaricaTesto(974);
     const double U = p.UnitaDisegno;
     const bool verticale = p.CodiceOrientamento == 2;
     const double traverso = (verticale ? box.Larghezza() : box.Altezza()) / U;
     const double lungo = (verticale ? box.Altezza() : box.Larghezza()) / U;
     if (traverso + Tolleranza < p.Larghezza)
-        return Testo("La zona (%1 m) è più stretta di una striscia (%2 m)",
-                     "The zone (%1 m) is narrower than one strip (%2 m)")
-            .arg(Metri(traverso), Metri(p.Larghezza));
+        return app::CaricaTesto(975).arg(Metri(traverso), Metri(p.Larghezza));
     if (p.TipoAttacco != 3) {
         if (!(p.LunghezzaLinea > 0))
-            return Testo("La lunghezza delle linee non è positiva",
-                         "The line length is not positive");
+            return app::CaricaTesto(976);
         if (p.LunghezzaLinea > lungo + Tolleranza)
-            return Testo("Le strisce (%1 m) sono più lunghe della zona (%2 m)",
-                         "The strips (%1 m) are longer than the zone (%2 m)")
-                .arg(Metri(p.LunghezzaLinea), Metri(lungo));
+            return app::CaricaTesto(977).arg(Metri(p.LunghezzaLinea), Metri(lungo));
         return {};
     }
     double somma = 0;
     for (const SottozonaStriscia& s : p.Sottozone) {
         if (!(s.Lunghezza > 0) || s.LunghezzaCalid < 0 ||
             s.LunghezzaCalid > s.Lunghezza + Tolleranza)
-            return Testo("Una sottozona ha una lunghezza non valida o una striscia più lunga di "
-                         "lei",
-                         "A sub-zone has an invalid length or a strip longer than itself");
+            return app::CaricaTesto(978);
         somma += s.Lunghezza;
     }
     // Sub-zone lengths are kept to a tenth of a metre each.
     const double margine = 0.05 * double(p.Sottozone.size()) + Tolleranza;
     if (std::abs(somma - lungo) > margine)
-        return Testo("Le sottozone (%1 m in tutto) si sovrappongono o lasciano vuoti nella zona "
-                     "(%2 m)",
-                     "The sub-zones (%1 m in all) overlap or leave gaps in the zone (%2 m)")
-            .arg(Metri(somma), Metri(lungo));
+        return app::CaricaTesto(979).arg(Metri(somma), Metri(lungo));
     return {};
 }
 
@@ -142,14 +125,12 @@ PianoLayout PreparaLayout(db::Database& dbLavoro, engine::DrawingEngine& dbc,
     QSqlRecord riga, zona;
     if (!LeggiRiga(dbLavoro, QStringLiteral("SELECT * FROM DatiCalidorane WHERE ID = ?"), {IDCalid},
                    riga)) {
-        piano.rifiuto = Testo("La striscia non è più nel progetto",
-                              "The strip row is no longer in the project");
+        piano.rifiuto = app::CaricaTesto(970);
         return piano;
     }
     if (!LeggiRiga(dbLavoro, QStringLiteral("SELECT * FROM DatiZone WHERE ID = ?"),
                    {riga.value("IDZona")}, zona)) {
-        piano.rifiuto = Testo("La zona della striscia non è più nel progetto",
-                              "The zone of the strip row is no longer in the project");
+        piano.rifiuto = app::CaricaTesto(971);
         return piano;
     }
     piano.IDZona = zona.value("ID").toInt();
@@ -185,15 +166,12 @@ PianoLayout PreparaLayout(db::Database& dbLavoro, engine::DrawingEngine& dbc,
     LeggiOrientamento(origine.archivio, origine.lingua, orientamento, p.CodiceOrientamento,
                       p.CodiceVerso);
     if (p.CodiceOrientamento != 1 && p.CodiceOrientamento != 2) {
-        piano.rifiuto = Testo("L'orientamento «%1» non è nell'archivio",
-                              "The orientation «%1» is not in the archive")
-                            .arg(orientamento.trimmed());
+        piano.rifiuto = app::CaricaTesto(980).arg(orientamento.trimmed());
         return piano;
     }
     if (p.IDGraficoZona.isEmpty() ||
         !LeggiBoxZona(dbc, origine.nomeDBMain, p.IDGraficoZona, piano.box)) {
-        piano.rifiuto = Testo("La zona non è disegnata: manca il suo poligono",
-                              "The zone is not drawn: its polygon is missing");
+        piano.rifiuto = app::CaricaTesto(981);
         return piano;
     }
     piano.rifiuto = ControllaMisure(p, piano.box);
