@@ -140,12 +140,4 @@ protected:
         graphicdb::RilasciaDatabase(dbc);
         return nome;
     }
-    // Makes every further pipe row fail once `dopo` rows exist (a full disk).
-    void GuastoDopo(int dopo)
-    {
-        db::Database d(FileLavoro());
-        d.Execute(QString("CREATE TRIGGER guasto BEFORE INSERT ON DatiTubi WHEN (SELECT COUNT(*) "
-                          "FROM DatiTubi) >= %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                      .arg(dopo));
-    }
 };
