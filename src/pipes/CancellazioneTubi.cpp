@@ -161,16 +161,17 @@ void CancellazioneTubi::Cancella(const QStringList& tubi, const QList<int>& tipo
                                      {id});
                 disegno.CancellaLinee(id);
             }
+            disegno.Conferma();
             tx.Commit();
         } catch (...) {
             disegno.Annulla();
             throw;
         }
     }
-    disegno.Conferma();
     // The numbers of a calculation that no longer holds.
     for (const QString& id : numeri)
         disegno.CancellaEntita(id);
+    disegno.Conferma();
     AzzeraCalcoloTubi(p_);
 }
 

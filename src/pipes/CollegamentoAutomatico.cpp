@@ -187,42 +187,54 @@ CollegamentoAutomatico::CoppieDellaFila(Serie serie, const QString& idStriscia)
 int CollegamentoAutomatico::Collega(const std::vector<Coppia>& coppie)
 {
     engine::DrawingEngine& dbc = p_.DBC();
-    ModificheDisegno disegno(dbc, p_.NomeDBGraficoMAIN);
-    int numero = 0;
+    struct Testata {
+        Coppia coppia;
+        Attacco a, b;
+        QString layer;
+        qint16 tipologia = 0;
+    };
+    std::vector<Testata> testate;
     {
         db::Database dbLavoro(p_.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
-        try {
-            QSet<QString> occupati = AttacchiOccupati(dbLavoro);
-            for (const Coppia& c : coppie) {
-                // A missing connection id names no connection: nothing to join.
-                if (c.a.isEmpty() || c.b.isEmpty() || occupati.contains(c.a) ||
-                    occupati.contains(c.b))
-                    continue;
-                const Attacco a = LeggiAttacco(dbc, p_.NomeDBGraficoCALID, c.a);
-                const Attacco b = LeggiAttacco(dbc, p_.NomeDBGraficoCALID, c.b);
-                QString layer;
-                qint16 tipologia = 0;
-                if (!a.trovato || !b.trovato || a.codice != b.codice ||
-                    !LayerDiTestata(a.codice, layer, tipologia))
-                    continue;
-                const QString id = disegno.AggiungiLinea(QString(), layer, a.x, a.y, b.x, b.y);
-                s_.NodiTubo[0] = NodoTubo{c.a, DBCalid, 0, 0, {}, a.x, a.y};
-                s_.NodiTubo[1] = NodoTubo{c.b, DBCalid, 0, 0, {}, b.x, b.y};
-                ScriviRigheTubo(p_, dbLavoro, id, tipologia, s_.NodiTubo[0], s_.NodiTubo[1]);
-                occupati << c.a << c.b;
-                ++numero;
-            }
-            tx.Commit();
-        } catch (...) {
-            disegno.Annulla();
-            throw;
+        QSet<QString> occupati = AttacchiOccupati(dbLavoro);
+        for (const Coppia& c : coppie) {
+            // A missing connection id names no connection: nothing to join.
+            if (c.a.isEmpty() || c.b.isEmpty() || occupati.contains(c.a) || occupati.contains(c.b))
+                continue;
+            Testata t{c,
+                      LeggiAttacco(dbc, p_.NomeDBGraficoCALID, c.a),
+                      LeggiAttacco(dbc, p_.NomeDBGraficoCALID, c.b),
+                      {},
+                      0};
+            if (!t.a.trovato || !t.b.trovato || t.a.codice != t.b.codice ||
+                !LayerDiTestata(t.a.codice, t.layer, t.tipologia))
+                continue;
+            occupati << c.a << c.b;
+            testate.push_back(t);
         }
     }
-    disegno.Conferma();
-    if (numero > 0)
-        AzzeraCalcoloTubi(p_);
-    return numero;
+    if (testate.empty())
+        return 0;
+    ModificheDisegno disegno(dbc, p_.NomeDBGraficoMAIN);
+    try {
+        db::Database dbLavoro(p_.NomeFileLavoro());
+        db::Transaction tx(dbLavoro);
+        for (const Testata& t : testate) {
+            const QString id =
+                disegno.AggiungiLinea(QString(), t.layer, t.a.x, t.a.y, t.b.x, t.b.y);
+            s_.NodiTubo[0] = NodoTubo{t.coppia.a, DBCalid, 0, 0, {}, t.a.x, t.a.y};
+            s_.NodiTubo[1] = NodoTubo{t.coppia.b, DBCalid, 0, 0, {}, t.b.x, t.b.y};
+            ScriviRigheTubo(dbLavoro, id, t.tipologia, s_.NodiTubo[0], s_.NodiTubo[1],
+                            {{t.a.x, t.a.y, t.b.x, t.b.y}});
+        }
+        disegno.Conferma();
+        tx.Commit();
+    } catch (...) {
+        disegno.Annulla();
+        throw;
+    }
+    AzzeraCalcoloTubi(p_);
+    return int(testate.size());
 }
 
 int CollegamentoAutomatico::CollegaAuto(Serie serie, const QString& idStriscia)

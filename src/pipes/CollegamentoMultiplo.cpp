@@ -289,9 +289,11 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
             tubo.IdGrafico = tubo_.id;
             s_.NodiTubo[1] = NodoTubo{
                 a.id, DBCalid, a.usp ? TipoNodo::USP : TipoNodo::Striscia, 0, {}, a.fx, a.fy};
-            ScriviRigheTubo(p_, dbLavoro, ramo, a.tipologia, tubo, s_.NodiTubo[1]);
+            ScriviRigheTubo(dbLavoro, ramo, a.tipologia, tubo, s_.NodiTubo[1],
+                            {{a.fx, a.fy, a.x, a.y}});
             CreaTubiCollegamento(p_, dbLavoro, disegno, tubo_, a.fx, a.fy);
         }
+        disegno.Conferma();
         tx.Commit();
     } catch (...) {
         disegno.Annulla();
@@ -299,7 +301,6 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
         s_.NodiTubo[0].IdGrafico = scelto.id;
         throw;
     }
-    disegno.Conferma();
     AzzeraCalcoloTubi(p_);
     return int(punti.size());
 }

@@ -9,34 +9,33 @@
 namespace pipes
 {
 
-namespace
-{
-
-// Selects the database for one change and always releases it.
-class Selezione
-{
-public:
-    Selezione(engine::DrawingEngine& dbc, const QString& nome) : dbc_(dbc)
-    {
-        graphicdb::ApriDatabase(dbc, nome);
-    }
-    ~Selezione()
-    {
-        try {
-            graphicdb::RilasciaDatabase(dbc_);
-        } catch (const std::exception&) {
-        }
-    }
-
-private:
-    engine::DrawingEngine& dbc_;
-};
-
-} // namespace
-
 ModificheDisegno::ModificheDisegno(engine::DrawingEngine& dbc, QString nomeDB)
     : dbc_(dbc), nomeDB_(std::move(nomeDB))
 {
+}
+
+ModificheDisegno::~ModificheDisegno()
+{
+    Rilascia();
+}
+
+void ModificheDisegno::Seleziona()
+{
+    if (selezionato_)
+        return;
+    graphicdb::ApriDatabase(dbc_, nomeDB_);
+    selezionato_ = true;
+}
+
+void ModificheDisegno::Rilascia() noexcept
+{
+    if (!selezionato_)
+        return;
+    selezionato_ = false;
+    try {
+        graphicdb::RilasciaDatabase(dbc_);
+    } catch (const std::exception&) {
+    }
 }
 
 QString ModificheDisegno::NomeLayer(const QString& idLayer)
@@ -49,21 +48,36 @@ QString ModificheDisegno::NomeLayer(const QString& idLayer)
     return layer_.value(idLayer.trimmed());
 }
 
+std::vector<std::array<double, 4>> ModificheDisegno::Linee(const QString& id)
+{
+    Seleziona();
+    std::vector<std::array<double, 4>> linee;
+    const QString e = QStringLiteral("E"), chiave = id.trimmed();
+    for (bool ok = graphicdb::CercaEntitaEsatta(dbc_, chiave);
+         ok && graphicdb::InSezione(dbc_, e) && graphicdb::CampoTesto(dbc_, "ID") == chiave;
+         dbc_.DbcAvanza(1))
+        if (graphicdb::CampoTesto(dbc_, "DESCR") == QLatin1String("LINE"))
+            linee.push_back(
+                {graphicdb::CampoNumerico(dbc_, "VX1"), graphicdb::CampoNumerico(dbc_, "VY1"),
+                 graphicdb::CampoNumerico(dbc_, "VX2"), graphicdb::CampoNumerico(dbc_, "VY2")});
+    return linee;
+}
+
 QString ModificheDisegno::AggiungiLinea(const QString& chiave, const QString& layer, double x1,
                                         double y1, double x2, double y2)
 {
-    Selezione s(dbc_, nomeDB_);
+    Seleziona();
     dbc_.DbcLayerCorrente(layer);
     dbc_.DbcAggiungiLinea(chiave, x1, y1, x2, y2);
     const QString id = dbc_.DbcIDCorrente().trimmed();
-    if (chiave.trimmed().isEmpty() || aggiunte_.empty() || aggiunte_.back() != id)
+    if (chiave.trimmed().isEmpty())
         aggiunte_.push_back(id);
     return id;
 }
 
 int ModificheDisegno::CancellaLinee(const QString& id)
 {
-    Selezione s(dbc_, nomeDB_);
+    Seleziona();
     const QString e = QStringLiteral("E"), chiave = id.trimmed();
     std::vector<Linea> linee;
     for (bool ok = graphicdb::CercaEntitaEsatta(dbc_, chiave);
@@ -87,7 +101,7 @@ int ModificheDisegno::CancellaLinee(const QString& id)
 
 int ModificheDisegno::CancellaEntita(const QString& id)
 {
-    Selezione s(dbc_, nomeDB_);
+    Seleziona();
     const int n = graphicdb::CancellaRecordId(dbc_, QStringLiteral("E"), id);
     if (n > 0)
         dbc_.DbcAggiorna();
@@ -97,7 +111,7 @@ int ModificheDisegno::CancellaEntita(const QString& id)
 void ModificheDisegno::Annulla() noexcept
 {
     try {
-        Selezione s(dbc_, nomeDB_);
+        Seleziona();
         for (const QString& id : aggiunte_)
             graphicdb::CancellaRecordId(dbc_, QStringLiteral("E"), id);
         for (const Linea& l : cancellate_) {
@@ -111,11 +125,18 @@ void ModificheDisegno::Annulla() noexcept
     } catch (const std::exception&) {
         // Nothing more can be done for the drawing.
     }
-    Conferma();
+    aggiunte_.clear();
+    cancellate_.clear();
+    Rilascia();
 }
 
 void ModificheDisegno::Conferma()
 {
+    // Releasing writes the database: a failure keeps the log for Annulla.
+    if (selezionato_) {
+        graphicdb::RilasciaDatabase(dbc_);
+        selezionato_ = false;
+    }
     aggiunte_.clear();
     cancellate_.clear();
 }

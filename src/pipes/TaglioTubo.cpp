@@ -22,22 +22,6 @@ struct Linea {
     double x1, y1, x2, y2;
 };
 
-std::vector<Linea> LineeTubo(project::mProgetto& p, const QString& id)
-{
-    engine::DrawingEngine& dbc = p.DBC();
-    std::vector<Linea> linee;
-    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-    const QString e = QStringLiteral("E"), chiave = id.trimmed();
-    for (bool ok = graphicdb::CercaEntitaEsatta(dbc, chiave);
-         ok && graphicdb::InSezione(dbc, e) && graphicdb::CampoTesto(dbc, "ID") == chiave;
-         dbc.DbcAvanza(1))
-        linee.push_back({graphicdb::CampoNumerico(dbc, "VX1"), graphicdb::CampoNumerico(dbc, "VY1"),
-                         graphicdb::CampoNumerico(dbc, "VX2"),
-                         graphicdb::CampoNumerico(dbc, "VY2")});
-    graphicdb::RilasciaDatabase(dbc);
-    return linee;
-}
-
 NodoTubo Nodo(const QString& id, const QString& nomeDB, qint16 tipo)
 {
     NodoTubo n;
@@ -76,6 +60,14 @@ void LeggiCapi(db::Database& dbLavoro, const TuboScelto& tubo, NodoTubo& inizio,
     tipologia = tipo("Tipologia");
 }
 
+std::vector<std::array<double, 4>> Righe(const std::vector<Linea>& linee)
+{
+    std::vector<std::array<double, 4>> r;
+    for (const Linea& l : linee)
+        r.push_back({l.x1, l.y1, l.x2, l.y2});
+    return r;
+}
+
 QString Disegna(ModificheDisegno& disegno, const QString& layer, const std::vector<Linea>& linee)
 {
     QString id;
@@ -89,7 +81,9 @@ QString Disegna(ModificheDisegno& disegno, const QString& layer, const std::vect
 bool CreaTubiCollegamento(project::mProgetto& p, db::Database& dbLavoro, ModificheDisegno& disegno,
                           TuboScelto& tubo, double tx, double ty)
 {
-    const std::vector<Linea> linee = LineeTubo(p, tubo.id);
+    std::vector<Linea> linee;
+    for (const auto& l : disegno.Linee(tubo.id))
+        linee.push_back({l[0], l[1], l[2], l[3]});
     if (linee.empty())
         return false;
     const double tol = 0.001 * p.Unita;
@@ -128,8 +122,10 @@ bool CreaTubiCollegamento(project::mProgetto& p, db::Database& dbLavoro, Modific
     dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {tubo.id});
     const QString idA = Disegna(disegno, tubo.layer, prima);
     const QString idB = Disegna(disegno, tubo.layer, dopo);
-    ScriviRigheTubo(p, dbLavoro, idA, tipologia, inizio, Nodo(idB, DBMain, TipoNodo::Giunzione));
-    ScriviRigheTubo(p, dbLavoro, idB, tipologia, Nodo(idA, DBMain, TipoNodo::Giunzione), fine);
+    ScriviRigheTubo(dbLavoro, idA, tipologia, inizio, Nodo(idB, DBMain, TipoNodo::Giunzione),
+                    Righe(prima));
+    ScriviRigheTubo(dbLavoro, idB, tipologia, Nodo(idA, DBMain, TipoNodo::Giunzione), fine,
+                    Righe(dopo));
     disegno.CancellaLinee(tubo.id);
 
     const Linea& ultimo = prima.back();
