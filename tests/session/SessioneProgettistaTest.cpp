@@ -126,4 +126,25 @@ TEST_F(Sessione, NewProjectOutlineAndZonesEachWithItsRows)
     EXPECT_EQ(linee.size(), 2);
 }
 
+TEST_F(Sessione, AnAnnotationPolylineEndsAndCancelsFromTheMenuItSharesWithThePipes)
+{
+    const struct {
+        const char* voce;
+        int segmenti;
+    } casi[] = {{"mnTerminaIns", 2}, {"mnAnnullaIns", 0}};
+    for (const auto& c : casi) {
+        const int prima = EntitaMain("5").size();
+        C().Comando("mnDisegnaPolilinea");
+        Punta(10, 10);
+        Punta(30, 10);
+        Punta(30, 30);
+        ASSERT_EQ(EntitaMain("5").size(), prima + 2) << c.voce;
+        Scegli(c.voce);
+        Destro(30, 30);
+        EXPECT_EQ(EntitaMain("5").size(), prima + c.segmenti) << c.voce;
+        EXPECT_EQ(Modo(), 0) << c.voce;
+        EXPECT_TRUE(C().Stato().IDEntitaCorrente.isEmpty()) << c.voce;
+    }
+}
+
 } // namespace
