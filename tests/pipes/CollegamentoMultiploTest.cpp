@@ -308,3 +308,26 @@ TEST_F(Multiplo, AFailureHalfWayIsReportedAndNothingIsHalfJoined)
     EXPECT_EQ(Rami().size(), 6);
     EXPECT_EQ(Discordanze(), "");
 }
+
+TEST_F(Multiplo, ADoorUnitsConnectionsAreJoinedAsUnitNodes)
+{
+    // A door unit below the main, its supply and return connections above it.
+    engine::DrawingEngine& dbc = p->DBC();
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(p->NomeDBGraficoCALID);
+    dbc.DbcLayerCorrente("0");
+    dbc.DbcInserisciBlocco("", "AEROTERMOSB", 1000, -500, U, U, 0, "");
+    const QString unita = dbc.DbcIDCorrente().trimmed();
+    dbc.DbcSelezionaDatabase(QString());
+    const QString a = Attacco(980, -400, "USPA"), r = Attacco(1020, -400, "USPR");
+    {
+        db::Database d(FileLavoro());
+        d.Execute("INSERT INTO DatiUSP (ID_Zona, id_graficoUSP, id_graficoAttacco1, "
+                  "id_graficoAttacco2) VALUES (1, ?, ?, ?)",
+                  {unita, a, r});
+    }
+    Collega(2000, 0, 900, -300, 1100, -600);
+    EXPECT_EQ(Rami(), (QStringList{"USPR:1020,0-1020,-400|3|400", "USPA:980,0-980,-400|2|400"}));
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM DatiTubi WHERE TipoNodoF = 11").toInt(), 2);
+    EXPECT_EQ(Discordanze(), "");
+}
