@@ -61,6 +61,17 @@ std::vector<CasoLayout> Casi()
             X, X, 10, 500, "1,1", 1, 1, 6},
         {150, 500, 50, 600, {130, 195, "A", 6}, {170, 195, "R", 4},
             X, X, 110, 500, "1,2", 2, 1, 6}}},
+    // Double lines of the same side: every line its own strip number.
+    {"D_vertical_doubleLines", 100, {0, VertInferiore, 2, 2, 6, 0.5, 1},
+        {0, 0, 400, 1000}, {}, true, "0", 0, {
+        {50, 500, 50, 600, {30, 195, "A", 6}, {70, 195, "R", 4},
+            X, X, 10, 500, "1,1", 1, 1, 6},
+        {150, 500, 50, 600, {130, 195, "A", 6}, {170, 195, "R", 4},
+            X, X, 110, 500, "1,2", 2, 1, 6},
+        {250, 500, 50, 600, {230, 195, "A", 6}, {270, 195, "R", 4},
+            X, X, 210, 500, "1,3", 3, 1, 6},
+        {350, 500, 50, 600, {330, 195, "A", 6}, {370, 195, "R", 4},
+            X, X, 310, 500, "1,4", 4, 1, 6}}},
     // Same side, horizontal, connections at the left end (A); supply on top.
     {"D_horizontal_endA_supplyHigh", 100, {0, OrizzSinistro, 1, 1, 5.25, 0.5, 1},
         {0, 0, 1000, 300}, {}, false, "0", 0, {
