@@ -8,6 +8,7 @@
 #include "engine/DrawingEngine.h"
 #include "graphicdb/Geometria.h"
 #include "graphicdb/RecordGrafici.h"
+#include "project/CalcoloRete.h"
 #include "project/EstensioneMancante.h"
 #include "project/EstensioneRete.h"
 #include "project/mProgetto.h"
@@ -73,26 +74,6 @@ bool Coincide(double a, double b, double unita)
 }
 
 } // namespace
-
-void AzzeraCalcoloTubi(project::mProgetto& p)
-{
-    if (auto* rete = p.Estensione<project::EstensioneRete>()) {
-        try {
-            rete->AzzeraCalcoloTubi();
-            return;
-        } catch (const project::EstensioneMancante&) {
-            // Installed without its reset yet: the tables below.
-        }
-    }
-    {
-        db::Database dbLavoro(p.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
-        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubiCalcolo"));
-        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
-        tx.Commit();
-    }
-    AggiornaGriglia(p);
-}
 
 bool ScriviRigheTubo(project::mProgetto& p, db::Database& dbLavoro, const QString& id,
                      qint16 tipologia, const NodoTubo& inizio, const NodoTubo& fine)
@@ -242,6 +223,7 @@ void CancellaTubiAlNodo(project::mProgetto& p, const QString& id, const QString&
         db::Database dbLavoro(p.NomeFileLavoro());
         db::Transaction tx(dbLavoro);
         dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {tubo});
+        project::SvuotaRisultatiRete(dbLavoro);
         tx.Commit();
     }
     engine::DrawingEngine& dbc = p.DBC();
@@ -249,7 +231,7 @@ void CancellaTubiAlNodo(project::mProgetto& p, const QString& id, const QString&
     graphicdb::CancellaRecordId(dbc, QStringLiteral("E"), tubo);
     dbc.DbcAggiorna();
     graphicdb::RilasciaDatabase(dbc);
-    AzzeraCalcoloTubi(p);
+    project::AzzeraCalcoloRete(p);
 }
 
 } // namespace pipes

@@ -23,11 +23,6 @@ class mProgetto;
 namespace pipes
 {
 
-// Invalidates the network calculation: the network subsystem's own reset
-// when it is installed, otherwise its result tables are emptied. Every
-// change of the pipe topology ends here.
-void AzzeraCalcoloTubi(project::mProgetto& p);
-
 // Adds the rows of the pipe whose lines carry `id` in the main graphic
 // database: the next free pipe number, segments numbered from 1 in route
 // order, coordinates to three decimals, the lengths in drawing units and

@@ -11,6 +11,7 @@
 #include "pipes/SegniTubo.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
+#include "project/CalcoloRete.h"
 #include "project/mProgetto.h"
 
 #include <cmath>
@@ -232,7 +233,7 @@ void PercorsoTubo::Memorizza(bool verticale)
     }
     s_.NodiTubo = {inizio, fine};
     s_.IDPolilineaCorrente = id;
-    AzzeraCalcoloTubi(p_);
+    project::AzzeraCalcoloRete(p_);
 }
 
 void PercorsoTubo::Termina(bool ridisegna)
