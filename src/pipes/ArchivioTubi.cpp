@@ -68,6 +68,22 @@ void AggiornaGriglia(project::mProgetto& p)
     app::IgnoraErrori([&] { p.DataDatiTubazioni().Refresh(); });
 }
 
+// Writes one end of a pipe's LINE record and releases the database, which
+// stores it; `prima` receives the texts it replaces.
+void ScriviEstremo(engine::DrawingEngine& dbc, const QString& nomeDB, int record,
+                   const QString& campoX, const QString& campoY, const QString& x, const QString& y,
+                   QStringList* prima = nullptr)
+{
+    graphicdb::ApriDatabase(dbc, nomeDB);
+    dbc.DbcVaiARecord(record);
+    if (prima)
+        *prima = {dbc.DbcLeggiCampo(campoX), dbc.DbcLeggiCampo(campoY)};
+    dbc.DbcScriviCampo(campoX, x);
+    dbc.DbcScriviCampo(campoY, y);
+    dbc.DbcAggiorna();
+    graphicdb::RilasciaDatabase(dbc);
+}
+
 bool Coincide(double a, double b, double unita)
 {
     return std::abs(a - b) <= 0.001 * unita;
@@ -186,16 +202,23 @@ void AggiornaTuboAlNodo(project::mProgetto& p, const QString& id, const QString&
             dbLavoro.Execute(QStringLiteral("UPDATE DatiTubiCalcolo SET LunghezzaTot = "
                                             "LunghezzaTot + ? WHERE ID_Tratto = ?"),
                              {(nuova - vecchia) / p.Unita, tratto});
-        tx.Commit();
+        // The line is stored before the rows commit; when either fails the
+        // rows roll back and the line gets its old end again.
+        engine::DrawingEngine& dbc = p.DBC();
+        QStringList prima;
+        try {
+            ScriviEstremo(dbc, p.NomeDBGraficoMAIN, l.record, campoX, campoY,
+                          app::TestoNumerico(nuovoX), app::TestoNumerico(nuovoY), &prima);
+            tx.Commit();
+        } catch (...) {
+            if (prima.size() == 2)
+                app::IgnoraErrori([&] {
+                    ScriviEstremo(dbc, p.NomeDBGraficoMAIN, l.record, campoX, campoY, prima[0],
+                                  prima[1]);
+                });
+            throw;
+        }
     }
-
-    engine::DrawingEngine& dbc = p.DBC();
-    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-    dbc.DbcVaiARecord(l.record);
-    dbc.DbcScriviCampo(campoX, app::TestoNumerico(nuovoX));
-    dbc.DbcScriviCampo(campoY, app::TestoNumerico(nuovoY));
-    dbc.DbcAggiorna();
-    graphicdb::RilasciaDatabase(dbc);
 
     // The bends of the analysed segments, from the rows now updated; with
     // no network subsystem there are no analysed trees to update.

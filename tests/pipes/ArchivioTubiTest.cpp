@@ -1,4 +1,8 @@
 #include "TubiFixture.h"
+#include "engine/ScritturaFile.h"
+#include "platform/Errore.h"
+
+#include <cerrno>
 
 namespace
 {
@@ -94,6 +98,31 @@ TEST_F(ArchivioTubi, AMovedTerminalMovesOnlyTheLineAtItAndTheCoveringLengths)
     // 0.2 cm off is another point: nothing moves.
     pipes::AggiornaTuboAlNodo(*p, "K1", "DBCCalid", 400.2, 1000, 500, 1000);
     EXPECT_EQ(Segmenti(id).last(), "400,300-400,1000");
+}
+
+TEST_F(ArchivioTubi, AMovedTerminalWhoseLineCannotBeStoredLeavesRowsAndLineAsTheyWere)
+{
+    const QString id =
+        Tubo("ANDATA", 2, {{0, 0}, {0, 300}, {400, 300}}, Libero(), Connessione("K1"));
+    {
+        db::Database d(FileLavoro());
+        d.Execute("INSERT INTO DatiIDGraficiTubi (ID_Tratto, id_grafico) VALUES (5, ?)", {id});
+        d.Execute("INSERT INTO DatiTubiCalcolo (ID_Tratto, id_grafico, LunghezzaTot) VALUES (5, "
+                  "?, 20)",
+                  {id});
+    }
+    const QStringList righe = Segmenti(id);
+    // The disk is full when the drawing is written.
+    engine::ScritturaFile::SimulaGuasto(1, ENOSPC);
+    EXPECT_THROW(pipes::AggiornaTuboAlNodo(*p, "K1", "DBCCalid", 400, 300, 400, 1000),
+                 platform::Errore);
+    const bool guasto = engine::ScritturaFile::GuastoAvvenuto();
+    engine::ScritturaFile::SimulaGuasto(0, 0);
+    ASSERT_TRUE(guasto);
+    EXPECT_EQ(Segmenti(id), righe);
+    EXPECT_EQ(Linee(p->NomeDBGraficoMAIN, id), righe);
+    EXPECT_DOUBLE_EQ(Valore("SELECT LunghezzaTot FROM DatiTubiCalcolo").toDouble(), 20);
+    EXPECT_EQ(Discordanze(), "");
 }
 
 TEST_F(ArchivioTubi, ADeletedTerminalTakesItsPipeAndTheCalculation)
