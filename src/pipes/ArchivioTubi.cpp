@@ -8,6 +8,7 @@
 #include "engine/DrawingEngine.h"
 #include "graphicdb/Geometria.h"
 #include "graphicdb/RecordGrafici.h"
+#include "pipes/ModificheDisegno.h"
 #include "project/CalcoloRete.h"
 #include "project/EstensioneMancante.h"
 #include "project/EstensioneRete.h"
@@ -242,18 +243,20 @@ void CancellaTubiAlNodo(project::mProgetto& p, const QString& id, const QString&
     }
     if (tubo.isEmpty() || LineeNelDisegno(p, tubo).empty())
         return;
-    {
+    // The lines go before the rows commit; a failure of either keeps both.
+    ModificheDisegno disegno(p.DBC(), p.NomeDBGraficoMAIN);
+    try {
         db::Database dbLavoro(p.NomeFileLavoro());
         db::Transaction tx(dbLavoro);
         dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {tubo});
         project::SvuotaRisultatiRete(dbLavoro);
+        disegno.CancellaLinee(tubo);
+        disegno.Conferma();
         tx.Commit();
+    } catch (...) {
+        disegno.Annulla();
+        throw;
     }
-    engine::DrawingEngine& dbc = p.DBC();
-    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-    graphicdb::CancellaRecordId(dbc, QStringLiteral("E"), tubo);
-    dbc.DbcAggiorna();
-    graphicdb::RilasciaDatabase(dbc);
     project::AzzeraCalcoloRete(p);
 }
 

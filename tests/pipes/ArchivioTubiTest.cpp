@@ -3,6 +3,7 @@
 #include "platform/Errore.h"
 
 #include <cerrno>
+#include <functional>
 
 namespace
 {
@@ -100,8 +101,18 @@ TEST_F(ArchivioTubi, AMovedTerminalMovesOnlyTheLineAtItAndTheCoveringLengths)
     EXPECT_EQ(Segmenti(id).last(), "400,300-400,1000");
 }
 
-TEST_F(ArchivioTubi, AMovedTerminalWhoseLineCannotBeStoredLeavesRowsAndLineAsTheyWere)
+TEST_F(ArchivioTubi, ATerminalChangeWhoseDrawingCannotBeStoredLeavesRowsAndLinesAsTheyWere)
 {
+    const struct {
+        const char* caso;
+        std::function<void(project::mProgetto&)> cambia;
+    } casi[] = {
+        {"moved",
+         [](project::mProgetto& p) {
+             pipes::AggiornaTuboAlNodo(p, "K1", "DBCCalid", 400, 300, 400, 1000);
+         }},
+        {"deleted", [](project::mProgetto& p) { pipes::CancellaTubiAlNodo(p, "K1", "DBCCalid"); }},
+    };
     const QString id =
         Tubo("ANDATA", 2, {{0, 0}, {0, 300}, {400, 300}}, Libero(), Connessione("K1"));
     {
@@ -112,17 +123,19 @@ TEST_F(ArchivioTubi, AMovedTerminalWhoseLineCannotBeStoredLeavesRowsAndLineAsThe
                   {id});
     }
     const QStringList righe = Segmenti(id);
-    // The disk is full when the drawing is written.
-    engine::ScritturaFile::SimulaGuasto(1, ENOSPC);
-    EXPECT_THROW(pipes::AggiornaTuboAlNodo(*p, "K1", "DBCCalid", 400, 300, 400, 1000),
-                 platform::Errore);
-    const bool guasto = engine::ScritturaFile::GuastoAvvenuto();
-    engine::ScritturaFile::SimulaGuasto(0, 0);
-    ASSERT_TRUE(guasto);
-    EXPECT_EQ(Segmenti(id), righe);
-    EXPECT_EQ(Linee(p->NomeDBGraficoMAIN, id), righe);
-    EXPECT_DOUBLE_EQ(Valore("SELECT LunghezzaTot FROM DatiTubiCalcolo").toDouble(), 20);
-    EXPECT_EQ(Discordanze(), "");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        // The disk is full when the drawing is written.
+        engine::ScritturaFile::SimulaGuasto(1, ENOSPC);
+        EXPECT_THROW(c.cambia(*p), platform::Errore);
+        const bool guasto = engine::ScritturaFile::GuastoAvvenuto();
+        engine::ScritturaFile::SimulaGuasto(0, 0);
+        ASSERT_TRUE(guasto);
+        EXPECT_EQ(Segmenti(id), righe);
+        EXPECT_EQ(Linee(p->NomeDBGraficoMAIN, id), righe);
+        EXPECT_DOUBLE_EQ(Valore("SELECT LunghezzaTot FROM DatiTubiCalcolo").toDouble(), 20);
+        EXPECT_EQ(Discordanze(), "");
+    }
 }
 
 TEST_F(ArchivioTubi, ADeletedTerminalTakesItsPipeAndTheCalculation)
