@@ -5,7 +5,9 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineF>
+#include <QPainter>
 #include <QTransform>
 #include <algorithm>
 #include <atomic>
@@ -573,6 +575,7 @@ void ListaVisualizzazione::Completa()
         strati.push_back(Strato{layer, std::move(v)});
     }
     ContaStrati();
+    PreparaPercorsi();
     CostruisciGriglia();
 }
 
@@ -696,6 +699,24 @@ uint32_t ListaVisualizzazione::CercaInPunto(const QPointF& punto, double tollera
         }
     });
     return migliore;
+}
+
+} // namespace engine
+
+namespace engine
+{
+
+void ListaVisualizzazione::PreparaPercorsi() const
+{
+    // A painter path builds the form a paint engine reads on its first use,
+    // without a lock, and the bands paint one list on several threads at once:
+    // build it here, on the thread that made the list.
+    if (percorsi.empty())
+        return;
+    QImage img(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    for (const QPainterPath& percorso : percorsi)
+        p.fillPath(percorso, Qt::black);
 }
 
 } // namespace engine

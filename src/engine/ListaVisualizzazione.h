@@ -121,6 +121,7 @@ public:
     static QRectF BoxTesto(const Primitiva& p, int caratteri);
 
 private:
+    void PreparaPercorsi() const;
     // Cells hold shapes by their box; the painted extent of a shape in a cell
     // reaches at most `oltre` beyond its box.
     template <class F>
