@@ -256,7 +256,8 @@ void ComandiSottozone::mnAnnullaDefinizione_Click()
     if (c_.Modo() != 46)
         return;
     Chiudi();
-    RiapriDettaglioCalidorane(false);
+    if (!c_.InChiusura())
+        RiapriDettaglioCalidorane(false);
 }
 
 int ComandiSottozone::ContaSottozone(const QString& fileLavoro, qint32 IDZona)

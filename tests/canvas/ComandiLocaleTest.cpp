@@ -143,4 +143,18 @@ TEST_F(Locale, ShowHideTurnsTheOutlineLayerAndTheCheckMarkOver)
     EXPECT_TRUE(p->azione("mnNascondiLocale")->isChecked());
 }
 
+TEST_F(Locale, ClosingTheWindowMidOutlineLeavesNoLooseSides)
+{
+    C().Comando("mnDisegnaLocale");
+    Punta(0, 0);
+    Punta(50, 0);
+    Punta(50, 40);
+    ASSERT_EQ(EntitaMain("1").size(), 2);
+    p->close();
+    ApriFinestra(true);
+    EXPECT_TRUE(EntitaMain("1").isEmpty());
+    EXPECT_EQ(Valore("SELECT LocaleDisegnato FROM DatiGenerali").toInt(), 0);
+    EXPECT_EQ(Modo(), 0);
+}
+
 } // namespace

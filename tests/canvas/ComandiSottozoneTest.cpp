@@ -181,4 +181,17 @@ TEST_F(Sottozone, AFailedSaveKeepsTheOldRowsAndSaysSo)
     EXPECT_EQ(riaperture, QStringList{QStringLiteral("%1 1 0").arg(idCalid)});
 }
 
+TEST_F(Sottozone, ClosingTheWindowMidDefinitionKeepsTheRowsAndTheZoneStyle)
+{
+    const QStringList prima = Righe();
+    Inizia();
+    Punta(420, 250);
+    p->close();
+    EXPECT_TRUE(riaperture.isEmpty()) << "no dialog opens over a closing window";
+    ApriFinestra(true);
+    EXPECT_EQ(Stile(), "POLYGON   1");
+    EXPECT_EQ(Righe(), prima);
+    EXPECT_EQ(Modo(), 0);
+}
+
 } // namespace
