@@ -158,15 +158,8 @@ void ComandiArea::mnSettaAreaDisegno_Click()
                         dialogo.StartAreaY() / dialogo.Unita() == p.PosizioneYNodo;
     if (uguale)
         return;
-    if (DisegnoConContenuto() &&
-        platform::MsgBox(
-            app::TestoProprio(QStringLiteral("Il disegno sarà preparato di nuovo sulla nuova area: "
-                                             "l'edificio, le zone, le tubazioni e gli aerotermi "
-                                             "disegnati saranno cancellati. Continuare?"),
-                              QStringLiteral("The drawing will be prepared again on the new area: "
-                                             "the building, zones, pipes and door units drawn "
-                                             "will be deleted. Continue?")),
-            platform::Pulsanti::SiNo, platform::Icona::Domanda) != platform::rSi)
+    if (DisegnoConContenuto() && platform::MsgBox(app::CaricaTesto(922), platform::Pulsanti::SiNo,
+                                                  platform::Icona::Domanda) != platform::rSi)
         return;
 
     // The rows first, all or none: nothing is drawn anew unless they went.
