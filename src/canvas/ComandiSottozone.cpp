@@ -145,7 +145,11 @@ QString ComandiSottozone::TestoLunghezzaSottozona()
 void ComandiSottozone::Clic(double x, double y)
 {
     project::mProgetto& p = c_.Progetto();
-    MisuraSottozona(false);
+    // No dividing line under the pointer (no move since the last click, as
+    // in a double click): nothing is placed, or the next length would be
+    // measured from a line that is not there.
+    if (!(MisuraSottozona(false) > 0))
+        return;
     graphicdb::CancellaEntitaElastica(p.DBC(), p.NomeDBGraficoAPP, QStringLiteral("a"));
     graphicdb::RilasciaDatabase(p.DBC());
     ++numero_;

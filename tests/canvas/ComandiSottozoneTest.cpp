@@ -194,4 +194,22 @@ TEST_F(Sottozone, ClosingTheWindowMidDefinitionKeepsTheRowsAndTheZoneStyle)
     EXPECT_EQ(Modo(), 0);
 }
 
+// A click with no dividing line under the pointer (the second click of a
+// double click, a click before any move) places nothing: no length of the
+// zone goes missing.
+TEST_F(Sottozone, AClickWithoutALineUnderThePointerPlacesNothing)
+{
+    Inizia();
+    Clic(300, 250); // no move yet: no line
+    EXPECT_EQ(C().Sottozone().NumeroSuddivisione(), 1);
+    Punta(420, 250);
+    Clic(420, 250); // the second click of a double click
+    EXPECT_EQ(C().Sottozone().NumeroSuddivisione(), 2);
+    Punta(700, 250);
+    Muovi(800, 250);
+    Scegli("mnFineDefinizione");
+    Destro(800, 250);
+    EXPECT_EQ(Righe(), (QStringList{"1|4.2|2", "2|2.8|2", "3|3|2"}));
+}
+
 } // namespace
