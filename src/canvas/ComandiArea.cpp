@@ -119,16 +119,17 @@ bool ComandiArea::DisegnoConContenuto()
             return true;
     }
     bool contenuto = false;
-    app::IgnoraErrori([&] {
-        engine::DrawingEngine& dbc = p.DBC();
+    engine::DrawingEngine& dbc = p.DBC();
+    const bool letto = app::IgnoraErrori([&] {
         graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
         const QString bordo = p.IDLineaBordo.trimmed();
         for (dbc.DbcCerca(QStringLiteral("E"));
              !contenuto && graphicdb::InSezione(dbc, QStringLiteral("E")); dbc.DbcAvanza(1))
             contenuto = graphicdb::CampoTesto(dbc, "ID") != bordo;
-        graphicdb::RilasciaDatabase(dbc);
     });
-    return contenuto;
+    app::IgnoraErrori([&] { graphicdb::RilasciaDatabase(dbc); });
+    // A drawing that cannot be read may hold anything.
+    return contenuto || !letto;
 }
 
 void ComandiArea::mnSettaAreaDisegno_Click()

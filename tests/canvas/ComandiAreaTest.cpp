@@ -463,4 +463,24 @@ TEST_F(Area, TheCommandsOwnMessagesFollowTheLanguage)
     EXPECT_FALSE(EntitaMain("1").isEmpty()) << "the question answered No keeps the drawing";
 }
 
+// A main drawing that cannot be read may hold anything: the area command
+// asks before it makes it anew, and No leaves the file as it was.
+TEST_F(Area, ADrawingThatCannotBeReadIsNotEmptiedWithoutAsking)
+{
+    DisegnaLocale({{0, 0}, {80, 0}, {80, 60}, {0, 60}});
+    const QString file = p->NomeDBGraficoMAIN + ".dbf";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("damaged");
+    }
+    testsupport::Messaggi().Prevedi(platform::rNo);
+    ImpostaArea([](canvas::mSettaAreaDisegno& d) { Lati(d, "150", "100"); });
+    EXPECT_EQ(testsupport::Messaggi().RisposteNonUsate(), 0) << "no question was asked";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("damaged"));
+    EXPECT_EQ(p->DimensioneDisegnoH, 100);
+}
+
 } // namespace
