@@ -195,9 +195,11 @@ void ComandiSottozone::Destro()
 
 int ComandiSottozone::LunghezzaCalid(double lunghezza)
 {
+    // N rounds halves to even; the strip length itself as the format "0"
+    // rounds, halves away from zero.
     const int n = app::CInt(lunghezza);
     const double togli = std::abs(n % 2) >= 1 ? 1 : 2;
-    return std::max(1, app::CInt(lunghezza - togli));
+    return std::max(1, int(Arrotonda(lunghezza - togli, 0)));
 }
 
 bool ComandiSottozone::SalvaSuddivisioni()

@@ -148,8 +148,8 @@ TEST(LunghezzaCalid, StripLengthOfASubZone)
     const struct {
         double metri;
         int striscia;
-    } casi[] = {{1.0, 1}, {1.4, 1}, {2.5, 1}, {4.2, 2}, {2.8, 2},
-                {3.0, 2}, {5.0, 4}, {6.0, 4}, {8.6, 8}, {9.0, 8}};
+    } casi[] = {{1.0, 1}, {1.4, 1}, {2.5, 1}, {4.2, 2}, {2.8, 2}, {3.0, 2}, {5.0, 4},
+                {6.0, 4}, {8.6, 8}, {9.0, 8}, {4.5, 3}, {6.5, 5}, {5.5, 4}};
     for (const auto& c : casi)
         EXPECT_EQ(canvas::ComandiSottozone::LunghezzaCalid(c.metri), c.striscia) << c.metri;
 }
