@@ -66,6 +66,23 @@ private:
     std::function<void()> esc_;
 };
 
+// Tells the canvas that its window is closing, before the window stores
+// its drawing.
+class FiltroChiusura : public QObject
+{
+public:
+    explicit FiltroChiusura(std::function<void()> chiusura) : chiusura_(std::move(chiusura)) {}
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Close)
+            chiusura_();
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    std::function<void()> chiusura_;
+};
+
 } // namespace
 
 Canvas::Canvas(project::mProgetto& progetto)
@@ -81,6 +98,12 @@ Canvas::Canvas(project::mProgetto& progetto)
     });
     if (QWidget* vista = p_.VistaDBC())
         vista->installEventFilter(filtroEsc_.get());
+    // A command left half-done would be stored with the drawing.
+    filtroChiusura_ = std::make_unique<FiltroChiusura>([this] {
+        inChiusura_ = true;
+        app::IgnoraErrori([this] { InterrompiComando(); });
+    });
+    p_.installEventFilter(filtroChiusura_.get());
     gruppi_ = std::make_unique<GruppiComandi>(*this);
 }
 

@@ -76,6 +76,8 @@ public:
     // its cancel would end it, so that nothing of it is left half-drawn.
     void Avvia(qint16 modo, int prompt);
     void InterrompiComando();
+    // True once the window has begun to close: nothing new is opened on it.
+    bool InChiusura() const { return inChiusura_; }
     // The steps of a mode of another subsystem. A window makes all its
     // subsystems' instances together, so a subsystem registers its modes
     // when it first needs them (its starter, through Di), not while it is
@@ -141,6 +143,8 @@ private:
     QHash<qint16, PassiModo> passiEsterni_;
     // Esc on the drawing (outside a pick) ends the command in progress.
     std::unique_ptr<QObject> filtroEsc_;
+    std::unique_ptr<QObject> filtroChiusura_;
+    bool inChiusura_ = false;
     bool inAttesa_ = false;
     QHash<QString, std::function<void()>> comandiEsterni_;
     std::unique_ptr<GruppiComandi> gruppi_; // last: its groups register on the above

@@ -119,16 +119,17 @@ bool ComandiArea::DisegnoConContenuto()
             return true;
     }
     bool contenuto = false;
-    app::IgnoraErrori([&] {
-        engine::DrawingEngine& dbc = p.DBC();
+    engine::DrawingEngine& dbc = p.DBC();
+    const bool letto = app::IgnoraErrori([&] {
         graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
         const QString bordo = p.IDLineaBordo.trimmed();
         for (dbc.DbcCerca(QStringLiteral("E"));
              !contenuto && graphicdb::InSezione(dbc, QStringLiteral("E")); dbc.DbcAvanza(1))
             contenuto = graphicdb::CampoTesto(dbc, "ID") != bordo;
-        graphicdb::RilasciaDatabase(dbc);
     });
-    return contenuto;
+    app::IgnoraErrori([&] { graphicdb::RilasciaDatabase(dbc); });
+    // A drawing that cannot be read may hold anything.
+    return contenuto || !letto;
 }
 
 void ComandiArea::mnSettaAreaDisegno_Click()
@@ -158,15 +159,8 @@ void ComandiArea::mnSettaAreaDisegno_Click()
                         dialogo.StartAreaY() / dialogo.Unita() == p.PosizioneYNodo;
     if (uguale)
         return;
-    if (DisegnoConContenuto() &&
-        platform::MsgBox(
-            app::TestoProprio(QStringLiteral("Il disegno sarà preparato di nuovo sulla nuova area: "
-                                             "l'edificio, le zone, le tubazioni e gli aerotermi "
-                                             "disegnati saranno cancellati. Continuare?"),
-                              QStringLiteral("The drawing will be prepared again on the new area: "
-                                             "the building, zones, pipes and door units drawn "
-                                             "will be deleted. Continue?")),
-            platform::Pulsanti::SiNo, platform::Icona::Domanda) != platform::rSi)
+    if (DisegnoConContenuto() && platform::MsgBox(app::CaricaTesto(922), platform::Pulsanti::SiNo,
+                                                  platform::Icona::Domanda) != platform::rSi)
         return;
 
     // The rows first, all or none: nothing is drawn anew unless they went.

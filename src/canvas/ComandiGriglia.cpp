@@ -1,5 +1,6 @@
 #include "canvas/ComandiGriglia.h"
 
+#include "canvas/BloccoComandi.h"
 #include "canvas/Canvas.h"
 #include "canvas/mPassiGrigliaESnap.h"
 #include "db/DataControl.h"
@@ -114,7 +115,10 @@ void ComandiGriglia::mnImpostaGriglia_Click()
     if (!dialogo.PickRichiesto())
         return;
     // The dialog comes back after every pick, taken or abandoned.
-    p.AskGrigliaPoints();
+    {
+        BloccoComandi blocco(p);
+        p.AskGrigliaPoints();
+    }
     if (!vivo)
         return;
     nodoScelto_ = true;

@@ -180,7 +180,8 @@ void ComandiLocale::mnAnnullaInsLocale_Click()
     }
     c_.MostraEtichetteLocale(false);
     p.ModoComando = 0;
-    ScriviLocaleDisegnato(false);
+    // An outline closed before this drawing began stays the project's.
+    ScriviLocaleDisegnato(LocaleEsistente());
     p.AggiornaStatoMenu();
     Prompt::Pulisci();
     p.RidisegnaTutto();
@@ -192,6 +193,21 @@ void ComandiLocale::mnNascondiLocale_Click()
     p.MostraLocale = !p.MostraLocale;
     p.azione(QStringLiteral("mnNascondiLocale"))->setChecked(p.MostraLocale);
     p.RidisegnaTutto();
+}
+
+bool ComandiLocale::LocaleEsistente()
+{
+    project::mProgetto& p = c_.Progetto();
+    engine::DrawingEngine& dbc = p.DBC();
+    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
+    const QString layer = graphicdb::IdLayerPerNome(dbc, QStringLiteral("LOCALE"));
+    bool trovato = false;
+    const QString e = QStringLiteral("E");
+    for (dbc.DbcCerca(e); !layer.isEmpty() && !trovato && graphicdb::InSezione(dbc, e);
+         dbc.DbcAvanza(1))
+        trovato = graphicdb::CampoTesto(dbc, "LAYER") == layer;
+    graphicdb::RilasciaDatabase(dbc);
+    return trovato;
 }
 
 void ComandiLocale::ScriviLocaleDisegnato(bool disegnato)

@@ -34,6 +34,8 @@ public:
 
 private:
     void ScriviLocaleDisegnato(bool disegnato);
+    // True while the outline layer of the main drawing holds an entity.
+    bool LocaleEsistente();
     Canvas& c_;
 };
 

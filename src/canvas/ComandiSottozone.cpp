@@ -145,7 +145,11 @@ QString ComandiSottozone::TestoLunghezzaSottozona()
 void ComandiSottozone::Clic(double x, double y)
 {
     project::mProgetto& p = c_.Progetto();
-    MisuraSottozona(false);
+    // No dividing line under the pointer (no move since the last click, as
+    // in a double click): nothing is placed, or the next length would be
+    // measured from a line that is not there.
+    if (!(MisuraSottozona(false) > 0))
+        return;
     graphicdb::CancellaEntitaElastica(p.DBC(), p.NomeDBGraficoAPP, QStringLiteral("a"));
     graphicdb::RilasciaDatabase(p.DBC());
     ++numero_;
@@ -191,9 +195,11 @@ void ComandiSottozone::Destro()
 
 int ComandiSottozone::LunghezzaCalid(double lunghezza)
 {
+    // N rounds halves to even; the strip length itself as the format "0"
+    // rounds, halves away from zero.
     const int n = app::CInt(lunghezza);
     const double togli = std::abs(n % 2) >= 1 ? 1 : 2;
-    return std::max(1, app::CInt(lunghezza - togli));
+    return std::max(1, int(Arrotonda(lunghezza - togli, 0)));
 }
 
 bool ComandiSottozone::SalvaSuddivisioni()
@@ -256,7 +262,8 @@ void ComandiSottozone::mnAnnullaDefinizione_Click()
     if (c_.Modo() != 46)
         return;
     Chiudi();
-    RiapriDettaglioCalidorane(false);
+    if (!c_.InChiusura())
+        RiapriDettaglioCalidorane(false);
 }
 
 int ComandiSottozone::ContaSottozone(const QString& fileLavoro, qint32 IDZona)

@@ -32,10 +32,9 @@ const Campo campi[6] = {
     {"txtPosXNodo", "lblUMXGrid", 521, 4},   {"txtPosYNodo", "lblUMYGrid", 522, 4},
     {"txtPassoHSnap", "lblUMHSnap", 169, 2}, {"txtPassoVSnap", "lblUMVSnap", 170, 2}};
 
-void Avvisa(const QString& italiano, const QString& inglese)
+void Avvisa(const QString& testo)
 {
-    platform::MsgBox(app::TestoProprio(italiano, inglese), platform::Pulsanti::OK,
-                     platform::Icona::Esclamazione);
+    platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }
 
 } // namespace
@@ -128,8 +127,7 @@ void mPassiGrigliaESnap::cmdOK_Click()
     for (int i = 0; i < 6; ++i) {
         const QString testo = Casella(campi[i].casella)->text();
         if (!ENumero(testo)) {
-            Avvisa(QStringLiteral("Inserire un numero in ogni casella."),
-                   QStringLiteral("Enter a number in every box."));
+            Avvisa(app::CaricaTesto(923));
             Casella(campi[i].casella)->setFocus();
             return;
         }
@@ -142,19 +140,12 @@ void mPassiGrigliaESnap::cmdOK_Click()
     for (int k = 0; k < 4; ++k) {
         const double passo = valori[passi[k]];
         if (!(passo > 0)) {
-            Avvisa(QStringLiteral("I passi della griglia e dello snap devono essere maggiori "
-                                  "di zero."),
-                   QStringLiteral("The grid and snap steps must be greater than zero."));
+            Avvisa(app::CaricaTesto(924));
             Casella(campi[passi[k]].casella)->setFocus();
             return;
         }
         if (k < 2 && larghezze[k] / passo > LineeMassime) {
-            Avvisa(QStringLiteral("Il passo della griglia è troppo piccolo per l'area di "
-                                  "disegno: al massimo %1 linee per lato.")
-                       .arg(LineeMassime),
-                   QStringLiteral("The grid step is too small for the drawing area: at most "
-                                  "%1 lines a side.")
-                       .arg(LineeMassime));
+            Avvisa(app::CaricaTesto(925).arg(LineeMassime));
             Casella(campi[passi[k]].casella)->setFocus();
             return;
         }

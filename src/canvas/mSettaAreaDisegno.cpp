@@ -229,13 +229,7 @@ void mSettaAreaDisegno::optVett_Click()
         return;
     }
     if (QFileInfo(nomeFile_).suffix().compare(QLatin1String("dwg"), Qt::CaseInsensitive) == 0) {
-        platform::MsgBox(
-            app::TestoProprio(QStringLiteral("Le planimetrie DWG non possono essere lette: "
-                                             "salvare la planimetria in formato DXF e importare "
-                                             "quella."),
-                              QStringLiteral("DWG plans cannot be read: save the plan as DXF and "
-                                             "import that.")),
-            platform::Pulsanti::OK);
+        platform::MsgBox(app::CaricaTesto(920), platform::Pulsanti::OK);
         TornaASenzaSfondo();
         return;
     }
@@ -267,18 +261,9 @@ void mSettaAreaDisegno::ApriFileRaster()
     QImageReader lettore(file);
     const QSize d = lettore.size();
     if (d.isValid() && qint64(d.width()) * d.height() > pixelMassimi) {
-        platform::MsgBox(app::TestoProprio(QStringLiteral("L'immagine di %1 x %2 pixel è troppo "
-                                                          "grande: al massimo %3 milioni di "
-                                                          "pixel.")
-                                               .arg(d.width())
-                                               .arg(d.height())
-                                               .arg(pixelMassimi / (1024 * 1024)),
-                                           QStringLiteral("The image of %1 x %2 pixels is too "
-                                                          "large: at most %3 million pixels.")
-                                               .arg(d.width())
-                                               .arg(d.height())
-                                               .arg(pixelMassimi / (1024 * 1024))),
-                         platform::Pulsanti::OK);
+        platform::MsgBox(
+            app::CaricaTesto(921).arg(d.width()).arg(d.height()).arg(pixelMassimi / (1024 * 1024)),
+            platform::Pulsanti::OK);
         TornaASenzaSfondo();
         return;
     }

@@ -1,6 +1,7 @@
 #include "ComandiFixture.h"
 
 #include "canvas/ComandiArea.h"
+#include "canvas/mPassiGrigliaESnap.h"
 #include "canvas/mSettaAreaDisegno.h"
 
 #include <QComboBox>
@@ -395,6 +396,91 @@ TEST(PercorsoSfondo, IsKeptRelativeToTheProjectFolder)
     EXPECT_EQ(ComandiArea::PercorsoAssoluto("../q/a.bmp", "/d/p/"), "/d/q/a.bmp");
     EXPECT_EQ(ComandiArea::PercorsoAssoluto("/x/a.bmp", "/d/p/"), "/x/a.bmp");
     EXPECT_EQ(ComandiArea::PercorsoAssoluto("", "/d/p/"), "");
+}
+
+// The canvas's own refusals and questions are in the user's language.
+TEST_F(Area, TheCommandsOwnMessagesFollowTheLanguage)
+{
+    DisegnaLocale({{0, 0}, {80, 0}, {80, 60}, {0, 60}});
+    const QString dwg = Piani() + "piano.dwg";
+    QDir().mkpath(Piani());
+    {
+        QFile f(dwg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("AC1015");
+    }
+    auto passi = [](const char* casella, const char* testo) {
+        canvas::mPassiGrigliaESnap d;
+        d.SetArea(1000, 1000);
+        d.SetPassoHGrid(1);
+        d.SetPassoVGrid(1);
+        d.SetPassoHSnap(1);
+        d.SetPassoVSnap(1);
+        d.Form_Load();
+        d.Casella(casella)->setText(testo);
+        d.cmdOK_Click();
+    };
+    const struct {
+        const char* caso;
+        std::function<void()> provoca;
+    } casi[] = {
+        {"dwg plan",
+         [&] {
+             File(dwg);
+             canvas::mSettaAreaDisegno d;
+             d.Form_Load();
+             d.optVett()->click();
+         }},
+        {"raster too large",
+         [&] {
+             File(IntestazioneBmp("grande.bmp", 12000, 12000));
+             canvas::mSettaAreaDisegno d;
+             d.Form_Load();
+             d.optRaster()->click();
+         }},
+        {"area question",
+         [&] { ImpostaArea([](canvas::mSettaAreaDisegno& d) { Lati(d, "150", "100"); }); }},
+        {"step not a number", [&] { passi("txtPassoVSnap", "abc"); }},
+        {"step of zero", [&] { passi("txtPassoHGrid", "0"); }},
+        {"step too fine", [&] { passi("txtPassoVGrid", "0.01"); }},
+    };
+    for (const auto& c : casi) {
+        QStringList testi;
+        for (int lingua : {1000, 2000}) {
+            app::IMPOSTAZIONI.LINGUA = lingua;
+            testsupport::Messaggi().Prevedi(
+                c.caso == QLatin1String("area question") ? platform::rNo : platform::rOK);
+            const qsizetype prima = testsupport::Messaggi().Messaggi().size();
+            c.provoca();
+            ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), prima + 1) << c.caso;
+            testi << testsupport::Messaggi().Messaggi().last().testo;
+        }
+        EXPECT_FALSE(testi[1].isEmpty()) << c.caso;
+        EXPECT_NE(testi[1], testi[0]) << c.caso << ": the French text is the English one";
+    }
+    app::IMPOSTAZIONI.LINGUA = 0;
+    EXPECT_EQ(Conta("DatiZone"), 0);
+    EXPECT_FALSE(EntitaMain("1").isEmpty()) << "the question answered No keeps the drawing";
+}
+
+// A main drawing that cannot be read may hold anything: the area command
+// asks before it makes it anew, and No leaves the file as it was.
+TEST_F(Area, ADrawingThatCannotBeReadIsNotEmptiedWithoutAsking)
+{
+    DisegnaLocale({{0, 0}, {80, 0}, {80, 60}, {0, 60}});
+    const QString file = p->NomeDBGraficoMAIN + ".dbf";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("damaged");
+    }
+    testsupport::Messaggi().Prevedi(platform::rNo);
+    ImpostaArea([](canvas::mSettaAreaDisegno& d) { Lati(d, "150", "100"); });
+    EXPECT_EQ(testsupport::Messaggi().RisposteNonUsate(), 0) << "no question was asked";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("damaged"));
+    EXPECT_EQ(p->DimensioneDisegnoH, 100);
 }
 
 } // namespace

@@ -163,4 +163,25 @@ TEST_F(Griglia, ACancelAfterAPickKeepsTheNodeUnstored)
     EXPECT_EQ(Valore("SELECT PosizioneXNodo FROM DatiGenerali").toDouble(), 7);
 }
 
+TEST_F(Griglia, TheCommandsAreLockedWhileTheNodePickWaits)
+{
+    ASSERT_TRUE(p->azione("mnDisegno")->isEnabled());
+    ASSERT_TRUE(p->azione("mnModifica")->isEnabled());
+    Dialogo<canvas::mPassiGrigliaESnap>([](canvas::mPassiGrigliaESnap& d) { d.bntPick_Click(); });
+    Dialogo<canvas::mPassiGrigliaESnap>([](canvas::mPassiGrigliaESnap& d) { d.reject(); });
+    bool inScelta = false, bloccati = false;
+    QTimer::singleShot(0, [&] {
+        inScelta = V()->InScelta();
+        bloccati = !p->azione("mnDisegno")->isEnabled() && !p->azione("mnModifica")->isEnabled();
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(V(), &k);
+    });
+    C().Comando("mnImpostaGriglia");
+    AttendiDialoghi();
+    ASSERT_TRUE(inScelta);
+    EXPECT_TRUE(bloccati);
+    EXPECT_TRUE(p->azione("mnDisegno")->isEnabled());
+    EXPECT_TRUE(p->azione("mnModifica")->isEnabled());
+}
+
 } // namespace

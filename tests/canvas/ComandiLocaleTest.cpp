@@ -143,4 +143,36 @@ TEST_F(Locale, ShowHideTurnsTheOutlineLayerAndTheCheckMarkOver)
     EXPECT_TRUE(p->azione("mnNascondiLocale")->isChecked());
 }
 
+TEST_F(Locale, ClosingTheWindowMidOutlineLeavesNoLooseSides)
+{
+    C().Comando("mnDisegnaLocale");
+    Punta(0, 0);
+    Punta(50, 0);
+    Punta(50, 40);
+    ASSERT_EQ(EntitaMain("1").size(), 2);
+    p->close();
+    ApriFinestra(true);
+    EXPECT_TRUE(EntitaMain("1").isEmpty());
+    EXPECT_EQ(Valore("SELECT LocaleDisegnato FROM DatiGenerali").toInt(), 0);
+    EXPECT_EQ(Modo(), 0);
+}
+
+// The menu offers the outline command again while an outline exists: a
+// second outline cancelled leaves the first one, and the project still has it.
+TEST_F(Locale, CancellingASecondOutlineKeepsTheFirstOne)
+{
+    DisegnaLocale({{0, 0}, {80, 0}, {80, 60}, {0, 60}});
+    ASSERT_EQ(Valore("SELECT LocaleDisegnato FROM DatiGenerali").toInt(), 1);
+    ASSERT_TRUE(p->azione("mnZone")->isVisible());
+    C().Comando("mnDisegnaLocale");
+    Punta(10, 10);
+    Punta(30, 10);
+    Punta(30, 30);
+    Scegli("mnAnnullaInsLocale");
+    Destro(30, 30);
+    EXPECT_EQ(EntitaMain("1").size(), 1);
+    EXPECT_NE(Valore("SELECT LocaleDisegnato FROM DatiGenerali").toInt(), 0);
+    EXPECT_TRUE(p->azione("mnZone")->isVisible());
+}
+
 } // namespace

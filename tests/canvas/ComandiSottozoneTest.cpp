@@ -148,8 +148,8 @@ TEST(LunghezzaCalid, StripLengthOfASubZone)
     const struct {
         double metri;
         int striscia;
-    } casi[] = {{1.0, 1}, {1.4, 1}, {2.5, 1}, {4.2, 2}, {2.8, 2},
-                {3.0, 2}, {5.0, 4}, {6.0, 4}, {8.6, 8}, {9.0, 8}};
+    } casi[] = {{1.0, 1}, {1.4, 1}, {2.5, 1}, {4.2, 2}, {2.8, 2}, {3.0, 2}, {5.0, 4},
+                {6.0, 4}, {8.6, 8}, {9.0, 8}, {4.5, 3}, {6.5, 5}, {5.5, 4}};
     for (const auto& c : casi)
         EXPECT_EQ(canvas::ComandiSottozone::LunghezzaCalid(c.metri), c.striscia) << c.metri;
 }
@@ -179,6 +179,37 @@ TEST_F(Sottozone, AFailedSaveKeepsTheOldRowsAndSaysSo)
     EXPECT_EQ(Righe(), prima);
     EXPECT_EQ(Modo(), 0);
     EXPECT_EQ(riaperture, QStringList{QStringLiteral("%1 1 0").arg(idCalid)});
+}
+
+TEST_F(Sottozone, ClosingTheWindowMidDefinitionKeepsTheRowsAndTheZoneStyle)
+{
+    const QStringList prima = Righe();
+    Inizia();
+    Punta(420, 250);
+    p->close();
+    EXPECT_TRUE(riaperture.isEmpty()) << "no dialog opens over a closing window";
+    ApriFinestra(true);
+    EXPECT_EQ(Stile(), "POLYGON   1");
+    EXPECT_EQ(Righe(), prima);
+    EXPECT_EQ(Modo(), 0);
+}
+
+// A click with no dividing line under the pointer (the second click of a
+// double click, a click before any move) places nothing: no length of the
+// zone goes missing.
+TEST_F(Sottozone, AClickWithoutALineUnderThePointerPlacesNothing)
+{
+    Inizia();
+    Clic(300, 250); // no move yet: no line
+    EXPECT_EQ(C().Sottozone().NumeroSuddivisione(), 1);
+    Punta(420, 250);
+    Clic(420, 250); // the second click of a double click
+    EXPECT_EQ(C().Sottozone().NumeroSuddivisione(), 2);
+    Punta(700, 250);
+    Muovi(800, 250);
+    Scegli("mnFineDefinizione");
+    Destro(800, 250);
+    EXPECT_EQ(Righe(), (QStringList{"1|4.2|2", "2|2.8|2", "3|3|2"}));
 }
 
 } // namespace
