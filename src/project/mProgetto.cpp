@@ -2,6 +2,7 @@
 #include "app/ComprimiFile.h"
 #include "app/MandaMail.h"
 #include "project/EstensioneRete.h"
+#include "project/EtichetteCursore.h"
 #include "project/GriglieProgetto.h"
 #include "project/IndicatoriDisegno.h"
 #include "project/PaginaDatiGenerali.h"
@@ -146,6 +147,7 @@ void mProgetto::CreaControlli()
     // The pages, their grids, the zones and the drawing indicators.
     indicatori_ = new IndicatoriDisegno(frmControlli_, frmOpzioniTubi_, frmOpzioniUSP_,
                                         tlbFunzioniTubi_, tlbFunzioniUSP_);
+    CreaEtichetteCursore(frmControlli_, frmOpzioniTubi_, frmOpzioniUSP_);
     zone_ = std::make_unique<ZoneProgetto>(*this);
     griglie_ = new GriglieProgetto(*this, *zone_);
     pagine_ = std::make_unique<PagineProgetto>(*this, *zone_, *griglie_);

@@ -10,7 +10,7 @@ namespace
 {
 
 // Messages of the program's own, after the inherited ones: first and last of each group.
-constexpr std::pair<int, int> kPropri[] = {{900, 906}, {940, 946}};
+constexpr std::pair<int, int> kPropri[] = {{900, 906}, {940, 946}, {960, 960}};
 
 bool proprio(int numero)
 {

@@ -230,3 +230,39 @@ TEST_F(Pagine, OnlyTheFirstDrawingPageZoomsToTheExtents)
     p->sdOptions_BtnClick(1);
     EXPECT_EQ(p->DBC().StatoDellaVista().finestra, vista);
 }
+
+// The read-outs the canvas writes by name sit in the option frame of their
+// page, with captions in the window's language; the side-length ones wait
+// hidden until a side is drawn.
+TEST_F(Pagine, DrawingPagesHaveTheirCursorAndLengthReadOuts)
+{
+    mProgetto* p = Finestra();
+    struct Lettura {
+        const char* nome;
+        QFrame* cornice;
+        bool visibile;
+    };
+    const Lettura letture[] = {
+        {"lblValX", p->frmControlli(), true},        {"lblValY1", p->frmControlli(), true},
+        {"lblLocale", p->frmControlli(), false},     {"lblLato", p->frmControlli(), false},
+        {"lblLato1", p->frmControlli(), false},      {"lblTuboValX", p->frmOpzioniTubi(), true},
+        {"lblTuboValY1", p->frmOpzioniTubi(), true}, {"lblTubiLato", p->frmOpzioniTubi(), true},
+        {"lblUSPValX", p->frmOpzioniUSP(), true},    {"lblUSPValY1", p->frmOpzioniUSP(), true}};
+    for (const Lettura& l : letture) {
+        SCOPED_TRACE(l.nome);
+        const auto trovate = p->findChildren<QLabel*>(l.nome);
+        ASSERT_EQ(trovate.size(), 1);
+        EXPECT_TRUE(l.cornice->isAncestorOf(trovate[0]));
+        EXPECT_EQ(trovate[0]->isVisibleTo(l.cornice), l.visibile);
+    }
+    const std::pair<int, const char*> lingue[] = {
+        {0, "Lunghezza:"}, {1000, "Length:"}, {2000, "Longueur:"}};
+    for (const auto& [lingua, lunghezza] : lingue) {
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        p->CambiaLingua();
+        EXPECT_EQ(p->findChild<QLabel*>("lblLato")->text(), lunghezza);
+        EXPECT_EQ(p->findChild<QLabel*>("lblTubiLatoTitolo")->text(), lunghezza);
+        EXPECT_EQ(p->findChild<QLabel*>("lblLocale")->text(), app::CaricaTesto(960));
+        EXPECT_FALSE(app::CaricaTesto(960).isEmpty());
+    }
+}
