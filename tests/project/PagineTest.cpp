@@ -132,6 +132,8 @@ TEST_F(Pagine, EveryPageShowsItsFramesTitleAndCommands)
         SCOPED_TRACE(a->indice);
         p->sdOptions_BtnClick(qint16(a->indice));
         EXPECT_EQ(p->PaginaCorrente, a->pagina);
+        for (qint16 b = 0; b < 7; ++b)
+            EXPECT_EQ(p->sdOptions()->Infossato(b), b == a->indice) << "button " << b;
         EXPECT_EQ(p->lblDatiGenerali()->text(), app::CaricaTesto(a->titolo));
         for (int f = 0; f < 5; ++f)
             EXPECT_EQ(p->frmAzioni(f)->isVisibleTo(p), a->azioni[size_t(f)]) << "frmAzioni " << f;
