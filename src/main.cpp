@@ -6,6 +6,7 @@
 #include "project/FabbricaProgetto.h"
 #include "reports/StampeProgetto.h"
 #include "sizing/Dimensionamento.h"
+#include "strips/Strisce.h"
 
 #include <QApplication>
 #include <memory>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     project::InstallaFinestraProgetto();
     // The design subsystems each project window hands its members to.
     canvas::InstallaCanvas();
+    strips::InstallaStrisce();
     pipes::InstallaTubi();
     reports::InstallaStampe();
     sizing::InstallaDimensionamento();

@@ -1,0 +1,209 @@
+#include "strips/DisegnaStrisce.h"
+
+#include "app/TabellaStringhe.h"
+#include "app/modGenerale.h"
+#include "db/Database.h"
+#include "db/Errori.h"
+#include "db/Recordset.h"
+#include "platform/Errore.h"
+#include "platform/MessageService.h"
+#include "strips/LayoutEsistente.h"
+#include "strips/RicalcolaRese.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <map>
+
+namespace strips
+{
+
+namespace
+{
+
+QString NomeLayerZona(db::Database& d, qint32 IDCalid)
+{
+    return d.Valore(QStringLiteral("SELECT id_grafico FROM DatiCalidorane WHERE ID = ?"), {IDCalid})
+        .toString()
+        .trimmed();
+}
+
+QStringList IdDisegnati(const StrisceDisegnate& s)
+{
+    QStringList ids;
+    for (const auto* v :
+         {&s.IDStriscia, &s.IDAttacco1, &s.IDAttacco2, &s.IDAttacco3, &s.IDAttacco4, &s.IDTesto})
+        for (const QString& id : *v)
+            if (!id.trimmed().isEmpty())
+                ids << id.trimmed();
+    return ids;
+}
+
+// Removes what a failed layout drew; a second failure must not hide the first.
+void TogliDisegnate(engine::DrawingEngine& dbc, const QString& nomeDBCalid,
+                    const StrisceDisegnate& s)
+{
+    try {
+        CancellaEntita(dbc, nomeDBCalid, IdDisegnati(s));
+    } catch (...) {
+    }
+}
+
+[[noreturn]] void Fallito(const platform::Errore& e)
+{
+    throw platform::Errore(e.Numero(), app::CaricaTesto(982).arg(e.Descrizione()));
+}
+
+} // namespace
+
+bool ConfermaCancellazione(const LayoutEsistente& esistente)
+{
+    if (esistente.Vuoto())
+        return true;
+    const QString testo = app::CaricaTesto(esistente.tubi.isEmpty() ? 85 : 84) +
+                          QStringLiteral("\r") + app::CaricaTesto(86);
+    return platform::MsgBox(testo, platform::Pulsanti::SiNo, platform::Icona::Domanda) ==
+           platform::rSi;
+}
+
+void ScriviRigheStrisce(db::Database& dbLavoro, const PianoLayout& piano, const StrisceDisegnate& s)
+{
+    const ParametriStrisce& p = piano.parametri;
+    const int n = s.Numero();
+    const QVector<QString>* attacchi[] = {&s.IDAttacco1, &s.IDAttacco2, &s.IDAttacco3,
+                                          &s.IDAttacco4};
+    // One statement per set of connections present: a connection a strip
+    // lacks leaves its field as a new row has it.
+    std::map<int, QSqlQuery> istruzioni;
+    for (int i = 0; i < n; ++i) {
+        if (s.IDStriscia[i].isEmpty())
+            continue;
+        int presenti = 0;
+        for (int a = 0; a < 4; ++a)
+            if (!(*attacchi[a])[i].isEmpty())
+                presenti |= 1 << a;
+        auto it = istruzioni.find(presenti);
+        if (it == istruzioni.end()) {
+            QStringList campi{"ID_Calidorane",
+                              "ID_Zona",
+                              "Lunghezza",
+                              "id_graficoZona",
+                              "id_graficoStriscia",
+                              "Orientamento",
+                              "Verso",
+                              "Tipo",
+                              "NumeroStriscia",
+                              "NumeroStrisciaSuDisegno",
+                              "id_graficoTesto",
+                              "DPStriscia",
+                              "ResaStriscia",
+                              "LarghezzaStriscia",
+                              "Progr_DSerie"};
+            for (int a = 0; a < 4; ++a)
+                if (presenti & (1 << a))
+                    campi << QStringLiteral("id_graficoAttacco%1").arg(a + 1);
+            const QString sql =
+                QStringLiteral("INSERT INTO LunghezzeStriscie (%1) VALUES (%2)")
+                    .arg(campi.join(QStringLiteral(", ")),
+                         QStringList(campi.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            QSqlQuery q(dbLavoro.Sql());
+            if (!q.prepare(sql))
+                db::Solleva(q.lastError(), dbLavoro.Percorso());
+            it = istruzioni.emplace(presenti, std::move(q)).first;
+        }
+        QSqlQuery& q = it->second;
+        const QVariantList valori{piano.IDCalid,
+                                  piano.IDZona,
+                                  app::ValoreNumerico(app::Formatta(s.LunghezzeStrisce[i], 1)),
+                                  piano.IDGraficoZonaRiga,
+                                  s.IDStriscia[i],
+                                  p.CodiceOrientamento,
+                                  p.CodiceVerso,
+                                  p.TipoAttacco,
+                                  s.NumeriStriscia[i],
+                                  s.TestiNumero[i],
+                                  s.IDTesto[i].trimmed(),
+                                  piano.DpLinea,
+                                  piano.Resa / n,
+                                  p.Larghezza,
+                                  s.ProgressiviDSerie[i]};
+        int k = 0;
+        for (const QVariant& v : valori)
+            q.bindValue(k++, v);
+        for (int a = 0; a < 4; ++a)
+            if (presenti & (1 << a))
+                q.bindValue(k++, (*attacchi[a])[i].trimmed());
+        if (!q.exec())
+            db::Solleva(q.lastError(), dbLavoro.Percorso());
+    }
+}
+
+bool DisegnaStrisce(ContestoStrisce& c, qint32 IDCalid, double unita, bool ingressoBassoSinistra,
+                    const QString& attaccoIniziale, int coloreIniziale)
+{
+    db::Database d(c.fileLavoro);
+    const PianoLayout piano = PreparaLayout(d, *c.dbc, c.origine, IDCalid, unita,
+                                            ingressoBassoSinistra, attaccoIniziale, coloreIniziale);
+    if (!piano.rifiuto.isEmpty()) {
+        platform::MsgBox(piano.rifiuto, platform::Pulsanti::OK, platform::Icona::Esclamazione,
+                         app::CaricaTesto(70));
+        return false;
+    }
+    LayoutEsistente vecchio = LeggiLayoutEsistente(d, IDCalid);
+    if (!ConfermaCancellazione(vecchio))
+        return false;
+    const QString& nomeDBCalid = c.origine.nomeDBCalid;
+    if (!vecchio.Vuoto())
+        vecchio.entitaZona = EntitaDelLayer(*c.dbc, nomeDBCalid, piano.parametri.IDGraficoZona);
+
+    StrisceDisegnate nuovo;
+    try {
+        db::Transaction tx(d);
+        CancellaRigheLayout(d, vecchio);
+        DisegnaStrisceZona(*c.dbc, piano.parametri, piano.box, nuovo);
+        ScriviRigheStrisce(d, piano, nuovo);
+        const int tipo = piano.parametri.TipoAttacco;
+        if (tipo == 3 || tipo == 4)
+            RicalcolaReseCalid(d, IDCalid, piano.IDZona, tipo, false);
+        tx.Commit();
+    } catch (const platform::Errore& e) {
+        TogliDisegnate(*c.dbc, nomeDBCalid, nuovo);
+        Fallito(e);
+    } catch (const std::exception& e) {
+        TogliDisegnate(*c.dbc, nomeDBCalid, nuovo);
+        Fallito(
+            platform::Errore(platform::codici::ErroreInterno, QString::fromLocal8Bit(e.what())));
+    }
+    CancellaEntitaLayout(*c.dbc, c.origine.nomeDBMain, nomeDBCalid, vecchio);
+    if (c.datiCambiati)
+        c.datiCambiati(IDCalid, !vecchio.tubi.isEmpty());
+    if (c.ridisegna)
+        c.ridisegna();
+    return true;
+}
+
+void CancellaStrisceDisegnate(ContestoStrisce& c, qint32 IDCalid)
+{
+    LayoutEsistente vecchio;
+    QString layer;
+    {
+        db::Database d(c.fileLavoro);
+        vecchio = LeggiLayoutEsistente(d, IDCalid);
+        layer = NomeLayerZona(d, IDCalid);
+    }
+    if (vecchio.Vuoto())
+        return;
+    vecchio.entitaZona = EntitaDelLayer(*c.dbc, c.origine.nomeDBCalid, layer);
+    {
+        db::Database d(c.fileLavoro);
+        db::Transaction tx(d);
+        CancellaRigheLayout(d, vecchio);
+        tx.Commit();
+    }
+    CancellaEntitaLayout(*c.dbc, c.origine.nomeDBMain, c.origine.nomeDBCalid, vecchio);
+    if (c.datiCambiati)
+        c.datiCambiati(IDCalid, !vecchio.tubi.isEmpty());
+    if (c.ridisegna)
+        c.ridisegna();
+}
+
+} // namespace strips

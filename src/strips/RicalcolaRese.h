@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace db
+{
+class Database;
+}
+
+namespace strips
+{
+
+// Recomputes the output and pressure drop of every drawn strip of the
+// strip row IDCalid from its own length, stores them (whole numbers) on
+// the strips' rows, and stores the row's totals: output (the strips'
+// outputs plus the row's length-independent term once), line length and
+// pressure drop per line. D series (tipo 3): the line is the chain of the
+// zone's sub-zones; B series (4): the whole series is one line. With
+// ChangeTipoCalc the row's sizing variant becomes 3. Nothing is written
+// when the zone, the row or its drawn strips are missing, or when a D
+// series has no sub-zones. Returns true when it wrote. The caller owns
+// the transaction.
+bool RicalcolaReseCalid(db::Database& dbLavoro, qint32 IDCalid, qint32 IDZona, int tipo,
+                        bool ChangeTipoCalc);
+
+} // namespace strips
