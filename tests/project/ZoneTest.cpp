@@ -138,6 +138,9 @@ TEST_F(Zone, DatabaseFailureLeavesNoHalfMadeZone)
         "'disco pieno'); END",
         "CREATE TRIGGER guasto BEFORE UPDATE ON DatiGenerali WHEN NEW.StatoBtn3 <> "
         "OLD.StatoBtn3 BEGIN SELECT RAISE(ABORT, 'disco pieno'); END",
+        // After the polygon is drawn: the drawing goes with the rows.
+        "CREATE TRIGGER guasto BEFORE UPDATE OF id_grafico ON DatiCalidorane BEGIN SELECT "
+        "RAISE(ABORT, 'disco pieno'); END",
     };
     for (const char* guasto : guasti) {
         SCOPED_TRACE(guasto);
