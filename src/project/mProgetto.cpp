@@ -5,6 +5,7 @@
 #include "project/EtichetteCursore.h"
 #include "project/GriglieProgetto.h"
 #include "project/IndicatoriDisegno.h"
+#include "project/LarghezzaBarra.h"
 #include "project/PaginaDatiGenerali.h"
 #include "project/PagineProgetto.h"
 #include "project/RidisegnoProgetto.h"
@@ -269,7 +270,7 @@ void mProgetto::Form_Resize()
     const QWidget* cornice = parentWidget() ? parentWidget() : this;
     if (cornice->isMinimized() || isMinimized())
         return;
-    const int larghezzaBarra = sdOptions_->sizeHint().width();
+    const int larghezzaBarra = LarghezzaBarra(*sdOptions_);
     const int W = width() - larghezzaBarra;
     sdOptions_->setGeometry(0, 0, larghezzaBarra, height());
     if (W <= 0)
@@ -358,6 +359,8 @@ void mProgetto::CambiaLingua()
         if (chiave)
             app::IgnoraErrori([&] { m->setTitle(app::CaricaTesto(chiave)); });
     }
+    // The page bar's captions may need another width.
+    Form_Resize();
     update();
 }
 

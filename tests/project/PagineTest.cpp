@@ -4,9 +4,11 @@
 #include "app/mMain.h"
 #include "db/DataControl.h"
 #include "project/PaginaDatiGenerali.h"
+#include "ui/buttonbar/DidascaliaPulsante.h"
 #include "ui/buttonbar/sdBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,5 +268,28 @@ TEST_F(Pagine, DrawingPagesHaveTheirCursorAndLengthReadOuts)
         EXPECT_EQ(p->findChild<QLabel*>("lblTubiLatoTitolo")->text(), lunghezza);
         EXPECT_EQ(p->findChild<QLabel*>("lblLocale")->text(), app::CaricaTesto(960));
         EXPECT_FALSE(app::CaricaTesto(960).isEmpty());
+    }
+}
+
+// The page bar is wide enough for the longest word of its captions in
+// every language (German has the longest).
+TEST_F(Pagine, PageBarCaptionsAreNeverCut)
+{
+    mProgetto* p = Finestra();
+    for (const int lingua : {0, 3000, 8000, 1000}) {
+        SCOPED_TRACE(lingua);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        p->CambiaLingua();
+        QApplication::processEvents();
+        const buttonbar::sdBar* barra = p->sdOptions();
+        ASSERT_EQ(barra->UltimoIndice(), 6);
+        for (int i = 0; i <= barra->UltimoIndice(); ++i) {
+            const QLabel* d = barra->Didascalia(i);
+            for (const QString& parola : d->text().split(' ', Qt::SkipEmptyParts))
+                EXPECT_LE(d->fontMetrics().horizontalAdvance(parola), d->width())
+                    << parola.toStdString();
+            EXPECT_EQ(d->width(), barra->width());
+        }
+        EXPECT_EQ(p->frmAzioni(0)->x(), barra->width()) << "the page starts after the bar";
     }
 }
