@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 using project::mProgetto;
 
@@ -291,5 +292,33 @@ TEST_F(Pagine, PageBarCaptionsAreNeverCut)
             EXPECT_EQ(d->width(), barra->width());
         }
         EXPECT_EQ(p->frmAzioni(0)->x(), barra->width()) << "the page starts after the bar";
+    }
+}
+
+// The option frame at the drawing's edge is wide enough for its buttons in
+// every language.
+TEST_F(Pagine, OptionFrameButtonsAreNeverCut)
+{
+    mProgetto* p = Finestra();
+    for (const int lingua : {0, 3000, 8000}) {
+        SCOPED_TRACE(lingua);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        p->CambiaLingua();
+        for (const int pagina : {1, 4, 5, 6}) {
+            SCOPED_TRACE(pagina);
+            p->sdOptions_BtnClick(qint16(pagina));
+            QApplication::processEvents();
+            for (QFrame* f : {p->frmControlli(), p->frmOpzioniTubi(), p->frmOpzioniUSP(),
+                              p->frmOpzioniCalcolo()}) {
+                if (!f->isVisibleTo(p))
+                    continue;
+                for (const QPushButton* b : f->findChildren<QPushButton*>()) {
+                    if (!b->isVisibleTo(f))
+                        continue;
+                    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+                    EXPECT_LE(b->mapTo(f, QPoint(b->width(), 0)).x(), f->width());
+                }
+            }
+        }
     }
 }
