@@ -227,6 +227,14 @@ private:
         qint64 dimensione = -1;
         std::shared_ptr<ListaVisualizzazione> lista;
     } pianoLetto_;
+    // The raster last read: a redraw that lays the same unchanged file again
+    // reuses it (same pixels, same cache key, so the kept image stays valid).
+    struct RasterLetto {
+        QString file;
+        QDateTime modifica;
+        qint64 dimensione = -1;
+        QImage immagine;
+    } rasterLetto_;
     std::shared_ptr<ListaVisualizzazione> LeggiPiano(const QString& file);
     void Avvisa(const QString& file, int numero, const QString& descrizione);
     AvvisoSfondo avviso_;
