@@ -100,10 +100,11 @@ void ControllaDueParti(const Percorso& percorso)
             QStringLiteral("The pipe meets the point more than once and cannot be divided there"));
 }
 
-IdParti DisegnaParti(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& layer,
-                     const Percorso& percorso)
+// Draws the two parts; `ids` names them as soon as they exist, so that a
+// failure can still take them back.
+void DisegnaParti(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& layer,
+                  const Percorso& percorso, IdParti& ids)
 {
-    IdParti ids;
     ApriDatabase(dbc, nomeDB);
     dbc.DbcLayerCorrente(layer);
     short gruppo = 1;
@@ -117,7 +118,6 @@ IdParti DisegnaParti(engine::DrawingEngine& dbc, const QString& nomeDB, const QS
         ids[parte] = dbc.DbcIDCorrente().trimmed();
     }
     RilasciaDatabase(dbc);
-    return ids;
 }
 
 void CancellaLinee(engine::DrawingEngine& dbc, const QString& nomeDB, const QStringList& ids,
@@ -194,22 +194,22 @@ void ScriviRighe(db::Database& dbLavoro, const Percorso& percorso, const IdParti
     }
 }
 
-// Draws the parts and stores their rows in the open transaction; the
-// drawn lines go again when the rows fail.
-IdParti DisegnaERegistra(engine::DrawingEngine& dbc, const QString& nomeDB, db::Database& dbLavoro,
-                         db::Transaction& tx, const QString& layer, const Percorso& percorso,
-                         const NodiTubo& nodi)
+// Divides the pipe along the route in the open transaction: its rows are
+// replaced by the two parts' rows, its lines by theirs. `divisione`
+// follows every change of the drawing; returns the two parts' ids.
+IdParti Dividi(engine::DrawingEngine& dbc, const QString& nomeDB, db::Database& dbLavoro,
+               const QString& layer, const QString& idTubo, const Percorso& vecchio,
+               const Percorso& percorso, DivisioneTubo& divisione)
 {
     ControllaDueParti(percorso);
-    const IdParti ids = DisegnaParti(dbc, nomeDB, layer, percorso);
-    try {
-        ScriviRighe(dbLavoro, percorso, ids, nodi);
-        tx.Commit();
-    } catch (...) {
-        CancellaLinee(dbc, nomeDB, {ids[0], ids[1]}, false);
-        throw;
-    }
-    return ids;
+    NodiTubo nodi;
+    LeggiNodi(dbLavoro, idTubo, nodi);
+    CancellaRighe(dbLavoro, idTubo);
+    divisione = {idTubo.trimmed(), layer, vecchio, {}};
+    DisegnaParti(dbc, nomeDB, layer, percorso, divisione.nuovi);
+    ScriviRighe(dbLavoro, percorso, divisione.nuovi, nodi);
+    CancellaLinee(dbc, nomeDB, {idTubo}, true);
+    return divisione.nuovi;
 }
 
 } // namespace
@@ -270,12 +270,21 @@ short CodiceSullaLinea(const Coordinate& v, double x, double y, double r, bool i
 
 } // namespace
 
-short SpezzaTubo(engine::DrawingEngine& dbc, const QString& nomeDB, double unita,
-                 const QString& layerTubo, const QString& fileLavoro, double& x, double& y,
-                 QString& idTrovato, bool interno, QString& idNuovo, bool spezza, LineaTubo* linea)
+namespace
 {
-    idTrovato.clear();
-    idNuovo.clear();
+
+// The division that SpezzaTubo would make: the pipe's route before it, and
+// in PuntiPercorso the route numbered into the two parts.
+struct Divisione {
+    bool dividi = false, dopo = false;
+    Percorso vecchio;
+};
+
+// The search of SpezzaTubo; with `spezza` also the route of the division.
+short CercaDivisione(engine::DrawingEngine& dbc, const QString& nomeDB, double unita,
+                     const QString& layerTubo, double& x, double& y, QString& idTrovato,
+                     bool interno, bool spezza, LineaTubo* linea, Divisione& d)
+{
     ApriDatabase(dbc, nomeDB);
     const Id layer = Id::Da(IdLayerPerNome(dbc, layerTubo));
     const IndiceEntita& indice = IndiceEntita::DelSelezionato(dbc);
@@ -309,6 +318,7 @@ short SpezzaTubo(engine::DrawingEngine& dbc, const QString& nomeDB, double unita
     std::vector<int> records;
     Percorso segmenti = SegmentiTubo(dbc, idTrovato, &records);
     RilasciaDatabase(dbc);
+    d.vecchio = segmenti;
     if (codice == 3) {
         for (size_t k = 0; k < records.size(); ++k)
             if (uint32_t(records[k]) == record) {
@@ -318,24 +328,82 @@ short SpezzaTubo(engine::DrawingEngine& dbc, const QString& nomeDB, double unita
                 break;
             }
     }
-    const bool dopo = codice != 2;
+    d.dopo = codice != 2;
     Percorso& percorso = PuntiPercorso();
     short parti = 0;
-    if (!NumeraPercorso(segmenti, px, py, dopo, unita, percorso, parti) || parti < 2)
+    if (!NumeraPercorso(segmenti, px, py, d.dopo, unita, percorso, parti) || parti < 2)
         return codice;
     if (codice == 3)
         AzzeraPercorso(percorso);
     ControllaDueParti(percorso);
+    d.dividi = true;
+    return codice;
+}
 
+} // namespace
+
+short SpezzaTubo(engine::DrawingEngine& dbc, const QString& nomeDB, double unita,
+                 const QString& layerTubo, const QString& fileLavoro, double& x, double& y,
+                 QString& idTrovato, bool interno, QString& idNuovo, bool spezza, LineaTubo* linea)
+{
+    idTrovato.clear();
+    idNuovo.clear();
+    Divisione d;
+    const short codice =
+        CercaDivisione(dbc, nomeDB, unita, layerTubo, x, y, idTrovato, interno, spezza, linea, d);
+    if (!d.dividi)
+        return codice;
     db::Database dbLavoro(fileLavoro);
     db::Transaction tx(dbLavoro);
-    NodiTubo nodi;
-    LeggiNodi(dbLavoro, idTrovato, nodi);
-    CancellaRighe(dbLavoro, idTrovato);
-    const IdParti ids = DisegnaERegistra(dbc, nomeDB, dbLavoro, tx, layerTubo, percorso, nodi);
-    CancellaLinee(dbc, nomeDB, {idTrovato}, true);
-    idNuovo = dopo ? ids[0] : ids[1];
+    DivisioneTubo fatta;
+    try {
+        const IdParti ids =
+            Dividi(dbc, nomeDB, dbLavoro, layerTubo, idTrovato, d.vecchio, PuntiPercorso(), fatta);
+        tx.Commit();
+        idNuovo = d.dopo ? ids[0] : ids[1];
+    } catch (...) {
+        AnnullaDivisione(dbc, nomeDB, fatta);
+        throw;
+    }
     return codice;
+}
+
+short SpezzaTubo(engine::DrawingEngine& dbc, const QString& nomeDB, double unita,
+                 const QString& layerTubo, db::Database& dbLavoro, double& x, double& y,
+                 QString& idTrovato, QString& idNuovo, DivisioneTubo& divisione)
+{
+    idTrovato.clear();
+    idNuovo.clear();
+    divisione = {};
+    Divisione d;
+    const short codice =
+        CercaDivisione(dbc, nomeDB, unita, layerTubo, x, y, idTrovato, true, true, nullptr, d);
+    if (d.dividi) {
+        const IdParti ids = Dividi(dbc, nomeDB, dbLavoro, layerTubo, idTrovato, d.vecchio,
+                                   PuntiPercorso(), divisione);
+        idNuovo = d.dopo ? ids[0] : ids[1];
+    }
+    return codice;
+}
+
+void AnnullaDivisione(engine::DrawingEngine& dbc, const QString& nomeDB,
+                      const DivisioneTubo& divisione) noexcept
+{
+    if (divisione.idTubo.isEmpty())
+        return;
+    try {
+        ApriDatabase(dbc, nomeDB);
+        for (const QString& id : divisione.nuovi)
+            CancellaRecordId(dbc, QStringLiteral("E"), id);
+        CancellaRecordId(dbc, QStringLiteral("E"), divisione.idTubo);
+        dbc.DbcLayerCorrente(divisione.layer);
+        for (const SegmentoPercorso& s : divisione.linee)
+            dbc.DbcAggiungiLinea(divisione.idTubo, s.X1, s.Y1, s.X2, s.Y2);
+        dbc.DbcAggiorna();
+        RilasciaDatabase(dbc);
+    } catch (const std::exception&) {
+        // Nothing more can be done for the drawing.
+    }
 }
 
 bool CercaSegmentoTubo(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& idTubo,
@@ -398,7 +466,15 @@ QString RidisegnaTubo(engine::DrawingEngine& dbc, const QString& nomeDB, const Q
     ControllaDueParti(percorso);
     db::Database dbLavoro(fileLavoro);
     db::Transaction tx(dbLavoro);
-    const IdParti ids = DisegnaERegistra(dbc, nomeDB, dbLavoro, tx, layerTubo, percorso, nodi);
+    IdParti ids;
+    try {
+        DisegnaParti(dbc, nomeDB, layerTubo, percorso, ids);
+        ScriviRighe(dbLavoro, percorso, ids, nodi);
+        tx.Commit();
+    } catch (...) {
+        CancellaLinee(dbc, nomeDB, {ids[0], ids[1]}, false);
+        throw;
+    }
     return primaParte ? ids[0] : ids[1];
 }
 

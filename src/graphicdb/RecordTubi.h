@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <vector>
 
+namespace db
+{
+class Database;
+}
 namespace engine
 {
 class DrawingEngine;
@@ -56,12 +61,36 @@ void TrovaTuboNelPunto(engine::DrawingEngine& dbc, const QString& nomeDB, double
 // found line; nothing is divided at the pipe's own ends. A pipe that meets
 // the point at two or more inner vertices would fall into more than two
 // parts: the division is refused with an error and nothing changed. Rows
-// change in one transaction; the drawing follows only once they are
-// stored, and a failure leaves both as they were.
+// change in one transaction, committed once the drawing holds the parts;
+// a failure leaves both as they were.
 short SpezzaTubo(engine::DrawingEngine& dbc, const QString& nomeDB, double unita,
                  const QString& layerTubo, const QString& fileLavoro, double& x, double& y,
                  QString& idTrovato, bool interno, QString& idNuovo, bool spezza,
                  LineaTubo* linea = nullptr);
+
+// What a division made in a caller's transaction changed in the drawing:
+// the divided pipe's id, layer and lines as they were, and the two pipes
+// drawn in its place. Empty when nothing changed.
+struct DivisioneTubo {
+    QString idTubo, layer;
+    Percorso linee;
+    std::array<QString, 2> nuovi;
+};
+
+// SpezzaTubo with `interno` and `spezza`, its rows changed in the caller's
+// open transaction of `dbLavoro`, which commits or rolls back with the
+// caller's other changes. The drawing changes at once; when the caller's
+// transaction does not commit it takes `divisione` back with
+// AnnullaDivisione. Several divisions of one change are taken back in the
+// reverse order.
+short SpezzaTubo(engine::DrawingEngine& dbc, const QString& nomeDB, double unita,
+                 const QString& layerTubo, db::Database& dbLavoro, double& x, double& y,
+                 QString& idTrovato, QString& idNuovo, DivisioneTubo& divisione);
+
+// Puts the divided pipe's lines back in place of the two pipes; never
+// throws.
+void AnnullaDivisione(engine::DrawingEngine& dbc, const QString& nomeDB,
+                      const DivisioneTubo& divisione) noexcept;
 
 // Numbers the pipe's segments into the parts before and after the point
 // (`dopo`: the point ends the segment before the division, else it starts

@@ -8,8 +8,8 @@
 #include "engine/DrawingEngine.h"
 #include "graphicdb/Geometria.h"
 #include "graphicdb/RecordGrafici.h"
-#include "project/EstensioneMancante.h"
-#include "project/EstensioneRete.h"
+#include "pipes/ModificheDisegno.h"
+#include "project/CalcoloRete.h"
 #include "project/mProgetto.h"
 
 #include <cmath>
@@ -49,22 +49,62 @@ std::vector<Linea> LineeNelDisegno(project::mProgetto& p, const QString& id)
     return linee;
 }
 
-// The pipe of the first row that starts or ends at the node; empty when
-// there is none.
-QString TuboAlNodo(db::Database& dbLavoro, const QString& id, const QString& nomeDB)
+// The pipes that start or end at the node, each once, by pipe number.
+QStringList TubiAlNodo(db::Database& dbLavoro, const QString& id, const QString& nomeDB)
 {
-    return dbLavoro
-        .Valore(QStringLiteral("SELECT id_grafico FROM DatiTubi WHERE (id_graficoNodoI = ? AND "
-                               "DBGraficoNodoI = ?) OR (id_graficoNodoF = ? AND DBGraficoNodoF = "
-                               "?) ORDER BY OrdineTubo, OrdineSegmento"),
-                {id.trimmed(), nomeDB, id.trimmed(), nomeDB})
-        .toString()
-        .trimmed();
+    QStringList tubi;
+    db::Recordset rs(
+        dbLavoro,
+        QStringLiteral("SELECT id_grafico FROM DatiTubi WHERE (id_graficoNodoI = ? AND "
+                       "DBGraficoNodoI = ?) OR (id_graficoNodoF = ? AND "
+                       "DBGraficoNodoF = ?) ORDER BY OrdineTubo, OrdineSegmento"),
+        {id.trimmed(), nomeDB, id.trimmed(), nomeDB});
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString tubo = rs["id_grafico"].Testo().trimmed();
+        if (!tubo.isEmpty() && !tubi.contains(tubo))
+            tubi << tubo;
+    }
+    return tubi;
+}
+
+QStringList TubiAlNodo(project::mProgetto& p, const QString& id, const QString& nomeDB)
+{
+    db::Database dbLavoro(p.NomeFileLavoro());
+    return TubiAlNodo(dbLavoro, id, nomeDB);
 }
 
 void AggiornaGriglia(project::mProgetto& p)
 {
     app::IgnoraErrori([&] { p.DataDatiTubazioni().Refresh(); });
+}
+
+// The end of a pipe's line that lies at a moved node.
+struct Estremo {
+    QString tubo;
+    int segmento = 0, record = 0;
+    bool inizio = false;
+    double lunghezza = 0; // of the line with the end moved
+    QString campoX() const { return inizio ? QStringLiteral("VX1") : QStringLiteral("VX2"); }
+    QString campoY() const { return inizio ? QStringLiteral("VY1") : QStringLiteral("VY2"); }
+};
+
+// Writes the ends into their LINE records and releases the database, which
+// stores them; `prima` receives, end by end, the texts they replace.
+void ScriviEstremi(engine::DrawingEngine& dbc, const QString& nomeDB,
+                   const std::vector<Estremo>& estremi, const QStringList& testi,
+                   QStringList* prima = nullptr)
+{
+    graphicdb::ApriDatabase(dbc, nomeDB);
+    for (size_t i = 0; i < estremi.size(); ++i) {
+        const Estremo& e = estremi[i];
+        dbc.DbcVaiARecord(e.record);
+        if (prima)
+            *prima << dbc.DbcLeggiCampo(e.campoX()) << dbc.DbcLeggiCampo(e.campoY());
+        dbc.DbcScriviCampo(e.campoX(), testi[int(2 * i)]);
+        dbc.DbcScriviCampo(e.campoY(), testi[int(2 * i + 1)]);
+    }
+    dbc.DbcAggiorna();
+    graphicdb::RilasciaDatabase(dbc);
 }
 
 bool Coincide(double a, double b, double unita)
@@ -73,26 +113,6 @@ bool Coincide(double a, double b, double unita)
 }
 
 } // namespace
-
-void AzzeraCalcoloTubi(project::mProgetto& p)
-{
-    if (auto* rete = p.Estensione<project::EstensioneRete>()) {
-        try {
-            rete->AzzeraCalcoloTubi();
-            return;
-        } catch (const project::EstensioneMancante&) {
-            // Installed without its reset yet: the tables below.
-        }
-    }
-    {
-        db::Database dbLavoro(p.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
-        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubiCalcolo"));
-        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
-        tx.Commit();
-    }
-    AggiornaGriglia(p);
-}
 
 bool ScriviRigheTubo(project::mProgetto& p, db::Database& dbLavoro, const QString& id,
                      qint16 tipologia, const NodoTubo& inizio, const NodoTubo& fine)
@@ -159,97 +179,84 @@ bool EsisteTuboAlNodo(project::mProgetto& p, const QString& id, const QString& n
 void AggiornaTuboAlNodo(project::mProgetto& p, const QString& id, const QString& nomeDB,
                         double vecchioX, double vecchioY, double nuovoX, double nuovoY)
 {
-    QString tubo;
-    {
-        db::Database dbLavoro(p.NomeFileLavoro());
-        tubo = TuboAlNodo(dbLavoro, id, nomeDB);
-    }
-    if (tubo.isEmpty())
-        return;
-    const std::vector<Linea> linee = LineeNelDisegno(p, tubo);
-    size_t k = 0;
-    bool inizio = false;
-    for (; k < linee.size(); ++k) {
-        const Linea& l = linee[k];
-        inizio = Coincide(l.x1, vecchioX, p.Unita) && Coincide(l.y1, vecchioY, p.Unita);
-        if (inizio || (Coincide(l.x2, vecchioX, p.Unita) && Coincide(l.y2, vecchioY, p.Unita)))
+    std::vector<Estremo> estremi;
+    for (const QString& tubo : TubiAlNodo(p, id, nomeDB)) {
+        const std::vector<Linea> linee = LineeNelDisegno(p, tubo);
+        for (size_t k = 0; k < linee.size(); ++k) {
+            const Linea& l = linee[k];
+            const bool inizio =
+                Coincide(l.x1, vecchioX, p.Unita) && Coincide(l.y1, vecchioY, p.Unita);
+            if (!inizio &&
+                !(Coincide(l.x2, vecchioX, p.Unita) && Coincide(l.y2, vecchioY, p.Unita)))
+                continue;
+            estremi.push_back({tubo, int(k + 1), l.record, inizio,
+                               inizio ? graphicdb::Distanza(nuovoX, nuovoY, l.x2, l.y2)
+                                      : graphicdb::Distanza(l.x1, l.y1, nuovoX, nuovoY)});
             break;
+        }
     }
-    if (k == linee.size())
+    if (estremi.empty())
         return;
-    const Linea& l = linee[k];
-    const double vecchia = graphicdb::Distanza(l.x1, l.y1, l.x2, l.y2);
-    const double nuova = inizio ? graphicdb::Distanza(nuovoX, nuovoY, l.x2, l.y2)
-                                : graphicdb::Distanza(l.x1, l.y1, nuovoX, nuovoY);
-    const QString campoX = inizio ? QStringLiteral("VX1") : QStringLiteral("VX2");
-    const QString campoY = inizio ? QStringLiteral("VY1") : QStringLiteral("VY2");
-
-    QList<qint32> tratti;
+    QStringList testi;
+    for (size_t i = 0; i < estremi.size(); ++i)
+        testi << app::TestoNumerico(nuovoX) << app::TestoNumerico(nuovoY);
     {
         db::Database dbLavoro(p.NomeFileLavoro());
         db::Transaction tx(dbLavoro);
-        dbLavoro.Execute(QStringLiteral("UPDATE DatiTubi SET %1 = ?, %2 = ?, Lunghezza = ? WHERE "
-                                        "id_grafico = ? AND OrdineSegmento = ?")
-                             .arg(campoX, campoY),
-                         {graphicdb::ArrotondaDecimali(nuovoX, 3),
-                          graphicdb::ArrotondaDecimali(nuovoY, 3), nuova, tubo, int(k + 1)});
-        db::Recordset coperti(
-            dbLavoro,
-            QStringLiteral("SELECT DISTINCT DatiIDGraficiTubi.ID_Tratto FROM DatiIDGraficiTubi "
-                           "INNER JOIN DatiTubiCalcolo ON DatiTubiCalcolo.ID_Tratto = "
-                           "DatiIDGraficiTubi.ID_Tratto WHERE DatiIDGraficiTubi.id_grafico = ?"),
-            {tubo});
-        for (; !coperti.EOF_(); coperti.MoveNext())
-            tratti << qint32(coperti["ID_Tratto"].Lungo());
-        for (qint32 tratto : tratti)
-            dbLavoro.Execute(QStringLiteral("UPDATE DatiTubiCalcolo SET LunghezzaTot = "
-                                            "LunghezzaTot + ? WHERE ID_Tratto = ?"),
-                             {(nuova - vecchia) / p.Unita, tratto});
-        tx.Commit();
-    }
-
-    engine::DrawingEngine& dbc = p.DBC();
-    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-    dbc.DbcVaiARecord(l.record);
-    dbc.DbcScriviCampo(campoX, app::TestoNumerico(nuovoX));
-    dbc.DbcScriviCampo(campoY, app::TestoNumerico(nuovoY));
-    dbc.DbcAggiorna();
-    graphicdb::RilasciaDatabase(dbc);
-
-    // The bends of the analysed segments, from the rows now updated; with
-    // no network subsystem there are no analysed trees to update.
-    if (auto* rete = p.Estensione<project::EstensioneRete>())
-        for (qint32 tratto : tratti) {
-            try {
-                rete->RicalcolaAngoliTubo(tubo, tratto);
-            } catch (const project::EstensioneMancante&) {
-                break;
-            }
+        for (const Estremo& e : estremi)
+            dbLavoro.Execute(QStringLiteral("UPDATE DatiTubi SET %1 = ?, %2 = ?, Lunghezza = ? "
+                                            "WHERE id_grafico = ? AND OrdineSegmento = ?")
+                                 .arg(e.campoX(), e.campoY()),
+                             {graphicdb::ArrotondaDecimali(nuovoX, 3),
+                              graphicdb::ArrotondaDecimali(nuovoY, 3), e.lunghezza, e.tubo,
+                              e.segmento});
+        // A pipe of another length gives other pressure drops.
+        project::SvuotaRisultatiRete(dbLavoro);
+        // The lines are stored before the rows commit; when either fails
+        // the rows roll back and the lines get their old ends again.
+        engine::DrawingEngine& dbc = p.DBC();
+        QStringList prima;
+        try {
+            ScriviEstremi(dbc, p.NomeDBGraficoMAIN, estremi, testi, &prima);
+            tx.Commit();
+        } catch (...) {
+            const size_t scritti = size_t(prima.size() / 2);
+            app::IgnoraErrori([&] {
+                ScriviEstremi(
+                    dbc, p.NomeDBGraficoMAIN,
+                    std::vector<Estremo>(estremi.begin(), estremi.begin() + long(scritti)), prima);
+            });
+            throw;
         }
-    AggiornaGriglia(p);
+    }
+    project::AzzeraCalcoloRete(p);
 }
 
 void CancellaTubiAlNodo(project::mProgetto& p, const QString& id, const QString& nomeDB)
 {
-    QString tubo;
-    {
-        db::Database dbLavoro(p.NomeFileLavoro());
-        tubo = TuboAlNodo(dbLavoro, id, nomeDB);
-    }
-    if (tubo.isEmpty() || LineeNelDisegno(p, tubo).empty())
+    QStringList tubi;
+    for (const QString& tubo : TubiAlNodo(p, id, nomeDB))
+        if (!LineeNelDisegno(p, tubo).empty())
+            tubi << tubo;
+    if (tubi.isEmpty())
         return;
-    {
+    // The lines go before the rows commit; a failure of either keeps both.
+    ModificheDisegno disegno(p.DBC(), p.NomeDBGraficoMAIN);
+    try {
         db::Database dbLavoro(p.NomeFileLavoro());
         db::Transaction tx(dbLavoro);
-        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {tubo});
+        for (const QString& tubo : tubi) {
+            dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {tubo});
+            disegno.CancellaLinee(tubo);
+        }
+        project::SvuotaRisultatiRete(dbLavoro);
+        disegno.Conferma();
         tx.Commit();
+    } catch (...) {
+        disegno.Annulla();
+        throw;
     }
-    engine::DrawingEngine& dbc = p.DBC();
-    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-    graphicdb::CancellaRecordId(dbc, QStringLiteral("E"), tubo);
-    dbc.DbcAggiorna();
-    graphicdb::RilasciaDatabase(dbc);
-    AzzeraCalcoloTubi(p);
+    project::AzzeraCalcoloRete(p);
 }
 
 } // namespace pipes

@@ -23,11 +23,6 @@ class mProgetto;
 namespace pipes
 {
 
-// Invalidates the network calculation: the network subsystem's own reset
-// when it is installed, otherwise its result tables are emptied. Every
-// change of the pipe topology ends here.
-void AzzeraCalcoloTubi(project::mProgetto& p);
-
 // Adds the rows of the pipe whose lines carry `id` in the main graphic
 // database: the next free pipe number, segments numbered from 1 in route
 // order, coordinates to three decimals, the lengths in drawing units and
@@ -50,14 +45,15 @@ bool SalvaTubo(project::mProgetto& p, const QString& id, qint16 tipologia, const
 // database named `nomeDB`, "DBCMain" or "DBCCalid").
 bool EsisteTuboAlNodo(project::mProgetto& p, const QString& id, const QString& nomeDB);
 
-// Moves the end of the node's pipe that lies at the old point (within
-// 0.001 x Unita on both axes) to the new point: the line, its row and
-// the lengths of the analysed segments that cover the pipe. No redraw.
+// Moves the end of each of the node's pipes that lies at the old point
+// (within 0.001 x Unita on both axes) to the new point, line and row, and
+// invalidates the network calculation, whose lengths no longer hold. One
+// change: a failure leaves every line and row as it was. No redraw.
 void AggiornaTuboAlNodo(project::mProgetto& p, const QString& id, const QString& nomeDB,
                         double vecchioX, double vecchioY, double nuovoX, double nuovoY);
 
-// Deletes the node's pipe, its rows and lines, and invalidates the
-// calculation. No redraw.
+// Deletes the node's pipes, their rows and lines, and invalidates the
+// calculation; a pipe whose lines are not in the drawing stays. No redraw.
 void CancellaTubiAlNodo(project::mProgetto& p, const QString& id, const QString& nomeDB);
 
 } // namespace pipes

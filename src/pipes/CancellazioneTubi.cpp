@@ -14,6 +14,7 @@
 #include "pipes/ArchivioTubi.h"
 #include "pipes/ModificheDisegno.h"
 #include "platform/MessageService.h"
+#include "project/CalcoloRete.h"
 #include "project/mProgetto.h"
 
 #include <QSet>
@@ -161,6 +162,7 @@ void CancellazioneTubi::Cancella(const QStringList& tubi, const QList<int>& tipo
                                      {id});
                 disegno.CancellaLinee(id);
             }
+            project::SvuotaRisultatiRete(dbLavoro);
             disegno.Conferma();
             tx.Commit();
         } catch (...) {
@@ -172,7 +174,7 @@ void CancellazioneTubi::Cancella(const QStringList& tubi, const QList<int>& tipo
     for (const QString& id : numeri)
         disegno.CancellaEntita(id);
     disegno.Conferma();
-    AzzeraCalcoloTubi(p_);
+    project::AzzeraCalcoloRete(p_);
 }
 
 bool CancellazioneTubi::CancellaTubiPerTipo(Tipo tipo)

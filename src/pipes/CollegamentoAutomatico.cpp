@@ -13,6 +13,7 @@
 #include "pipes/AttacchiStrisce.h"
 #include "pipes/ModificheDisegno.h"
 #include "platform/MessageService.h"
+#include "project/CalcoloRete.h"
 #include "project/mProgetto.h"
 
 #include <QSet>
@@ -227,13 +228,14 @@ int CollegamentoAutomatico::Collega(const std::vector<Coppia>& coppie)
             ScriviRigheTubo(dbLavoro, id, t.tipologia, s_.NodiTubo[0], s_.NodiTubo[1],
                             {{t.a.x, t.a.y, t.b.x, t.b.y}});
         }
+        project::SvuotaRisultatiRete(dbLavoro);
         disegno.Conferma();
         tx.Commit();
     } catch (...) {
         disegno.Annulla();
         throw;
     }
-    AzzeraCalcoloTubi(p_);
+    project::AzzeraCalcoloRete(p_);
     return int(testate.size());
 }
 

@@ -17,6 +17,7 @@
 #include "pipes/ModificheDisegno.h"
 #include "pipes/SegniTubo.h"
 #include "platform/MessageService.h"
+#include "project/CalcoloRete.h"
 #include "project/mProgetto.h"
 
 #include <QHash>
@@ -293,6 +294,7 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
                             {{a.fx, a.fy, a.x, a.y}});
             CreaTubiCollegamento(p_, dbLavoro, disegno, tubo_, a.fx, a.fy);
         }
+        project::SvuotaRisultatiRete(dbLavoro);
         disegno.Conferma();
         tx.Commit();
     } catch (...) {
@@ -301,7 +303,7 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
         s_.NodiTubo[0].IdGrafico = scelto.id;
         throw;
     }
-    AzzeraCalcoloTubi(p_);
+    project::AzzeraCalcoloRete(p_);
     return int(punti.size());
 }
 

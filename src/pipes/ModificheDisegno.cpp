@@ -132,13 +132,12 @@ void ModificheDisegno::Annulla() noexcept
 
 void ModificheDisegno::Conferma()
 {
-    // Releasing writes the database: a failure keeps the log for Annulla.
+    // Releasing writes the database; the engine lets it go even when the
+    // write fails. The log stays for Annulla.
     if (selezionato_) {
-        graphicdb::RilasciaDatabase(dbc_);
         selezionato_ = false;
+        graphicdb::RilasciaDatabase(dbc_);
     }
-    aggiunte_.clear();
-    cancellate_.clear();
 }
 
 } // namespace pipes

@@ -43,8 +43,8 @@ public:
     // throws.
     void Annulla() noexcept;
     // Keeps the changes and releases the database, which writes it; a
-    // failure passes on with the changes still known to Annulla. Call it
-    // before the rows' transaction commits.
+    // failure passes on. Call it before the rows' transaction commits: the
+    // changes stay known to Annulla, should that commit fail.
     void Conferma();
 
 private:

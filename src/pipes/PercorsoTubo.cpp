@@ -3,6 +3,7 @@
 #include "app/GestioneErrori.h"
 #include "canvas/Canvas.h"
 #include "canvas/Prompt.h"
+#include "db/Database.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/Elastici.h"
 #include "graphicdb/RecordGrafici.h"
@@ -11,6 +12,7 @@
 #include "pipes/SegniTubo.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
+#include "project/CalcoloRete.h"
 #include "project/mProgetto.h"
 
 #include <cmath>
@@ -184,12 +186,13 @@ bool PercorsoTubo::UltimoElasticoVerticale()
     return verticale;
 }
 
-QString PercorsoTubo::DividiTubo(const NodoTubo& nodo)
+QString PercorsoTubo::DividiTubo(db::Database& dbLavoro, const NodoTubo& nodo,
+                                 graphicdb::DivisioneTubo& divisione)
 {
     QString trovato, nuovo;
     double x = nodo.X, y = nodo.Y;
-    graphicdb::SpezzaTubo(p_.DBC(), p_.NomeDBGraficoMAIN, p_.Unita, nodo.Layer, p_.NomeFileLavoro(),
-                          x, y, trovato, true, nuovo, true);
+    graphicdb::SpezzaTubo(p_.DBC(), p_.NomeDBGraficoMAIN, p_.Unita, nodo.Layer, dbLavoro, x, y,
+                          trovato, nuovo, divisione);
     if (trovato.isEmpty())
         throw platform::Errore(platform::codici::ChiamataNonValida,
                                QStringLiteral("The pipe at an end of the run is no longer there"));
@@ -207,32 +210,42 @@ void PercorsoTubo::Memorizza(bool verticale)
         return;
     const LayerTubo layer = ImpostaLayerTubo();
     NodoTubo inizio = s_.NodiTubo[0], fine = s_.NodiTubo[1];
-    // The pipes under the nodes are divided now that the run is stored.
-    if (SuTubo(inizio.TipoNodo))
-        inizio.IdGrafico = DividiTubo(inizio);
-    if (SuTubo(fine.TipoNodo))
-        fine.IdGrafico = DividiTubo(fine);
 
+    // The pipes under the nodes are divided now that the run is stored, in
+    // the run's own transaction: all of it is stored or none.
     engine::DrawingEngine& dbc = p_.DBC();
+    graphicdb::DivisioneTubo divisioni[2];
     QString id;
-    try {
-        graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
-        if (!layer.layer.isEmpty())
-            dbc.DbcLayerCorrente(layer.layer);
-        for (const QLineF& l : tratti) {
-            dbc.DbcAggiungiLinea(id, l.x1(), l.y1(), l.x2(), l.y2());
-            if (id.isEmpty())
-                id = dbc.DbcIDCorrente().trimmed();
+    {
+        db::Database dbLavoro(p_.NomeFileLavoro());
+        db::Transaction tx(dbLavoro);
+        try {
+            if (SuTubo(inizio.TipoNodo))
+                inizio.IdGrafico = DividiTubo(dbLavoro, inizio, divisioni[0]);
+            if (SuTubo(fine.TipoNodo))
+                fine.IdGrafico = DividiTubo(dbLavoro, fine, divisioni[1]);
+            graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
+            if (!layer.layer.isEmpty())
+                dbc.DbcLayerCorrente(layer.layer);
+            for (const QLineF& l : tratti) {
+                dbc.DbcAggiungiLinea(id, l.x1(), l.y1(), l.x2(), l.y2());
+                if (id.isEmpty())
+                    id = dbc.DbcIDCorrente().trimmed();
+            }
+            graphicdb::RilasciaDatabase(dbc);
+            ScriviRigheTubo(p_, dbLavoro, id, layer.tipologia, inizio, fine);
+            project::SvuotaRisultatiRete(dbLavoro);
+            tx.Commit();
+        } catch (...) {
+            CancellaRecordDi(dbc, p_.NomeDBGraficoMAIN, id);
+            graphicdb::AnnullaDivisione(dbc, p_.NomeDBGraficoMAIN, divisioni[1]);
+            graphicdb::AnnullaDivisione(dbc, p_.NomeDBGraficoMAIN, divisioni[0]);
+            throw;
         }
-        graphicdb::RilasciaDatabase(dbc);
-        SalvaTubo(p_, id, layer.tipologia, inizio, fine);
-    } catch (...) {
-        CancellaRecordDi(dbc, p_.NomeDBGraficoMAIN, id);
-        throw;
     }
     s_.NodiTubo = {inizio, fine};
     s_.IDPolilineaCorrente = id;
-    AzzeraCalcoloTubi(p_);
+    project::AzzeraCalcoloRete(p_);
 }
 
 void PercorsoTubo::Termina(bool ridisegna)

@@ -7,6 +7,14 @@
 #include <QList>
 #include <QString>
 
+namespace db
+{
+class Database;
+}
+namespace graphicdb
+{
+struct DivisioneTubo;
+}
 namespace project
 {
 class mProgetto;
@@ -20,8 +28,8 @@ namespace pipes
 // corners taken from the rubber band, and the popup's "End input" and
 // "Cancel". Until "End input" the run changes nothing of the project: its
 // legs are scratch entities and a pipe under a node is divided only when
-// the run is stored. Storing is one transaction of rows, then the
-// drawing, then one redraw; a failure takes back what was drawn.
+// the run is stored. Storing is one transaction over the divisions and the
+// run's rows, then one redraw; a failure takes back what was drawn.
 class PercorsoTubo
 {
 public:
@@ -60,7 +68,8 @@ public:
 private:
     void Memorizza(bool verticale);
     void Termina(bool ridisegna);
-    QString DividiTubo(const NodoTubo& nodo);
+    QString DividiTubo(db::Database& dbLavoro, const NodoTubo& nodo,
+                       graphicdb::DivisioneTubo& divisione);
 
     project::mProgetto& p_;
     StatoTubo& s_;

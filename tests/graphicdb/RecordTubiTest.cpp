@@ -380,3 +380,57 @@ TEST_F(Tubi, SearchesFollowALineMovedToAnotherLayer)
 }
 
 } // namespace
+
+namespace
+{
+
+// Two divisions in the caller's transaction, the second of the first part
+// of the first: they go or stay together.
+class DivisioniInTransazione : public Tubi, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(DivisioniInTransazione, GoOrStayTogether)
+{
+    const bool conferma = GetParam();
+    {
+        const Punti p = {{0, 0}, {10, 0}, {10, 10}};
+        const QString id = Tubo(p, 1);
+        const QStringList righe = Righe();
+        const int entita = Entita();
+        DivisioneTubo divisioni[2];
+        QString trovato, nuovo, secondo;
+        {
+            db::Database d(lavoro);
+            db::Transaction tx(d);
+            double x = 10, y = 5;
+            EXPECT_EQ(SpezzaTubo(dbc, main, 1, "ANDATA", d, x, y, trovato, nuovo, divisioni[0]), 3);
+            EXPECT_EQ(trovato, id);
+            ASSERT_FALSE(nuovo.isEmpty());
+            x = 5, y = 0;
+            SpezzaTubo(dbc, main, 1, "ANDATA", d, x, y, trovato, secondo, divisioni[1]);
+            ASSERT_FALSE(secondo.isEmpty());
+            EXPECT_EQ(Disegnato(id), Punti());
+            if (conferma) {
+                tx.Commit();
+            } else {
+                AnnullaDivisione(dbc, main, divisioni[1]);
+                AnnullaDivisione(dbc, main, divisioni[0]);
+            }
+        }
+        if (conferma) {
+            EXPECT_EQ(Righe().size(), 4);
+            EXPECT_EQ(Disegnato(id), Punti());
+            EXPECT_EQ(Disegnato(secondo), (Punti{{0, 0}, {5, 0}}));
+            EXPECT_EQ(Entita(), entita + 2);
+        } else {
+            EXPECT_EQ(Righe(), righe);
+            EXPECT_EQ(Disegnato(id), p);
+            EXPECT_EQ(Entita(), entita);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tubi, DivisioniInTransazione, testing::Bool());
+
+} // namespace

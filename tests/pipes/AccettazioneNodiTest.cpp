@@ -115,8 +115,9 @@ TEST_F(AccettazioneNodi, EveryNodeKindAndRefusalByRunKind)
             attesi << Testo(m);
         EXPECT_EQ(Mostrati(), attesi);
         EXPECT_EQ(s.NumeroNodiTubo, prima + (c.accettato ? 1 : 0));
-        if (c.accettato)
+        if (c.accettato) {
             EXPECT_EQ(s.NodiTubo[size_t(prima)].TipoNodo, c.tipo);
+        }
         // Accepting or refusing a node changes no pipe.
         EXPECT_EQ(Conta("DatiTubi"), righe);
         EXPECT_EQ(Discordanze(), "");

@@ -1,4 +1,9 @@
 #include "TubiFixture.h"
+#include "engine/ScritturaFile.h"
+#include "platform/Errore.h"
+
+#include <cerrno>
+#include <functional>
 
 namespace
 {
@@ -71,29 +76,84 @@ TEST_F(ArchivioTubi, ANodeCountsAtEitherEndAndOnlyInItsOwnDatabase)
     EXPECT_FALSE(pipes::EsisteTuboAlNodo(*p, "x' OR 'a'='a", "DBCCalid"));
 }
 
-TEST_F(ArchivioTubi, AMovedTerminalMovesOnlyTheLineAtItAndTheCoveringLengths)
+TEST_F(ArchivioTubi, AMovedTerminalMovesOnlyTheLineAtItAndInvalidatesTheCalculation)
 {
     const QString id =
         Tubo("ANDATA", 2, {{0, 0}, {0, 300}, {400, 300}, {400, 700}}, Libero(), Connessione("K1"));
-    {
+    auto calcolo = [this, &id] {
         db::Database d(FileLavoro());
-        d.Execute("INSERT INTO DatiIDGraficiTubi (ID_Tratto, id_grafico) VALUES (5, ?)", {id});
-        d.Execute("INSERT INTO DatiIDGraficiTubi (ID_Tratto, id_grafico) VALUES (6, ?)", {id});
         d.Execute("INSERT INTO DatiTubiCalcolo (ID_Tratto, id_grafico, LunghezzaTot) VALUES (5, "
                   "?, 20)",
                   {id});
-    }
+        d.Execute("INSERT INTO DatiAnalisiReti (QualeRete) VALUES (2)");
+    };
+    calcolo();
     // 0.05 cm off the stored end still follows; the new end is 300 cm further.
     pipes::AggiornaTuboAlNodo(*p, "K1", "DBCCalid", 400.05, 700, 400, 1000);
     EXPECT_EQ(Segmenti(id), QStringList({"0,0-0,300", "0,300-400,300", "400,300-400,1000"}));
     EXPECT_DOUBLE_EQ(Valore("SELECT Lunghezza FROM DatiTubi WHERE OrdineSegmento = 3").toDouble(),
                      700);
-    EXPECT_DOUBLE_EQ(Valore("SELECT LunghezzaTot FROM DatiTubiCalcolo").toDouble(), 23);
+    EXPECT_EQ(Conta("DatiTubiCalcolo"), 0);
+    EXPECT_EQ(Conta("DatiAnalisiReti"), 0);
     EXPECT_EQ(Discordanze(), "");
 
-    // 0.2 cm off is another point: nothing moves.
+    // 0.2 cm off is another point: nothing moves, the calculation stays.
+    calcolo();
     pipes::AggiornaTuboAlNodo(*p, "K1", "DBCCalid", 400.2, 1000, 500, 1000);
     EXPECT_EQ(Segmenti(id).last(), "400,300-400,1000");
+    EXPECT_EQ(Conta("DatiTubiCalcolo"), 1);
+}
+
+TEST_F(ArchivioTubi, EveryPipeAtTheTerminalFollowsItOrGoesWithIt)
+{
+    // Two pipes end at K1: one at its start, one at its end.
+    const QString a = Tubo("ANDATA", 2, {{0, 0}, {0, 300}}, Connessione("K1"), Libero());
+    const QString b = Tubo("RITORNO", 3, {{400, 0}, {0, 0}}, Libero(), Connessione("K1"));
+    const QString altro = Tubo("ANDATA", 2, {{0, 500}, {100, 500}}, Libero(), Libero());
+    pipes::AggiornaTuboAlNodo(*p, "K1", "DBCCalid", 0, 0, 50, -50);
+    EXPECT_EQ(Segmenti(a), QStringList({"50,-50-0,300"}));
+    EXPECT_EQ(Segmenti(b), QStringList({"400,0-50,-50"}));
+    EXPECT_EQ(Discordanze(), "");
+    pipes::CancellaTubiAlNodo(*p, "K1", "DBCCalid");
+    EXPECT_EQ(Tubi(), QStringList({altro}));
+    EXPECT_EQ(Discordanze(), "");
+}
+
+TEST_F(ArchivioTubi, ATerminalChangeWhoseDrawingCannotBeStoredLeavesRowsAndLinesAsTheyWere)
+{
+    const struct {
+        const char* caso;
+        std::function<void(project::mProgetto&)> cambia;
+    } casi[] = {
+        {"moved",
+         [](project::mProgetto& p) {
+             pipes::AggiornaTuboAlNodo(p, "K1", "DBCCalid", 400, 300, 400, 1000);
+         }},
+        {"deleted", [](project::mProgetto& p) { pipes::CancellaTubiAlNodo(p, "K1", "DBCCalid"); }},
+    };
+    const QString id =
+        Tubo("ANDATA", 2, {{0, 0}, {0, 300}, {400, 300}}, Libero(), Connessione("K1"));
+    {
+        db::Database d(FileLavoro());
+        d.Execute("INSERT INTO DatiIDGraficiTubi (ID_Tratto, id_grafico) VALUES (5, ?)", {id});
+        d.Execute("INSERT INTO DatiTubiCalcolo (ID_Tratto, id_grafico, LunghezzaTot) VALUES (5, "
+                  "?, 20)",
+                  {id});
+    }
+    const QStringList righe = Segmenti(id);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        // The disk is full when the drawing is written.
+        engine::ScritturaFile::SimulaGuasto(1, ENOSPC);
+        EXPECT_THROW(c.cambia(*p), platform::Errore);
+        const bool guasto = engine::ScritturaFile::GuastoAvvenuto();
+        engine::ScritturaFile::SimulaGuasto(0, 0);
+        ASSERT_TRUE(guasto);
+        EXPECT_EQ(Segmenti(id), righe);
+        EXPECT_EQ(Linee(p->NomeDBGraficoMAIN, id), righe);
+        EXPECT_DOUBLE_EQ(Valore("SELECT LunghezzaTot FROM DatiTubiCalcolo").toDouble(), 20);
+        EXPECT_EQ(Discordanze(), "");
+    }
 }
 
 TEST_F(ArchivioTubi, ADeletedTerminalTakesItsPipeAndTheCalculation)

@@ -231,6 +231,43 @@ TEST_F(PercorsoTubo, ARunThatCannotBeStoredLeavesNoLines)
     Box().Azzera();
 }
 
+TEST_F(PercorsoTubo, ARunBetweenTwoPipesThatFailsAfterTheFirstDivisionChangesNothing)
+{
+    const QString a = Tubo("ANDATARITORNO", 1, {{-400, 2000}, {1000, 2000}}, Libero(), Libero());
+    const QString b = Tubo("ANDATARITORNO", 1, {{-400, 2600}, {1000, 2600}}, Libero(), Libero());
+    const QStringList linee = LineeDi(p->DBC(), p->NomeDBGraficoMAIN);
+    T().tlbFunzioniTubi_BtnClick(1, QString());
+    Punta(500, 2004);
+    Punta(500, 2604);
+    ASSERT_EQ(Modo(), 24);
+    // The first pipe divides (two rows for one); the second cannot.
+    GuastoDopo(3);
+    Box().Prevedi(5); // the error box: Ignore
+    Termina(500, 2604);
+    ASSERT_EQ(Box().Messaggi().size(), 1);
+    EXPECT_EQ(Modo(), 0);
+    EXPECT_EQ(Tubi(), QStringList({a, b}));
+    EXPECT_EQ(Segmenti(a), QStringList({"-400,2000-1000,2000"}));
+    EXPECT_EQ(LineeDi(p->DBC(), p->NomeDBGraficoMAIN), linee);
+    EXPECT_EQ(Discordanze(), "");
+    Box().Azzera();
+
+    // Once the disk has room again the same run divides both pipes.
+    {
+        db::Database d(FileLavoro());
+        d.Execute("DROP TRIGGER guasto");
+    }
+    T().tlbFunzioniTubi_BtnClick(1, QString());
+    Punta(500, 2004);
+    Punta(500, 2604);
+    Termina(500, 2604);
+    EXPECT_EQ(Tubi().size(), 5);
+    EXPECT_FALSE(Tubi().contains(a));
+    EXPECT_FALSE(Tubi().contains(b));
+    EXPECT_EQ(Segmenti(Ultimo()), QStringList({"500,2000-500,2600"}));
+    EXPECT_EQ(Discordanze(), "");
+}
+
 TEST_F(PercorsoTubo, AFailedLookUpRefusesTheNodeAndSaysWhy)
 {
     {
