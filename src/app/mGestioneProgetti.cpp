@@ -128,6 +128,13 @@ void mGestioneProgetti::ImpostaGestione(bool nuovoProgetto, const QString& carte
     aggiornaElenco();
 }
 
+void mGestioneProgetti::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (nuovoProgetto_)
+        nome_->setFocus();
+}
+
 bool mGestioneProgetti::ContieneProgetto(const QString& cartella)
 {
     // A folder left by an interrupted save-as is one too: opening it mends it.

@@ -51,6 +51,10 @@ public:
     // A typed project name is one path component.
     static bool NomeValido(const QString& nome);
 
+protected:
+    // A new name is typed at once: the name box has the focus in new mode.
+    void showEvent(QShowEvent* evento) override;
+
 private:
     void aggiornaElenco();
     void sfoglia();

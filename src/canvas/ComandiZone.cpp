@@ -56,7 +56,6 @@ void ComandiZone::VerticeOpposto(double x, double y)
         c_.Rifiuta(278, 277);
         return;
     }
-    app::IgnoraErrori([&] { NumeraNuovaZona(id); });
     app::IgnoraErrori([&] { ColoraZona(id); });
     p.ModoComando = 0;
     for (const char* k : {"a", "b", "c", "d"})
@@ -68,36 +67,6 @@ void ComandiZone::VerticeOpposto(double x, double y)
     graphicdb::ApriDatabase(p.DBC(), p.NomeDBGraficoCALID);
     p.DBC().DbcCreaLayer(id, 7, 2);
     graphicdb::RilasciaDatabase(p.DBC());
-}
-
-void ComandiZone::NumeraNuovaZona(const QString& idGrafico)
-{
-    project::mProgetto& p = c_.Progetto();
-    {
-        db::Database dbLavoro(p.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
-        const int numero =
-            dbLavoro
-                .Valore(QStringLiteral("SELECT COALESCE(MAX(Zona), 0) + 1 FROM DatiZone WHERE "
-                                       "id_grafico <> ?"),
-                        {idGrafico})
-                .toInt();
-        QSet<QString> nomi;
-        db::Recordset altre(
-            dbLavoro, QStringLiteral("SELECT Descrizione FROM DatiZone WHERE id_grafico <> ?"),
-            {idGrafico});
-        for (altre.MoveFirst(); !altre.EOF_(); altre.MoveNext())
-            nomi.insert(altre["Descrizione"].Testo().trimmed());
-        int k = numero;
-        while (nomi.contains(QStringLiteral("Z-%1").arg(k)))
-            ++k;
-        dbLavoro.Execute(
-            QStringLiteral("UPDATE DatiZone SET Zona = ?, Descrizione = ? WHERE id_grafico = ?"),
-            {numero, QStringLiteral("Z-%1").arg(k), idGrafico});
-        tx.Commit();
-    }
-    p.DataDatiZone().Refresh();
-    p.DataDatiCalid().Refresh();
 }
 
 void ComandiZone::ColoraZona(const QString& idGrafico)

@@ -31,9 +31,6 @@ public:
     QString ZonaNelPunto(double x, double y);
 
 private:
-    // The new zone's number follows the highest one and its default name
-    // is one no other zone has.
-    void NumeraNuovaZona(const QString& idGrafico);
     // The colours run on from the zones present.
     void ColoraZona(const QString& idGrafico);
     void CancellaLayerZona(const QString& idGrafico);

@@ -96,6 +96,7 @@ void CreaDatabaseGriglia(engine::DrawingEngine& dbc, const QString& nome, int ti
     dbc.DbcPrepara(1);
     dbc.DbcCreaDatabase(nome, 50);
     dbc.DbcCreaLayer(QStringLiteral("0"), 3, tipoLinea);
+    dbc.DbcCreaLayer(QLatin1String(LayerGriglia), 3, tipoLinea);
     dbc.DbcSelezionaDatabase(QString());
 }
 

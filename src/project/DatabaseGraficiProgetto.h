@@ -33,8 +33,10 @@ void CreaDatabaseAppoggio(engine::DrawingEngine& dbc, const QString& nome, int t
 // True when the named graphic database has a layer of that name. Releases
 // the database.
 bool HaLayer(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& layer);
-// Makes the grid database (one layer "0"), replacing one under the name;
-// then releases it.
+// The layer the grid lines are drawn on.
+inline constexpr const char* LayerGriglia = "GRIGLIA";
+// Makes the grid database (layers "0" and GRIGLIA), replacing one under the
+// name; then releases it.
 void CreaDatabaseGriglia(engine::DrawingEngine& dbc, const QString& nome, int tipoLinea);
 
 // The snap lattice through the forced node: PrimoNodoSnapX/Y from the

@@ -45,6 +45,8 @@ void PagineProgetto::sdOptions_BtnClick(int Indice)
     p_.PaginaCalcoloAttiva = false;
     if (Indice < 0 || Indice > 6)
         return;
+    // The page shown is the one pressed, also when switched to directly.
+    p_.sdOptions()->SetBottonePremuto(qint16(Indice), true);
     if (Indice == 0) {
         ImpostaPaginaDatiGenerali();
         p_.frmAzioni(0)->show();

@@ -13,6 +13,7 @@
 #include "project/mProgetto.h"
 #include "ui/buttonbar/sdBar.h"
 
+#include <QSet>
 #include <cmath>
 
 namespace project
@@ -43,26 +44,32 @@ MisureZona CalcolaMisureZona(double deltaX, double deltaY, double unita)
     return m;
 }
 
-qint64 RegistraZona(const QString& fileLavoro, const QString& idGrafico, const MisureZona& misure,
-                    const QString& orientamento, const QString& tipoAttacco)
+qint64 RegistraZona(const QString& fileLavoro, const MisureZona& misure,
+                    const QString& orientamento, const QString& tipoAttacco,
+                    const std::function<QString()>& disegna)
 {
     db::Database dbLavoro(fileLavoro);
     db::Transaction tx(dbLavoro);
+    const qint64 numero =
+        dbLavoro.Valore(QStringLiteral("SELECT COALESCE(MAX(Zona), 0) + 1 FROM DatiZone"))
+            .toLongLong();
+    // The default name follows the number unless another zone already has it.
+    QSet<QString> nomi;
+    db::Recordset altre(dbLavoro, QStringLiteral("SELECT Descrizione FROM DatiZone"));
+    for (altre.MoveFirst(); !altre.EOF_(); altre.MoveNext())
+        nomi.insert(altre["Descrizione"].Testo().trimmed());
+    qint64 suffisso = numero;
+    while (nomi.contains(QStringLiteral("Z-%1").arg(suffisso)))
+        ++suffisso;
 
     db::Recordset zone(dbLavoro, QStringLiteral("DatiZone"));
-    qint64 numero = 1;
-    if (zone.RecordCount() >= 1) {
-        zone.MoveLast();
-        numero = zone["Zona"].Lungo() + 1;
-    }
     zone.AddNew();
     const qint64 id = zone["ID"].Lungo();
     zone["Zona"] = numero;
-    zone["Descrizione"] = QStringLiteral("Z-%1").arg(numero);
+    zone["Descrizione"] = QStringLiteral("Z-%1").arg(suffisso);
     zone["Sup_pianta"] = misure.Sup_pianta;
     zone["LatoX"] = misure.LatoX;
     zone["LatoY"] = misure.LatoY;
-    zone["id_grafico"] = idGrafico;
     zone.Update();
     // The volume takes the height the schema gives a new row.
     const QVariant altezza = zone["Altezza CL"].Valore();
@@ -75,7 +82,6 @@ qint64 RegistraZona(const QString& fileLavoro, const QString& idGrafico, const M
     db::Recordset strisce(dbLavoro, QStringLiteral("DatiCalidorane"));
     strisce.AddNew();
     strisce["IDZona"] = id;
-    strisce["id_grafico"] = idGrafico;
     strisce["Orientamento"] = orientamento;
     strisce["lblAndataRitorno"] = tipoAttacco;
     strisce.Update();
@@ -83,6 +89,13 @@ qint64 RegistraZona(const QString& fileLavoro, const QString& idGrafico, const M
     dbLavoro.Execute(QStringLiteral("UPDATE DatiGenerali SET StatoBtn3 = ?, StatoBtn4 = ?, "
                                     "StatoBtn8 = ?"),
                      {true, true, true});
+
+    // The polygon once the rows are in; its id goes into both rows.
+    const QString idGrafico = disegna();
+    dbLavoro.Execute(QStringLiteral("UPDATE DatiZone SET id_grafico = ? WHERE ID = ?"),
+                     {idGrafico, id});
+    dbLavoro.Execute(QStringLiteral("UPDATE DatiCalidorane SET id_grafico = ? WHERE IDZona = ?"),
+                     {idGrafico, id});
     tx.Commit();
     return id;
 }
@@ -121,18 +134,24 @@ bool ZoneProgetto::CreaZonaDaPoligono(double& x, double& y, QString& idGrafico,
         graphicdb::SegmentoObliquo(p_.Curr_X_Click, p_.Curr_Y_Click, x, y) != 1)
         return false;
 
-    idGrafico = graphicdb::DisegnaZona(dbc, p_.NomeDBGraficoMAIN, p_.NomeDBGraficoAPP,
-                                       p_.Curr_X_Click, p_.Curr_Y_Click, x, y)
-                    .trimmed();
+    QSet<QString> presenti;
+    for (const graphicdb::VerticePoligono& v : zone)
+        if (!v.IDPoligono.trimmed().isEmpty())
+            presenti.insert(v.IDPoligono.trimmed());
     const MisureZona misure = CalcolaMisureZona(p_.Curr_X_Click - x, p_.Curr_Y_Click - y, p_.Unita);
+    const double x1 = p_.Curr_X_Click, y1 = p_.Curr_Y_Click, x2 = x, y2 = y;
+    idGrafico.clear();
     try {
-        RegistraZona(p_.NomeFileLavoro(), idGrafico, misure, orientamento, tipoAttacco);
-    } catch (const platform::Errore& e) {
-        // No half-made zone: the polygon goes with the rows that failed.
-        app::IgnoraErrori([&] {
-            graphicdb::CancellaEntita(dbc, p_.NomeDBGraficoMAIN, idGrafico);
-            graphicdb::RilasciaDatabase(dbc);
+        RegistraZona(p_.NomeFileLavoro(), misure, orientamento, tipoAttacco, [&] {
+            idGrafico = graphicdb::DisegnaZona(dbc, p_.NomeDBGraficoMAIN, p_.NomeDBGraficoAPP, x1,
+                                               y1, x2, y2)
+                            .trimmed();
+            ColoraZona(idGrafico, int(presenti.size()));
+            return idGrafico;
         });
+    } catch (const platform::Errore& e) {
+        // No half-made zone: the rows are rolled back and what was drawn goes.
+        app::IgnoraErrori([&] { CancellaZoneNuove(presenti); });
         idGrafico.clear();
         platform::MsgBox(
             app::TestoMostraErrore(e.Numero(), QStringLiteral("Crea zona"), e.Descrizione()),
@@ -146,6 +165,37 @@ bool ZoneProgetto::CreaZonaDaPoligono(double& x, double& y, QString& idGrafico,
     for (qint16 i = 2; i <= 4; ++i)
         p_.sdOptions()->SetBottoneAbilitato(i, true);
     return true;
+}
+
+void ZoneProgetto::ColoraZona(const QString& idGrafico, int presenti)
+{
+    const int colori = int(p_.ColoriZone.size());
+    const int indice = presenti % colori;
+    engine::DrawingEngine& dbc = p_.DBC();
+    graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
+    if (graphicdb::CercaEntitaEsatta(dbc, idGrafico)) {
+        const QString colore = QString::number(p_.ColoriZone[size_t(indice)]);
+        dbc.DbcScriviCampo(QStringLiteral("ECOLOR"), colore);
+        dbc.DbcScriviCampo(QStringLiteral("TEXT"), colore);
+        dbc.DbcAggiorna();
+    }
+    graphicdb::RilasciaDatabase(dbc);
+    p_.IndiceColoreZona = qint16((indice + 1) % colori);
+}
+
+void ZoneProgetto::CancellaZoneNuove(const QSet<QString>& presenti)
+{
+    engine::DrawingEngine& dbc = p_.DBC();
+    const graphicdb::ListaVertici zone = graphicdb::LeggiVerticiPoligoni(dbc, p_.NomeDBGraficoMAIN);
+    QSet<QString> nuove;
+    for (const graphicdb::VerticePoligono& v : zone) {
+        const QString id = v.IDPoligono.trimmed();
+        if (!id.isEmpty() && !presenti.contains(id))
+            nuove.insert(id);
+    }
+    for (const QString& id : nuove)
+        graphicdb::CancellaEntita(dbc, p_.NomeDBGraficoMAIN, id);
+    graphicdb::RilasciaDatabase(dbc);
 }
 
 void ZoneProgetto::DisegnaRettangoloGrClick(double X, double Y)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+#include <functional>
 
 namespace project
 {
@@ -18,12 +20,15 @@ struct MisureZona {
 MisureZona CalcolaMisureZona(double deltaX, double deltaY, double unita);
 
 // The rows of a new zone, written in one transaction into the project
-// database: its DatiZone row (next number, name "Z-n", sizes, volume from
-// the row's height), its DatiCalidorane row with the default texts, and
-// the stored enabled state of the data pages. Returns the zone's ID;
-// raises with nothing written.
-qint64 RegistraZona(const QString& fileLavoro, const QString& idGrafico, const MisureZona& misure,
-                    const QString& orientamento, const QString& tipoAttacco);
+// database: its DatiZone row (number after the highest, a default name
+// "Z-n" no other zone has, sizes, volume from the row's height), its
+// DatiCalidorane row with the default texts, and the stored enabled state
+// of the data pages. Once the rows are in, `disegna` draws the zone and
+// returns its entity id, which both rows take before the commit. Returns
+// the zone's ID; anything raised rolls every row back.
+qint64 RegistraZona(const QString& fileLavoro, const MisureZona& misure,
+                    const QString& orientamento, const QString& tipoAttacco,
+                    const std::function<QString()>& disegna);
 
 // Zones drawn on the canvas of a project window: the corner snaps, the
 // registration of a new zone, the annotation rectangle, the zone display
@@ -36,10 +41,11 @@ public:
     // Snaps the first corner to the outline and the zones and keeps it as
     // the window's last accepted point.
     bool AgganciaPuntoAlLocale(double& x, double& y);
-    // Validates the second corner (no overlap, not flat), draws the zone
-    // polygon and registers its rows. False, with nothing left behind, for
-    // a refused corner; a failure of the rows removes the polygon again,
-    // tells the user and returns false.
+    // Validates the second corner (no overlap, not flat), registers the
+    // zone's rows, then draws its polygon in the colour that follows the
+    // zones present. False, with nothing left behind, for a refused corner;
+    // a failure rolls the rows back, removes what was drawn, tells the user
+    // and returns false.
     bool CreaZonaDaPoligono(double& x, double& y, QString& idGrafico, const QString& orientamento,
                             const QString& tipoAttacco);
     void DisegnaRettangoloGrClick(double X, double Y);
@@ -52,6 +58,11 @@ public:
 
 private:
     void Aggancia(double& x, double& y);
+    // ECOLOR and TEXT of a new zone polygon from the colour table, the
+    // cycle running on from the number of zones present.
+    void ColoraZona(const QString& idGrafico, int presenti);
+    // Zone polygons whose id is not among those present before.
+    void CancellaZoneNuove(const QSet<QString>& presenti);
 
     mProgetto& p_;
 };

@@ -2,8 +2,10 @@
 #include "app/ComprimiFile.h"
 #include "app/MandaMail.h"
 #include "project/EstensioneRete.h"
+#include "project/EtichetteCursore.h"
 #include "project/GriglieProgetto.h"
 #include "project/IndicatoriDisegno.h"
+#include "project/LarghezzaBarra.h"
 #include "project/PaginaDatiGenerali.h"
 #include "project/PagineProgetto.h"
 #include "project/RidisegnoProgetto.h"
@@ -147,6 +149,7 @@ void mProgetto::CreaControlli()
     // The pages, their grids, the zones and the drawing indicators.
     indicatori_ = new IndicatoriDisegno(frmControlli_, frmOpzioniTubi_, frmOpzioniUSP_,
                                         tlbFunzioniTubi_, tlbFunzioniUSP_);
+    CreaEtichetteCursore(frmControlli_, frmOpzioniTubi_, frmOpzioniUSP_);
     zone_ = std::make_unique<ZoneProgetto>(*this);
     griglie_ = new GriglieProgetto(*this, *zone_);
     pagine_ = std::make_unique<PagineProgetto>(*this, *zone_, *griglie_);
@@ -267,7 +270,7 @@ void mProgetto::Form_Resize()
     const QWidget* cornice = parentWidget() ? parentWidget() : this;
     if (cornice->isMinimized() || isMinimized())
         return;
-    const int larghezzaBarra = sdOptions_->sizeHint().width();
+    const int larghezzaBarra = LarghezzaBarra(*sdOptions_);
     const int W = width() - larghezzaBarra;
     sdOptions_->setGeometry(0, 0, larghezzaBarra, height());
     if (W <= 0)
@@ -356,6 +359,8 @@ void mProgetto::CambiaLingua()
         if (chiave)
             app::IgnoraErrori([&] { m->setTitle(app::CaricaTesto(chiave)); });
     }
+    // The page bar's captions may need another width.
+    Form_Resize();
     update();
 }
 

@@ -173,7 +173,9 @@ void mProgetto::RipristinaDatabaseMancanti()
     if (!EsisteDatabaseGrafico(NomeDBGraficoAPP) ||
         !HaLayer(DBC(), NomeDBGraficoAPP, QStringLiteral("0")))
         CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
-    if (!EsisteDatabaseGrafico(NomeDBGraficoGRID)) {
+    // A grid database of an older project lacks the layer of its lines.
+    if (!EsisteDatabaseGrafico(NomeDBGraficoGRID) ||
+        !HaLayer(DBC(), NomeDBGraficoGRID, QLatin1String(LayerGriglia))) {
         CreaDatabaseGriglia(DBC(), NomeDBGraficoGRID, TipoLineaCorrente);
         ImpostaDisegno(PassoDisegno::Griglia);
     }

@@ -95,9 +95,10 @@ void DisponiDisegno(QFrame* disegno, QFrame* opzioni, QWidget* vista, int sinist
                     int larghezza, int basso)
 {
     disegno->setGeometry(sinistra, alto, larghezza, qMax(0, basso - alto));
-    opzioni->setGeometry(disegno->width() - larghezzaOpzioni, 0, larghezzaOpzioni,
-                         disegno->height());
-    vista->setGeometry(0, 0, qMax(0, disegno->width() - larghezzaOpzioni), disegno->height());
+    // Wider than designed where a language's captions need it.
+    const int l = qMax(larghezzaOpzioni, opzioni->minimumSizeHint().width());
+    opzioni->setGeometry(disegno->width() - l, 0, l, disegno->height());
+    vista->setGeometry(0, 0, qMax(0, disegno->width() - l), disegno->height());
 }
 
 // The grid frame at the bottom; its layout places the heading, the button

@@ -6,6 +6,7 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
+#include "project/LarghezzaBarra.h"
 #include "ui/buttonbar/sdBar.h"
 
 #include <QComboBox>
@@ -295,8 +296,9 @@ void mDatiCalidorane::PreparaBarra()
     }
     tlbOpzioni->Refresh();
     tlbOpzioni->SetCaptionTitle(app::CaricaTesto(33));
-    tlbOpzioni->setMinimumSize(tlbOpzioni->sizeHint());
-    tlbOpzioni->setMaximumWidth(tlbOpzioni->sizeHint().width());
+    const int larghezza = project::LarghezzaBarra(*tlbOpzioni);
+    tlbOpzioni->setMinimumSize(larghezza, tlbOpzioni->sizeHint().height());
+    tlbOpzioni->setMaximumWidth(larghezza);
 }
 
 void mDatiCalidorane::AssociaCampi()

@@ -8,6 +8,7 @@
 #include "db/ModelloTabella.h"
 #include "db/Recordset.h"
 #include "platform/MessageService.h"
+#include "project/LarghezzaBarra.h"
 #include "sizing/ModelloSottozone.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -138,8 +139,9 @@ void mDatiSottozone::PreparaBarra()
     }
     tlbOpzioni->Refresh();
     tlbOpzioni->SetCaptionTitle(app::CaricaTesto(33));
-    tlbOpzioni->setMinimumSize(tlbOpzioni->sizeHint());
-    tlbOpzioni->setMaximumWidth(tlbOpzioni->sizeHint().width());
+    const int larghezza = project::LarghezzaBarra(*tlbOpzioni);
+    tlbOpzioni->setMinimumSize(larghezza, tlbOpzioni->sizeHint().height());
+    tlbOpzioni->setMaximumWidth(larghezza);
 }
 
 void mDatiSottozone::Form_Load()

@@ -556,7 +556,9 @@ void mDatiZona::reject()
     // the dialog open on it.
     if (!chiusa_ && caricata_ && zonaCaricata_) {
         bool ok = false;
-        app::ConGestioneErrori(QStringLiteral("Form_Unload"), [&] { ok = Chiusura(); });
+        // The volume follows the height left, as Exit leaves it.
+        app::ConGestioneErrori(QStringLiteral("Form_Unload"),
+                               [&] { ok = Chiusura() && AggiornaVolumeZona(); });
         if (!ok)
             return;
     }

@@ -9,6 +9,7 @@
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "db/ModelloTabella.h"
+#include "project/LarghezzaBarra.h"
 #include "sizing/CalcoloSemplificato.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -327,8 +328,9 @@ void mDatiZona::PreparaBarra()
     }
     tlbOpzioni->Refresh();
     tlbOpzioni->SetCaptionTitle(app::CaricaTesto(33));
-    tlbOpzioni->setMinimumSize(tlbOpzioni->sizeHint());
-    tlbOpzioni->setMaximumWidth(tlbOpzioni->sizeHint().width());
+    const int larghezza = project::LarghezzaBarra(*tlbOpzioni);
+    tlbOpzioni->setMinimumSize(larghezza, tlbOpzioni->sizeHint().height());
+    tlbOpzioni->setMaximumWidth(larghezza);
 }
 
 void mDatiZona::AssociaCampi()

@@ -157,6 +157,20 @@ TEST_F(GestioneTest, NameBoxIsForTypingOnlyInNewMode)
     }
 }
 
+// A new project's name is typed straight away; opening starts in the list.
+TEST_F(GestioneTest, NewModeOpensWithTheNameBoxFocused)
+{
+    for (const bool nuovo : {false, true}) {
+        mGestioneProgetti d;
+        d.ImpostaGestione(nuovo, lavori);
+        d.show();
+        QApplication::processEvents();
+        const QWidget* atteso = d.findChild<QWidget*>(nuovo ? "txtNome" : "GestLav");
+        ASSERT_NE(atteso, nullptr);
+        EXPECT_EQ(d.focusWidget(), atteso) << "new mode: " << nuovo;
+    }
+}
+
 TEST_F(GestioneTest, NamesBeyondTheFileSystemLimitsAreRefused)
 {
     // A name and the private folder a save-as makes beside it

@@ -97,6 +97,44 @@ TEST_F(GrigliaSnap, ChangedGridIsDrawnAgainThroughTheNode)
     EXPECT_DOUBLE_EQ(Generale("PassoHGrid").toDouble(), 1);
 }
 
+// The grid lines lie on the grid database's own layer GRIGLIA, in a new
+// project and in an older one whose grid database has layer "0" only.
+TEST_F(GrigliaSnap, GridLinesLieOnTheGridLayer)
+{
+    for (const bool vecchio : {false, true}) {
+        SCOPED_TRACE(vecchio);
+        QDir(cartella).removeRecursively();
+        QDir().mkpath(cartella);
+        app::CreaMaster(FileLavoro());
+        auto p = Progetto();
+        ValoriGrigliaSnap v = Dialogo(*p);
+        v.PassoHGrid = 1;
+        v.PassoVGrid = 1;
+        p->SettaggioGrigliaChiuso(v);
+        if (vecchio) {
+            engine::DrawingEngine dbc;
+            dbc.DbcPrepara(1);
+            dbc.DbcCreaDatabase(p->NomeDBGraficoGRID, 50);
+            dbc.DbcCreaLayer("0", 3, 0);
+            dbc.DbcLayerCorrente("0");
+            dbc.DbcAggiungiLinea(QString(), 0, 0, 1000, 0);
+            dbc.DbcSelezionaDatabase(QString());
+            p->close();
+            p = Apri(true);
+        }
+        QString griglia;
+        for (const QString& l : Sezione(p->NomeDBGraficoGRID, "L"))
+            if (l.section('|', 2, 2) == "GRIGLIA")
+                griglia = l.section('|', 0, 0);
+        ASSERT_FALSE(griglia.isEmpty()) << "the grid database has the layer";
+        const QStringList linee = Sezione(p->NomeDBGraficoGRID, "E");
+        ASSERT_GT(linee.size(), 2);
+        for (const QString& e : linee)
+            EXPECT_EQ(e.section('|', 1, 1), griglia) << e.toStdString();
+        p->close();
+    }
+}
+
 // Cancel, or a step that is not positive, changes nothing.
 TEST_F(GrigliaSnap, CancelOrBadStepChangesNothing)
 {

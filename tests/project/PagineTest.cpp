@@ -4,12 +4,15 @@
 #include "app/mMain.h"
 #include "db/DataControl.h"
 #include "project/PaginaDatiGenerali.h"
+#include "ui/buttonbar/DidascaliaPulsante.h"
 #include "ui/buttonbar/sdBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 using project::mProgetto;
 
@@ -132,6 +135,8 @@ TEST_F(Pagine, EveryPageShowsItsFramesTitleAndCommands)
         SCOPED_TRACE(a->indice);
         p->sdOptions_BtnClick(qint16(a->indice));
         EXPECT_EQ(p->PaginaCorrente, a->pagina);
+        for (qint16 b = 0; b < 7; ++b)
+            EXPECT_EQ(p->sdOptions()->Infossato(b), b == a->indice) << "button " << b;
         EXPECT_EQ(p->lblDatiGenerali()->text(), app::CaricaTesto(a->titolo));
         for (int f = 0; f < 5; ++f)
             EXPECT_EQ(p->frmAzioni(f)->isVisibleTo(p), a->azioni[size_t(f)]) << "frmAzioni " << f;
@@ -229,4 +234,91 @@ TEST_F(Pagine, OnlyTheFirstDrawingPageZoomsToTheExtents)
     p->sdOptions_BtnClick(5);
     p->sdOptions_BtnClick(1);
     EXPECT_EQ(p->DBC().StatoDellaVista().finestra, vista);
+}
+
+// The read-outs the canvas writes by name sit in the option frame of their
+// page, with captions in the window's language; the side-length ones wait
+// hidden until a side is drawn.
+TEST_F(Pagine, DrawingPagesHaveTheirCursorAndLengthReadOuts)
+{
+    mProgetto* p = Finestra();
+    struct Lettura {
+        const char* nome;
+        QFrame* cornice;
+        bool visibile;
+    };
+    const Lettura letture[] = {
+        {"lblValX", p->frmControlli(), true},        {"lblValY1", p->frmControlli(), true},
+        {"lblLocale", p->frmControlli(), false},     {"lblLato", p->frmControlli(), false},
+        {"lblLato1", p->frmControlli(), false},      {"lblTuboValX", p->frmOpzioniTubi(), true},
+        {"lblTuboValY1", p->frmOpzioniTubi(), true}, {"lblTubiLato", p->frmOpzioniTubi(), true},
+        {"lblUSPValX", p->frmOpzioniUSP(), true},    {"lblUSPValY1", p->frmOpzioniUSP(), true}};
+    for (const Lettura& l : letture) {
+        SCOPED_TRACE(l.nome);
+        const auto trovate = p->findChildren<QLabel*>(l.nome);
+        ASSERT_EQ(trovate.size(), 1);
+        EXPECT_TRUE(l.cornice->isAncestorOf(trovate[0]));
+        EXPECT_EQ(trovate[0]->isVisibleTo(l.cornice), l.visibile);
+    }
+    const std::pair<int, const char*> lingue[] = {
+        {0, "Lunghezza:"}, {1000, "Length:"}, {2000, "Longueur:"}};
+    for (const auto& [lingua, lunghezza] : lingue) {
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        p->CambiaLingua();
+        EXPECT_EQ(p->findChild<QLabel*>("lblLato")->text(), lunghezza);
+        EXPECT_EQ(p->findChild<QLabel*>("lblTubiLatoTitolo")->text(), lunghezza);
+        EXPECT_EQ(p->findChild<QLabel*>("lblLocale")->text(), app::CaricaTesto(960));
+        EXPECT_FALSE(app::CaricaTesto(960).isEmpty());
+    }
+}
+
+// The page bar is wide enough for the longest word of its captions in
+// every language (German has the longest).
+TEST_F(Pagine, PageBarCaptionsAreNeverCut)
+{
+    mProgetto* p = Finestra();
+    for (const int lingua : {0, 3000, 8000, 1000}) {
+        SCOPED_TRACE(lingua);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        p->CambiaLingua();
+        QApplication::processEvents();
+        const buttonbar::sdBar* barra = p->sdOptions();
+        ASSERT_EQ(barra->UltimoIndice(), 6);
+        for (int i = 0; i <= barra->UltimoIndice(); ++i) {
+            const QLabel* d = barra->Didascalia(i);
+            for (const QString& parola : d->text().split(' ', Qt::SkipEmptyParts))
+                EXPECT_LE(d->fontMetrics().horizontalAdvance(parola), d->width())
+                    << parola.toStdString();
+            EXPECT_EQ(d->width(), barra->width());
+        }
+        EXPECT_EQ(p->frmAzioni(0)->x(), barra->width()) << "the page starts after the bar";
+    }
+}
+
+// The option frame at the drawing's edge is wide enough for its buttons in
+// every language.
+TEST_F(Pagine, OptionFrameButtonsAreNeverCut)
+{
+    mProgetto* p = Finestra();
+    for (const int lingua : {0, 3000, 8000}) {
+        SCOPED_TRACE(lingua);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        p->CambiaLingua();
+        for (const int pagina : {1, 4, 5, 6}) {
+            SCOPED_TRACE(pagina);
+            p->sdOptions_BtnClick(qint16(pagina));
+            QApplication::processEvents();
+            for (QFrame* f : {p->frmControlli(), p->frmOpzioniTubi(), p->frmOpzioniUSP(),
+                              p->frmOpzioniCalcolo()}) {
+                if (!f->isVisibleTo(p))
+                    continue;
+                for (const QPushButton* b : f->findChildren<QPushButton*>()) {
+                    if (!b->isVisibleTo(f))
+                        continue;
+                    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+                    EXPECT_LE(b->mapTo(f, QPoint(b->width(), 0)).x(), f->width());
+                }
+            }
+        }
+    }
 }

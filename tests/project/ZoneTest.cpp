@@ -1,5 +1,7 @@
 #include "ProgettoFixture.h"
 
+#include <QFile>
+
 #include "db/DataControl.h"
 #include "project/ZoneProgetto.h"
 #include "ui/buttonbar/sdBar.h"
@@ -136,6 +138,9 @@ TEST_F(Zone, DatabaseFailureLeavesNoHalfMadeZone)
         "'disco pieno'); END",
         "CREATE TRIGGER guasto BEFORE UPDATE ON DatiGenerali WHEN NEW.StatoBtn3 <> "
         "OLD.StatoBtn3 BEGIN SELECT RAISE(ABORT, 'disco pieno'); END",
+        // After the polygon is drawn: the drawing goes with the rows.
+        "CREATE TRIGGER guasto BEFORE UPDATE OF id_grafico ON DatiCalidorane BEGIN SELECT "
+        "RAISE(ABORT, 'disco pieno'); END",
     };
     for (const char* guasto : guasti) {
         SCOPED_TRACE(guasto);
@@ -182,7 +187,88 @@ TEST_F(Zone, RenumberingClosesTheGaps)
     QStringList numeri;
     for (const QString& r : RigheZone())
         numeri << r.section('|', 0, 1);
-    EXPECT_EQ(numeri, QStringList({"1|Z-1", "2|Z-3", "3|Z-3"}));
+    EXPECT_EQ(numeri, QStringList({"1|Z-1", "2|Z-3", "3|Z-4"}));
+}
+
+// A new zone takes the number after the highest and a default name no
+// other zone has, whatever order the rows were stored in.
+TEST_F(Zone, NumberAfterTheHighestAndAnUnusedName)
+{
+    struct Caso {
+        const char* righe; // "ID:Zona:Descrizione" separated by ';'
+        const char* attesa;
+    };
+    const Caso casi[] = {{"", "1|Z-1"},
+                         {"1:5:Z-5;2:2:Z-2", "6|Z-6"},
+                         {"1:1:Z-1;2:2:Z-3", "3|Z-4"},
+                         {"1:2:Z-3;2:1:Z-4", "3|Z-5"},
+                         {"1:1:Atrio", "2|Z-2"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.righe);
+        app::CreaMaster(FileLavoro());
+        {
+            db::Database d(FileLavoro());
+            for (const QString& r : QString(c.righe).split(';', Qt::SkipEmptyParts)) {
+                const QStringList f = r.split(':');
+                d.Execute("INSERT INTO DatiZone (ID, Zona, Descrizione) VALUES (?, ?, ?)",
+                          {f[0].toInt(), f[1].toInt(), f[2]});
+            }
+        }
+        auto p = Progetto(1);
+        const QString id = Crea(*p, 0, 0, 10, 10);
+        ASSERT_FALSE(id.isEmpty());
+        db::Database d(FileLavoro());
+        db::Recordset rs(d, "SELECT Zona, Descrizione FROM DatiZone WHERE id_grafico = ?", {id});
+        ASSERT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rs["Zona"].Testo() + "|" + rs["Descrizione"].Testo(), c.attesa);
+        p->close();
+    }
+}
+
+// The polygon of a new zone is drawn in the colour that follows the zones
+// already drawn, also in a window opened on an existing project.
+TEST_F(Zone, ColourFollowsTheZonesPresent)
+{
+    QStringList colori;
+    {
+        auto p = Progetto(1);
+        for (int i = 0; i < 7; ++i)
+            ASSERT_FALSE(Crea(*p, 10.0 * i, 0, 10.0 * i + 10, 10).isEmpty());
+        p->close();
+    }
+    auto p = Apri(true);
+    ASSERT_FALSE(Crea(*p, 0, 20, 10, 30).isEmpty());
+    db::Database d(FileLavoro());
+    db::Recordset rs(d, "SELECT id_grafico FROM DatiZone ORDER BY Zona");
+    QHash<QString, QString> colore;
+    for (const QString& e : Sezione(p->NomeDBGraficoMAIN, "E"))
+        colore.insert(e.section('|', 0, 0), e.section('|', 3, 3));
+    for (; !rs.EOF_(); rs.MoveNext())
+        colori << colore.value(rs["id_grafico"].Testo());
+    EXPECT_EQ(colori.join(','), "8,9,10,11,12,13,8,9");
+    EXPECT_EQ(p->IndiceColoreZona, 2) << "the zone after them takes the third colour";
+}
+
+// The rows come first: when they cannot be written nothing is drawn, and
+// the main graphic database stays as it was on disk.
+TEST_F(Zone, RowsThatFailLeaveTheDrawingUntouched)
+{
+    auto p = Progetto(1);
+    ASSERT_FALSE(Crea(*p, 0, 0, 10, 10).isEmpty());
+    {
+        db::Database d(FileLavoro());
+        d.Execute("CREATE TRIGGER guasto BEFORE INSERT ON DatiZone BEGIN SELECT RAISE(ABORT, "
+                  "'disco pieno'); END");
+    }
+    QFile dbf(p->NomeDBGraficoMAIN + ".dbf");
+    ASSERT_TRUE(dbf.open(QIODevice::ReadOnly));
+    const QByteArray prima = dbf.readAll();
+    dbf.close();
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    EXPECT_TRUE(Crea(*p, 20, 0, 30, 10).isEmpty());
+    ASSERT_TRUE(dbf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dbf.readAll() == prima) << "the main graphic database was written";
+    EXPECT_EQ(RigheZone().size(), 1);
 }
 
 // A corner clicked near a zone's vertex lands on it; the zone style is

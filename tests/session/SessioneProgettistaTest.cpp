@@ -2,8 +2,23 @@
 
 #include "db/DataControl.h"
 #include "pipes/ComandiTubi.h"
+#include "project/EstensioneDimensionamento.h"
+#include "project/EstensioneStrisce.h"
+#include "project/EstensioneTubi.h"
+#include "project/GriglieProgetto.h"
+#include "sizing/DettaglioZona.h"
+#include "sizing/Dimensionamento.h"
+#include "sizing/mDatiCalidorane.h"
+#include "sizing/mDatiZona.h"
+#include "strips/Strisce.h"
 #include "ui/buttonbar/sdBar.h"
 #include "ui/buttonbar/sdBarEX.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 // A designer's session on a new project, step by step through the real
 // project window: later subsystems add their steps (zone data, strips,
@@ -17,11 +32,18 @@ protected:
     void SetUp() override
     {
         pipes::InstallaTubi();
+        strips::InstallaStrisce();
+        sizing::InstallaDimensionamento();
         CanvasFixture::SetUp();
+        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
     }
     void TearDown() override
     {
+        sizing::ImpostaEsecuzioneDettaglioZona(nullptr);
+        sizing::ImpostaEsecuzioneDatiCalidorane(nullptr);
         CanvasFixture::TearDown();
+        project::DisinstallaEstensione<project::EstensioneDimensionamento>();
+        project::DisinstallaEstensione<project::EstensioneStrisce>();
         project::DisinstallaEstensione<project::EstensioneTubi>();
     }
     // The pipe rows: "pipe number|segment|kind|x1,y1-x2,y2|start node kind>end node kind".
@@ -42,6 +64,15 @@ protected:
                      .join('|');
         return r;
     }
+    // The building of the story and its three zones.
+    void EdificioETreZone()
+    {
+        DisegnaLocale({{0, 0}, {80, 0}, {80, 40}, {40, 40}, {40, 70}, {0, 70}});
+        ASSERT_TRUE(DisegnaZona(0, 0, 40, 40));
+        ASSERT_TRUE(DisegnaZona(40, 0, 80, 40));
+        ASSERT_TRUE(DisegnaZona(0, 40, 40, 70));
+    }
+
     // The rows of every zone: "number|name|sides|area|strip row present".
     QStringList RigheZone()
     {
@@ -145,6 +176,101 @@ TEST_F(Sessione, AnAnnotationPolylineEndsAndCancelsFromTheMenuItSharesWithThePip
         EXPECT_EQ(Modo(), 0) << c.voce;
         EXPECT_TRUE(C().Stato().IDEntitaCorrente.isEmpty()) << c.voce;
     }
+}
+
+TEST_F(Sessione, EachZoneGetsItsRequirementThenItsStripsAreSized)
+{
+    EdificioETreZone();
+    // The pointer over the drawing shows where it is, in metres.
+    ASSERT_EQ(p->Unita, 1);
+    const auto* x = p->findChild<QLabel*>("lblValX");
+    const auto* y = p->findChild<QLabel*>("lblValY1");
+    ASSERT_TRUE(x && y);
+    Muovi(12, 34);
+    EXPECT_EQ(x->text(), "12.00");
+    EXPECT_EQ(y->text(), "34.00");
+
+    // The zone page: each zone's dialog, from the grid's detail button,
+    // with its height, room temperature and known requirement.
+    struct Zona {
+        const char* altezza;
+        const char* temperatura;
+        const char* fabbisogno;
+    };
+    const Zona zone[] = {{"6", "18", "24000"}, {"5", "16", "18000"}, {"4", "20", "9000"}};
+    p->sdOptions_BtnClick(2);
+    ASSERT_EQ(p->PaginaCorrente, project::Pagina::DatiZone);
+    int aperte = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Zona& z = zone[i];
+        sizing::ImpostaEsecuzioneDettaglioZona([&](sizing::mDatiZona& d) {
+            ++aperte;
+            d.Form_Load();
+            d.Form_Activate();
+            d.cmbHCalidoraneZona->setEditText(z.altezza);
+            d.cmbHCalidoraneZona_LostFocus();
+            d.cmbTemperaturaAmbiente->setEditText(z.temperatura);
+            d.cmbTemperaturaAmbiente_LostFocus();
+            d.OptCalcOption[0]->click();
+            d.txtFabbisognoDellaZona->setText(z.fabbisogno);
+            d.tlbOpzioni_BtnClick(0);
+        });
+        p->DataDatiZone().ImpostaRigaCorrente(i);
+        p->Griglie().btnDettaglioZona()->click();
+    }
+    EXPECT_EQ(aperte, 3);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+    QStringList righe;
+    {
+        db::Database d(FileLavoro());
+        db::Recordset rs(d, "SELECT Zona, \"Altezza CL\", Temperatura, Fabbisogno, VolumeZona "
+                            "FROM DatiZone ORDER BY Zona");
+        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+            righe << QStringList{rs["Zona"].Testo(), rs["Altezza CL"].Testo(),
+                                 rs["Temperatura"].Testo(), rs["Fabbisogno"].Testo(),
+                                 rs["VolumeZona"].Testo()}
+                         .join('|');
+    }
+    EXPECT_EQ(righe, (QStringList{"1|6|18|24000|9600", "2|5|16|18000|8000", "3|4|20|9000|4800"}));
+
+    // The strip page: each strip row's dialog, from the grid's detail
+    // button; Calculate chooses the model and the number of strips.
+    p->sdOptions_BtnClick(3);
+    ASSERT_EQ(p->PaginaCorrente, project::Pagina::DatiCalid);
+    QList<qint32> calcolate;
+    for (int i = 0; i < 3; ++i) {
+        sizing::ImpostaEsecuzioneDatiCalidorane([&](sizing::mDatiCalidorane& d) {
+            d.Form_Load();
+            d.Form_Activate();
+            calcolate << d.IDCalid();
+            d.optCalcoli[0]->click();
+            d.tlbOpzioni_BtnClick(4);
+            EXPECT_FALSE(d.lblResaTot->text().isEmpty());
+            d.tlbOpzioni_BtnClick(0);
+        });
+        p->DataDatiCalid().ImpostaRigaCorrente(i);
+        p->Griglie().btnDettaglioCalid()->click();
+    }
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty())
+        << testsupport::Messaggi().Messaggi().value(0).testo.toStdString();
+    ASSERT_EQ(calcolate.size(), 3);
+
+    db::Database d(FileLavoro());
+    db::Recordset rs(d, "SELECT c.ID, c.Modello, c.NLinee, c.Resa, c.DaRicalcolare, "
+                        "z.Fabbisogno, z.Zona FROM DatiCalidorane c JOIN DatiZone z ON "
+                        "z.ID = c.IDZona ORDER BY z.Zona");
+    ASSERT_EQ(rs.RecordCount(), 3);
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+        SCOPED_TRACE(rs["Zona"].Testo().toStdString());
+        EXPECT_TRUE(calcolate.contains(qint32(rs["ID"].Lungo())));
+        EXPECT_FALSE(rs["Modello"].Testo().isEmpty());
+        EXPECT_GT(rs["NLinee"].Lungo(), 0);
+        EXPECT_GE(rs["Resa"].Valore().toDouble(), rs["Fabbisogno"].Valore().toDouble())
+            << "the chosen strips cover the zone";
+        EXPECT_EQ(rs["DaRicalcolare"].Lungo(), 0);
+    }
+    p->DataDatiCalid().Refresh();
+    EXPECT_EQ(p->DataDatiCalid().Rs().RecordCount(), 3) << "the strip grid shows them";
 }
 
 } // namespace

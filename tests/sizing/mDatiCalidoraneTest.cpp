@@ -6,6 +6,7 @@
 #include "project/EstensioneStrisce.h"
 #include "sizing/mAndataRitorno.h"
 #include "sizing/mDatiCalidorane.h"
+#include "ui/buttonbar/DidascaliaPulsante.h"
 #include "ui/buttonbar/sdBar.h"
 
 #include <QCryptographicHash>
@@ -437,5 +438,28 @@ TEST_F(mDatiCalidoraneTest, BadNumbersAreRefusedNamingTheFieldAndStoreNothing)
         ASSERT_EQ(NumeroMessaggi(), 1);
         EXPECT_TRUE(Testi().contains(NomeCampo(c.didascalia))) << Testi().toStdString();
         EXPECT_EQ(Campo(id, c.nomeCampo), prima);
+    }
+}
+
+// The command bar is wide enough for the longest word of its captions in
+// every language (German has the longest).
+TEST_F(mDatiCalidoraneTest, CommandCaptionsAreNeverCut)
+{
+    for (const int lingua : {0, 1000, 3000, 8000}) {
+        SCOPED_TRACE(lingua);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        strisce.reset();
+        mDatiCalidorane& d = Apri(Riga(1));
+        d.show();
+        QApplication::processEvents();
+        const buttonbar::sdBar* barra = d.tlbOpzioni;
+        ASSERT_EQ(barra->UltimoIndice(), 6);
+        for (int i = 0; i <= barra->UltimoIndice(); ++i) {
+            const QLabel* c = barra->Didascalia(i);
+            for (const QString& parola : c->text().split(' ', Qt::SkipEmptyParts))
+                EXPECT_LE(c->fontMetrics().horizontalAdvance(parola), c->width())
+                    << parola.toStdString();
+        }
+        d.hide();
     }
 }

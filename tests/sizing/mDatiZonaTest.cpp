@@ -251,6 +251,36 @@ TEST_F(mDatiZonaTest, HeightBelowTheMinimumIsRaisedToIt)
     }
 }
 
+// The close box stores the zone like Exit: its volume follows the height
+// it leaves, also a height raised to the minimum.
+TEST_F(mDatiZonaTest, TheCloseBoxLeavesTheVolumeOfTheStoredHeight)
+{
+    struct Caso {
+        const char* testo;
+        bool avviso;
+        double altezza;
+    };
+    const Caso casi[] = {{"5", false, 5}, {"2", true, 2.6}, {"4", false, 4}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        dialogo.reset();
+        dataZone.reset();
+        QFile::remove(file);
+        app::CreaMaster(file);
+        const qint32 z1 = AggiungiZona({1, 100, 4, 1, 100});
+        mDatiZona& d = Apri(z1);
+        testsupport::Messaggi().Azzera();
+        if (c.avviso)
+            testsupport::Messaggi().Prevedi(platform::rOK);
+        d.cmbHCalidoraneZona->setEditText(c.testo);
+        d.reject();
+        EXPECT_DOUBLE_EQ(Numero(z1, "Altezza CL"), c.altezza);
+        EXPECT_DOUBLE_EQ(Numero(z1, "VolumeZona"), 100 * c.altezza);
+        EXPECT_DOUBLE_EQ(Numero(z1, "VolumeZonaCB"), 100 * c.altezza);
+        EXPECT_EQ(NumeroMessaggi(), c.avviso ? 1 : 0);
+    }
+}
+
 TEST_F(mDatiZonaTest, BadInputIsRefusedNamingTheFieldAndStoresNothing)
 {
     using Campo = std::function<void(mDatiZona&, const QString&)>;
