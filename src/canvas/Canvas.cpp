@@ -19,6 +19,7 @@
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
+#include "project/CalcoloRete.h"
 #include "project/EstensioneMancante.h"
 #include "project/EstensioneRete.h"
 #include "project/RegistroEstensioni.h"
@@ -255,21 +256,7 @@ QAction* Canvas::ApriPopup(const QString& nome)
 
 void Canvas::AzzeraCalcoloTubi()
 {
-    try {
-        if (auto* rete = p_.Estensione<project::EstensioneRete>()) {
-            rete->AzzeraCalcoloTubi();
-            return;
-        }
-    } catch (const project::EstensioneMancante&) {
-    }
-    {
-        db::Database dbLavoro(p_.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
-        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubiCalcolo"));
-        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
-        tx.Commit();
-    }
-    app::IgnoraErrori([this] { p_.DataDatiTubazioni().Refresh(); });
+    project::AzzeraCalcoloRete(p_);
 }
 
 // --- Labels ---------------------------------------------------------------------

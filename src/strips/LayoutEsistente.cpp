@@ -4,6 +4,7 @@
 #include "engine/DrawingEngine.h"
 #include "graphicdb/IndiceEntita.h"
 #include "graphicdb/RecordGrafici.h"
+#include "project/CalcoloRete.h"
 #include "strips/LetturaRighe.h"
 
 namespace strips
@@ -86,8 +87,7 @@ void CancellaRigheLayout(db::Database& dbLavoro, const LayoutEsistente& layout)
         dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico IN (%1)").arg(in),
                          tubi);
         // The network no longer matches the pipes: its results go.
-        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubiCalcolo"));
-        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
+        project::SvuotaRisultatiRete(dbLavoro);
     }
     if (!layout.righe.isEmpty())
         dbLavoro.Execute(QStringLiteral("DELETE FROM LunghezzeStriscie WHERE ID IN (%1)")

@@ -5,6 +5,7 @@
 #include "db/DataControl.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
+#include "project/CalcoloRete.h"
 #include "project/EstensioneRete.h"
 #include "project/RegistroEstensioni.h"
 #include "project/mProgetto.h"
@@ -28,20 +29,6 @@ void MostraRiga(project::mProgetto& p, qint32 IDCalid)
         calid.Rs().FindFirst(QStringLiteral("ID"), IDCalid);
 }
 
-// The network results no longer match the pipes.
-void InvalidaRete(project::mProgetto& p)
-{
-    if (auto* rete = p.Estensione<project::EstensioneRete>()) {
-        try {
-            rete->AzzeraCalcoloTubi();
-        } catch (const project::EstensioneMancante&) {
-        }
-    }
-    db::DataControl& tubi = p.DataDatiTubazioni();
-    if (!tubi.RecordSource().isEmpty())
-        tubi.Refresh();
-}
-
 } // namespace
 
 ContestoStrisce Strisce::Contesto()
@@ -57,7 +44,7 @@ ContestoStrisce Strisce::Contesto()
     c.ridisegna = [this] { progetto_.RidisegnaTutto(); };
     c.datiCambiati = [this](qint32 IDCalid, bool tubi) {
         if (tubi)
-            InvalidaRete(progetto_);
+            project::AzzeraCalcoloRete(progetto_);
         MostraRiga(progetto_, IDCalid);
     };
     return c;
