@@ -7,6 +7,7 @@
 #include "canvas/ComandiGriglia.h"
 #include "canvas/GruppiComandi.h"
 #include "canvas/Modale.h"
+#include "canvas/RigheEdificio.h"
 #include "canvas/mSettaAreaDisegno.h"
 #include "db/DataControl.h"
 #include "db/Database.h"
@@ -164,18 +165,7 @@ void ComandiArea::mnSettaAreaDisegno_Click()
         return;
 
     // The rows first, all or none: nothing is drawn anew unless they went.
-    {
-        db::Database dbLavoro(p.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
-        for (const char* tabella :
-             {"DatiTubi", "DatiTubiCalcolo", "DatiAnalisiReti", "DatiIDGraficiTubi", "DatiUSP",
-              "DatiSottozone", "LunghezzeStriscie", "DatiCalidorane", "ZoneCalcSemplificato",
-              "DatiZone"})
-            dbLavoro.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
-        dbLavoro.Execute(QStringLiteral("UPDATE DatiGenerali SET StatoBtn3 = 0, StatoBtn4 = 0, "
-                                        "StatoBtn8 = 0, LocaleDisegnato = 0"));
-        tx.Commit();
-    }
+    CancellaRigheEdificio(p);
     p.DataDatiGenerali().Refresh();
 
     p.Unita = dialogo.Unita();

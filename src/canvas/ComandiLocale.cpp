@@ -4,6 +4,7 @@
 #include "app/TabellaStringhe.h"
 #include "canvas/Canvas.h"
 #include "canvas/Prompt.h"
+#include "canvas/RigheEdificio.h"
 #include "db/DataControl.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
@@ -227,18 +228,7 @@ void ComandiLocale::mnCancellaLocale_Click()
         return;
     // Every row that hangs on the building, in one transaction: nothing is
     // drawn anew unless all of them went.
-    {
-        db::Database dbLavoro(p.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
-        for (const char* tabella :
-             {"DatiTubi", "DatiTubiCalcolo", "DatiAnalisiReti", "DatiIDGraficiTubi", "DatiUSP",
-              "DatiSottozone", "LunghezzeStriscie", "DatiCalidorane", "ZoneCalcSemplificato",
-              "DatiZone"})
-            dbLavoro.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
-        dbLavoro.Execute(QStringLiteral("UPDATE DatiGenerali SET StatoBtn3 = 0, StatoBtn4 = 0, "
-                                        "StatoBtn8 = 0, LocaleDisegnato = 0"));
-        tx.Commit();
-    }
+    CancellaRigheEdificio(p);
     p.DataDatiGenerali().Refresh();
 
     const bool evidenzia = p.EvidenziaZona;
