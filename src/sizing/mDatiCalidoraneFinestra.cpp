@@ -1,6 +1,7 @@
 // The strip dialog's window: its controls, the button bar and the bound
 // fields.
 
+#include "sizing/BarraComandi.h"
 #include "sizing/mDatiCalidorane.h"
 
 #include "app/TabellaStringhe.h"
@@ -279,26 +280,12 @@ QWidget* mDatiCalidorane::CreaRisultati()
 
 void mDatiCalidorane::PreparaBarra()
 {
-    struct Pulsante {
-        int didascalia, tooltip;
-        const char* immagine;
-    };
-    static const Pulsante pulsanti[] = {
+    static const PulsanteBarra pulsanti[] = {
         {55, 56, ":/icons/esci.svg"},     {57, 58, ":/icons/indietro.svg"},
         {59, 60, ":/icons/avanti.svg"},   {61, 62, ":/icons/copia.svg"},
         {63, 63, ":/icons/calcola.svg"},  {64, 65, ":/icons/disegno.svg"},
         {667, 668, ":/icons/disegno.svg"}};
-    tlbOpzioni->SetNumBottoni(6);
-    for (qint16 i = 0; i < 7; ++i) {
-        const Pulsante& p = pulsanti[i];
-        tlbOpzioni->xAddBottoneEX(i, app::CaricaTesto(p.didascalia), app::CaricaTesto(p.tooltip),
-                                  QString::fromLatin1(p.immagine), QString::fromLatin1(p.immagine));
-    }
-    tlbOpzioni->Refresh();
-    tlbOpzioni->SetCaptionTitle(app::CaricaTesto(33));
-    const int larghezza = project::LarghezzaBarra(*tlbOpzioni);
-    tlbOpzioni->setMinimumSize(larghezza, tlbOpzioni->sizeHint().height());
-    tlbOpzioni->setMaximumWidth(larghezza);
+    PreparaBarraComandi(*tlbOpzioni, pulsanti);
 }
 
 void mDatiCalidorane::AssociaCampi()

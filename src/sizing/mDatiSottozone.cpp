@@ -9,6 +9,7 @@
 #include "db/Recordset.h"
 #include "platform/MessageService.h"
 #include "project/LarghezzaBarra.h"
+#include "sizing/BarraComandi.h"
 #include "sizing/ModelloSottozone.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -123,25 +124,11 @@ void mDatiSottozone::CreaControlli()
 
 void mDatiSottozone::PreparaBarra()
 {
-    struct Pulsante {
-        int didascalia, tooltip;
-        const char* immagine;
-    };
-    static const Pulsante pulsanti[] = {
+    static const PulsanteBarra pulsanti[] = {
         {55, 56, ":/icons/esci.svg"},      {57, 58, ":/icons/indietro.svg"},
         {59, 60, ":/icons/avanti.svg"},    {691, 692, ":/icons/nuovo.svg"},
         {693, 694, ":/icons/elimina.svg"}, {695, 696, ":/icons/disegno.svg"}};
-    tlbOpzioni->SetNumBottoni(5);
-    for (qint16 i = 0; i < 6; ++i) {
-        const Pulsante& p = pulsanti[i];
-        tlbOpzioni->xAddBottoneEX(i, app::CaricaTesto(p.didascalia), app::CaricaTesto(p.tooltip),
-                                  QString::fromLatin1(p.immagine), QString::fromLatin1(p.immagine));
-    }
-    tlbOpzioni->Refresh();
-    tlbOpzioni->SetCaptionTitle(app::CaricaTesto(33));
-    const int larghezza = project::LarghezzaBarra(*tlbOpzioni);
-    tlbOpzioni->setMinimumSize(larghezza, tlbOpzioni->sizeHint().height());
-    tlbOpzioni->setMaximumWidth(larghezza);
+    PreparaBarraComandi(*tlbOpzioni, pulsanti);
 }
 
 void mDatiSottozone::Form_Load()

@@ -1,6 +1,7 @@
 // The zone dialog's window: its controls, the button bar, the bound
 // fields and the element grid of the simplified calculation.
 
+#include "sizing/BarraComandi.h"
 #include "sizing/mDatiZona.h"
 
 #include "app/GestioneErrori.h"
@@ -312,25 +313,11 @@ void mDatiZona::CreaPaginaSemplificato(QFrame* pagina)
 
 void mDatiZona::PreparaBarra()
 {
-    struct Pulsante {
-        int didascalia, tooltip;
-        const char* immagine;
-    };
-    static const Pulsante pulsanti[] = {{55, 56, ":/icons/esci.svg"},
-                                        {57, 117, ":/icons/indietro.svg"},
-                                        {59, 118, ":/icons/avanti.svg"},
-                                        {61, 119, ":/icons/copia.svg"}};
-    tlbOpzioni->SetNumBottoni(3);
-    for (qint16 i = 0; i < 4; ++i) {
-        const Pulsante& p = pulsanti[i];
-        tlbOpzioni->xAddBottoneEX(i, app::CaricaTesto(p.didascalia), app::CaricaTesto(p.tooltip),
-                                  QString::fromLatin1(p.immagine), QString::fromLatin1(p.immagine));
-    }
-    tlbOpzioni->Refresh();
-    tlbOpzioni->SetCaptionTitle(app::CaricaTesto(33));
-    const int larghezza = project::LarghezzaBarra(*tlbOpzioni);
-    tlbOpzioni->setMinimumSize(larghezza, tlbOpzioni->sizeHint().height());
-    tlbOpzioni->setMaximumWidth(larghezza);
+    static const PulsanteBarra pulsanti[] = {{55, 56, ":/icons/esci.svg"},
+                                             {57, 117, ":/icons/indietro.svg"},
+                                             {59, 118, ":/icons/avanti.svg"},
+                                             {61, 119, ":/icons/copia.svg"}};
+    PreparaBarraComandi(*tlbOpzioni, pulsanti);
 }
 
 void mDatiZona::AssociaCampi()
