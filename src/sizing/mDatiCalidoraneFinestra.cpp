@@ -7,7 +7,6 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
-#include "project/LarghezzaBarra.h"
 #include "ui/buttonbar/sdBar.h"
 
 #include <QComboBox>

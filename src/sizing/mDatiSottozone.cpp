@@ -8,7 +8,6 @@
 #include "db/ModelloTabella.h"
 #include "db/Recordset.h"
 #include "platform/MessageService.h"
-#include "project/LarghezzaBarra.h"
 #include "sizing/BarraComandi.h"
 #include "sizing/ModelloSottozone.h"
 #include "ui/buttonbar/sdBar.h"

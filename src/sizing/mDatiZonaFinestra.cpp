@@ -10,7 +10,6 @@
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "db/ModelloTabella.h"
-#include "project/LarghezzaBarra.h"
 #include "sizing/CalcoloSemplificato.h"
 #include "ui/buttonbar/sdBar.h"
 
