@@ -240,7 +240,8 @@ QString Formatta(double valore, int decimali)
     }
     QString risultato =
         decimali > 0 ? cifre.left(cifre.size() - decimali) + '.' + cifre.right(decimali) : cifre;
-    const bool zero = !risultato.contains(QRegularExpression("[1-9]"));
+    const bool zero = std::none_of(risultato.cbegin(), risultato.cend(),
+                                   [](QChar ch) { return ch >= '1' && ch <= '9'; });
     return (c.negativo && !zero) ? '-' + risultato : risultato;
 }
 

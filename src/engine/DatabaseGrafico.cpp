@@ -230,46 +230,67 @@ void DatabaseGrafico::ControllaRecord(uint32_t n) const
 
 void DatabaseGrafico::CostruisciIndice()
 {
-    // The ".ndx" is used when it lists exactly the live records in key
-    // order; otherwise the order is rebuilt from the records.
+    // The ".ndx" is used when the order it gives lists exactly the live
+    // records in key order; otherwise the order is rebuilt from the records.
     FileIndice f;
-    const uint32_t fisici = NumeroFisico();
     std::vector<IndiceChiavi::Voce> voci;
-    if (FileIndice::Leggi(FileNdx(), f) && f.recordFisici == fisici) {
-        std::vector<uint8_t> visto(fisici, 0);
-        bool valido = true;
-        voci.reserve(f.ordine.size());
-        for (uint32_t n : f.ordine) {
-            if (n < 1 || n > fisici || cancellati_[n - 1] || visto[n - 1]) {
-                valido = false;
-                break;
-            }
-            visto[n - 1] = 1;
-            IndiceChiavi::Voce v{Chiave(n), n};
-            if (!voci.empty() && !(voci.back() < v)) {
-                valido = false;
-                break;
-            }
-            voci.push_back(std::move(v));
-        }
-        if (valido) {
-            for (uint32_t n = 1; n <= fisici && valido; ++n)
-                if (!cancellati_[n - 1] && !visto[n - 1])
-                    valido = false;
-        }
-        if (valido) {
-            indice_.CaricaOrdinato(std::move(voci));
-            return;
-        }
+    if (FileIndice::Leggi(FileNdx(), f) && (!f.senzaListe || f.recordFisici == NumeroFisico()) &&
+        OrdineDaFile(f, voci)) {
+        indice_.CaricaOrdinato(std::move(voci));
+        fineNdx_ = f.fine;
+        accodatiNdx_ = f.toccati.size();
+        return;
     }
     voci.clear();
-    for (uint32_t n = 1; n <= fisici; ++n)
+    for (uint32_t n = 1; n <= NumeroFisico(); ++n)
         if (!cancellati_[n - 1])
             voci.push_back({Chiave(n), n});
     std::sort(voci.begin(), voci.end());
     indice_.CaricaOrdinato(std::move(voci));
+    fineNdx_ = -1;
     indiceDaScrivere_ = true;
     modificato_ = true;
+}
+
+// The file's whole order without the records of its lists, merged with
+// those of them that are live, sorted by key. False unless the result is
+// every live record once, in key order.
+bool DatabaseGrafico::OrdineDaFile(const FileIndice& f, std::vector<IndiceChiavi::Voce>& voci) const
+{
+    const uint32_t fisici = NumeroFisico();
+    enum : uint8_t { Libero, Spostato, Fermo };
+    std::vector<uint8_t> stato(fisici, Libero);
+    std::vector<IndiceChiavi::Voce> spostati;
+    for (uint32_t n : f.toccati) {
+        if (n < 1 || n > fisici || stato[n - 1] != Libero)
+            continue;
+        stato[n - 1] = Spostato;
+        if (!cancellati_[n - 1])
+            spostati.push_back({Chiave(n), n});
+    }
+    std::sort(spostati.begin(), spostati.end());
+    std::vector<IndiceChiavi::Voce> fermi;
+    fermi.reserve(f.ordine.size());
+    for (uint32_t n : f.ordine) {
+        if (n < 1 || n > fisici)
+            return false;
+        if (stato[n - 1] == Spostato)
+            continue;
+        if (cancellati_[n - 1] || stato[n - 1] == Fermo)
+            return false;
+        stato[n - 1] = Fermo;
+        fermi.push_back({Chiave(n), n});
+    }
+    voci.clear();
+    voci.reserve(fermi.size() + spostati.size());
+    std::merge(std::make_move_iterator(fermi.begin()), std::make_move_iterator(fermi.end()),
+               std::make_move_iterator(spostati.begin()), std::make_move_iterator(spostati.end()),
+               std::back_inserter(voci));
+    for (size_t i = 1; i < voci.size(); ++i)
+        if (!(voci[i - 1] < voci[i]))
+            return false;
+    const auto vivi = size_t(std::count(cancellati_.begin(), cancellati_.end(), uint8_t(0)));
+    return voci.size() == vivi;
 }
 
 void DatabaseGrafico::LeggiIdentita()
@@ -307,21 +328,27 @@ void DatabaseGrafico::Salva()
     // A journal left by a release whose roll-back failed too.
     GiornaleRipristino::Ripristina(FileDbf());
     const bool righe = RigheDaScrivere();
+    const qint64 fineNdx = fineNdx_;
+    const size_t accodatiNdx = accodatiNdx_;
+    ScritturaNdx fatta = ScritturaNdx::Nessuna;
     try {
         if (righe)
             ScriviRighe();
-        // The index goes through a temporary file; an index that does not
-        // match the records is rebuilt at the next opening.
+        // An index that does not match the records is rebuilt at the next
+        // opening.
         if (indiceDaScrivere_)
-            ScriviIndice(righe);
+            ScriviIndice(righe, fatta);
         if (righe)
             GiornaleRipristino(FileDbf()).Chiudi();
     } catch (const platform::Errore&) {
-        if (righe)
+        if (righe) {
             AnnullaRilascio();
+            AnnullaIndice(fatta, fineNdx, accodatiNdx);
+        }
         throw;
     }
     std::fill(sporchi_.begin(), sporchi_.end(), 0);
+    toccati_.clear();
     righeSuDisco_ = NumeroFisico();
     indiceDaScrivere_ = false;
     modificato_ = false;
@@ -378,19 +405,56 @@ void DatabaseGrafico::ScriviRighe()
         qToLittleEndian<quint32>(NumeroFisico(), conta);
         dbf.Scrivi(4, conta, 4);
     }
+    // On disk before the journal that could put it back goes.
+    dbf.Sincronizza();
 }
 
-void DatabaseGrafico::ScriviIndice(bool righeScritte)
+// A few changes are appended to the ".ndx"; the whole order is written
+// again (through a temporary file) when the file cannot take a list, is
+// small, or its lists would hold more than half as many entries as it has.
+void DatabaseGrafico::ScriviIndice(bool righeScritte, ScritturaNdx& fatta)
 {
-    FileIndice f;
-    f.recordFisici = NumeroFisico();
-    f.ordine = indice_.Ordine();
+    constexpr size_t kIndicePiccolo = 1024;
     try {
-        FileIndice::Scrivi(FileNdx(), f);
+        const size_t accodati = accodatiNdx_ + toccati_.size();
+        if (fineNdx_ >= 0 && NumeroVivi() >= kIndicePiccolo && accodati <= NumeroVivi() / 2) {
+            fatta = ScritturaNdx::Accodata;
+            const qint64 fine = FileIndice::Accoda(FileNdx(), fineNdx_, toccati_);
+            if (fine >= 0) {
+                fineNdx_ = fine;
+                accodatiNdx_ = accodati;
+                return;
+            }
+        }
+        fatta = ScritturaNdx::Intera;
+        fineNdx_ = -1;
+        fineNdx_ = FileIndice::Scrivi(FileNdx(), NumeroFisico(), indice_.Ordine());
+        accodatiNdx_ = 0;
     } catch (const platform::Errore&) {
         // An index that only needed rebuilding is rebuilt again next time.
         if (righeScritte)
             throw;
+        fineNdx_ = -1;
+    }
+}
+
+// After a failed release the ".ndx" loses the list it may have got; when
+// that fails too, the next release writes it whole.
+void DatabaseGrafico::AnnullaIndice(ScritturaNdx fatta, qint64 fine, size_t accodati)
+{
+    if (fatta == ScritturaNdx::Nessuna)
+        return;
+    fineNdx_ = -1;
+    if (fatta != ScritturaNdx::Accodata || fine < 0)
+        return;
+    try {
+        ScritturaFile ndx(FileNdx(), ScritturaFile::Modo::Esistente);
+        if (ndx.Dimensione() != fine)
+            ndx.Tronca(fine);
+        fineNdx_ = fine;
+        accodatiNdx_ = accodati;
+    } catch (const platform::Errore& e) {
+        qWarning() << "DatabaseGrafico:" << e.Descrizione();
     }
 }
 
@@ -444,6 +508,7 @@ void DatabaseGrafico::ImpostaCampo(uint32_t n, int campo, const QString& valore)
     ScriviValore(riga, tracciato_, campo, valore);
     if (chiave) {
         indice_.Inserisci(Chiave(n), n);
+        toccati_.push_back(n);
         NotaId(ValoreGrezzo(riga, tracciato_, tracciato_.section),
                ValoreGrezzo(riga, tracciato_, tracciato_.id));
         indiceDaScrivere_ = true;
@@ -461,6 +526,7 @@ uint32_t DatabaseGrafico::Aggiungi(const QString& sezione, const QString& id)
     ScriviValore(riga, tracciato_, tracciato_.section, sezione);
     ScriviValore(riga, tracciato_, tracciato_.id, id);
     indice_.Inserisci(Chiave(n), n);
+    toccati_.push_back(n);
     NotaId(ValoreGrezzo(riga, tracciato_, tracciato_.section),
            ValoreGrezzo(riga, tracciato_, tracciato_.id));
     indiceDaScrivere_ = true;
@@ -473,6 +539,7 @@ void DatabaseGrafico::Cancella(uint32_t n)
     if (Cancellato(n))
         return;
     indice_.Rimuovi(Chiave(n), n);
+    toccati_.push_back(n);
     indiceDaScrivere_ = true;
     cancellati_[n - 1] = 1;
     righe_[size_t(n - 1) * lunghezza_] = '*';

@@ -82,9 +82,12 @@ private:
     void ControllaRecord(uint32_t n) const;
     bool RigheDaScrivere() const;
     void ScriviRighe();
-    void ScriviIndice(bool righeScritte);
+    enum class ScritturaNdx { Nessuna, Accodata, Intera };
+    void ScriviIndice(bool righeScritte, ScritturaNdx& fatta);
     void AnnullaRilascio();
+    void AnnullaIndice(ScritturaNdx fatta, qint64 fine, size_t accodati);
     void CostruisciIndice();
+    bool OrdineDaFile(const FileIndice& f, std::vector<IndiceChiavi::Voce>& voci) const;
     void NotaId(const QByteArray& sezione, const QByteArray& id);
     void Cambiato(uint32_t n);
     void CostruisciNomi() const;
@@ -102,6 +105,10 @@ private:
     bool modificato_ = false;
     bool indiceDaScrivere_ = false;
     IndiceChiavi indice_;
+    // Records whose place in the key order changed since the last release.
+    std::vector<uint32_t> toccati_;
+    qint64 fineNdx_ = -1;    // end of the ".ndx" as written; -1: write it whole
+    size_t accodatiNdx_ = 0; // entries in its appended lists
     uint64_t generazione_ = 1;
     std::vector<uint32_t> registro_; // one entry per generation after registroBase_
     uint64_t registroBase_ = 1;
