@@ -1,16 +1,21 @@
-// Drawing view: a full repaint at 1920 x 1080 of 100,000 entities (lines,
-// texts, block references) over a DXF plan of 50,000 entities; a zoom step;
-// a point search; and the floor: a plain QPainter loop over a prepared vector.
-#include "engine/DisegnatoreScena.h"
+// Drawing view at 1920 x 1080, for a drawing of 10,000 and of 100,000
+// entities (lines, texts, block references) over a DXF plan of half as many:
+// the frames a designer waits on (after a write, after a zoom step, after a
+// pan step: the first one shown and the sharp one), full repaints, a point
+// search, and the floor: a plain QPainter loop over the same shapes, already
+// in pixels, drawn one by one in the same order.
 #include "engine/DrawingEngine.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <random>
 
 using namespace engine;
@@ -20,7 +25,6 @@ namespace
 
 const QSize kSchermo(1920, 1080);
 QTemporaryDir* cartella = nullptr;
-DrawingEngine* motore = nullptr;
 
 long MemoriaKb(const char* voce)
 {
@@ -59,12 +63,25 @@ void ScriviPianta(const QString& file, int entita)
     f.write(d);
 }
 
-void Prepara()
+// One drawing of n entities over a plan of n / 2, with its engine; the
+// view shows the whole drawing.
+struct Banco {
+    DrawingEngine motore;
+    QString db;
+    QRectF tutto; // the view window of the whole drawing
+};
+
+std::map<int, std::unique_ptr<Banco>> banchi;
+
+Banco& Prepara(int entita)
 {
-    motore = new DrawingEngine;
-    DrawingEngine& dbc = *motore;
-    const QString nome = cartella->path() + "/DBCMain";
-    dbc.DbcCreaDatabase(nome, 50);
+    auto& b = banchi[entita];
+    if (b)
+        return *b;
+    b = std::make_unique<Banco>();
+    DrawingEngine& dbc = b->motore;
+    b->db = cartella->path() + QStringLiteral("/DBCMain%1").arg(entita);
+    dbc.DbcCreaDatabase(b->db, 50);
     for (const char* l : {"0", "LOCALE", "MODIFICA", "PILASTRO", "ZONA", "VESTIZIONE"})
         dbc.DbcCreaLayer(l, 1 + int(std::strlen(l)) % 6, 0);
     dbc.DbcIniziaBlocco("PILASTRO");
@@ -77,7 +94,7 @@ void Prepara()
     dbc.DbcStileCorrente("STILE1");
     std::mt19937 rnd(7);
     std::uniform_real_distribution<double> u(0, 1000);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < entita; ++i) {
         dbc.DbcLayerCorrente(i % 2 ? "VESTIZIONE" : "PILASTRO");
         const double x = u(rnd), y = u(rnd);
         switch (i % 3) {
@@ -93,74 +110,188 @@ void Prepara()
         }
     }
     dbc.DbcSelezionaDatabase("");
-    ScriviPianta(cartella->path() + "/pianta.dxf", 50000);
+    const QString pianta = cartella->path() + QStringLiteral("/pianta%1.dxf").arg(entita);
+    ScriviPianta(pianta, entita / 2);
 
     dbc.NotaDimensione(kSchermo);
     dbc.DbcModoVista(2);
-    dbc.DbcAllegaRiferimento("", cartella->path() + "/pianta.dxf", "BK_Vect");
-    dbc.DbcSelezionaDatabase(nome);
+    dbc.DbcAllegaRiferimento("", pianta, "BK_Vect");
+    dbc.DbcSelezionaDatabase(b->db);
     dbc.DbcRigenera();
     dbc.DbcSelezionaDatabase("");
     dbc.DbcZoom(0);
+    double x1, y1, x2, y2, w, h;
+    dbc.DbcLeggiVista(x1, y1, x2, y2, w, h);
+    b->tutto = QRectF(QPointF(x1, y1), QPointF(x2, y2));
+    return *b;
 }
 
-// A full repaint: the drawing is painted again, not taken from its copy.
-void Disegna(QImage& img)
+void Memoria(benchmark::State& state)
 {
-    QPainter p(&img);
-    motore->DisegnaScena(p, img.size(), false);
+    state.counters["rss_MB"] = double(MemoriaKb("VmRSS:")) / 1024.0;
 }
 
+// The whole drawing in view, its kept image up to date.
+void Riparti(Banco& b)
+{
+    b.motore.CompletaResa();
+    b.motore.DbcImpostaVista(b.tutto.left(), b.tutto.top(), b.tutto.right(), b.tutto.bottom());
+    QImage img(kSchermo, QImage::Format_RGB32);
+    QPainter p(&img);
+    b.motore.DisegnaScena(p, kSchermo);
+}
+
+// A full repaint on this thread: the drawing is painted again, not taken from its copy.
 void BM_RidisegnoCompleto(benchmark::State& state)
 {
+    Banco& b = Prepara(int(state.range(0)));
+    Riparti(b);
     QImage img(kSchermo, QImage::Format_RGB32);
-    Disegna(img); // display lists built once
-    for (auto _ : state)
-        Disegna(img);
+    for (auto _ : state) {
+        QPainter p(&img);
+        b.motore.DisegnaScena(p, kSchermo, false);
+    }
+    Memoria(state);
 }
 
-// After a write the database's display list is rebuilt at the next paint.
+// A full repaint of the kept image, in bands on the painting threads (a
+// palette write makes the whole image old).
+void BM_RidisegnoCompletoInBande(benchmark::State& state)
+{
+    Banco& b = Prepara(int(state.range(0)));
+    Riparti(b);
+    QImage img(kSchermo, QImage::Format_RGB32);
+    int r, g, bl;
+    b.motore.DbcLeggiPalette(250, r, g, bl);
+    for (auto _ : state) {
+        b.motore.DbcScriviPalette(250, r, g, bl);
+        QPainter p(&img);
+        b.motore.DisegnaScena(p, kSchermo);
+    }
+    Memoria(state);
+}
+
+// One entity written (in the program's manner: find, write, update), then
+// the view's frame: the kept image brought in step and the changed part shown.
 void BM_RidisegnoDopoScrittura(benchmark::State& state)
 {
+    Banco& b = Prepara(int(state.range(0)));
+    Riparti(b);
     QImage img(kSchermo, QImage::Format_RGB32);
-    motore->DbcSelezionaDatabase(cartella->path() + "/DBCMain");
+    DrawingEngine& dbc = b.motore;
+    dbc.DbcSelezionaDatabase(b.db);
+    int k = 0;
+    double pixel = 0;
     for (auto _ : state) {
-        motore->DbcCerca("E1");
-        motore->DbcScriviCampo("VX2", " 5");
-        Disegna(img);
+        dbc.DbcCerca("E1");
+        dbc.DbcScriviCampo("VX2", QStringLiteral(" %1").arg(5 + (k++ % 7)));
+        dbc.DbcAggiorna();
+        // As the view does: the changed parts painted, then shown.
+        const QRegion zona = dbc.PortaVistaAlPasso(kSchermo);
+        QPainter p(&img);
+        p.setClipRegion(zona);
+        dbc.DisegnaScenaSubito(p, kSchermo);
+        pixel += double(zona.boundingRect().width()) * zona.boundingRect().height();
     }
-    motore->DbcSelezionaDatabase("");
+    state.counters["pixels"] = pixel / double(state.iterations());
+    dbc.DbcSelezionaDatabase("");
+    Memoria(state);
 }
 
-void BM_PassoZoom(benchmark::State& state)
+// A step of the view from the whole drawing: a zoom in (the view then shows a
+// quarter) or a pan by a quarter of the view. The first frame is the one the
+// view shows at once; the sharp frame is the first one after the image of the
+// new window is painted.
+void Passo(Banco& b, bool zoom)
 {
+    if (zoom) {
+        b.motore.DbcZoom(1);
+    } else {
+        const double dx = b.tutto.width() / 4;
+        b.motore.DbcImpostaVista(b.tutto.left() + dx, b.tutto.top(), b.tutto.right() + dx,
+                                 b.tutto.bottom());
+    }
+}
+
+void Fotogramma(benchmark::State& state, bool zoom, bool nitido)
+{
+    Banco& b = Prepara(int(state.range(0)));
+    Riparti(b);
     QImage img(kSchermo, QImage::Format_RGB32);
-    Disegna(img);
-    // One step in from the whole drawing (the view then shows a quarter).
     for (auto _ : state) {
-        motore->DbcZoom(1);
-        Disegna(img);
+        Passo(b, zoom);
+        {
+            QPainter p(&img);
+            b.motore.DisegnaScenaSubito(p, kSchermo);
+        }
+        if (nitido) {
+            b.motore.CompletaResa();
+            QPainter p(&img);
+            b.motore.DisegnaScenaSubito(p, kSchermo);
+        }
         state.PauseTiming();
-        motore->DbcZoom(-2);
+        Riparti(b);
         state.ResumeTiming();
     }
+    Memoria(state);
+}
+
+void BM_ZoomPrimoFotogramma(benchmark::State& state)
+{
+    Fotogramma(state, true, false);
+}
+void BM_ZoomFotogrammaNitido(benchmark::State& state)
+{
+    Fotogramma(state, true, true);
+}
+void BM_PanPrimoFotogramma(benchmark::State& state)
+{
+    Fotogramma(state, false, false);
+}
+void BM_PanFotogrammaNitido(benchmark::State& state)
+{
+    Fotogramma(state, false, true);
+}
+
+// A zoom step to a level not seen before: every text in view is laid out
+// for its new pixel size (the other zoom benchmarks go back and forth
+// between two levels, whose layouts are kept).
+void BM_ZoomNitidoLivelloNuovo(benchmark::State& state)
+{
+    Banco& b = Prepara(int(state.range(0)));
+    Riparti(b);
+    QImage img(kSchermo, QImage::Format_RGB32);
+    double fattore = 1.5;
+    for (auto _ : state) {
+        const QPointF c = b.tutto.center();
+        const QSizeF d = b.tutto.size() / fattore;
+        b.motore.DbcImpostaVista(c.x() - d.width() / 2, c.y() - d.height() / 2,
+                                 c.x() + d.width() / 2, c.y() + d.height() / 2);
+        {
+            QPainter p(&img);
+            b.motore.DisegnaScenaSubito(p, kSchermo);
+        }
+        b.motore.CompletaResa();
+        QPainter p(&img);
+        b.motore.DisegnaScenaSubito(p, kSchermo);
+        fattore += 0.3;
+    }
+    Memoria(state);
 }
 
 // A mouse move with a rubber band: its image goes, its record changes, its
 // image comes back; the view paints the drawing from its copy and the band.
 void BM_MovimentoElastico(benchmark::State& state)
 {
-    DrawingEngine& dbc = *motore;
-    const QString app = cartella->path() + "/DBCAppoggio";
+    Banco& b = Prepara(int(state.range(0)));
+    Riparti(b);
+    DrawingEngine& dbc = b.motore;
+    const QString app = cartella->path() + QStringLiteral("/DBCAppoggio%1").arg(state.range(0));
     dbc.DbcCreaDatabase(app, 50);
     dbc.DbcCreaLayer("0", 7, 0);
     dbc.DbcCreaLayer("LINEA", 7, 0);
     dbc.DbcSelezionaDatabase("");
     QImage img(kSchermo, QImage::Format_RGB32);
-    {
-        QPainter p(&img);
-        dbc.DisegnaScena(p, img.size());
-    }
     double x = 0;
     for (auto _ : state) {
         dbc.DbcPrepara(1);
@@ -177,56 +308,76 @@ void BM_MovimentoElastico(benchmark::State& state)
         dbc.DbcSelezionaDatabase("");
         x += 1;
         QPainter p(&img);
-        dbc.DisegnaScena(p, img.size());
+        dbc.DisegnaScenaSubito(p, kSchermo);
     }
 }
 
 void BM_CercaInPunto(benchmark::State& state)
 {
-    motore->DbcSelezionaDatabase(cartella->path() + "/DBCMain");
-    QImage img(kSchermo, QImage::Format_RGB32);
-    Disegna(img);
-    motore->DbcApertura(20);
+    Banco& b = Prepara(int(state.range(0)));
+    Riparti(b);
+    b.motore.DbcSelezionaDatabase(b.db);
+    b.motore.DbcApertura(20);
     int trovati = 0;
     for (auto _ : state) {
         double x = 500, y = 500;
-        motore->DbcCercaInPunto(x, y, 0);
-        trovati += motore->DbcTrovato();
+        b.motore.DbcCercaInPunto(x, y, 0);
+        trovati += b.motore.DbcTrovato();
     }
     benchmark::DoNotOptimize(trovati);
-    motore->DbcSelezionaDatabase("");
+    b.motore.DbcSelezionaDatabase("");
 }
 
-// The floor: the same shapes, already in pixels, drawn one by one.
+// The floor: the same shapes, already in pixels, in paint order, drawn one by
+// one with plain QPainter calls on this thread (texts under 6 pixels as their
+// base line, as the engine does). Range 1: the whole drawing, or the window
+// after one zoom step.
 void BM_Pavimento(benchmark::State& state)
 {
+    Banco& b = Prepara(int(state.range(0)));
+    Riparti(b);
+    if (state.range(1))
+        Passo(b, true);
     struct Pezzo {
         QLineF linea;
         QPointF pos;
-        double altezza = 0;
+        int pixel = 0;
+        bool centrato = false;
         QString testo;
         QColor colore;
     };
     std::vector<Pezzo> pezzi;
-    const StatoVista& sv = motore->StatoDellaVista();
+    const StatoVista& sv = b.motore.StatoDellaVista();
     const QTransform m = sv.Trasformazione(kSchermo);
-    auto aggiungi = [&](const ListaVisualizzazione& l) {
-        for (const Primitiva& p : l.primitive) {
-            Pezzo z;
-            z.colore = sv.tavolozza.Colore(p.colore);
-            if (p.tipo == Primitiva::Testo) {
-                z.pos = m.map(p.a);
-                z.altezza = p.r * std::sqrt(std::abs(m.determinant()));
-                z.testo = l.testi[size_t(p.testo)];
-            } else {
-                z.linea = m.map(QLineF(p.a, p.b));
+    const double scala = std::sqrt(std::abs(m.determinant()));
+    auto aggiungi = [&](const ListaVisualizzazione& l, const std::vector<int>* layers) {
+        for (const auto& s : l.strati) {
+            if (layers && !std::binary_search(layers->begin(), layers->end(), s.layer))
+                continue;
+            for (int i : s.pezzi) {
+                const Primitiva& p = l.primitive[size_t(i)];
+                if (p.morto)
+                    continue;
+                Pezzo z;
+                z.colore = sv.tavolozza.Colore(p.colore);
+                if (p.tipo == Primitiva::Testo && p.r * scala >= 6) {
+                    z.pos = m.map(p.a);
+                    z.pixel = int(std::lround(p.r * scala));
+                    z.centrato = p.giustificazione == 'C';
+                    z.testo = l.testi[size_t(p.testo)];
+                } else if (p.tipo == Primitiva::Testo) {
+                    const double w = 0.8 * p.r * l.testi[size_t(p.testo)].size();
+                    z.linea = m.map(QLineF(p.a.x() - w / 2, p.a.y(), p.a.x() + w / 2, p.a.y()));
+                } else {
+                    z.linea = m.map(QLineF(p.a, p.b));
+                }
+                pezzi.push_back(std::move(z));
             }
-            pezzi.push_back(std::move(z));
         }
     };
-    aggiungi(*sv.riferimento);
+    aggiungi(*sv.riferimento, nullptr);
     for (const auto& passata : sv.passate)
-        aggiungi(*motore->Lista(passata.db));
+        aggiungi(*b.motore.Lista(passata.db), &passata.dipinti);
     QImage img(kSchermo, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&img);
@@ -237,23 +388,27 @@ void BM_Pavimento(benchmark::State& state)
                 p.drawLine(z.linea);
             } else {
                 QFont f = p.font();
-                f.setPixelSize(std::max(1, int(z.altezza)));
+                f.setPixelSize(z.pixel);
                 p.setFont(f);
-                p.drawText(z.pos, z.testo);
+                const double dx = z.centrato ? -QFontMetricsF(f).horizontalAdvance(z.testo) / 2 : 0;
+                p.drawText(z.pos + QPointF(dx, 0), z.testo);
             }
         }
     }
     state.counters["shapes"] = double(pezzi.size());
+    Memoria(state);
 }
 
 // A full repaint after a redraw in the program's manner: every layer hidden,
 // then shown one at a time, each followed by a regeneration (one pass each).
 void BM_RidisegnoPerPassate(benchmark::State& state)
 {
-    DrawingEngine& dbc = *motore;
+    Banco& b = Prepara(int(state.range(0)));
+    DrawingEngine& dbc = b.motore;
     dbc.DbcModoVista(2);
-    dbc.DbcAllegaRiferimento("", cartella->path() + "/pianta.dxf", "BK_Vect");
-    dbc.DbcSelezionaDatabase(cartella->path() + "/DBCMain");
+    dbc.DbcAllegaRiferimento(
+        "", cartella->path() + QStringLiteral("/pianta%1.dxf").arg(state.range(0)), "BK_Vect");
+    dbc.DbcSelezionaDatabase(b.db);
     const char* layers[] = {"0", "LOCALE", "MODIFICA", "PILASTRO", "ZONA", "VESTIZIONE"};
     for (const char* l : layers)
         dbc.DbcNascondiLayer(l);
@@ -262,23 +417,45 @@ void BM_RidisegnoPerPassate(benchmark::State& state)
         dbc.DbcRigenera();
     }
     dbc.DbcSelezionaDatabase("");
+    Riparti(b);
     QImage img(kSchermo, QImage::Format_RGB32);
-    Disegna(img);
-    for (auto _ : state)
-        Disegna(img);
+    for (auto _ : state) {
+        QPainter p(&img);
+        dbc.DisegnaScena(p, kSchermo, false);
+    }
     state.counters["passes"] = double(dbc.StatoDellaVista().passate.size());
+}
+
+// Wall time; the CPU column counts the painting threads too.
+void Dimensioni(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10000)
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
 }
 
 } // namespace
 
-BENCHMARK(BM_RidisegnoCompleto)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RidisegnoDopoScrittura)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassoZoom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MovimentoElastico)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CercaInPunto)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pavimento)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RidisegnoCompleto)->Apply(Dimensioni);
+BENCHMARK(BM_RidisegnoCompletoInBande)->Apply(Dimensioni);
+BENCHMARK(BM_RidisegnoDopoScrittura)->Apply(Dimensioni);
+BENCHMARK(BM_ZoomPrimoFotogramma)->Apply(Dimensioni);
+BENCHMARK(BM_ZoomFotogrammaNitido)->Apply(Dimensioni);
+BENCHMARK(BM_ZoomNitidoLivelloNuovo)->Apply(Dimensioni)->Iterations(6);
+BENCHMARK(BM_PanPrimoFotogramma)->Apply(Dimensioni);
+BENCHMARK(BM_PanFotogrammaNitido)->Apply(Dimensioni);
+BENCHMARK(BM_MovimentoElastico)->Apply(Dimensioni);
+BENCHMARK(BM_CercaInPunto)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pavimento)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 // Last: it changes the display passes the others rely on.
-BENCHMARK(BM_RidisegnoPerPassate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RidisegnoPerPassate)->Apply(Dimensioni);
 
 int main(int argc, char** argv)
 {
@@ -287,11 +464,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     cartella = &dir;
-    Prepara();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("peak RSS (VmHWM): %.1f MB\n", double(MemoriaKb("VmHWM:")) / 1024.0);
-    delete motore;
+    banchi.clear();
     return 0;
 }

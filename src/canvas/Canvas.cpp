@@ -8,6 +8,7 @@
 #include "canvas/ComandiSottozone.h"
 #include "canvas/ComandiVista.h"
 #include "canvas/ComandiZone.h"
+#include "canvas/GruppiComandi.h"
 #include "canvas/Prompt.h"
 #include "db/DataControl.h"
 #include "db/Database.h"
@@ -80,6 +81,7 @@ Canvas::Canvas(project::mProgetto& progetto)
     });
     if (QWidget* vista = p_.VistaDBC())
         vista->installEventFilter(filtroEsc_.get());
+    gruppi_ = std::make_unique<GruppiComandi>(*this);
 }
 
 Canvas::~Canvas() = default;
@@ -283,9 +285,13 @@ void Canvas::Comando(const QString& voce)
         {"mnAnnullaDefinizione", [this] { sottozone_->mnAnnullaDefinizione_Click(); }},
     };
     const auto it = comandi.constFind(voce);
-    if (it == comandi.constEnd())
-        return; // a command of the canvas not built yet
-    it.value()();
+    if (it != comandi.constEnd()) {
+        it.value()();
+        return;
+    }
+    const auto esterno = comandiEsterni_.constFind(voce);
+    if (esterno != comandiEsterni_.constEnd())
+        esterno.value()();
 }
 
 void Canvas::mnPan_Click()

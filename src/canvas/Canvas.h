@@ -25,6 +25,7 @@ class ComandiLocale;
 class ComandiPilastri;
 class ComandiZone;
 class ComandiSottozone;
+class GruppiComandi;
 
 // The steps of an interaction mode owned by another subsystem, which
 // registers them on the canvas of its window. A step left empty does
@@ -63,6 +64,7 @@ public:
     void mnPan_Click() override;
     bool DefinisciSottozone(qint32 IDZona, qint32 IDCalid, const QString& IDGraficoZona,
                             qint16 Orientamento) override;
+    bool ScegliFileSfondo(QString& NomeFile, bool Vettoriale) override;
 
     // --- Modes ---------------------------------------------------------------
     qint16 Modo() const;
@@ -79,6 +81,8 @@ public:
     // when it first needs them (its starter, through Di), not while it is
     // being made; its starter then calls Avvia.
     void RegistraModo(qint16 modo, PassiModo passi);
+    // A menu or popup item handled by a command group of its own.
+    void RegistraComando(const QString& voce, std::function<void()> gestore);
 
     // A refused point: beep, the refusal in the prompt line for a moment,
     // then the prompt `poi` (0: the prompt line cleared). Mouse events
@@ -108,6 +112,7 @@ public:
     ComandiSottozone& Sottozone() { return *sottozone_; }
     ComandiPilastri& Pilastri() { return *pilastri_; }
     ComandiVista& Vista() { return *vista_; }
+    GruppiComandi& Gruppi() { return *gruppi_; }
 
     // Invalidates the network calculation: the network subsystem's own
     // reset when it is installed, else its result tables are emptied.
@@ -137,6 +142,8 @@ private:
     // Esc on the drawing (outside a pick) ends the command in progress.
     std::unique_ptr<QObject> filtroEsc_;
     bool inAttesa_ = false;
+    QHash<QString, std::function<void()>> comandiEsterni_;
+    std::unique_ptr<GruppiComandi> gruppi_; // last: its groups register on the above
 };
 
 // Installs the canvas for the project windows made from now on.

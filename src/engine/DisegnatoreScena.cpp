@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPolygonF>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine
@@ -15,15 +16,56 @@ namespace
 // line where the text stands, and below kTestoMinimo not at all.
 constexpr double kTestoLeggibile = 6.0;
 constexpr double kTestoMinimo = 1.0;
+// What a shape paints beyond its extent: a pixel of pen, the arms of a point mark.
+constexpr int kMarginePixel = 4;
+
+bool Tocca(const QRectF& a, const QRectF& b)
+{
+    return a.left() <= b.right() && a.right() >= b.left() && a.top() <= b.bottom() &&
+           a.bottom() >= b.top();
+}
+
+bool Contiene(const QRectF& a, const QRectF& b)
+{
+    return a.left() <= b.left() && a.right() >= b.right() && a.top() <= b.top() &&
+           a.bottom() >= b.bottom();
+}
+
+// The share of b inside a (0 when b has no area).
+double Parte(const QRectF& a, const QRectF& b)
+{
+    const double w = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
+    const double h = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+    const double area = b.width() * b.height();
+    return w > 0 && h > 0 && area > 0 ? w * h / area : 0;
+}
+
+// With this share of a list in view, its order is read straight, not through the grid.
+constexpr double kParteScorsa = 0.125;
+
+// Texts that Qt would lay out on several lines or with tabs are drawn as before.
+bool Semplice(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() < 32 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
 } // namespace
 
-DisegnatoreScena::DisegnatoreScena(QPainter& p, const QTransform& m, const Tavolozza& t)
-    : p_(p), m_(m), tavolozza_(t)
+DisegnatoreScena::DisegnatoreScena(QPainter& p, const QTransform& m, const Tavolozza& t,
+                                   CacheTesti* cache)
+    : p_(p), m_(m), tavolozza_(t), cache_(cache)
 {
-    const QRect area = p.viewport();
-    visibile_ = m.inverted().mapRect(QRectF(area));
+    Limita(p.viewport());
     fontBase_ = p.font();
     scala_ = std::sqrt(std::abs(m.determinant()));
+}
+
+void DisegnatoreScena::Limita(const QRect& pixel)
+{
+    const QRect r = pixel.adjusted(-kMarginePixel, -kMarginePixel, kMarginePixel, kMarginePixel);
+    visibile_ = m_.inverted().mapRect(QRectF(r));
 }
 
 QPen DisegnatoreScena::Penna(const QColor& c, int linea, qreal spessore)
@@ -49,6 +91,14 @@ QPen DisegnatoreScena::Penna(const QColor& c, int linea, qreal spessore)
     }
     return pen;
 }
+
+namespace
+{
+bool Mostrato(const std::vector<int>* layers, int layer)
+{
+    return !layers || std::binary_search(layers->begin(), layers->end(), layer);
+}
+} // namespace
 
 QPen DisegnatoreScena::PennaDi(const QColor& c, int linea, qreal spessore) const
 {
@@ -87,44 +137,63 @@ QPen DisegnatoreScena::PennaDi(const QColor& c, int linea, qreal spessore) const
 
 void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers)
 {
-    if (l.primitive.empty() || !visibile_.intersects(l.estensione.adjusted(-1, -1, 1, 1)))
+    if (l.primitive.empty() || !Tocca(visibile_, l.Ingombro()))
         return;
     lista_ = &l;
-    auto mostrato = [&](int layer) {
-        return !layers || std::binary_search(layers->begin(), layers->end(), layer);
-    };
     p_.save();
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
-    if (visibile_.contains(l.estensione)) {
-        for (const auto& s : l.strati)
-            if (mostrato(s.layer))
-                DisegnaInOrdine(l, l.ordine.data() + s.primo, size_t(s.conta));
-    } else {
-        // Only the shapes in view, through the grid, put back in paint order.
-        scelti_.clear();
-        l.InRettangolo(visibile_, [&](int i) {
-            const int rango = l.rango[size_t(i)];
-            if (rango >= 0 && mostrato(l.primitive[size_t(i)].layer))
-                scelti_.push_back(rango);
-        });
-        if (scelti_.size() > l.ordine.size() / 8) {
-            segno_.assign(l.ordine.size(), 0);
-            for (int r : scelti_)
-                segno_[size_t(r)] = 1;
-            scelti_.clear();
-            for (size_t r = 0; r < segno_.size(); ++r)
-                if (segno_[r])
-                    scelti_.push_back(int(r));
-        } else {
-            std::sort(scelti_.begin(), scelti_.end());
-        }
-        for (int& r : scelti_)
-            r = l.ordine[size_t(r)];
-        DisegnaInOrdine(l, scelti_.data(), scelti_.size());
-    }
+    scelti_.clear();
+    if (Parte(visibile_, l.Ingombro()) >= kParteScorsa)
+        ScegliInOrdine(l, layers);
+    else
+        ScegliDallaGriglia(l, layers);
+    DisegnaInOrdine(l, scelti_.data(), scelti_.size());
     Svuota();
     p_.restore();
+}
+
+void DisegnatoreScena::ScegliInOrdine(const ListaVisualizzazione& l, const std::vector<int>* layers)
+{
+    // Much in view: the paint order read straight, what is out of view left.
+    const bool tutto = Contiene(visibile_, l.Ingombro());
+    for (const auto& s : l.strati)
+        if (Mostrato(layers, s.layer))
+            for (int i : s.pezzi) {
+                const Primitiva& pr = l.primitive[size_t(i)];
+                if (!pr.morto && (tutto || Tocca(visibile_, pr.ingombro)))
+                    scelti_.push_back(i);
+            }
+}
+
+void DisegnatoreScena::ScegliDallaGriglia(const ListaVisualizzazione& l,
+                                          const std::vector<int>* layers)
+{
+    // Each shape in view marks its place in the paint order; the marks are
+    // read back in that order.
+    const int posti = l.inizioStrato.empty() ? 0 : l.inizioStrato.back();
+    segni_.assign(size_t(posti + 63) / 64, 0);
+    int primo = posti, ultimo = -1;
+    l.DaDipingereIn(visibile_, [&](int i) {
+        const auto& po = l.posto[size_t(i)];
+        const int r = l.inizioStrato[size_t(po.strato)] + po.indice;
+        segni_[size_t(r) >> 6] |= uint64_t(1) << (r & 63);
+        primo = std::min(primo, r);
+        ultimo = std::max(ultimo, r);
+    });
+    for (size_t s = 0; s < l.strati.size() && primo <= ultimo; ++s) {
+        const int da = std::max(l.inizioStrato[s], primo);
+        const int a = std::min(l.inizioStrato[s + 1] - 1, ultimo);
+        if (da > a || !Mostrato(layers, l.strati[s].layer))
+            continue;
+        const auto& pezzi = l.strati[s].pezzi;
+        for (int w = da >> 6; w <= a >> 6; ++w)
+            for (uint64_t bits = segni_[size_t(w)]; bits; bits &= bits - 1) {
+                const int r = w * 64 + std::countr_zero(bits);
+                if (r >= da && r <= a)
+                    scelti_.push_back(pezzi[size_t(r - l.inizioStrato[s])]);
+            }
+    }
 }
 
 void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l, const int* indici,
@@ -132,6 +201,8 @@ void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l, const int*
 {
     const double d = 2.0 / std::max(scala_, 1e-12); // half a point mark
     for (size_t k = 0; k < quanti; ++k) {
+        if ((k & 511) == 0 && annulla_ && annulla_->load(std::memory_order_relaxed))
+            break;
         const Primitiva& pr = l.primitive[size_t(indici[k])];
         switch (pr.tipo) {
         case Primitiva::Linea:
@@ -270,6 +341,26 @@ void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primiti
     }
 }
 
+void DisegnatoreScena::ImpostaFont(const ListaVisualizzazione& l, const Primitiva& pr, int pixel,
+                                   bool daCache)
+{
+    if (pixel == pixelFont_ && pr.font == fontCorrente_ && &l == listaFont_ &&
+        daCache == fontDaCache_)
+        return;
+    if (daCache) {
+        fontCache_ = &cache_->FontDi(l, pr.font, pixel, fontBase_);
+        p_.setFont(fontCache_->font);
+    } else {
+        const QFont f = CacheTesti::CreaFont(l, pr.font, pixel, fontBase_);
+        p_.setFont(f);
+        metrica_ = std::make_unique<QFontMetricsF>(f);
+    }
+    pixelFont_ = pixel;
+    fontCorrente_ = pr.font;
+    listaFont_ = &l;
+    fontDaCache_ = daCache;
+}
+
 void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primitiva& pr,
                                     const QColor& c)
 {
@@ -289,28 +380,19 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
         t.rotate(-pr.rotazione);
     p_.setTransform(t);
     const int pixel = std::max(1, int(std::lround(altezza)));
-    if (pixel != pixelFont_ || pr.font != fontCorrente_ || &l != listaFont_) {
-        QFont f = fontBase_;
-        if (pr.font >= 0 && pr.font < int(l.fonts.size())) {
-            const auto& stile = l.fonts[size_t(pr.font)];
-            if (!stile.famiglia.isEmpty())
-                f.setFamily(stile.famiglia);
-            if (stile.peso >= 100 && stile.peso <= 900)
-                f.setWeight(QFont::Weight(stile.peso));
-            f.setItalic(stile.corsivo);
-            if (stile.larghezza > 0.05 && stile.larghezza != 1.0)
-                f.setStretch(std::clamp(int(std::lround(stile.larghezza * 100)), 1, 4000));
-        }
-        f.setPixelSize(pixel);
-        p_.setFont(f);
-        metrica_ = std::make_unique<QFontMetricsF>(f);
-        pixelFont_ = pixel;
-        fontCorrente_ = pr.font;
-        listaFont_ = &l;
-    }
+    const bool daCache = cache_ && Semplice(testo);
+    ImpostaFont(l, pr, pixel, daCache);
     if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine)
         p_.setPen(c);
-    if (pr.giustificazione == 'C') {
+    if (daCache) {
+        // Laid out once: the static text's top is the base line less the ascent.
+        const QStaticText& st = cache_->Testo(l, pr.testo, pixel, *fontCache_);
+        const double a = fontCache_->ascent, d = fontCache_->descent;
+        if (pr.giustificazione == 'C')
+            p_.drawStaticText(QPointF(-st.size().width() / 2, (a - d) / 2 - a), st);
+        else
+            p_.drawStaticText(QPointF(0, -a), st);
+    } else if (pr.giustificazione == 'C') {
         const QFontMetricsF& fm = *metrica_;
         p_.drawText(QPointF(-fm.horizontalAdvance(testo) / 2, (fm.ascent() - fm.descent()) / 2),
                     testo);

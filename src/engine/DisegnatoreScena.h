@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/CacheTesti.h"
 #include "engine/ListaVisualizzazione.h"
 #include "engine/Tavolozza.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTransform>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -13,10 +15,16 @@ namespace engine
 {
 
 // Paints display lists with a QPainter through a drawing-to-pixel transform.
+// With a text cache, texts are laid out once per text and pixel size.
 class DisegnatoreScena
 {
 public:
-    DisegnatoreScena(QPainter& p, const QTransform& mondoAPixel, const Tavolozza& tavolozza);
+    DisegnatoreScena(QPainter& p, const QTransform& mondoAPixel, const Tavolozza& tavolozza,
+                     CacheTesti* cache = nullptr);
+    // Paints only what reaches into these pixels (the painter clips to them).
+    void Limita(const QRect& pixel);
+    // Stops painting soon after the flag is set.
+    void Interrompi(const std::atomic<bool>* annulla) { annulla_ = annulla; }
 
     // The layers listed (ids in ascending order; all when null), only what
     // meets the visible area: layer after layer by id, each in record order.
@@ -29,6 +37,9 @@ public:
     QPen PennaDi(const QColor& c, int linea, qreal spessore = 0) const;
 
 private:
+    // The shapes to paint, in paint order, into scelti_.
+    void ScegliInOrdine(const ListaVisualizzazione& l, const std::vector<int>* layers);
+    void ScegliDallaGriglia(const ListaVisualizzazione& l, const std::vector<int>* layers);
     // The shapes in the order given; consecutive lines of one pen in one call.
     void DisegnaInOrdine(const ListaVisualizzazione& l, const int* indici, size_t quanti);
     void Accoda(const QLineF& linea, int colore, int tipo);
@@ -37,6 +48,7 @@ private:
 
     void DisegnaPezzo(const ListaVisualizzazione& l, const Primitiva& p, const QColor& c);
     void DisegnaTesto(const ListaVisualizzazione& l, const Primitiva& p, const QColor& c);
+    void ImpostaFont(const ListaVisualizzazione& l, const Primitiva& p, int pixel, bool daCache);
 
     QPainter& p_;
     QTransform m_;
@@ -49,13 +61,17 @@ private:
     const ListaVisualizzazione* listaFont_ = nullptr;
     QFont fontBase_;
     std::unique_ptr<QFontMetricsF> metrica_;
+    CacheTesti* cache_ = nullptr;
+    const CacheTesti::Font* fontCache_ = nullptr;
+    bool fontDaCache_ = false;
+    const std::atomic<bool>* annulla_ = nullptr;
     // Lines waiting to be painted with one pen.
     std::vector<QLineF> linee_;
     int coloreLinee_ = 0;
     int tipoLinee_ = 0;
-    // Shapes in view, by their place in the paint order.
+    // Shapes in view: a mark per place in the paint order, then the shapes.
+    std::vector<uint64_t> segni_;
     std::vector<int> scelti_;
-    std::vector<char> segno_;
 };
 
 } // namespace engine

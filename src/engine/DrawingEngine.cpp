@@ -14,6 +14,8 @@ DrawingEngine::DrawingEngine(QObject* parent) : QObject(parent) {}
 DrawingEngine::~DrawingEngine()
 {
     delete vista_.data(); // the view paints through this engine
+    FermaResa();
+    bande_.reset();
     try {
         SalvaTutto();
     } catch (const platform::Errore& e) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BandeParallele.h"
+#include "engine/ScenaDisegno.h"
 #include "engine/StatoMotore.h"
 #include "engine/StatoVista.h"
 
@@ -8,7 +10,10 @@
 #include <QObject>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -141,9 +146,19 @@ public:
     VistaDisegno* Vista() const;
     const StatoVista& StatoDellaVista() const { return sv_; }
     // Paints the whole scene for a device of that size.
-    // The drawing itself is kept as an image and painted again only when it
-    // changed; feedback images and highlights go over it on every paint.
+    // The drawing itself is kept as an image: a write paints again only the
+    // parts it changed, a new window paints it again whole (in bands on a few
+    // threads); feedback images and highlights go over it on every paint.
     void DisegnaScena(QPainter& p, const QSize& dimensione, bool usaCopia = true);
+    // The same without waiting after a zoom or a pan: the kept image is shown
+    // moved and scaled at once, and the sharp one is painted meanwhile and
+    // shown when ready (the view repaints then).
+    void DisegnaScenaSubito(QPainter& p, const QSize& dimensione);
+    // Waits for the sharp image being painted and keeps it; false when none was.
+    bool CompletaResa();
+    // Brings the kept image in step after writes and returns the pixels to
+    // show again (all of them when the image must be painted whole).
+    QRegion PortaVistaAlPasso(const QSize& dimensione, qreal dpr = 1.0);
     // The display list of a database, rebuilt when the database changed.
     std::shared_ptr<ListaVisualizzazione> Lista(const std::shared_ptr<DatabaseGrafico>& db);
     // Called by the view.
@@ -182,10 +197,29 @@ private:
         QRectF estensione;
     };
     std::map<int, FileSfondo> fileSfondo_;
-    void DisegnaDisegno(QPainter& p, const QSize& dimensione);
-    QByteArray FirmaScena(const QSize& dimensione, qreal dpr);
-    QImage copiaScena_;
-    QByteArray firmaCopia_;
+    // The kept image of the drawing and what it shows.
+    ScenaDisegno Istantanea(const QSize& dimensione, qreal dpr);
+    void Sovrapposizioni(QPainter& p, const QSize& dimensione);
+    QRect ZonaSovrapposizioni(const QTransform& m) const;
+    QRect sovrapposte_; // where the last paint put feedback images and highlights
+    bool ridisegnoInAttesa_ = false;
+    void PortaCopiaAlPasso(const ScenaDisegno& s);
+    void DipingiInBande(QImage& img, const ScenaDisegno& s, std::function<void()> fine);
+    void AvviaResa(ScenaDisegno s);
+    void ResaPronta(uint64_t turno);
+    void FermaResa();
+    BandeParallele& Bande();
+    struct Copia {
+        QImage immagine;
+        ScenaDisegno scena;
+    };
+    Copia copia_;
+    Copia resa_; // being painted
+    bool resaInCorso_ = false;
+    uint64_t turnoResa_ = 0;
+    std::atomic<bool> annulla_{false};
+    std::unique_ptr<BandeParallele> bande_;
+    CacheTesti cacheTesti_; // this thread's
     int prossimoHandle_ = 1;
     struct PianoLetto {
         QString file;
@@ -193,6 +227,14 @@ private:
         qint64 dimensione = -1;
         std::shared_ptr<ListaVisualizzazione> lista;
     } pianoLetto_;
+    // The raster last read: a redraw that lays the same unchanged file again
+    // reuses it (same pixels, same cache key, so the kept image stays valid).
+    struct RasterLetto {
+        QString file;
+        QDateTime modifica;
+        qint64 dimensione = -1;
+        QImage immagine;
+    } rasterLetto_;
     std::shared_ptr<ListaVisualizzazione> LeggiPiano(const QString& file);
     void Avvisa(const QString& file, int numero, const QString& descrizione);
     AvvisoSfondo avviso_;

@@ -93,8 +93,9 @@ QRectF DrawingEngine::Estensione()
         const auto l = Lista(p.db);
         for (const auto& s : l->strati)
             if (std::binary_search(p.dipinti.begin(), p.dipinti.end(), s.layer))
-                for (int k = s.primo; k < s.primo + s.conta; ++k)
-                    unisci(l->primitive[size_t(l->ordine[size_t(k)])].box);
+                for (int k : s.pezzi)
+                    if (!l->primitive[size_t(k)].morto)
+                        unisci(l->primitive[size_t(k)].box);
     }
     if (sv_.mostraRiferimento && sv_.riferimento && !sv_.riferimento->primitive.empty())
         unisci(sv_.riferimento->estensione);

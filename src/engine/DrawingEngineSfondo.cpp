@@ -106,9 +106,18 @@ void DrawingEngine::DbcCalibraRaster(double px1, double py1, double x1, double y
 
 void DrawingEngine::DbcCaricaSfondoRaster(const QString& file)
 {
-    if (!QFileInfo(file).isFile())
+    const QFileInfo info(file);
+    if (!info.isFile())
         throw platform::Errore(platform::codici::FileNonTrovato,
                                QStringLiteral("Background file not found: %1").arg(file));
+    if (rasterLetto_.file == info.absoluteFilePath() &&
+        rasterLetto_.modifica == info.lastModified() && rasterLetto_.dimensione == info.size() &&
+        !rasterLetto_.immagine.isNull()) {
+        sv_.raster = rasterLetto_.immagine;
+        sv_.rasterVuoto = false;
+        Ridisegna();
+        return;
+    }
     QImageReader lettore(file);
     lettore.setAllocationLimit(int(kPixelMassimi * 4 / (1024 * 1024)));
     const QSize d = lettore.size();
@@ -123,6 +132,7 @@ void DrawingEngine::DbcCaricaSfondoRaster(const QString& file)
         throw platform::Errore(
             codiciDxf::NonDxf,
             QStringLiteral("The background %1 is not an image that can be read").arg(file));
+    rasterLetto_ = {info.absoluteFilePath(), info.lastModified(), info.size(), img};
     sv_.raster = img;
     sv_.rasterVuoto = false;
     Ridisegna();

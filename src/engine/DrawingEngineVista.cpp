@@ -1,4 +1,3 @@
-#include "engine/DisegnatoreScena.h"
 #include "engine/DrawingEngine.h"
 #include "engine/RegistroDatabase.h"
 #include "engine/VistaDisegno.h"
@@ -6,6 +5,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QPolygonF>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +19,6 @@ namespace
 {
 
 constexpr size_t kZoomRicordati = 50;
-const QColor kColoreEvidenza(255, 0, 255);
 
 bool DentroPoligono(const std::vector<QPointF>& poligono, const QPointF& p)
 {
@@ -77,8 +76,20 @@ void DrawingEngine::NotaMouse(int evento, int pulsante, int shift, const QPointF
 
 void DrawingEngine::Ridisegna()
 {
-    if (vista_)
-        vista_->update();
+    // Once the program's statements of this turn are done: the parts of the
+    // kept image that changed are painted again, and the view shows only them.
+    if (!vista_ || ridisegnoInAttesa_)
+        return;
+    ridisegnoInAttesa_ = true;
+    QTimer::singleShot(0, this, [this] {
+        ridisegnoInAttesa_ = false;
+        if (!vista_)
+            return;
+        if (vista_->isVisible())
+            vista_->update(PortaVistaAlPasso(vista_->size(), vista_->devicePixelRatioF()));
+        else
+            vista_->update();
+    });
 }
 
 std::shared_ptr<ListaVisualizzazione>
@@ -92,90 +103,14 @@ DrawingEngine::Lista(const std::shared_ptr<DatabaseGrafico>& db)
     if (voce.db.lock() != db)
         l.reset();
     voce.db = db;
-    if (!l || (l->generazione != db->Generazione() && !l->Aggiorna(*db)))
+    if (l && l->generazione != db->Generazione()) {
+        FermaResa(); // the list changes in place under a render
+        if (!l->Aggiorna(*db))
+            l.reset();
+    }
+    if (!l)
         l = ListaVisualizzazione::DaDatabase(*db);
     return l;
-}
-
-QByteArray DrawingEngine::FirmaScena(const QSize& d, qreal dpr)
-{
-    // Everything the drawing's image depends on.
-    QByteArray f;
-    QDataStream s(&f, QIODevice::WriteOnly);
-    s << d << dpr << sv_.finestra << sv_.tavolozza.Versione();
-    for (const auto& passata : sv_.passate) {
-        s << quintptr(passata.db.get()) << quint64(passata.db->Generazione())
-          << quint32(passata.dipinti.size());
-        for (int layer : passata.dipinti)
-            s << qint32(layer);
-    }
-    s << sv_.raster.cacheKey() << sv_.mostraRaster << sv_.pixelAMondo
-      << quintptr(sv_.riferimento.get()) << sv_.mostraRiferimento;
-    return f;
-}
-
-void DrawingEngine::DisegnaDisegno(QPainter& p, const QSize& dimensione)
-{
-    p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
-    const QTransform m = sv_.Trasformazione(dimensione);
-    // Background raster, then the vector plan, then the passes in order.
-    if (sv_.mostraRaster && !sv_.raster.isNull()) {
-        p.save();
-        p.setTransform(QTransform::fromTranslate(-0.5, -0.5) * sv_.pixelAMondo * m);
-        p.drawImage(QPointF(0, 0), sv_.raster);
-        p.restore();
-    }
-    DisegnatoreScena d(p, m, sv_.tavolozza);
-    if (sv_.mostraRiferimento && sv_.riferimento)
-        d.Disegna(*sv_.riferimento, nullptr);
-    for (const auto& passata : sv_.passate)
-        d.Disegna(*Lista(passata.db), &passata.dipinti);
-}
-
-void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione, bool usaCopia)
-{
-    if (!usaCopia) {
-        DisegnaDisegno(p, dimensione);
-    } else {
-        const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-        for (const auto& passata : sv_.passate)
-            Lista(passata.db); // brings the generations in step first
-        const QByteArray firma = FirmaScena(dimensione, dpr);
-        if (firma != firmaCopia_ || copiaScena_.isNull()) {
-            copiaScena_ = QImage(dimensione * dpr, QImage::Format_RGB32);
-            copiaScena_.setDevicePixelRatio(dpr);
-            QPainter pc(&copiaScena_);
-            DisegnaDisegno(pc, dimensione);
-            firmaCopia_ = firma;
-        }
-        p.drawImage(QPointF(0, 0), copiaScena_);
-    }
-    const QTransform m = sv_.Trasformazione(dimensione);
-    DisegnatoreScena d(p, m, sv_.tavolozza);
-
-    // Highlights over the drawing.
-    for (const auto& e : sv_.evidenziati) {
-        auto db = e.db.lock();
-        if (!db)
-            continue;
-        std::vector<uint32_t> records;
-        db->Indice().PerOgni(("E" + e.id).toStdString(), [&](uint32_t n) {
-            if (db->Campo(n, db->Tracciato().id) == e.id)
-                records.push_back(n);
-            return true;
-        });
-        d.DisegnaTutto(*ListaVisualizzazione::DaRecord(*db, records), kColoreEvidenza, 2);
-    }
-    // Feedback images whose record still exists, inverted over everything.
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Difference);
-    for (const auto& im : sv_.immagini) {
-        auto db = im.db.lock();
-        if (!db || !db->Cerca("E" + im.chiave + " "))
-            continue;
-        d.DisegnaTutto(*im.forma, Qt::white);
-    }
-    p.restore();
 }
 
 // ---- display passes ----------------------------------------------------------

@@ -1,10 +1,14 @@
 #include "engine/ListaVisualizzazione.h"
 
+#include "engine/CacheTesti.h"
 #include "engine/DatabaseGrafico.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLineF>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 
@@ -220,6 +224,33 @@ QRectF BoxDi(const ListaVisualizzazione& l, const Primitiva& p)
     return {};
 }
 
+// Texts are measured only when painted, at the size they are painted: their
+// extent here is generous (wide glyphs, a wider style, ascent and descent), so
+// that a repaint of part of the view meets every text reaching into it.
+QRectF IngombroTesto(const Primitiva& p, double larghezzaCarattere)
+{
+    const double h = p.r;
+    // The pixel size is rounded (an eighth more at 6 pixels), glyphs overhang a little.
+    const double w = 1.15 * larghezzaCarattere * h;
+    const QRectF locale = p.giustificazione == 'C' ? QRectF(-w / 2 - h, -1.5 * h, w + 2 * h, 3 * h)
+                                                   : QRectF(-h, -h, w + 2 * h, 3 * h);
+    QTransform m;
+    m.translate(p.a.x(), p.a.y());
+    m.rotate(p.rotazione);
+    return m.mapRect(locale);
+}
+
+QRectF Unito(const QRectF& a, const QRectF& b)
+{
+    // united() ignores empty rectangles; points and flat lines count here.
+    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
+std::atomic<uint64_t> serieSuccessiva{1};
+
+constexpr size_t kRitocchiRicordati = 4096;
+
 double DistanzaSegmento(const QPointF& p, const QPointF& a, const QPointF& b)
 {
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
@@ -230,6 +261,8 @@ double DistanzaSegmento(const QPointF& p, const QPointF& a, const QPointF& b)
 }
 
 } // namespace
+
+ListaVisualizzazione::ListaVisualizzazione() : serie(serieSuccessiva++) {}
 
 QRectF ListaVisualizzazione::BoxTesto(const Primitiva& p, int caratteri)
 {
@@ -278,7 +311,7 @@ ListaVisualizzazione::DaRecord(const DatabaseGrafico& db, const std::vector<uint
 bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
 {
     std::vector<uint32_t> cambiati;
-    if (!db.ModificheDa(generazione, cambiati))
+    if (nx_ == 0 || !db.ModificheDa(generazione, cambiati))
         return false;
     const auto& t = db.Tracciato();
     std::sort(cambiati.begin(), cambiati.end());
@@ -302,54 +335,198 @@ bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
     }
     std::sort(entita.begin(), entita.end());
     entita.erase(std::unique(entita.begin(), entita.end()), entita.end());
-    size_t morti = 0;
-    for (const auto& p : primitive)
-        morti += p.morto ? 1 : 0;
+    if (entita.size() > primitive.size() / 4 + 64)
+        return false;
     LettoreEntita lettore(db, *this);
     lettore.mirato = true;
     for (uint32_t n : entita) {
         const auto [primo, conta] = PezziDi(n);
-        if (conta > 0)
-            for (int i = primo; i < primo + conta; ++i) {
-                primitive[size_t(i)].morto = true;
-                ++morti;
-            }
+        for (int i = primo; i < primo + conta; ++i) {
+            Primitiva& p = primitive[size_t(i)];
+            if (p.morto)
+                continue;
+            TogliDaGriglia(i);
+            Segna(p.ingombro);
+            p.morto = true;
+            posto[size_t(i)].strato = -1; // its place waits for the new reading
+            ++morti_;
+        }
+        const int inizio = int(primitive.size());
         if (!db.Cancellato(n) && db.Record(n)[t[t.section].inizio] == 'E')
             lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
+        Rimpiazza(n, inizio, int(primitive.size()) - inizio);
     }
-    if (morti > primitive.size() / 4 + 64)
+    const size_t vivi = primitive.size() - morti_;
+    if (morti_ > vivi / 4 + 64 || aggiunti_ > vivi / 2 + 64)
         return false;
     generazione = db.Generazione();
-    Completa();
+    ++versione;
     return true;
+}
+
+void ListaVisualizzazione::Segna(const QRectF& zona)
+{
+    ritocchi_.emplace_back(versione + 1, zona);
+    if (ritocchi_.size() <= kRitocchiRicordati)
+        return;
+    // The older half goes, whole versions at a time.
+    const uint64_t fino = ritocchi_[ritocchi_.size() / 2].first;
+    const auto fine = std::find_if(ritocchi_.begin(), ritocchi_.end(),
+                                   [&](const auto& r) { return r.first > fino; });
+    ritocchi_.erase(ritocchi_.begin(), fine);
+    ritocchiDa_ = fino;
+}
+
+bool ListaVisualizzazione::CambiamentiDa(uint64_t v, std::vector<QRectF>& zone) const
+{
+    zone.clear();
+    if (v < ritocchiDa_ || v > versione)
+        return false;
+    auto it = std::partition_point(ritocchi_.begin(), ritocchi_.end(),
+                                   [&](const auto& r) { return r.first <= v; });
+    for (; it != ritocchi_.end(); ++it)
+        zone.push_back(it->second);
+    return true;
+}
+
+double ListaVisualizzazione::LarghezzaTesto(const Primitiva& p)
+{
+    // At most the widest printable ASCII glyph of the style per character;
+    // other characters may be twice an em wide.
+    const QString& testo = testi[size_t(p.testo)];
+    const int stile = p.font >= 0 && p.font < int(fonts.size()) ? p.font : -1;
+    if (avanzamenti_.size() != fonts.size() + 1)
+        avanzamenti_.resize(fonts.size() + 1, -1);
+    double& a = avanzamenti_[size_t(stile + 1)];
+    if (a < 0)
+        a = AvanzamentoMassimo(stile);
+    double w = 0;
+    for (QChar c : testo)
+        w += c.unicode() < 128 ? a : std::max(a, 2.0);
+    return std::max(w, a);
+}
+
+double ListaVisualizzazione::AvanzamentoMassimo(int stile) const
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 2.0;
+    constexpr int kPixel = 100;
+    const QFontMetricsF m(CacheTesti::CreaFont(*this, stile, kPixel, QGuiApplication::font()));
+    double massimo = 0;
+    for (char16_t c = 32; c < 127; ++c)
+        massimo = std::max(massimo, m.horizontalAdvance(QChar(c)));
+    return massimo / kPixel;
+}
+
+void ListaVisualizzazione::PreparaBox(int primo, int conta)
+{
+    for (int i = primo; i < primo + conta; ++i) {
+        Primitiva& p = primitive[size_t(i)];
+        if (!p.boxPronto) {
+            p.box = BoxDi(*this, p);
+            p.boxPronto = true;
+        }
+        p.ingombro = p.box;
+        if (p.tipo == Primitiva::Testo)
+            p.ingombro = Unito(p.box, IngombroTesto(p, LarghezzaTesto(p)));
+    }
+    // The shapes of a block reference share its outline box, so that a search
+    // inside the reference meets them.
+    if (conta < 2 || !primitive[size_t(primo)].daBlocco || primitive[size_t(primo)].record == 0)
+        return;
+    QRectF box = primitive[size_t(primo)].box, ingombro = primitive[size_t(primo)].ingombro;
+    for (int k = primo + 1; k < primo + conta; ++k) {
+        box |= primitive[size_t(k)].box;
+        ingombro = Unito(ingombro, primitive[size_t(k)].ingombro);
+    }
+    ingombro = Unito(ingombro, box);
+    for (int k = primo; k < primo + conta; ++k) {
+        primitive[size_t(k)].box = box;
+        primitive[size_t(k)].ingombro = ingombro;
+    }
+}
+
+void ListaVisualizzazione::Rimpiazza(uint32_t record, int primo, int conta)
+{
+    if (record >= perRecord.size())
+        perRecord.resize(size_t(record) + 1, {0, 0});
+    perRecord[record] = conta > 0 ? std::pair<int, int>{primo, conta} : std::pair<int, int>{0, 0};
+    if (conta == 0)
+        return;
+    posto.resize(primitive.size());
+    PreparaBox(primo, conta);
+    aggiunti_ += size_t(conta);
+    for (int j = primo; j < primo + conta; ++j) {
+        const Primitiva& p = primitive[size_t(j)];
+        estensione = Unito(estensione, p.box);
+        tutto_ = Unito(tutto_, p.ingombro);
+        MettiInGriglia(j);
+        Segna(p.ingombro);
+        MettiInOrdine(j);
+    }
+    ContaStrati();
+}
+
+void ListaVisualizzazione::MettiInOrdine(int j)
+{
+    const Primitiva& p = primitive[size_t(j)];
+    const uint32_t record = p.record;
+    // Its layer's places of the record, taken in order; then a new place.
+    auto s = std::lower_bound(strati.begin(), strati.end(), p.layer,
+                              [](const Strato& a, int layer) { return a.layer < layer; });
+    if (s == strati.end() || s->layer != p.layer) {
+        s = strati.insert(s, Strato{p.layer, {}});
+        for (auto t = s + 1; t != strati.end(); ++t)
+            for (int k : t->pezzi)
+                if (posto[size_t(k)].strato >= 0)
+                    ++posto[size_t(k)].strato;
+    }
+    auto& v = s->pezzi;
+    const auto dal = std::partition_point(
+        v.begin(), v.end(), [&](int k) { return primitive[size_t(k)].record < record; });
+    auto al = dal;
+    while (al != v.end() && primitive[size_t(*al)].record == record &&
+           !primitive[size_t(*al)].morto)
+        ++al;
+    if (al != v.end() && primitive[size_t(*al)].record == record) {
+        *al = j;
+    } else {
+        al = v.insert(al, j);
+        for (auto k = al + 1; k != v.end(); ++k)
+            ++posto[size_t(*k)].indice;
+    }
+    posto[size_t(j)] = {int(s - strati.begin()), int(al - v.begin())};
+}
+
+void ListaVisualizzazione::ContaStrati()
+{
+    inizioStrato.resize(strati.size() + 1);
+    int n = 0;
+    for (size_t s = 0; s < strati.size(); ++s) {
+        inizioStrato[s] = n;
+        n += int(strati[s].pezzi.size());
+    }
+    inizioStrato.back() = n;
 }
 
 void ListaVisualizzazione::Completa()
 {
     strati.clear();
-    ordine.clear();
     perRecord.clear();
     uint32_t massimo = 0;
     for (const auto& p : primitive)
         massimo = std::max(massimo, p.record);
     perRecord.assign(size_t(massimo) + 1, {0, 0});
-    QRectF est;
-    bool prima = true;
     std::map<int, std::vector<int>> perLayer; // layer id -> live shapes, as read
     std::vector<int>* corrente = nullptr;
     int layerCorrente = 0;
+    morti_ = 0;
     for (int i = 0; i < int(primitive.size()); ++i) {
         Primitiva& p = primitive[size_t(i)];
-        if (p.morto)
+        if (p.morto) {
+            ++morti_;
             continue;
-        if (!p.boxPronto) {
-            p.box = BoxDi(*this, p);
-            p.boxPronto = true;
         }
-        est = prima ? p.box : est.united(p.box);
-        if (p.box.width() == 0 && p.box.height() == 0) // united() ignores empty rects
-            est = est.united(QRectF(p.box.topLeft(), QSizeF(1e-9, 1e-9)));
-        prima = false;
         auto& r = perRecord[p.record];
         if (r.second == 0)
             r = {i, 1};
@@ -361,11 +538,26 @@ void ListaVisualizzazione::Completa()
         }
         corrente->push_back(i);
     }
-    estensione = est;
+    // Boxes: each shape, then the shapes of each block reference together.
+    for (int i = 0; i < int(primitive.size()); ++i)
+        if (!primitive[size_t(i)].morto)
+            PreparaBox(i, 1);
+    for (const auto& [primo, conta] : perRecord)
+        if (conta > 1)
+            PreparaBox(primo, conta);
+    bool prima = true;
+    for (const auto& p : primitive) {
+        if (p.morto)
+            continue;
+        estensione = prima ? Unito(p.box, p.box) : Unito(estensione, p.box);
+        tutto_ = prima ? p.ingombro : Unito(tutto_, p.ingombro);
+        prima = false;
+    }
+    if (prima)
+        estensione = tutto_ = QRectF();
     // Paint order. Shapes are read in record order; those read again after a
     // write come last and are merged in by record.
-    rango.assign(primitive.size(), -1);
-    ordine.reserve(primitive.size());
+    posto.assign(primitive.size(), Posto{});
     auto precede = [&](int a, int b) {
         const uint32_t ra = primitive[size_t(a)].record, rb = primitive[size_t(b)].record;
         return ra != rb ? ra < rb : a < b;
@@ -376,95 +568,87 @@ void ListaVisualizzazione::Completa()
             std::sort(fineOrdinata, v.end(), precede);
             std::inplace_merge(v.begin(), fineOrdinata, v.end(), precede);
         }
-        strati.push_back(Strato{layer, int(ordine.size()), int(v.size())});
-        for (int i : v) {
-            rango[size_t(i)] = int(ordine.size());
-            ordine.push_back(i);
-        }
+        for (size_t k = 0; k < v.size(); ++k)
+            posto[size_t(v[k])] = {int(strati.size()), int(k)};
+        strati.push_back(Strato{layer, std::move(v)});
     }
-    // The shapes of a block reference share its outline box, so that a search
-    // inside the reference meets them.
-    for (const auto& [primo, conta] : perRecord) {
-        if (conta < 2 || !primitive[size_t(primo)].daBlocco)
-            continue;
-        QRectF box = primitive[size_t(primo)].box;
-        for (int k = primo + 1; k < primo + conta; ++k)
-            box |= primitive[size_t(k)].box;
-        for (int k = primo; k < primo + conta; ++k)
-            primitive[size_t(k)].box = box;
-    }
+    ContaStrati();
     CostruisciGriglia();
-}
-
-int ListaVisualizzazione::Cella(double x, double y, int& cx, int& cy) const
-{
-    cx = std::clamp(int((x - estensione.left()) / cellaW_), 0, nx_ - 1);
-    cy = std::clamp(int((y - estensione.top()) / cellaH_), 0, ny_ - 1);
-    return cy * nx_ + cx;
 }
 
 void ListaVisualizzazione::CostruisciGriglia()
 {
     celle_.clear();
     grandi_.clear();
-    visita_.assign(primitive.size(), 0);
-    turno_ = 0;
-    if (primitive.empty()) {
+    sporgenza_ = 0;
+    aggiunti_ = 0;
+    const size_t vivi = primitive.size() - morti_;
+    if (vivi == 0) {
         nx_ = ny_ = 0;
         return;
     }
-    const int lato = std::clamp(int(std::sqrt(double(primitive.size()) / 4)), 1, 512);
+    const int lato = std::clamp(int(std::sqrt(double(vivi) / 4)), 1, 512);
     nx_ = ny_ = lato;
+    grigliaOrigine_ = estensione.topLeft();
     cellaW_ = std::max(estensione.width() / nx_, 1e-9);
     cellaH_ = std::max(estensione.height() / ny_, 1e-9);
     celle_.resize(size_t(nx_) * size_t(ny_));
-    for (int i = 0; i < int(primitive.size()); ++i) {
-        if (primitive[size_t(i)].morto)
-            continue;
-        const QRectF& b = primitive[size_t(i)].box;
-        int x1, y1, x2, y2;
-        Cella(b.left(), b.top(), x1, y1);
-        Cella(b.right(), b.bottom(), x2, y2);
-        if ((x2 - x1 + 1) * (y2 - y1 + 1) > 64) {
-            grandi_.push_back(i);
-            continue;
-        }
-        for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x)
-                celle_[size_t(y) * nx_ + size_t(x)].push_back(i);
-    }
+    for (int i = 0; i < int(primitive.size()); ++i)
+        if (!primitive[size_t(i)].morto)
+            MettiInGriglia(i);
 }
 
-void ListaVisualizzazione::InRettangolo(const QRectF& r, const std::function<void(int)>& f) const
+namespace
 {
-    if (primitive.empty())
-        return;
-    if (++turno_ == 0) {
-        std::fill(visita_.begin(), visita_.end(), 0);
-        turno_ = 1;
-    }
-    const QRectF q = r.normalized();
-    auto prova = [&](int i) {
-        if (visita_[size_t(i)] == turno_)
-            return;
-        visita_[size_t(i)] = turno_;
-        const QRectF& b = primitive[size_t(i)].box;
-        if (b.left() <= q.right() && b.right() >= q.left() && b.top() <= q.bottom() &&
-            b.bottom() >= q.top())
-            f(i);
-    };
-    for (int i : grandi_)
-        prova(i);
-    if (q.right() < estensione.left() || q.left() > estensione.right() ||
-        q.bottom() < estensione.top() || q.top() > estensione.bottom())
-        return;
+constexpr int kCelleGrande = 64;    // a shape over more cells is kept apart
+constexpr int kCelleSporgenza = 16; // and one painted this many cells beyond its box
+
+double Sporgenza(const Primitiva& p)
+{
+    return std::max({p.box.left() - p.ingombro.left(), p.ingombro.right() - p.box.right(),
+                     p.box.top() - p.ingombro.top(), p.ingombro.bottom() - p.box.bottom(), 0.0});
+}
+} // namespace
+
+bool ListaVisualizzazione::Grande(int i, int& x1, int& y1, int& x2, int& y2) const
+{
+    const Primitiva& p = primitive[size_t(i)];
+    Cella(p.box.left(), p.box.top(), x1, y1);
+    Cella(p.box.right(), p.box.bottom(), x2, y2);
+    return (x2 - x1 + 1) * (y2 - y1 + 1) > kCelleGrande ||
+           Sporgenza(p) > kCelleSporgenza * std::max(cellaW_, cellaH_);
+}
+
+void ListaVisualizzazione::MettiInGriglia(int i)
+{
     int x1, y1, x2, y2;
-    Cella(q.left(), q.top(), x1, y1);
-    Cella(q.right(), q.bottom(), x2, y2);
+    if (Grande(i, x1, y1, x2, y2)) {
+        grandi_.push_back(i);
+        return;
+    }
+    sporgenza_ = std::max(sporgenza_, Sporgenza(primitive[size_t(i)]));
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            for (int i : celle_[size_t(y) * nx_ + size_t(x)])
-                prova(i);
+            celle_[size_t(y) * size_t(nx_) + size_t(x)].push_back(i);
+}
+
+void ListaVisualizzazione::TogliDaGriglia(int i)
+{
+    auto togli = [i](std::vector<int>& v) {
+        const auto it = std::find(v.begin(), v.end(), i);
+        if (it != v.end()) {
+            *it = v.back();
+            v.pop_back();
+        }
+    };
+    int x1, y1, x2, y2;
+    if (Grande(i, x1, y1, x2, y2)) {
+        togli(grandi_);
+        return;
+    }
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            togli(celle_[size_t(y) * size_t(nx_) + size_t(x)]);
 }
 
 bool ListaVisualizzazione::Colpisce(const Primitiva& p, const QPointF& q, double tol) const

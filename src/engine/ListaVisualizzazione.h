@@ -9,8 +9,9 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
-#include <functional>
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -21,7 +22,8 @@ class DatabaseGrafico;
 // What a database (or a background plan) looks like, ready to paint and to
 // search: the shapes of every entity, in paint order layer by layer, with a grid
 // of cells over the drawing for the shapes near a point or inside a window.
-// It is rebuilt from the records whenever the database has changed.
+// A write changes only the shapes of the records it touched: they leave their
+// cells and places in the paint order and their new readings take them.
 class ListaVisualizzazione
 {
 public:
@@ -30,12 +32,20 @@ public:
         int colore = 7;
         int linea = 0;
     };
-    // The shapes of one layer: a range of `ordine`.
+    // The shapes of one layer in paint order (by record, then as read); the
+    // places of shapes read again stay until a new reading of the record takes
+    // them, so dead shapes are skipped.
     struct Strato {
         int layer = 0;
-        int primo = 0;
-        int conta = 0;
+        std::vector<int> pezzi;
     };
+    // Where a shape stands in the paint order.
+    struct Posto {
+        int strato = -1;
+        int indice = -1;
+    };
+
+    ListaVisualizzazione();
 
     static std::shared_ptr<ListaVisualizzazione> DaDatabase(const DatabaseGrafico& db);
     // The shapes of the listed records only (feedback images, highlights).
@@ -71,21 +81,39 @@ public:
     static constexpr int kPrimoTratteggio = 16;
     std::vector<std::vector<double>> tratteggi;
     QHash<int, Layer> layers;
-    // Live shapes in paint order: by layer id, then by record, then as read.
-    std::vector<int> ordine;
     std::vector<Strato> strati; // by layer id
-    std::vector<int> rango;     // shape -> its place in `ordine` (-1 when dead)
+    std::vector<Posto> posto;   // shape -> its place (strato -1 when dead)
+    // The place of the first shape of each layer in the whole paint order,
+    // and one more entry for the end.
+    std::vector<int> inizioStrato;
     // Shapes of each entity record: first index and count (0 when none).
     std::vector<std::pair<int, int>> perRecord;
     std::pair<int, int> PezziDi(uint32_t record) const
     {
         return record < perRecord.size() ? perRecord[record] : std::pair<int, int>{0, 0};
     }
+    // Every shape lies inside (after writes it may be larger than needed).
     QRectF estensione;
+    // Everything painted lies inside (texts reach beyond their boxes).
+    const QRectF& Ingombro() const { return tutto_; }
     uint64_t generazione = 0;
+    // Which list this is (never reused) and how often it changed in place.
+    uint64_t serie = 0;
+    uint64_t versione = 0;
+    // Where shapes were taken away or added since version v (their painted
+    // extent); false when the record of changes no longer reaches back.
+    bool CambiamentiDa(uint64_t v, std::vector<QRectF>& zone) const;
 
-    // Shapes whose box meets the rectangle (each once).
-    void InRettangolo(const QRectF& r, const std::function<void(int)>& f) const;
+    // Shapes whose box meets the rectangle; a shape may come more than once.
+    template <class F> void InRettangolo(const QRectF& r, F&& f) const
+    {
+        PerOgniVicino(r.normalized(), 0, &Primitiva::box, f);
+    }
+    // Shapes whose painted extent meets the rectangle; a shape may come more than once.
+    template <class F> void DaDipingereIn(const QRectF& r, F&& f) const
+    {
+        PerOgniVicino(r.normalized(), sporgenza_, &Primitiva::ingombro, f);
+    }
     // Distance test of one shape against a point.
     bool Colpisce(const Primitiva& p, const QPointF& punto, double tolleranza) const;
     // The lowest record number above `dopo` with a shape within reach; 0 when none.
@@ -93,15 +121,64 @@ public:
     static QRectF BoxTesto(const Primitiva& p, int caratteri);
 
 private:
+    // Cells hold shapes by their box; the painted extent of a shape in a cell
+    // reaches at most `oltre` beyond its box.
+    template <class F>
+    void PerOgniVicino(const QRectF& q, double oltre, QRectF Primitiva::*quale, F& f) const
+    {
+        if (primitive.empty())
+            return;
+        auto prova = [&](int i) {
+            const QRectF& b = primitive[size_t(i)].*quale;
+            if (b.left() <= q.right() && b.right() >= q.left() && b.top() <= q.bottom() &&
+                b.bottom() >= q.top())
+                f(i);
+        };
+        for (int i : grandi_)
+            prova(i);
+        if (nx_ == 0 || q.right() < tutto_.left() || q.left() > tutto_.right() ||
+            q.bottom() < tutto_.top() || q.top() > tutto_.bottom())
+            return;
+        int x1, y1, x2, y2;
+        Cella(q.left() - oltre, q.top() - oltre, x1, y1);
+        Cella(q.right() + oltre, q.bottom() + oltre, x2, y2);
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                for (int i : celle_[size_t(y) * size_t(nx_) + size_t(x)])
+                    prova(i);
+    }
+    void Cella(double x, double y, int& cx, int& cy) const
+    {
+        cx = std::clamp(int((x - grigliaOrigine_.x()) / cellaW_), 0, nx_ - 1);
+        cy = std::clamp(int((y - grigliaOrigine_.y()) / cellaH_), 0, ny_ - 1);
+    }
     void CostruisciGriglia();
-    int Cella(double x, double y, int& cx, int& cy) const;
+    void MettiInGriglia(int i);
+    void TogliDaGriglia(int i);
+    bool Grande(int i, int& x1, int& y1, int& x2, int& y2) const;
+    void PreparaBox(int primo, int conta);
+    // How wide a text can be painted, in heights.
+    double LarghezzaTesto(const Primitiva& p);
+    double AvanzamentoMassimo(int stile) const;
+    void ContaStrati();
+    void Segna(const QRectF& zona);
+    void Rimpiazza(uint32_t record, int primo, int conta);
+    // The shape takes its layer's next place of its record, or a new place.
+    void MettiInOrdine(int j);
 
     int nx_ = 0, ny_ = 0;
+    QPointF grigliaOrigine_;
     double cellaW_ = 1, cellaH_ = 1;
     std::vector<std::vector<int>> celle_;
-    std::vector<int> grandi_;
-    mutable std::vector<uint32_t> visita_;
-    mutable uint32_t turno_ = 0;
+    std::vector<int> grandi_;         // over many cells, or painted far beyond their box
+    double sporgenza_ = 0;            // how far beyond its box a shape in a cell is painted
+    std::vector<double> avanzamenti_; // per text style (the first: none), in ems
+    size_t morti_ = 0;
+    size_t aggiunti_ = 0; // shapes put in the grid since it was built
+    QRectF tutto_;        // the painted extents of every shape
+    // Painted extents changed by writes, each with the version it made.
+    std::vector<std::pair<uint64_t, QRectF>> ritocchi_;
+    uint64_t ritocchiDa_ = 0;
 };
 
 } // namespace engine

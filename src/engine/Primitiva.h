@@ -17,7 +17,7 @@ struct Primitiva {
     char giustificazione = 'L'; // texts: 'C' centred, 'L' left
     bool daBlocco = false;      // a shape of a block reference
     bool morto = false;         // replaced by a later reading of its record
-    bool boxPronto = false;
+    bool boxPronto = false;     // its box was measured where it was made
     int layer = 0;
     int colore = 7;                    // resolved colour index
     int linea = 0;                     // resolved line type
@@ -29,7 +29,8 @@ struct Primitiva {
     int font = -1;                     // texts: index into the list's text styles (-1: default)
     int primoVertice = 0, vertici = 0; // polygons: range in the list's vertices
     int percorso = -1;                 // paths, images: index into the list's paths, images
-    QRectF box;
+    QRectF box;                        // for searches (texts: an estimate of their size)
+    QRectF ingombro;                   // holds everything painted for the shape, at any zoom
 };
 
 } // namespace engine

@@ -58,7 +58,7 @@ QPointF VistaDisegno::Mondo(const QPointF& pixel) const
 void VistaDisegno::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    motore_.DisegnaScena(p, size());
+    motore_.DisegnaScenaSubito(p, size());
     if (loop_ && modo_ == 1) {
         const QTransform m = motore_.StatoDellaVista().Trasformazione(size());
         p.setCompositionMode(QPainter::CompositionMode_Difference);

@@ -240,13 +240,15 @@ void DisegnaGriglia(engine::DrawingEngine& dbc, const QString& nomeDBGrid, doubl
     dbc.DbcLayerCorrente(QStringLiteral("GRIGLIA"));
     // Each line from the first node by a whole number of steps, so that a
     // node on the far border is not lost to accumulated rounding.
-    for (long k = 0;; ++k) {
+    // At most lineeMassime lines a direction, whatever the steps.
+    constexpr long lineeMassime = 10000;
+    for (long k = 0; k < lineeMassime; ++k) {
         const double y = primoNodoY + double(k) * sy;
         if (!(y <= startY + altezza))
             break;
         dbc.DbcAggiungiLinea(QString(), startX, y, startX + larghezza, y);
     }
-    for (long k = 0;; ++k) {
+    for (long k = 0; k < lineeMassime; ++k) {
         const double x = primoNodoX + double(k) * sx;
         if (!(x <= startX + larghezza))
             break;

@@ -63,7 +63,8 @@ QString DisegnaZona(engine::DrawingEngine& dbc, const QString& nomeDB, const QSt
 
 // The grid lines on layer GRIGLIA: from the first node (drawing units) over
 // the drawing area, with the steps in metres times `unita`. Nothing is
-// drawn unless both steps and `unita` are positive.
+// drawn unless both steps and `unita` are positive; at most 10,000 lines a
+// direction.
 void DisegnaGriglia(engine::DrawingEngine& dbc, const QString& nomeDBGrid, double primoNodoX,
                     double primoNodoY, double startX, double startY, double larghezza,
                     double altezza, double passoH, double passoV, double unita);

@@ -53,6 +53,11 @@ void EstensioneRete::CancellaNumerazione(qint16)
     Manca("CancellaNumerazione");
 }
 
+void EstensioneRete::RicalcolaAngoliTubo(const QString&, qint32)
+{
+    Manca("RicalcolaAngoliTubo");
+}
+
 double EstensioneRete::CalcolaContH2O()
 {
     Manca("CalcolaContH2O");

@@ -41,6 +41,9 @@ public:
     virtual bool CancellaTrattoDiTubo(const QString& IDGraficoAttacco1,
                                       const QString& IDGraficoAttacco2);
     virtual void CancellaNumerazione(qint16 Quale);
+    // Recomputes the bends of the analysed segment ID_Tratto from the rows
+    // of the pipe IDTubo (after one of its ends moved).
+    virtual void RicalcolaAngoliTubo(const QString& IDTubo, qint32 ID_Tratto);
     virtual double CalcolaContH2O();
     virtual bool ControllaPortataPerTubo(double GTubo, bool ShowMessage, bool& Eccessiva);
 };

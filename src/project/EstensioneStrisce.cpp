@@ -28,7 +28,7 @@ void EstensioneStrisce::DisegnaStrisce(qint32, double, bool&, const QString&, qi
     Manca("DisegnaStrisce");
 }
 
-void EstensioneStrisce::SpostaCalidorana(double, double)
+bool EstensioneStrisce::SpostaCalidorana(double, double)
 {
     Manca("SpostaCalidorana");
 }
@@ -38,7 +38,7 @@ void EstensioneStrisce::ControllaPuntoSuCalidorana(double, double)
     Manca("ControllaPuntoSuCalidorana");
 }
 
-void EstensioneStrisce::RidimensionaCalidorana(double, double)
+bool EstensioneStrisce::RidimensionaCalidorana(double, double)
 {
     Manca("RidimensionaCalidorana");
 }

@@ -26,10 +26,12 @@ public:
                                 const QString& CodiceAttacco, qint16 ColoreAttacco);
 
     // The canvas's strip move (mode 13), stretch (14 to 18) and door-unit
-    // move (52), at the clicked point in drawing units.
-    virtual void SpostaCalidorana(double X, double Y);
+    // move (52), at the clicked point in drawing units, on the strip of the
+    // current row of dbDatiLunghezze; true when the drawing changed. The
+    // hit test sets the stretch mode when the point is on an end.
+    virtual bool SpostaCalidorana(double X, double Y);
     virtual void ControllaPuntoSuCalidorana(double X, double Y);
-    virtual void RidimensionaCalidorana(double X, double Y);
+    virtual bool RidimensionaCalidorana(double X, double Y);
     virtual void SpostaUSP(double X, double Y);
 };
 

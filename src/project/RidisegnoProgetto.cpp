@@ -1,20 +1,31 @@
 #include "project/RidisegnoProgetto.h"
 
+#include "app/GestioneErrori.h"
 #include "engine/DrawingEngine.h"
+#include "platform/Errore.h"
 #include "project/StatoProgetto.h"
+
+#include <QDir>
 
 namespace project
 {
 
-void RidisegnaTutto(engine::DrawingEngine& dbc, const StatoProgetto& stato)
+void RidisegnaTutto(engine::DrawingEngine& dbc, const StatoProgetto& stato, QString* erroreSfondo)
 {
     dbc.DbcModoVista(2);
     if (stato.MostraSfondo && !stato.NomeFileSfondo.isEmpty()) {
-        if (stato.OpzioneSfondo == 2)
-            dbc.DbcCaricaSfondoRaster(stato.NomeFileSfondo);
-        else if (stato.OpzioneSfondo == 3)
-            dbc.DbcAllegaRiferimento(QString(), stato.NomeFileSfondo, QStringLiteral("BK_Vect"),
-                                     nullptr);
+        try {
+            if (stato.OpzioneSfondo == 2)
+                dbc.DbcCaricaSfondoRaster(stato.NomeFileSfondo);
+            else if (stato.OpzioneSfondo == 3)
+                dbc.DbcAllegaRiferimento(QString(), stato.NomeFileSfondo, QStringLiteral("BK_Vect"),
+                                         nullptr);
+        } catch (const platform::Errore& e) {
+            if (erroreSfondo)
+                *erroreSfondo = app::TestoErroreStandard(e.Numero(), e.Descrizione()) +
+                                QStringLiteral(":\n") +
+                                QDir::toNativeSeparators(stato.NomeFileSfondo);
+        }
     }
     if (stato.StatoGriglia) {
         dbc.DbcPrepara(1);

@@ -18,6 +18,7 @@
 #include "db/DataControl.h"
 #include "engine/DrawingEngine.h"
 #include "engine/VistaDisegno.h"
+#include "platform/MessageService.h"
 #include "ui/buttonbar/sdBar.h"
 #include "ui/buttonbar/sdBarEX.h"
 
@@ -396,7 +397,15 @@ void mProgetto::mnZoomFinestra_Click()
 
 void mProgetto::RidisegnaTutto()
 {
-    project::RidisegnaTutto(*dbc_, *this);
+    QString errore;
+    project::RidisegnaTutto(*dbc_, *this, &errore);
+    // A plan that cannot be laid is reported once in this window, not at
+    // every redraw.
+    if (!errore.isEmpty() && !sfondiChiesti_.contains(NomeFileSfondo)) {
+        sfondiChiesti_.insert(NomeFileSfondo);
+        platform::MsgBox(errore, platform::Pulsanti::OK, platform::Icona::Esclamazione,
+                         app::CaricaTesto(OpzioneSfondo == 3 ? 382 : 381));
+    }
 }
 
 QString mProgetto::ComprimiFile()

@@ -248,7 +248,7 @@ protected:
 
 private:
     // Who handles a menu or popup item that has no handler of the window.
-    enum class Proprietario { Finestra, Canvas, Tubi, USP };
+    enum class Proprietario { Finestra, Canvas, Strisce, Tubi, USP };
 
     void CreaControlli();
     void CreaMenu();

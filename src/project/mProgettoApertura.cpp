@@ -39,8 +39,13 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
         // An existing project: the stored drawing settings.
         IDLineaBordo = rs["IDLineaBordo"].Testo();
         OpzioneSfondo = rs["OpzioneSfondo"].Intero();
-        if (OpzioneSfondo > 1)
-            NomeFileSfondo = app::NonNullo(rs["NomeFileSfondo"]).toString();
+        if (OpzioneSfondo > 1) {
+            // Stored relative to the project folder where it lies near it.
+            NomeFileSfondo = app::NonNullo(rs["NomeFileSfondo"]).toString().trimmed();
+            if (!NomeFileSfondo.isEmpty() && QDir::isRelativePath(NomeFileSfondo))
+                NomeFileSfondo =
+                    QDir::cleanPath(QDir(NomeDirLavoro()).absoluteFilePath(NomeFileSfondo));
+        }
         Unita = rs["Unita"].Reale();
         StartX = rs["StartX"].Reale();
         StartY = rs["StartY"].Reale();

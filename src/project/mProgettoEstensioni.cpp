@@ -74,6 +74,9 @@ void mProgetto::ComandoSottosistema(Proprietario proprietario, const QString& vo
         case Proprietario::Canvas:
             Sottosistema<EstensioneCanvas>().Comando(voce);
             break;
+        case Proprietario::Strisce:
+            Sottosistema<EstensioneStrisce>().Comando(voce);
+            break;
         case Proprietario::Tubi:
             Sottosistema<EstensioneTubi>().Comando(voce);
             break;

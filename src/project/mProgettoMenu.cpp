@@ -240,7 +240,7 @@ void mProgetto::CreaMenu()
         {"mnModifica", O::Canvas},
         {"mnPopUpLocale", O::Canvas},
         {"mnPopUpPolilinea", O::Tubi},
-        {"mnPopupCalidorana", O::Tubi},
+        {"mnPopupCalidorana", O::Strisce},
         {"mnPopupTubazione", O::Tubi},
         {"mnPopupCentrale", O::Tubi},
         {"mnPopupVestizione", O::Canvas},

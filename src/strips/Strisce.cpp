@@ -106,6 +106,36 @@ void Strisce::DisegnaStrisce(qint32 IDCalid, double Unita, bool& RispostaIngress
     });
 }
 
+void Strisce::Comando(const QString& voce)
+{
+    if (voce == QLatin1String("mnSpostaCalidorana"))
+        modifica_.mnSpostaCalidorana_Click();
+    else if (voce == QLatin1String("mnModificaCalidorana"))
+        modifica_.mnModificaCalidorana_Click();
+    else
+        project::EstensioneStrisce::Comando(voce);
+}
+
+bool Strisce::SpostaCalidorana(double X, double Y)
+{
+    return modifica_.SpostaCalidorana(X, Y);
+}
+
+void Strisce::ControllaPuntoSuCalidorana(double X, double Y)
+{
+    modifica_.ControllaPuntoSuCalidorana(X, Y);
+}
+
+bool Strisce::RidimensionaCalidorana(double X, double Y)
+{
+    return modifica_.RidimensionaCalidorana(X, Y);
+}
+
+Strisce* Strisce::Di(project::mProgetto& progetto)
+{
+    return dynamic_cast<Strisce*>(progetto.Estensione<project::EstensioneStrisce>());
+}
+
 void InstallaStrisce()
 {
     project::InstallaEstensione<project::EstensioneStrisce>(

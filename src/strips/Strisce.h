@@ -2,6 +2,7 @@
 
 #include "project/EstensioneStrisce.h"
 #include "strips/DisegnaStrisce.h"
+#include "strips/ModificaStrisce.h"
 
 namespace project
 {
@@ -34,8 +35,20 @@ public:
 
     ContestoStrisce Contesto();
 
+    // The strip context menu's Move and Modify length, and the edits the
+    // canvas runs in their modes.
+    void Comando(const QString& voce) override;
+    bool SpostaCalidorana(double X, double Y) override;
+    void ControllaPuntoSuCalidorana(double X, double Y) override;
+    bool RidimensionaCalidorana(double X, double Y) override;
+    ModificaStrisce& Modifica() { return modifica_; }
+
+    // The strip layout of a window, or nullptr when another one is installed.
+    static Strisce* Di(project::mProgetto& progetto);
+
 private:
     project::mProgetto& progetto_;
+    ModificaStrisce modifica_{progetto_};
 };
 
 // Installs the strip layout for the project windows made from now on.

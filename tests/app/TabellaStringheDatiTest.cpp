@@ -10,7 +10,7 @@ namespace
 {
 
 // Messages of the program's own, after the inherited ones: first and last of each group.
-constexpr std::pair<int, int> kPropri[] = {{900, 906}, {940, 946}, {970, 982}};
+constexpr std::pair<int, int> kPropri[] = {{900, 906}, {940, 946}, {970, 982}, {990, 991}};
 
 bool proprio(int numero)
 {

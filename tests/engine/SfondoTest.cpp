@@ -284,3 +284,29 @@ TEST(Sfondo, NestedBlockArraysDoNotExhaustTheProgram)
     EXPECT_GT(h, 0);
     dbc.DbcChiudiFileSfondo(h);
 }
+
+// A redraw lays the raster again: the same file is not read again, but a
+// file changed on disk is.
+TEST(Sfondo, RasterLaidAgainFollowsTheFileOnDisk)
+{
+    QImage blu(4, 2, QImage::Format_RGB32);
+    blu.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(blu.save(File("pianta.bmp")));
+    DrawingEngine dbc;
+    dbc.DbcImpostaVista(0, 0, 100, 100);
+    dbc.DbcCalibraRaster(0, 0, 0, 100, 3, 1, 50, 0);
+    dbc.DbcCaricaSfondoRaster(File("pianta.bmp"));
+    ASSERT_EQ(Scena(dbc).pixelColor(40, 100), QColor(0, 0, 255));
+
+    dbc.DbcModoVista(2);
+    dbc.DbcCaricaSfondoRaster(File("pianta.bmp"));
+    EXPECT_EQ(Scena(dbc).pixelColor(40, 100), QColor(0, 0, 255));
+
+    QImage rosso(8, 4, QImage::Format_RGB32);
+    rosso.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(rosso.save(File("pianta.bmp")));
+    dbc.DbcModoVista(2);
+    dbc.DbcCalibraRaster(0, 0, 0, 100, 7, 3, 50, 0);
+    dbc.DbcCaricaSfondoRaster(File("pianta.bmp"));
+    EXPECT_EQ(Scena(dbc).pixelColor(40, 100), QColor(255, 0, 0));
+}

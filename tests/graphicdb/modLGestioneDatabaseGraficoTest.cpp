@@ -429,3 +429,10 @@ TEST_F(Primitive, GridWithoutAPositiveStepDrawsNothing)
         DisegnaGriglia(dbc, grid, 0, 0, 0, 0, 10, 5, h, v, u);
     EXPECT_TRUE(Linee(grid).empty());
 }
+
+TEST_F(Primitive, GridLinesAreCappedWhateverTheStep)
+{
+    // 0.01 m over 1000 m would be 100,001 lines a direction.
+    DisegnaGriglia(dbc, grid, 0, 0, 0, 0, 1000, 1000, 0.01, 0.01, 1);
+    EXPECT_EQ(Linee(grid).size(), 20000u);
+}

@@ -70,6 +70,7 @@ class Strisce : public project::EstensioneStrisce
 public:
     explicit Strisce(Registro& r) : r_(r) {}
     void RicalcolaRese(bool c) override { r_.Nota(QStringLiteral("strisce rese %1").arg(c)); }
+    void Comando(const QString& voce) override { r_.Nota("strisce " + voce); }
 
 private:
     Registro& r_;

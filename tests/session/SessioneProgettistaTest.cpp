@@ -1,7 +1,9 @@
 #include "CanvasFixture.h"
 
 #include "db/DataControl.h"
+#include "pipes/ComandiTubi.h"
 #include "ui/buttonbar/sdBar.h"
+#include "ui/buttonbar/sdBarEX.h"
 
 // A designer's session on a new project, step by step through the real
 // project window: later subsystems add their steps (zone data, strips,
@@ -12,6 +14,34 @@ namespace
 class Sessione : public CanvasFixture
 {
 protected:
+    void SetUp() override
+    {
+        pipes::InstallaTubi();
+        CanvasFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        CanvasFixture::TearDown();
+        project::DisinstallaEstensione<project::EstensioneTubi>();
+    }
+    // The pipe rows: "pipe number|segment|kind|x1,y1-x2,y2|start node kind>end node kind".
+    QStringList RigheTubi()
+    {
+        QStringList r;
+        db::Database d(FileLavoro());
+        db::Recordset rs(d, "SELECT * FROM DatiTubi ORDER BY OrdineTubo, OrdineSegmento");
+        for (; !rs.EOF_(); rs.MoveNext())
+            r << QStringList{rs["OrdineTubo"].Testo(), rs["OrdineSegmento"].Testo(),
+                             rs["Tipologia"].Testo(),
+                             QStringLiteral("%1,%2-%3,%4")
+                                 .arg(rs["VX1"].Reale())
+                                 .arg(rs["VY1"].Reale())
+                                 .arg(rs["VX2"].Reale())
+                                 .arg(rs["VY2"].Reale()),
+                             rs["TipoNodoI"].Testo() + ">" + rs["TipoNodoF"].Testo()}
+                     .join('|');
+        return r;
+    }
     // The rows of every zone: "number|name|sides|area|strip row present".
     QStringList RigheZone()
     {
@@ -66,6 +96,55 @@ TEST_F(Sessione, NewProjectOutlineAndZonesEachWithItsRows)
     EXPECT_EQ(EntitaMain("4").size(), 3);
     EXPECT_EQ(RigheZone().size(), 3);
     EXPECT_TRUE(p->azione("mnZone")->isVisible());
+
+    // The pipe page: the plant room in the first zone, and a supply and
+    // return main from it, round a corner, into the second zone.
+    p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoTubi)));
+    EXPECT_EQ(p->PaginaCorrente, project::Pagina::DisegnoTubi);
+    RispondiPick({{20, 20}});
+    emit p->tlbFunzioniTubi()->BtnClick(0, QString());
+    EXPECT_EQ(EntitaMain().filter("INSERT").size(), 1) << "the plant room";
+    emit p->tlbFunzioniTubi()->BtnClick(1, QString());
+    Punta(20.2, 21.2);
+    Punta(60, 20);
+    Punta(20, 30);
+    Scegli("mnTerminaIns");
+    Destro(20, 30);
+    EXPECT_EQ(Modo(), 0);
+    const QStringList tubi = {"1|1|1|20,21.1-20,30|4>1", "1|2|1|20,30-60,20|4>1"};
+    EXPECT_EQ(RigheTubi(), tubi);
+
+    // Closed and opened again: the pipe is kept, drawn and stored.
+    p->close();
+    ApriFinestra(true);
+    EXPECT_EQ(RigheTubi(), tubi);
+    const QString tubo = Valore("SELECT id_grafico FROM DatiTubi").toString();
+    QStringList linee;
+    for (const QString& e : EntitaMain())
+        if (Id(e) == tubo)
+            linee << e;
+    EXPECT_EQ(linee.size(), 2);
+}
+
+TEST_F(Sessione, AnAnnotationPolylineEndsAndCancelsFromTheMenuItSharesWithThePipes)
+{
+    const struct {
+        const char* voce;
+        int segmenti;
+    } casi[] = {{"mnTerminaIns", 2}, {"mnAnnullaIns", 0}};
+    for (const auto& c : casi) {
+        const int prima = EntitaMain("5").size();
+        C().Comando("mnDisegnaPolilinea");
+        Punta(10, 10);
+        Punta(30, 10);
+        Punta(30, 30);
+        ASSERT_EQ(EntitaMain("5").size(), prima + 2) << c.voce;
+        Scegli(c.voce);
+        Destro(30, 30);
+        EXPECT_EQ(EntitaMain("5").size(), prima + c.segmenti) << c.voce;
+        EXPECT_EQ(Modo(), 0) << c.voce;
+        EXPECT_TRUE(C().Stato().IDEntitaCorrente.isEmpty()) << c.voce;
+    }
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace canvas
+{
+
+class Canvas;
+
+// The drawing area and its background plan: the area command (the
+// project starts afresh on a new area, after a question when the drawing
+// holds anything), the check of a missing plan, which lets the user
+// locate it, and showing or hiding the plan.
+//
+// The plan's path comes from the project database, so it is outside
+// input: only a regular file is used, and it is stored relative to the
+// project folder (a project moved with its plans keeps them).
+class ComandiArea
+{
+public:
+    explicit ComandiArea(Canvas& canvas);
+
+    void mnSettaAreaDisegno_Click();
+    void mnMostraSfondo_Click();
+    // Makes sure the plan NomeFile exists (a stored relative name is taken
+    // from the project folder); otherwise the user chooses it again. An
+    // empty NomeFile on return: no plan (the choice was cancelled, which
+    // stores "no background" and keeps the drawing).
+    bool ScegliFileSfondo(QString& NomeFile, bool Vettoriale);
+
+    // The form of a plan's path kept in DatiGenerali, and back.
+    static QString PercorsoDaSalvare(const QString& file, const QString& cartellaProgetto);
+    static QString PercorsoAssoluto(const QString& salvato, const QString& cartellaProgetto);
+
+private:
+    // True when the drawing holds anything besides its border, or the
+    // project has zones, pipes or door units.
+    bool DisegnoConContenuto();
+    void ScriviSfondo(int opzione, const QString& file, bool conArea);
+
+    Canvas& c_;
+};
+
+} // namespace canvas

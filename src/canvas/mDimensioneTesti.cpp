@@ -1,0 +1,89 @@
+#include "canvas/mDimensioneTesti.h"
+
+#include "app/TabellaStringhe.h"
+#include "app/modGenerale.h"
+#include "canvas/Modale.h"
+#include "platform/MessageService.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace canvas
+{
+
+mDimensioneTesti::mDimensioneTesti(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("mDimensioneTesti"));
+    auto* corpo = new QGridLayout(this);
+    const int etichette[2] = {516, 517};
+    for (int i = 0; i < 2; ++i) {
+        auto* l = new QLabel(app::CaricaTesto(etichette[i]), this);
+        app::ImpostaChiave(l, etichette[i]);
+        txt_[i] = new QLineEdit(this);
+        txt_[i]->setObjectName(i == 0 ? QStringLiteral("txtDimensione")
+                                      : QStringLiteral("txtDimensione2"));
+        corpo->addWidget(l, i, 0);
+        corpo->addWidget(txt_[i], i, 1);
+        corpo->addWidget(new QLabel(QStringLiteral("[m]"), this), i, 2);
+    }
+    auto* ok = new QPushButton(app::CaricaTesto(6), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    app::ImpostaChiave(ok, 6);
+    ok->setDefault(true);
+    auto* annulla = new QPushButton(app::CaricaTesto(13), this);
+    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    app::ImpostaChiave(annulla, 13);
+    connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(annulla, &QPushButton::clicked, this, [this] { reject(); });
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(ok);
+    pulsanti->addWidget(annulla);
+    corpo->addLayout(pulsanti, 2, 0, 1, 3);
+}
+
+void mDimensioneTesti::Form_Load()
+{
+    chiusoConOK_ = false;
+    const double valori[2] = {dimensione_, dimensione2_};
+    for (int i = 0; i < 2; ++i) {
+        mostrati_[i] = app::TestoNumerico(valori[i]);
+        txt_[i]->setText(mostrati_[i]);
+    }
+    setWindowTitle(app::CaricaTesto(515));
+    app::TraduciForm(this);
+}
+
+void mDimensioneTesti::Esegui()
+{
+    Form_Load();
+    Modale::Esegui(*this);
+}
+
+void mDimensioneTesti::cmdOK_Click()
+{
+    double valori[2] = {dimensione_, dimensione2_};
+    for (int i = 0; i < 2; ++i) {
+        const QString t = txt_[i]->text().trimmed();
+        if (t == mostrati_[i])
+            continue;
+        valori[i] = app::ValoreNumerico(t);
+        // Heights must be positive: zero hides the numbers, a negative one
+        // mirrors them.
+        if (t.isEmpty() || !(valori[i] > 0)) {
+            platform::MsgBox(app::TestoProprio(QStringLiteral("Controllare i valori inseriti"),
+                                               QStringLiteral("Check the values entered")),
+                             platform::Pulsanti::OK);
+            return;
+        }
+    }
+    dimensione_ = valori[0];
+    dimensione2_ = valori[1];
+    chiusoConOK_ = true;
+    accept();
+}
+
+} // namespace canvas

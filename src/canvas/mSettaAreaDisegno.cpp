@@ -1,0 +1,343 @@
+#include "canvas/mSettaAreaDisegno.h"
+
+#include "app/TabellaStringhe.h"
+#include "app/modGenerale.h"
+#include "canvas/Modale.h"
+#include "canvas/Numeri.h"
+#include "engine/DrawingEngine.h"
+#include "platform/MessageService.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace canvas
+{
+
+namespace
+{
+
+// The drawing component shows no larger raster (64 million pixels).
+constexpr qint64 pixelMassimi = 64ll * 1024 * 1024;
+
+QLabel* Etichetta(int chiave, QWidget* padre)
+{
+    auto* l = new QLabel(app::CaricaTesto(chiave), padre);
+    app::ImpostaChiave(l, chiave);
+    return l;
+}
+
+QRadioButton* Opzione(const char* nome, int chiave, QWidget* padre)
+{
+    auto* o = new QRadioButton(app::CaricaTesto(chiave), padre);
+    o->setObjectName(QLatin1String(nome));
+    app::ImpostaChiave(o, chiave);
+    return o;
+}
+
+// The extents of a vector plan, read with a drawing component of its own;
+// false when it cannot be read or has no extent.
+bool MisuraPiano(const QString& file, double& xmin, double& ymin, double& larghezza,
+                 double& altezza)
+{
+    engine::DrawingEngine motore;
+    motore.DbcPrepara(1);
+    const int handle = motore.DbcApriFileSfondo(file);
+    if (handle < 0)
+        return false;
+    double xmax = 0, ymax = 0;
+    motore.DbcEstremoMin(handle, xmin, ymin);
+    motore.DbcEstremoMax(handle, xmax, ymax);
+    motore.DbcChiudiFileSfondo(handle);
+    larghezza = xmax - xmin;
+    altezza = ymax - ymin;
+    return larghezza > 0 && altezza > 0 && std::isfinite(larghezza) && std::isfinite(altezza);
+}
+
+} // namespace
+
+mSettaAreaDisegno::mSettaAreaDisegno(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("mSettaAreaDisegno"));
+    auto* corpo = new QVBoxLayout(this);
+    auto* frame1 = new QGroupBox(app::CaricaTesto(371), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    app::ImpostaChiave(frame1, 371);
+    auto* opzioni = new QVBoxLayout(frame1);
+    optAreaLibera_ = Opzione("optAreaLibera", 373, frame1);
+    optRaster_ = Opzione("optRaster", 374, frame1);
+    optVett_ = Opzione("optVett", 375, frame1);
+    for (QRadioButton* o : {optAreaLibera_, optRaster_, optVett_})
+        opzioni->addWidget(o);
+    corpo->addWidget(frame1);
+    connect(optAreaLibera_, &QRadioButton::clicked, this, [this] { optAreaLibera_Click(); });
+    connect(optRaster_, &QRadioButton::clicked, this, [this] { optRaster_Click(); });
+    connect(optVett_, &QRadioButton::clicked, this, [this] { optVett_Click(); });
+
+    auto* frame2 = new QGroupBox(this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* lati = new QGridLayout(frame2);
+    txtLatoX_ = new QLineEdit(frame2);
+    txtLatoX_->setObjectName(QStringLiteral("txtLatoX"));
+    txtLatoY_ = new QLineEdit(frame2);
+    txtLatoY_->setObjectName(QStringLiteral("txtLatoY"));
+    label1_ = new QLabel(QStringLiteral("[m]"), frame2);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label3_ = new QLabel(QStringLiteral("[m]"), frame2);
+    label3_->setObjectName(QStringLiteral("Label3"));
+    cmbUnita_ = new QComboBox(frame2);
+    cmbUnita_->setObjectName(QStringLiteral("cmbUnita"));
+    cmbUnita_->addItems(
+        {QStringLiteral("m"), QStringLiteral("dm"), QStringLiteral("cm"), QStringLiteral("mm")});
+    connect(cmbUnita_, &QComboBox::activated, this, [this] { cmbUnita_Click(); });
+    lati->addWidget(Etichetta(377, frame2), 0, 0);
+    lati->addWidget(txtLatoX_, 0, 1);
+    lati->addWidget(label1_, 0, 2);
+    lati->addWidget(Etichetta(378, frame2), 1, 0);
+    lati->addWidget(txtLatoY_, 1, 1);
+    lati->addWidget(label3_, 1, 2);
+    lati->addWidget(Etichetta(376, frame2), 2, 0);
+    lati->addWidget(cmbUnita_, 2, 1);
+    corpo->addWidget(frame2);
+
+    auto* ok = new QPushButton(app::CaricaTesto(6), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    app::ImpostaChiave(ok, 6);
+    ok->setDefault(true);
+    auto* annulla = new QPushButton(app::CaricaTesto(13), this);
+    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    app::ImpostaChiave(annulla, 13);
+    connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(annulla, &QPushButton::clicked, this, [this] {
+        chiusoConOK_ = false;
+        reject();
+    });
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(ok);
+    pulsanti->addWidget(annulla);
+    corpo->addLayout(pulsanti);
+}
+
+void mSettaAreaDisegno::Form_Load()
+{
+    inCaricamento_ = true;
+    pianoScelto_ = false;
+    QRadioButton* opzioni[3] = {optAreaLibera_, optRaster_, optVett_};
+    for (QRadioButton* o : opzioni) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+    }
+    if (opzione_ >= 1 && opzione_ <= 3)
+        opzioni[opzione_ - 1]->setChecked(true);
+    txtLatoX_->setText(app::Formatta(areaX_, 1));
+    txtLatoY_->setText(app::Formatta(areaY_, 1));
+    txtLatoX_->setEnabled(true);
+    txtLatoY_->setEnabled(true);
+    chiusoConOK_ = false;
+    inCaricamento_ = false;
+    const int indice = unita_ == 1000  ? 3
+                       : unita_ == 100 ? 2
+                       : unita_ == 10  ? 1
+                       : unita_ == 1   ? 0
+                                       : -1;
+    cmbUnita_->setCurrentIndex(indice);
+    if (indice >= 0) {
+        label1_->setText(QStringLiteral("[") + cmbUnita_->currentText() + QStringLiteral("]"));
+        label3_->setText(label1_->text());
+    }
+    setWindowTitle(app::CaricaTesto(372));
+    app::TraduciForm(this);
+}
+
+void mSettaAreaDisegno::Esegui()
+{
+    Form_Load();
+    Modale::Esegui(*this);
+}
+
+void mSettaAreaDisegno::cmbUnita_Click()
+{
+    const int indice = cmbUnita_->currentIndex();
+    if (indice < 0)
+        return;
+    const double nuova = std::pow(10.0, indice);
+    // The start handed in is the forced node in drawing units: it keeps its
+    // place in metres. A vector plan's corner is in the plan's own units.
+    if (!pianoScelto_ && unita_ > 0) {
+        startX_ = startX_ / unita_ * nuova;
+        startY_ = startY_ / unita_ * nuova;
+    }
+    unita_ = nuova;
+    label1_->setText(QStringLiteral("[") + cmbUnita_->currentText() + QStringLiteral("]"));
+    label3_->setText(label1_->text());
+}
+
+void mSettaAreaDisegno::optAreaLibera_Click()
+{
+    txtLatoX_->setEnabled(true);
+    txtLatoY_->setEnabled(true);
+    if (inCaricamento_)
+        return;
+    nomeFile_.clear();
+    opzione_ = 1;
+    startX_ = startY_ = 0;
+    pianoScelto_ = false;
+}
+
+void mSettaAreaDisegno::TornaASenzaSfondo()
+{
+    optAreaLibera_->setChecked(true);
+    optAreaLibera_->setFocus();
+    optAreaLibera_Click();
+}
+
+void mSettaAreaDisegno::optRaster_Click()
+{
+    txtLatoX_->setEnabled(true);
+    txtLatoY_->setEnabled(true);
+    if (inCaricamento_)
+        return;
+    opzione_ = 2;
+    pianoScelto_ = false;
+    ApriFileRaster();
+    if (opzione_ != 2)
+        return;
+    startX_ = startY_ = 0;
+}
+
+void mSettaAreaDisegno::optVett_Click()
+{
+    txtLatoX_->setEnabled(false);
+    txtLatoY_->setEnabled(false);
+    if (inCaricamento_)
+        return;
+    opzione_ = 3;
+    ApriFileVector();
+    if (nomeFile_.isEmpty() || opzione_ != 3) {
+        TornaASenzaSfondo();
+        return;
+    }
+    if (QFileInfo(nomeFile_).suffix().compare(QLatin1String("dwg"), Qt::CaseInsensitive) == 0) {
+        platform::MsgBox(
+            app::TestoProprio(QStringLiteral("Le planimetrie DWG non possono essere lette: "
+                                             "salvare la planimetria in formato DXF e importare "
+                                             "quella."),
+                              QStringLiteral("DWG plans cannot be read: save the plan as DXF and "
+                                             "import that.")),
+            platform::Pulsanti::OK);
+        TornaASenzaSfondo();
+        return;
+    }
+    double xmin = 0, ymin = 0, larghezza = 0, altezza = 0;
+    if (!MisuraPiano(nomeFile_, xmin, ymin, larghezza, altezza)) {
+        platform::MsgBox(app::CaricaTesto(524) + QLatin1Char('\n') + app::CaricaTesto(525),
+                         platform::Pulsanti::OK);
+        TornaASenzaSfondo();
+        return;
+    }
+    txtLatoX_->setText(app::Formatta(larghezza, 1));
+    txtLatoY_->setText(app::Formatta(altezza, 1));
+    startX_ = xmin;
+    startY_ = ymin;
+    pianoScelto_ = true;
+    larghezzaPiano_ = larghezza;
+    altezzaPiano_ = altezza;
+}
+
+void mSettaAreaDisegno::ApriFileRaster()
+{
+    const QString file =
+        Modale::ScegliFile(this, app::CaricaTesto(381),
+                           app::CaricaTesto(526) + QStringLiteral(";;*.bmp *.BMP"), cartella_);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        TornaASenzaSfondo();
+        return;
+    }
+    QImageReader lettore(file);
+    const QSize d = lettore.size();
+    if (d.isValid() && qint64(d.width()) * d.height() > pixelMassimi) {
+        platform::MsgBox(app::TestoProprio(QStringLiteral("L'immagine di %1 x %2 pixel è troppo "
+                                                          "grande: al massimo %3 milioni di "
+                                                          "pixel.")
+                                               .arg(d.width())
+                                               .arg(d.height())
+                                               .arg(pixelMassimi / (1024 * 1024)),
+                                           QStringLiteral("The image of %1 x %2 pixels is too "
+                                                          "large: at most %3 million pixels.")
+                                               .arg(d.width())
+                                               .arg(d.height())
+                                               .arg(pixelMassimi / (1024 * 1024))),
+                         platform::Pulsanti::OK);
+        TornaASenzaSfondo();
+        return;
+    }
+    if (!d.isValid() || !lettore.canRead()) {
+        platform::MsgBox(app::CaricaTesto(524), platform::Pulsanti::OK);
+        TornaASenzaSfondo();
+        return;
+    }
+    nomeFile_ = file;
+}
+
+void mSettaAreaDisegno::ApriFileVector()
+{
+    const QString file =
+        Modale::ScegliFile(this, app::CaricaTesto(382),
+                           app::TestoProprio(QStringLiteral("Immagine vettoriale DXF (*.dxf)"),
+                                             QStringLiteral("Vector image DXF (*.dxf)")) +
+                               QStringLiteral(";;") + app::CaricaTesto(527),
+                           cartella_);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        nomeFile_.clear();
+        return;
+    }
+    nomeFile_ = file;
+}
+
+void mSettaAreaDisegno::cmdOK_Click()
+{
+    auto troppoGrande = [] { platform::MsgBox(app::CaricaTesto(380), platform::Pulsanti::OK); };
+    if (!(unita_ > 0))
+        return;
+    if (optVett_->isChecked()) {
+        double x0, y0;
+        if (!pianoScelto_ && !nomeFile_.isEmpty() &&
+            MisuraPiano(nomeFile_, x0, y0, larghezzaPiano_, altezzaPiano_))
+            pianoScelto_ = true;
+        // The plan's extents become the area: the same cap in the unit
+        // chosen, so that a plan in millimetres is not taken as metres.
+        if (pianoScelto_ &&
+            (larghezzaPiano_ / unita_ > LatoMassimo || altezzaPiano_ / unita_ > LatoMassimo)) {
+            troppoGrande();
+            return;
+        }
+    } else if (optAreaLibera_->isChecked() || optRaster_->isChecked()) {
+        const QString x = txtLatoX_->text(), y = txtLatoY_->text();
+        if (x.trimmed().isEmpty() || y.trimmed().isEmpty() || !ENumero(x) || !ENumero(y) ||
+            !(app::ValoreNumerico(x) > 0) || !(app::ValoreNumerico(y) > 0)) {
+            platform::MsgBox(app::CaricaTesto(379), platform::Pulsanti::OK);
+            return;
+        }
+        areaX_ = app::ValoreNumerico(x);
+        areaY_ = app::ValoreNumerico(y);
+        if (areaX_ / unita_ > LatoMassimo || areaY_ / unita_ > LatoMassimo) {
+            troppoGrande();
+            return;
+        }
+    }
+    chiusoConOK_ = true;
+    accept();
+}
+
+} // namespace canvas

@@ -1,0 +1,80 @@
+#include "engine/BandeParallele.h"
+
+namespace engine
+{
+
+BandeParallele::BandeParallele(int fili)
+{
+    for (int k = 0; k < fili; ++k)
+        cache_.push_back(std::make_unique<CacheTesti>());
+    for (int k = 0; k < fili; ++k)
+        fili_.emplace_back([this, k] { Ciclo(k); });
+}
+
+BandeParallele::~BandeParallele()
+{
+    {
+        std::unique_lock lock(mutex_);
+        fatto_.wait(lock, [&] { return inCorso_ == 0; });
+        ferma_ = true;
+    }
+    avvio_.notify_all();
+    for (auto& t : fili_)
+        t.join();
+}
+
+void BandeParallele::Avvia(Lavoro lavoro, std::function<void()> fine)
+{
+    {
+        std::unique_lock lock(mutex_);
+        fatto_.wait(lock, [&] { return inCorso_ == 0; });
+        lavoro_ = std::move(lavoro);
+        fine_ = std::move(fine);
+        inCorso_ = restanti_ = int(fili_.size());
+        ++turno_;
+    }
+    avvio_.notify_all();
+}
+
+void BandeParallele::Attendi()
+{
+    std::unique_lock lock(mutex_);
+    fatto_.wait(lock, [&] { return inCorso_ == 0; });
+}
+
+void BandeParallele::Ciclo(int filo)
+{
+    uint64_t visto = 0;
+    for (;;) {
+        Lavoro lavoro;
+        {
+            std::unique_lock lock(mutex_);
+            avvio_.wait(lock, [&] { return ferma_ || turno_ != visto; });
+            if (ferma_) {
+                cache_[size_t(filo)].reset(); // its fonts belong to this thread
+                return;
+            }
+            visto = turno_;
+            lavoro = lavoro_;
+        }
+        lavoro(filo, *cache_[size_t(filo)]);
+        std::function<void()> fine;
+        {
+            std::unique_lock lock(mutex_);
+            if (--restanti_ > 0)
+                continue;
+            fine = std::move(fine_);
+            lavoro_ = nullptr;
+        }
+        // The job counts as running until its end has run.
+        if (fine)
+            fine();
+        {
+            std::unique_lock lock(mutex_);
+            inCorso_ = 0;
+        }
+        fatto_.notify_all();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/CacheTesti.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine
+{
+
+// A few painting threads that run one job together, each with its own text
+// cache (fonts stay in the thread that made them).
+class BandeParallele
+{
+public:
+    explicit BandeParallele(int fili);
+    ~BandeParallele();
+    BandeParallele(const BandeParallele&) = delete;
+    BandeParallele& operator=(const BandeParallele&) = delete;
+
+    int Fili() const { return int(fili_.size()); }
+    using Lavoro = std::function<void(int filo, CacheTesti& cache)>;
+    // Runs the job once on every thread and returns at once (after the
+    // previous job ended); `fine` runs on the thread that ends last.
+    void Avvia(Lavoro lavoro, std::function<void()> fine = {});
+    // Waits for the job running, if any.
+    void Attendi();
+
+private:
+    void Ciclo(int filo);
+
+    std::mutex mutex_;
+    std::condition_variable avvio_, fatto_;
+    std::vector<std::thread> fili_;
+    std::vector<std::unique_ptr<CacheTesti>> cache_;
+    Lavoro lavoro_;
+    std::function<void()> fine_;
+    uint64_t turno_ = 0;
+    int inCorso_ = 0;
+    int restanti_ = 0;
+    bool ferma_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,279 @@
+#include "engine/DisegnatoreScena.h"
+#include "engine/DrawingEngine.h"
+#include "engine/VistaDisegno.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QThread>
+#include <algorithm>
+
+// The kept image of the drawing: painted again in parts after writes, whole
+// (in bands on a few threads) after a new window, shown moved meanwhile.
+
+namespace engine
+{
+
+namespace
+{
+
+const QColor kColoreEvidenza(255, 0, 255);
+constexpr int kFiliMassimi = 3;
+
+QByteArray Firma(const StatoVista& sv, const ScenaDisegno& s, bool conFinestra)
+{
+    // Everything the drawing's image depends on but the lists' in-place changes.
+    QByteArray f;
+    QDataStream d(&f, QIODevice::WriteOnly);
+    d << s.dimensione << s.dpr << s.tavolozza.Versione();
+    if (conFinestra)
+        d << sv.finestra;
+    for (const auto& passata : s.passate) {
+        d << quint64(passata.lista->serie) << quint32(passata.dipinti.size());
+        for (int layer : passata.dipinti)
+            d << qint32(layer);
+    }
+    d << s.raster.cacheKey() << sv.pixelAMondo << quint64(s.riferimento ? s.riferimento->serie : 0);
+    return f;
+}
+
+// The records of a highlighted entity.
+std::vector<uint32_t> RecordEvidenziati(const DatabaseGrafico& db, const QString& id)
+{
+    std::vector<uint32_t> records;
+    db.Indice().PerOgni(("E" + id).toStdString(), [&](uint32_t n) {
+        if (db.Campo(n, db.Tracciato().id) == id)
+            records.push_back(n);
+        return true;
+    });
+    return records;
+}
+
+} // namespace
+
+ScenaDisegno DrawingEngine::Istantanea(const QSize& dimensione, qreal dpr)
+{
+    ScenaDisegno s;
+    s.dimensione = dimensione;
+    s.dpr = dpr;
+    s.mondoAPixel = sv_.Trasformazione(dimensione);
+    s.tavolozza = sv_.tavolozza;
+    if (sv_.mostraRaster && !sv_.raster.isNull()) {
+        s.raster = sv_.raster;
+        s.rasterAPixel = QTransform::fromTranslate(-0.5, -0.5) * sv_.pixelAMondo * s.mondoAPixel;
+    }
+    if (sv_.mostraRiferimento && sv_.riferimento)
+        s.riferimento = sv_.riferimento;
+    for (const auto& passata : sv_.passate) {
+        auto l = Lista(passata.db); // brings the list in step first
+        const uint64_t versione = l->versione;
+        s.passate.push_back({std::move(l), passata.dipinti, versione});
+    }
+    s.firma = Firma(sv_, s, true);
+    s.firmaVista = Firma(sv_, s, false);
+    return s;
+}
+
+BandeParallele& DrawingEngine::Bande()
+{
+    if (!bande_)
+        bande_ = std::make_unique<BandeParallele>(
+            std::clamp(QThread::idealThreadCount(), 1, kFiliMassimi));
+    return *bande_;
+}
+
+void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::function<void()> fine)
+{
+    auto& bande = Bande();
+    const auto parti = s.Bande(bande.Fili());
+    // Each thread paints its bands through its own image over the same pixels.
+    uchar* pixel = img.bits();
+    const QSize d = img.size();
+    const qsizetype riga = img.bytesPerLine();
+    const QImage::Format formato = img.format();
+    const qreal dpr = img.devicePixelRatio();
+    bande.Avvia(
+        [=, this, &s](int filo, CacheTesti& cache) {
+            QImage vista(pixel, d.width(), d.height(), riga, formato);
+            vista.setDevicePixelRatio(dpr);
+            QPainter p(&vista);
+            for (const auto& [k, r] : parti)
+                if (k == filo)
+                    s.Dipingi(p, r, &cache, &annulla_);
+        },
+        std::move(fine));
+}
+
+void DrawingEngine::PortaCopiaAlPasso(const ScenaDisegno& s)
+{
+    std::vector<QRect> zone;
+    if (!copia_.immagine.isNull() && s.Ritocchi(copia_.scena, zone)) {
+        if (!zone.empty()) {
+            QPainter p(&copia_.immagine);
+            for (const QRect& r : zone)
+                s.Dipingi(p, r, &cacheTesti_);
+        }
+        copia_.scena = s;
+        return;
+    }
+    QImage img(s.dimensione * s.dpr, QImage::Format_RGB32);
+    img.setDevicePixelRatio(s.dpr);
+    if (s.dpr != 1.0) {
+        // Bands fall on whole pixels only at the device's own scale.
+        QPainter p(&img);
+        s.Dipingi(p, QRect(QPoint(0, 0), s.dimensione), &cacheTesti_);
+    } else {
+        DipingiInBande(img, s, {});
+        Bande().Attendi();
+    }
+    copia_ = {std::move(img), s};
+}
+
+void DrawingEngine::AvviaResa(ScenaDisegno s)
+{
+    FermaResa();
+    resa_.immagine = QImage(s.dimensione * s.dpr, QImage::Format_RGB32);
+    resa_.immagine.setDevicePixelRatio(s.dpr);
+    resa_.scena = std::move(s);
+    resaInCorso_ = true;
+    const uint64_t turno = ++turnoResa_;
+    DipingiInBande(resa_.immagine, resa_.scena, [this, turno] {
+        QMetaObject::invokeMethod(
+            this, [this, turno] { ResaPronta(turno); }, Qt::QueuedConnection);
+    });
+}
+
+void DrawingEngine::ResaPronta(uint64_t turno)
+{
+    if (!resaInCorso_ || turno != turnoResa_)
+        return;
+    Bande().Attendi();
+    resaInCorso_ = false;
+    copia_ = std::move(resa_);
+    resa_ = {};
+    if (vista_)
+        vista_->update();
+}
+
+void DrawingEngine::FermaResa()
+{
+    if (!resaInCorso_)
+        return;
+    annulla_ = true;
+    Bande().Attendi();
+    annulla_ = false;
+    resaInCorso_ = false;
+    ++turnoResa_;
+    resa_ = {};
+}
+
+bool DrawingEngine::CompletaResa()
+{
+    if (!resaInCorso_)
+        return false;
+    Bande().Attendi();
+    ResaPronta(turnoResa_);
+    return true;
+}
+
+void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione, bool usaCopia)
+{
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const ScenaDisegno s = Istantanea(dimensione, dpr);
+    if (!usaCopia) {
+        s.Dipingi(p, QRect(QPoint(0, 0), dimensione), &cacheTesti_);
+    } else {
+        if (resaInCorso_ && resa_.scena.firma == s.firma)
+            CompletaResa();
+        FermaResa();
+        PortaCopiaAlPasso(s);
+        p.drawImage(QPointF(0, 0), copia_.immagine);
+    }
+    Sovrapposizioni(p, dimensione);
+}
+
+void DrawingEngine::DisegnaScenaSubito(QPainter& p, const QSize& dimensione)
+{
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    ScenaDisegno s = Istantanea(dimensione, dpr);
+    const bool spostata = !copia_.immagine.isNull() && s.firma != copia_.scena.firma &&
+                          s.firmaVista == copia_.scena.firmaVista;
+    if (!spostata) {
+        FermaResa();
+        PortaCopiaAlPasso(s);
+        p.drawImage(QPointF(0, 0), copia_.immagine);
+    } else {
+        // The kept image where its drawing now stands, until the sharp one is ready.
+        const QTransform sposta = copia_.scena.mondoAPixel.inverted() * s.mondoAPixel;
+        if (!resaInCorso_ || resa_.scena.firma != s.firma)
+            AvviaResa(std::move(s));
+        p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
+        p.save();
+        p.setTransform(sposta, true);
+        p.drawImage(QPointF(0, 0), copia_.immagine);
+        p.restore();
+    }
+    Sovrapposizioni(p, dimensione);
+}
+
+QRegion DrawingEngine::PortaVistaAlPasso(const QSize& dimensione, qreal dpr)
+{
+    const QRect tutto(QPoint(0, 0), dimensione);
+    const ScenaDisegno s = Istantanea(dimensione, dpr);
+    std::vector<QRect> zone;
+    if (resaInCorso_ || copia_.immagine.isNull() || !s.Ritocchi(copia_.scena, zone))
+        return tutto;
+    PortaCopiaAlPasso(s);
+    QRegion r;
+    for (const QRect& z : zone)
+        r += z;
+    r += sovrapposte_;
+    r += ZonaSovrapposizioni(s.mondoAPixel);
+    return r & tutto;
+}
+
+QRect DrawingEngine::ZonaSovrapposizioni(const QTransform& m) const
+{
+    QRectF zona;
+    auto aggiungi = [&](const ListaVisualizzazione& l) {
+        if (!l.primitive.empty())
+            zona = zona.isNull() ? m.mapRect(l.Ingombro()) : zona | m.mapRect(l.Ingombro());
+    };
+    for (const auto& e : sv_.evidenziati)
+        if (auto db = e.db.lock())
+            aggiungi(*ListaVisualizzazione::DaRecord(*db, RecordEvidenziati(*db, e.id)));
+    for (const auto& im : sv_.immagini)
+        aggiungi(*im.forma);
+    if (zona.isNull())
+        return {};
+    // Pens up to two pixels wide, point marks.
+    const QRectF limite(-16, -16, 1e5, 1e5);
+    return (zona & limite).toAlignedRect().adjusted(-4, -4, 4, 4);
+}
+
+void DrawingEngine::Sovrapposizioni(QPainter& p, const QSize& dimensione)
+{
+    const QTransform m = sv_.Trasformazione(dimensione);
+    sovrapposte_ = ZonaSovrapposizioni(m);
+    DisegnatoreScena d(p, m, sv_.tavolozza);
+
+    // Highlights over the drawing.
+    for (const auto& e : sv_.evidenziati) {
+        auto db = e.db.lock();
+        if (!db)
+            continue;
+        d.DisegnaTutto(*ListaVisualizzazione::DaRecord(*db, RecordEvidenziati(*db, e.id)),
+                       kColoreEvidenza, 2);
+    }
+    // Feedback images whose record still exists, inverted over everything.
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Difference);
+    for (const auto& im : sv_.immagini) {
+        auto db = im.db.lock();
+        if (!db || !db->Cerca("E" + im.chiave + " "))
+            continue;
+        d.DisegnaTutto(*im.forma, Qt::white);
+    }
+    p.restore();
+}
+
+} // namespace engine
