@@ -77,10 +77,11 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Apri(const QString& nome)
     return db;
 }
 
-std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome)
+std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome, bool durevole)
 {
     std::shared_ptr<DatabaseGrafico> db(new DatabaseGrafico);
     db->nome_ = nome;
+    db->durevole_ = durevole;
     const QString base = NomeBase(nome);
     db->base_ = base;
     Controlla(QFileInfo(base).dir().exists(), platform::codici::PercorsoNonTrovato,
@@ -108,7 +109,8 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome)
             // shapelib does not report a failed write of the header.
             ScritturaFile::Solleva(errnoChiusura ? errnoChiusura : EIO, nuovo);
         }
-        ScritturaFile(nuovo, ScritturaFile::Modo::Esistente).Sincronizza();
+        if (durevole)
+            ScritturaFile(nuovo, ScritturaFile::Modo::Esistente).Sincronizza();
         db->base_ = base;
         for (const char* est : {".dbf", ".DBF"})
             ScritturaFile::Rimuovi(GiornaleRipristino::Percorso(base + est));
@@ -393,7 +395,7 @@ void DatabaseGrafico::ScriviRighe()
         giornale.Conserva(posizione(primo), qint64(ultimo - primo) * lunghezza_);
     if (crescono)
         giornale.Conserva(fine, 1); // the end mark, overwritten by the first new record
-    giornale.Scrivi(dbf);
+    giornale.Scrivi(dbf, durevole_);
 
     for (const auto& [primo, ultimo] : tratti)
         dbf.Scrivi(posizione(primo), Record(primo), size_t(ultimo - primo) * size_t(lunghezza_));
@@ -406,7 +408,8 @@ void DatabaseGrafico::ScriviRighe()
         dbf.Scrivi(4, conta, 4);
     }
     // On disk before the journal that could put it back goes.
-    dbf.Sincronizza();
+    if (durevole_)
+        dbf.Sincronizza();
 }
 
 // A few changes are appended to the ".ndx"; the whole order is written
@@ -428,7 +431,7 @@ void DatabaseGrafico::ScriviIndice(bool righeScritte, ScritturaNdx& fatta)
         }
         fatta = ScritturaNdx::Intera;
         fineNdx_ = -1;
-        fineNdx_ = FileIndice::Scrivi(FileNdx(), NumeroFisico(), indice_.Ordine());
+        fineNdx_ = FileIndice::Scrivi(FileNdx(), NumeroFisico(), indice_.Ordine(), durevole_);
         accodatiNdx_ = 0;
     } catch (const platform::Errore&) {
         // An index that only needed rebuilding is rebuilt again next time.

@@ -25,7 +25,7 @@ public:
     // platform::Errore when the files are missing, unreadable or damaged.
     static std::shared_ptr<DatabaseGrafico> Apri(const QString& nome);
     // Makes a new empty database under the name, replacing an existing one.
-    static std::shared_ptr<DatabaseGrafico> Crea(const QString& nome);
+    static std::shared_ptr<DatabaseGrafico> Crea(const QString& nome, bool durevole = true);
 
     const QString& Nome() const { return nome_; }
     QString FileDbf() const { return base_ + estDbf_; }
@@ -33,6 +33,11 @@ public:
 
     void Salva();
     bool DaSalvare() const { return modificato_; }
+    // A database that is not durable (one that holds nothing that cannot be
+    // made again) is released without syncing its files: a failed release
+    // is still rolled back, but a power cut may cost its last releases.
+    void ImpostaDurevole(bool durevole) { durevole_ = durevole; }
+    bool Durevole() const { return durevole_; }
     // True when the files on disk are no longer the ones this copy was read from.
     bool CambiatoSuDisco() const;
     // Grows with every change; a view rebuilds what it cached when it differs.
@@ -103,6 +108,7 @@ private:
     std::vector<uint8_t> sporchi_;
     uint32_t righeSuDisco_ = 0;
     bool modificato_ = false;
+    bool durevole_ = true;
     bool indiceDaScrivere_ = false;
     IndiceChiavi indice_;
     // Records whose place in the key order changed since the last release.

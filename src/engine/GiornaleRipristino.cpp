@@ -74,7 +74,7 @@ void GiornaleRipristino::Conserva(qint64 posizione, qint64 lunghezza)
         tratti_.push_back({posizione, lunghezza});
 }
 
-void GiornaleRipristino::Scrivi(const ScritturaFile& dbf)
+void GiornaleRipristino::Scrivi(const ScritturaFile& dbf, bool sincronizza)
 {
     const qint64 dimensione = dbf.Dimensione();
     qint64 totale = 8 + 8 + 4 + 8;
@@ -100,6 +100,8 @@ void GiornaleRipristino::Scrivi(const ScritturaFile& dbf)
     // journal is what puts the file back.
     ScritturaFile giornale(Percorso(fileDbf_), ScritturaFile::Modo::Nuovo);
     giornale.Scrivi(0, b.constData(), size_t(b.size()));
+    if (!sincronizza)
+        return;
     giornale.Sincronizza();
     ScritturaFile::SincronizzaCartella(Percorso(fileDbf_));
 }

@@ -173,7 +173,7 @@ bool FileIndice::Leggi(const QString& percorso, FileIndice& out)
 }
 
 qint64 FileIndice::Scrivi(const QString& percorso, uint32_t recordFisici,
-                          const std::vector<uint32_t>& ordine)
+                          const std::vector<uint32_t>& ordine, bool sincronizza)
 {
     const uint32_t vivi = static_cast<uint32_t>(ordine.size());
     QByteArray b;
@@ -187,7 +187,8 @@ qint64 FileIndice::Scrivi(const QString& percorso, uint32_t recordFisici,
         {
             ScritturaFile f(nuovo, ScritturaFile::Modo::Nuovo);
             f.Scrivi(0, b.constData(), size_t(b.size()));
-            f.Sincronizza();
+            if (sincronizza)
+                f.Sincronizza();
         }
         ScritturaFile::Rinomina(nuovo, percorso);
     } catch (...) {

@@ -76,10 +76,11 @@ struct FileIndice {
     bool senzaListe = false;
 
     static bool Leggi(const QString& percorso, FileIndice& out);
-    // Written whole to a temporary file, synced and renamed over the old
-    // one; returns its length. Throws platform::Errore with the cause.
+    // Written whole to a temporary file, synced (unless `sincronizza` is
+    // false) and renamed over the old one; returns its length. Throws
+    // platform::Errore with the cause.
     static qint64 Scrivi(const QString& percorso, uint32_t recordFisici,
-                         const std::vector<uint32_t>& ordine);
+                         const std::vector<uint32_t>& ordine, bool sincronizza = true);
     // Appends a list to a file whose whole content ends at `fine`; returns
     // the new end, or -1 (nothing written) when the file is no longer `fine`
     // bytes long. Throws platform::Errore with the cause of a failure.
