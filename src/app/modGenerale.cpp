@@ -177,6 +177,7 @@ bool copiaRicorsiva(const QString& origine, const QString& destinazione)
 double ValoreNumerico(const QString& testo)
 {
     QString t;
+    t.reserve(testo.size());
     for (QChar ch : testo)
         if (ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r')
             t += (ch == ',') ? QChar('.') : ch;

@@ -554,11 +554,13 @@ void DatabaseGrafico::Cambiato(uint32_t n)
     sporchi_[n - 1] = 1;
     modificato_ = true;
     ++generazione_;
-    if (registro_.size() >= 100000) {
-        registro_.clear();
-        registroBase_ = generazione_;
-    } else {
-        registro_.push_back(n);
+    registro_.push_back(n);
+    // The log keeps the latest changes: its older half goes when it is full,
+    // so that a reader that follows it closely never has to read everything.
+    if (registro_.size() > 100000) {
+        const size_t via = registro_.size() / 2;
+        registro_.erase(registro_.begin(), registro_.begin() + ptrdiff_t(via));
+        registroBase_ += via;
     }
     const char s = Record(n)[tracciato_[tracciato_.section].inizio];
     if (s == 'L' || s == 'N' || s == 'S')
