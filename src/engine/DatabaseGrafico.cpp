@@ -349,7 +349,9 @@ void DatabaseGrafico::Salva()
         }
         throw;
     }
-    std::fill(sporchi_.begin(), sporchi_.end(), 0);
+    for (uint32_t n : daScrivere_)
+        sporchi_[n - 1] = 0;
+    daScrivere_.clear();
     toccati_.clear();
     righeSuDisco_ = NumeroFisico();
     indiceDaScrivere_ = false;
@@ -361,7 +363,7 @@ bool DatabaseGrafico::RigheDaScrivere() const
 {
     if (righeSuDisco_ != NumeroFisico())
         return true;
-    return std::find(sporchi_.begin(), sporchi_.end(), 1) != sporchi_.end();
+    return !daScrivere_.empty();
 }
 
 // The changed records, the new ones and the header's count, journalled.
@@ -379,9 +381,10 @@ void DatabaseGrafico::ScriviRighe()
     const bool crescono = NumeroFisico() != righeSuDisco_;
     // Runs of consecutive changed records: [primo, ultimo).
     std::vector<std::pair<uint32_t, uint32_t>> tratti;
-    for (uint32_t n = 1; n <= righeSuDisco_; ++n) {
-        if (!sporchi_[n - 1])
-            continue;
+    std::sort(daScrivere_.begin(), daScrivere_.end());
+    for (uint32_t n : daScrivere_) {
+        if (n > righeSuDisco_)
+            break;
         if (!tratti.empty() && tratti.back().second == n)
             ++tratti.back().second;
         else
@@ -523,7 +526,7 @@ uint32_t DatabaseGrafico::Aggiungi(const QString& sezione, const QString& id)
 {
     righe_.resize(righe_.size() + size_t(lunghezza_), ' ');
     cancellati_.push_back(0);
-    sporchi_.push_back(1);
+    sporchi_.push_back(0);
     const uint32_t n = NumeroFisico();
     char* riga = righe_.data() + size_t(n - 1) * lunghezza_;
     ScriviValore(riga, tracciato_, tracciato_.section, sezione);
@@ -551,7 +554,10 @@ void DatabaseGrafico::Cancella(uint32_t n)
 
 void DatabaseGrafico::Cambiato(uint32_t n)
 {
-    sporchi_[n - 1] = 1;
+    if (!sporchi_[n - 1]) {
+        sporchi_[n - 1] = 1;
+        daScrivere_.push_back(n);
+    }
     modificato_ = true;
     ++generazione_;
     registro_.push_back(n);

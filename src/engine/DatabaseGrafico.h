@@ -106,6 +106,7 @@ private:
     std::vector<char> righe_;
     std::vector<uint8_t> cancellati_;
     std::vector<uint8_t> sporchi_;
+    std::vector<uint32_t> daScrivere_; // the records marked in sporchi_
     uint32_t righeSuDisco_ = 0;
     bool modificato_ = false;
     bool durevole_ = true;
