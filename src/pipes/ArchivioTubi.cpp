@@ -97,18 +97,27 @@ void AzzeraCalcoloTubi(project::mProgetto& p)
 bool ScriviRigheTubo(project::mProgetto& p, db::Database& dbLavoro, const QString& id,
                      qint16 tipologia, const NodoTubo& inizio, const NodoTubo& fine)
 {
-    const std::vector<Linea> linee = LineeNelDisegno(p, id);
+    std::vector<std::array<double, 4>> linee;
+    for (const Linea& l : LineeNelDisegno(p, id))
+        linee.push_back({l.x1, l.y1, l.x2, l.y2});
+    return ScriviRigheTubo(dbLavoro, id, tipologia, inizio, fine, linee);
+}
+
+bool ScriviRigheTubo(db::Database& dbLavoro, const QString& id, qint16 tipologia,
+                     const NodoTubo& inizio, const NodoTubo& fine,
+                     const std::vector<std::array<double, 4>>& linee)
+{
     if (linee.empty())
         return false;
     const QVariant massimo =
         dbLavoro.Valore(QStringLiteral("SELECT MAX(OrdineTubo) FROM DatiTubi"));
     const int numero = massimo.isNull() ? 1 : massimo.toInt() + 1;
     int segmento = 1;
-    for (const Linea& l : linee) {
-        const double x1 = graphicdb::ArrotondaDecimali(l.x1, 3);
-        const double y1 = graphicdb::ArrotondaDecimali(l.y1, 3);
-        const double x2 = graphicdb::ArrotondaDecimali(l.x2, 3);
-        const double y2 = graphicdb::ArrotondaDecimali(l.y2, 3);
+    for (const auto& l : linee) {
+        const double x1 = graphicdb::ArrotondaDecimali(l[0], 3);
+        const double y1 = graphicdb::ArrotondaDecimali(l[1], 3);
+        const double x2 = graphicdb::ArrotondaDecimali(l[2], 3);
+        const double y2 = graphicdb::ArrotondaDecimali(l[3], 3);
         dbLavoro.Execute(
             QStringLiteral("INSERT INTO DatiTubi (Tipologia, id_grafico, OrdineTubo, "
                            "OrdineSegmento, VX1, VY1, VX2, VY2, Lunghezza, id_graficoNodoI, "

@@ -3,6 +3,8 @@
 #include "pipes/NodoTubo.h"
 
 #include <QString>
+#include <array>
+#include <vector>
 
 namespace db
 {
@@ -33,6 +35,12 @@ void AzzeraCalcoloTubi(project::mProgetto& p);
 // `dbLavoro`; false (nothing written) when the pipe has no lines.
 bool ScriviRigheTubo(project::mProgetto& p, db::Database& dbLavoro, const QString& id,
                      qint16 tipologia, const NodoTubo& inizio, const NodoTubo& fine);
+
+// The same rows for the pipe `id` whose lines, in route order, are given
+// (x1, y1, x2, y2 each).
+bool ScriviRigheTubo(db::Database& dbLavoro, const QString& id, qint16 tipologia,
+                     const NodoTubo& inizio, const NodoTubo& fine,
+                     const std::vector<std::array<double, 4>>& linee);
 
 // ScriviRigheTubo in a transaction of its own, then the pipe grid refreshed.
 bool SalvaTubo(project::mProgetto& p, const QString& id, qint16 tipologia, const NodoTubo& inizio,

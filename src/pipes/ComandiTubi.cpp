@@ -10,7 +10,8 @@ namespace pipes
 {
 
 ComandiTubi::ComandiTubi(project::mProgetto& progetto)
-    : progetto_(progetto), percorso_(progetto, stato_), centrale_(progetto)
+    : progetto_(progetto), percorso_(progetto, stato_), centrale_(progetto),
+      collegamenti_(progetto, stato_, percorso_.Nodi())
 {
 }
 
@@ -57,6 +58,12 @@ QString ComandiTubi::CentraleSelezionata() const
 {
     canvas::Canvas* c = canvas::Canvas::Di(progetto_);
     return c ? c->Stato().IDCentraleSelezionata : QString();
+}
+
+QString ComandiTubi::TuboSelezionato() const
+{
+    canvas::Canvas* c = canvas::Canvas::Di(progetto_);
+    return c ? c->Stato().IDTuboSelezionato : QString();
 }
 
 void ComandiTubi::tlbFunzioniTubi_BtnClick(qint16 Indice, const QString&)
@@ -113,7 +120,7 @@ void ComandiTubi::Comando(const QString& voce)
     } else if (voce == QLatin1String("mnScalaCentrale")) {
         RegistraModi();
         centrale_.mnScalaCentrale_Click(CentraleSelezionata());
-    } else
+    } else if (!collegamenti_.Comando(voce, TuboSelezionato()))
         project::EstensioneTubi::Comando(voce);
 }
 
@@ -141,6 +148,33 @@ void ComandiTubi::AggiornaTuboAlNodo(const QString& ID, const QString& NomeDB, d
 void ComandiTubi::CancellaTubiAlNodo(const QString& ID, const QString& NomeDB)
 {
     pipes::CancellaTubiAlNodo(progetto_, ID, NomeDB);
+}
+
+void ComandiTubi::CollegamentoMultiploGrClick(double X1, double Y1, double X2, double Y2,
+                                              int& Numero)
+{
+    Numero = collegamenti_.Multiplo().CollegamentoMultiploGrClick(X1, Y1, X2, Y2);
+}
+
+void ComandiTubi::CancellazioneMultiplaGrClick(double X1, double Y1, double X2, double Y2)
+{
+    collegamenti_.Cancellazione().CancellazioneMultiplaGrClick(X1, Y1, X2, Y2);
+}
+
+void ComandiTubi::CollegaAutoDSerieGrClick(const QString& IDStriscia, int& Numero)
+{
+    Numero = collegamenti_.Automatico().CollegaAuto(CollegamentoAutomatico::Serie::D, IDStriscia);
+}
+
+void ComandiTubi::CollegaAutoBSerieGrClick(const QString& IDStriscia, int& Numero)
+{
+    Numero = collegamenti_.Automatico().CollegaAuto(CollegamentoAutomatico::Serie::B, IDStriscia);
+}
+
+void ComandiTubi::CollegaAutoBAbbinatiGrClick(const QString& IDStriscia, int& Numero)
+{
+    Numero = collegamenti_.Automatico().CollegaAuto(CollegamentoAutomatico::Serie::BAbbinati,
+                                                    IDStriscia);
 }
 
 void InstallaTubi()

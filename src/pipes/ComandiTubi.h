@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pipes/ComandiCentrale.h"
+#include "pipes/ComandiCollegamenti.h"
 #include "pipes/NodoTubo.h"
 #include "pipes/PercorsoTubo.h"
 #include "project/EstensioneTubi.h"
@@ -30,6 +31,12 @@ public:
     void AggiornaTuboAlNodo(const QString& ID, const QString& NomeDB, double VecchioX,
                             double VecchioY, double NuovoX, double NuovoY) override;
     void CancellaTubiAlNodo(const QString& ID, const QString& NomeDB) override;
+    void CollegamentoMultiploGrClick(double X1, double Y1, double X2, double Y2,
+                                     int& Numero) override;
+    void CancellazioneMultiplaGrClick(double X1, double Y1, double X2, double Y2) override;
+    void CollegaAutoDSerieGrClick(const QString& IDStriscia, int& Numero) override;
+    void CollegaAutoBSerieGrClick(const QString& IDStriscia, int& Numero) override;
+    void CollegaAutoBAbbinatiGrClick(const QString& IDStriscia, int& Numero) override;
 
     // The three run commands.
     void IniziaTuboAndataRitorno();
@@ -39,6 +46,7 @@ public:
     StatoTubo& Stato() { return stato_; }
     PercorsoTubo& Percorso() { return percorso_; }
     ComandiCentrale& Centrale() { return centrale_; }
+    ComandiCollegamenti& Collegamenti() { return collegamenti_; }
 
     // The subsystem of a window, or nullptr when another one is installed.
     static ComandiTubi* Di(project::mProgetto& progetto);
@@ -46,11 +54,13 @@ public:
 private:
     void RegistraModi();
     QString CentraleSelezionata() const;
+    QString TuboSelezionato() const;
 
     project::mProgetto& progetto_;
     StatoTubo stato_;
     PercorsoTubo percorso_;
     ComandiCentrale centrale_;
+    ComandiCollegamenti collegamenti_;
 };
 
 // Installs the pipe subsystem for the project windows made from now on.

@@ -221,6 +221,14 @@ protected:
                          Linee(p->NomeDBGraficoMAIN, id).join(' ');
         return r.join('\n');
     }
+    // Makes every further pipe row fail once `dopo` rows exist (a full disk).
+    void GuastoDopo(int dopo)
+    {
+        db::Database d(FileLavoro());
+        d.Execute(QString("CREATE TRIGGER guasto BEFORE INSERT ON DatiTubi WHEN (SELECT COUNT(*) "
+                          "FROM DatiTubi) >= %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                      .arg(dopo));
+    }
     // Scratch entities under a key.
     int Temporanee(const QString& chiave) { return Linee(p->NomeDBGraficoAPP, chiave).size(); }
     QString CampoCentrale(const QString& id, const char* campo)

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QRectF>
 #include <deque>
+#include <optional>
 #include <ostream>
 
 // Readable points in test failures.
@@ -27,6 +28,14 @@ inline void PrintTo(const QPointF& p, std::ostream* os)
 
 namespace provastrisce
 {
+
+// An expected connection point, or none in that place (N).
+using Punto = std::optional<QPointF>;
+inline Punto P(double x, double y)
+{
+    return QPointF(x, y);
+}
+inline const Punto N;
 
 // One drawn strip piece: its row and its entities.
 struct Pezzo {

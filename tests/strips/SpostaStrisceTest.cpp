@@ -13,8 +13,6 @@ class SpostaStrisce : public ModificaStrisceFixture
 {
 };
 
-using Punto = std::optional<QPointF>;
-
 // Worked by hand from the layouts (U = 100): the strip's centre follows
 // the click across its length, the label stays 0.15 m beyond its long
 // side, a same-side or D-series pair 0.05 m inside the long sides, the
@@ -33,90 +31,36 @@ struct CasoSposta {
     std::array<Punto, 4> attacchi;
 };
 
+// Each case: name, strip row; zone, sub-zones, inlet answer, start code
+// and colour, the connection given a pipe; the strip picked and the
+// click; after the move the strip's centre and label point and
+// connections 1 to 4.
+// clang-format off
 std::vector<CasoSposta> CasiSposta()
 {
     return {
-        {"same side, vertical",
-         {0, VertInferiore, 2, 1, 6, 0.5, 1},
-         QRectF(0, 0, 300, 1000),
-         {},
-         true,
-         "0",
-         0,
-         0,
-         {50, 500},
-         {120, 700},
-         {120, 500},
-         {80, 500},
-         {QPointF(100, 195), QPointF(140, 195), std::nullopt, std::nullopt}},
-        {"same side, horizontal",
-         {0, OrizzSinistro, 1, 1, 5.25, 0.5, 1},
-         QRectF(0, 0, 1000, 300),
-         {},
-         false,
-         "0",
-         0,
-         1,
-         {500, 50},
-         {300, 200},
-         {500, 200},
-         {500, 240},
-         {QPointF(232.5, 180), QPointF(232.5, 220), std::nullopt, std::nullopt}},
-        {"opposite sides, vertical",
-         {1, VertSuperiore, 2, 1, 6, 0.3, 1},
-         QRectF(0, 0, 200, 800),
-         {},
-         true,
-         "0",
-         0,
-         1,
-         {50, 400},
-         {100, 100},
-         {100, 400},
-         {70, 400},
-         {QPointF(100, 705), QPointF(100, 95), std::nullopt, std::nullopt}},
-        {"coupled pair, horizontal",
-         {2, OrizzDestro, 2, 1, 6, 0.3, 1},
-         QRectF(0, 0, 800, 400),
-         {},
-         false,
-         "R",
-         4,
-         0,
-         {400, 50},
-         {600, 300},
-         {400, 300},
-         {400, 330},
-         {QPointF(95, 300), QPointF(705, 300), std::nullopt, std::nullopt}},
-        {"B series",
-         {4, VertInferiore, 3, 1, 6, 0.3, 1},
-         QRectF(0, 0, 300, 1000),
-         {},
-         false,
-         "R",
-         4,
-         1,
-         {50, 500},
-         {80, 300},
-         {80, 500},
-         {50, 500},
-         {QPointF(80, 805), QPointF(80, 195), std::nullopt, std::nullopt}},
-        // Connections 3 and 4 and their pipes go with the strip too.
-        {"D series, the pipe on the third connection",
-         {3, VertInferiore, 1, 1, 8, 0.3, 1},
-         QRectF(0, 0, 200, 1000),
-         {{4, 3}, {6, 5}},
-         true,
-         "0",
-         0,
-         2,
-         {50, 200},
-         {150, 600},
-         {150, 200},
-         {120, 200},
-         {QPointF(140, 45), QPointF(160, 45), QPointF(140, 355), QPointF(160, 355)}},
+    {"same side, vertical", {0, VertInferiore, 2, 1, 6, 0.5, 1},
+        {0, 0, 300, 1000}, {}, true, "0", 0, 0, {50, 500}, {120, 700},
+        {120, 500}, {80, 500}, {P(100, 195), P(140, 195), N, N}},
+    {"same side, horizontal", {0, OrizzSinistro, 1, 1, 5.25, 0.5, 1},
+        {0, 0, 1000, 300}, {}, false, "0", 0, 1, {500, 50}, {300, 200},
+        {500, 200}, {500, 240}, {P(232.5, 180), P(232.5, 220), N, N}},
+    {"opposite sides, vertical", {1, VertSuperiore, 2, 1, 6, 0.3, 1},
+        {0, 0, 200, 800}, {}, true, "0", 0, 1, {50, 400}, {100, 100},
+        {100, 400}, {70, 400}, {P(100, 705), P(100, 95), N, N}},
+    {"coupled pair, horizontal", {2, OrizzDestro, 2, 1, 6, 0.3, 1},
+        {0, 0, 800, 400}, {}, false, "R", 4, 0, {400, 50}, {600, 300},
+        {400, 300}, {400, 330}, {P(95, 300), P(705, 300), N, N}},
+    {"B series", {4, VertInferiore, 3, 1, 6, 0.3, 1},
+        {0, 0, 300, 1000}, {}, false, "R", 4, 1, {50, 500}, {80, 300},
+        {80, 500}, {50, 500}, {P(80, 805), P(80, 195), N, N}},
+    // Connections 3 and 4 and their pipes go with the strip too.
+    {"D series, the pipe on the third connection", {3, VertInferiore, 1, 1, 8, 0.3, 1},
+        {0, 0, 200, 1000}, {{4, 3}, {6, 5}}, true, "0", 0, 2, {50, 200}, {150, 600},
+        {150, 200}, {120, 200}, {P(140, 45), P(160, 45), P(140, 355), P(160, 355)}},
     };
 }
+// clang-format on
 
 } // namespace
 

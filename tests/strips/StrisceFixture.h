@@ -123,7 +123,7 @@ protected:
         return d.Valore(QStringLiteral("SELECT max(ID) FROM DatiCalidorane")).toInt();
     }
 
-    void Sottozone(qint32 zona, std::initializer_list<std::pair<double, double>> s)
+    void Sottozone(qint32 zona, const std::vector<std::pair<double, double>>& s)
     {
         db::Database d(File());
         d.Execute(QStringLiteral("DELETE FROM DatiSottozone WHERE IDZona = ?"), {zona});

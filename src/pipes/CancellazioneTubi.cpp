@@ -1,0 +1,291 @@
+#include "pipes/CancellazioneTubi.h"
+
+#include "app/GestioneErrori.h"
+#include "app/TabellaStringhe.h"
+#include "canvas/Canvas.h"
+#include "canvas/Prompt.h"
+#include "db/Database.h"
+#include "db/Recordset.h"
+#include "engine/DrawingEngine.h"
+#include "graphicdb/Elastici.h"
+#include "graphicdb/Geometria.h"
+#include "graphicdb/RecordGrafici.h"
+#include "graphicdb/modLGestioneDatabaseGrafico.h"
+#include "pipes/ArchivioTubi.h"
+#include "pipes/ModificheDisegno.h"
+#include "platform/MessageService.h"
+#include "project/mProgetto.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace pipes
+{
+
+namespace
+{
+
+const QStringList LayerTubi = {"ANDATARITORNO", "ANDATA",         "RITORNO", "ABBINATI",
+                               "ANDATA_DSERIE", "RITORNO_DSERIE", "B_DSERIE"};
+const QStringList LayerNumeri = {"NUMERIANDATA", "NUMERIRITORNO"};
+
+// Ids of the named layers of the selected database.
+QSet<QString> IdLayer(engine::DrawingEngine& dbc, const QStringList& nomi)
+{
+    QSet<QString> ids;
+    const QString l = QStringLiteral("L");
+    for (dbc.DbcCerca(l); graphicdb::InSezione(dbc, l); dbc.DbcAvanza(1))
+        if (nomi.contains(graphicdb::CampoTesto(dbc, "DESCR")))
+            ids.insert(graphicdb::CampoTesto(dbc, "ID"));
+    return ids;
+}
+
+// The LINE entities on the pipe layers (each id once, in key order) and
+// every entity on the numbering layers.
+struct Entita {
+    QStringList linee, numeri;
+};
+
+template <typename F>
+Entita Raccogli(engine::DrawingEngine& dbc, const QString& nomeDB, const QStringList& layerLinee,
+                F&& prendiLinea)
+{
+    Entita r;
+    graphicdb::ApriDatabase(dbc, nomeDB);
+    const QSet<QString> linee = IdLayer(dbc, layerLinee), numeri = IdLayer(dbc, LayerNumeri);
+    QSet<QString> viste;
+    const QString e = QStringLiteral("E");
+    for (dbc.DbcCerca(e); graphicdb::InSezione(dbc, e); dbc.DbcAvanza(1)) {
+        const QString layer = graphicdb::CampoTesto(dbc, "LAYER");
+        const QString id = graphicdb::CampoTesto(dbc, "ID");
+        if (numeri.contains(layer)) {
+            if (!viste.contains(id))
+                r.numeri << id;
+            viste.insert(id);
+        } else if (linee.contains(layer) &&
+                   graphicdb::CampoTesto(dbc, "DESCR").startsWith(QLatin1String("LINE")) &&
+                   !viste.contains(id) && prendiLinea()) {
+            r.linee << id;
+            viste.insert(id);
+        }
+    }
+    graphicdb::RilasciaDatabase(dbc);
+    return r;
+}
+
+bool Conferma(int domanda, const QString& titolo)
+{
+    return platform::MsgBox(app::CaricaTesto(domanda), platform::Pulsanti::SiNo,
+                            platform::Icona::Domanda, titolo) == platform::rSi;
+}
+
+} // namespace
+
+QStringList CancellazioneTubi::LayerDelTipo(Tipo tipo)
+{
+    switch (tipo) {
+    case Tipo::Tutti:
+        return LayerTubi;
+    case Tipo::AndataRitorno:
+        return {"ANDATARITORNO"};
+    case Tipo::Andata:
+        return {"ANDATA"};
+    case Tipo::Ritorno:
+        return {"RITORNO", "ABBINATI", "RITORNO_DSERIE", "B_DSERIE"};
+    }
+    return {};
+}
+
+QList<int> CancellazioneTubi::TipologieDelTipo(Tipo tipo)
+{
+    switch (tipo) {
+    case Tipo::Tutti:
+        return {};
+    case Tipo::AndataRitorno:
+        return {1};
+    case Tipo::Andata:
+        return {2};
+    case Tipo::Ritorno:
+        return {3, 6, 7};
+    }
+    return {};
+}
+
+bool SegmentoNellaFinestra(double x1, double y1, double x2, double y2, double xmin, double ymin,
+                           double xmax, double ymax)
+{
+    auto dentro = [&](double x, double y) {
+        return xmin <= x && x <= xmax && ymin <= y && y <= ymax;
+    };
+    if (dentro(x1, y1) || dentro(x2, y2))
+        return true;
+    // Clip the segment to the window (Liang-Barsky): it meets the window
+    // when some part of it survives.
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    auto taglia = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    return taglia(-dx, x1 - xmin) && taglia(dx, xmax - x1) && taglia(-dy, y1 - ymin) &&
+           taglia(dy, ymax - y1) && t0 <= t1;
+}
+
+void CancellazioneTubi::Cancella(const QStringList& tubi, const QList<int>& tipologie, bool tutte,
+                                 const QStringList& numeri)
+{
+    ModificheDisegno disegno(p_.DBC(), p_.NomeDBGraficoMAIN);
+    {
+        db::Database dbLavoro(p_.NomeFileLavoro());
+        db::Transaction tx(dbLavoro);
+        try {
+            if (tutte)
+                dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi"));
+            for (int tipologia : tipologie)
+                dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE Tipologia = ?"),
+                                 {tipologia});
+            for (const QString& id : tubi) {
+                if (tipologie.isEmpty() && !tutte)
+                    dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"),
+                                     {id});
+                disegno.CancellaLinee(id);
+            }
+            disegno.Conferma();
+            tx.Commit();
+        } catch (...) {
+            disegno.Annulla();
+            throw;
+        }
+    }
+    // The numbers of a calculation that no longer holds.
+    for (const QString& id : numeri)
+        disegno.CancellaEntita(id);
+    disegno.Conferma();
+    AzzeraCalcoloTubi(p_);
+}
+
+bool CancellazioneTubi::CancellaTubiPerTipo(Tipo tipo)
+{
+    static const int domande[] = {303, 301, 300, 302};
+    {
+        db::Database dbLavoro(p_.NomeFileLavoro());
+        if (dbLavoro.Valore(QStringLiteral("SELECT COUNT(*) FROM DatiTubi")).toInt() < 1)
+            return false;
+        if (!Conferma(domande[int(tipo)], QString()))
+            return false;
+    }
+    const QList<int> tipologie = TipologieDelTipo(tipo);
+    // The pipes of other kinds on the same layers (none when the rows and
+    // the drawing agree) keep their lines.
+    QSet<QString> altri;
+    if (tipo != Tipo::Tutti) {
+        db::Database dbLavoro(p_.NomeFileLavoro());
+        QString sql = QStringLiteral("SELECT DISTINCT id_grafico FROM DatiTubi WHERE Tipologia "
+                                     "NOT IN (");
+        QVariantList valori;
+        for (int t : tipologie) {
+            sql += valori.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            valori << t;
+        }
+        db::Recordset rs(dbLavoro, sql + QLatin1Char(')'), valori);
+        for (; !rs.EOF_(); rs.MoveNext())
+            altri.insert(rs["id_grafico"].Testo().trimmed());
+    }
+    const Entita entita = Raccogli(p_.DBC(), p_.NomeDBGraficoMAIN, LayerDelTipo(tipo), [&] {
+        return !altri.contains(graphicdb::CampoTesto(p_.DBC(), "ID"));
+    });
+    Cancella(entita.linee, tipologie, tipo == Tipo::Tutti, entita.numeri);
+    p_.RidisegnaTutto();
+    return true;
+}
+
+void CancellazioneTubi::mnCancellaTubo_Click(const QString& idTubo)
+{
+    p_.PopupAperto = false;
+    const QString id = idTubo.trimmed();
+    if (id.isEmpty())
+        return;
+    const Entita entita = Raccogli(p_.DBC(), p_.NomeDBGraficoMAIN, {}, [] { return false; });
+    Cancella({id}, {}, false, entita.numeri);
+    graphicdb::CancellaCroce(p_.DBC(), p_.NomeDBGraficoAPP, false);
+    p_.RidisegnaTutto();
+}
+
+void CancellazioneTubi::mnCancellazioneMultipla_Click()
+{
+    if (canvas::Canvas* c = canvas::Canvas::Di(p_))
+        c->Avvia(44, 682);
+}
+
+void CancellazioneTubi::PrimoAngolo(double X, double Y)
+{
+    p_.Curr_X_Click = X;
+    p_.Curr_Y_Click = Y;
+    p_.ModoComando = 45;
+    canvas::Prompt::Scrivi(678);
+}
+
+void CancellazioneTubi::SecondoAngolo(double X, double Y)
+{
+    p_.ModoComando = 0;
+    engine::DrawingEngine& dbc = p_.DBC();
+    for (const char* k : {"a", "b", "c", "d"})
+        app::IgnoraErrori(
+            [&] { graphicdb::CancellaEntita(dbc, p_.NomeDBGraficoAPP, QLatin1String(k)); });
+    graphicdb::RilasciaDatabase(dbc);
+    CancellazioneMultiplaGrClick(p_.Curr_X_Click, p_.Curr_Y_Click, X, Y);
+    app::IgnoraErrori([&] { graphicdb::CancellaCroce(dbc, p_.NomeDBGraficoAPP, false); });
+    p_.RidisegnaTutto();
+    canvas::Prompt::Pulisci();
+}
+
+QStringList CancellazioneTubi::TubiNellaFinestra(double X1, double Y1, double X2, double Y2)
+{
+    const double xmin = graphicdb::Minimo(X1, X2), ymin = graphicdb::Minimo(Y1, Y2);
+    const double xmax = graphicdb::Massimo(X1, X2), ymax = graphicdb::Massimo(Y1, Y2);
+    engine::DrawingEngine& dbc = p_.DBC();
+    return Raccogli(dbc, p_.NomeDBGraficoMAIN, LayerTubi,
+                    [&] {
+                        return SegmentoNellaFinestra(graphicdb::CampoNumerico(dbc, "VX1"),
+                                                     graphicdb::CampoNumerico(dbc, "VY1"),
+                                                     graphicdb::CampoNumerico(dbc, "VX2"),
+                                                     graphicdb::CampoNumerico(dbc, "VY2"), xmin,
+                                                     ymin, xmax, ymax);
+                    })
+        .linee;
+}
+
+bool CancellazioneTubi::CancellazioneMultiplaGrClick(double X1, double Y1, double X2, double Y2)
+{
+    const QString etichetta = QStringLiteral("Cancella Tubazioni Selezionate");
+    QStringList tubi;
+    QStringList numeri;
+    if (!app::ConGestioneErrori(etichetta, [&] {
+            tubi = TubiNellaFinestra(X1, Y1, X2, Y2);
+            numeri = Raccogli(p_.DBC(), p_.NomeDBGraficoMAIN, {}, [] { return false; }).numeri;
+            engine::DrawingEngine& dbc = p_.DBC();
+            graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
+            for (const QString& id : tubi)
+                dbc.DbcEvidenzia(id, 1);
+            graphicdb::RilasciaDatabase(dbc);
+        }))
+        return false;
+    if (tubi.isEmpty())
+        return true;
+    if (!Conferma(689, app::CaricaTesto(70)))
+        return true;
+    return app::ConGestioneErrori(etichetta, [&] { Cancella(tubi, {}, false, numeri); });
+}
+
+} // namespace pipes

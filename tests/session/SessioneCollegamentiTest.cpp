@@ -1,0 +1,169 @@
+#include "CanvasFixture.h"
+
+#include "db/DataControl.h"
+#include "pipes/ArchivioTubi.h"
+#include "pipes/ComandiTubi.h"
+#include "project/EstensioneStrisce.h"
+#include "strips/Strisce.h"
+#include "ui/buttonbar/sdBarEX.h"
+
+// The designer's session on a building of twenty zones: the strips of
+// every zone laid out, one supply-and-return main drawn from the plant
+// room between the two rows of zones, every strip joined to it with the
+// multiple connection and the D-series rows joined by their headers.
+namespace
+{
+
+class SessioneCollegamenti : public CanvasFixture
+{
+protected:
+    static constexpr double U = 100;
+
+    void SetUp() override
+    {
+        pipes::InstallaTubi();
+        strips::InstallaStrisce();
+        CanvasFixture::SetUp();
+        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+        p->Unita = U;
+        p->PassoHSnap = p->PassoVSnap = 1 / U;
+        Vista(-300, -300, 4300, 2300);
+    }
+    void TearDown() override
+    {
+        CanvasFixture::TearDown();
+        project::DisinstallaEstensione<project::EstensioneStrisce>();
+        project::DisinstallaEstensione<project::EstensioneTubi>();
+    }
+
+    // The strip row of each zone sized: the lower row same-side strips
+    // connected at their upper end, the upper row D series of two
+    // sub-zones connected at their lower end.
+    void DimensionaELaDisponi()
+    {
+        db::Database d(FileLavoro());
+        db::Recordset zone(d, "SELECT ID, Zona FROM DatiZone ORDER BY Zona");
+        std::vector<std::pair<int, int>> elenco;
+        for (; !zone.EOF_(); zone.MoveNext())
+            elenco.push_back({zone["ID"].Intero(), zone["Zona"].Intero()});
+        for (const auto& [id, numero] : elenco) {
+            const bool serie = numero > 10;
+            if (serie)
+                for (int k = 1; k <= 2; ++k)
+                    d.Execute("INSERT INTO DatiSottozone (IDZona, Progressivo, Lunghezza, "
+                              "LunghezzaCalid) VALUES (?, ?, 4, 3)",
+                              {id, k});
+            d.Execute("UPDATE DatiCalidorane SET Modello = 'Striscia radiante KV 300', "
+                      "ModelloBreve = 'KV3', LarghezzaStriscia = 0.3, NLinee = 3, "
+                      "LunghezzaLinee = 6, Orientamento = ?, TipoAndataRitorno = ?, ValoreY = 1, "
+                      "TipoDiCalcolo = 1, Resa = 1200, DpLinea = 250, InterasseLinee = 1 WHERE "
+                      "IDZona = ?",
+                      {serie ? "Verticale - Attacco inferiore" : "Verticale - Attacco superiore",
+                       serie ? 3 : 0, id});
+        }
+        db::Recordset righe(d, "SELECT ID FROM DatiCalidorane ORDER BY ID");
+        std::vector<qint32> calid;
+        for (; !righe.EOF_(); righe.MoveNext())
+            calid.push_back(righe["ID"].Intero());
+        for (qint32 id : calid) {
+            bool ingresso = true;
+            p->Sottosistema<project::EstensioneStrisce>().DisegnaStrisce(id, U, ingresso, "0", 0);
+        }
+    }
+    // Connections of the drawn strips with the given codes that no pipe reaches.
+    QStringList Liberi(const QStringList& codici)
+    {
+        QStringList r;
+        db::Database d(FileLavoro());
+        db::Recordset rs(d, "SELECT * FROM LunghezzeStriscie");
+        for (; !rs.EOF_(); rs.MoveNext())
+            for (int k = 1; k <= 4; ++k) {
+                const QString id = rs[QString("id_graficoAttacco%1").arg(k)].Testo().trimmed();
+                if (id.isEmpty())
+                    continue;
+                const QString codice = Campo(p->NomeDBGraficoCALID, id, "TEXT");
+                if (codici.contains(codice) && !pipes::EsisteTuboAlNodo(*p, id, "DBCCalid"))
+                    r << codice + "@" + rs["NumeroStrisciaSuDisegno"].Testo();
+            }
+        return r;
+    }
+    // The drawn strips' centres of the D-series zones, one per line.
+    QList<QPointF> StrisceSerie()
+    {
+        QList<QPointF> r;
+        db::Database d(FileLavoro());
+        db::Recordset rs(d, "SELECT id_graficoStriscia FROM LunghezzeStriscie WHERE Tipo = 3 AND "
+                            "Progr_DSerie = 0 ORDER BY ID");
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const QString id = rs["id_graficoStriscia"].Testo().trimmed();
+            r << QPointF(Campo(p->NomeDBGraficoCALID, id, "VX1").toDouble(),
+                         Campo(p->NomeDBGraficoCALID, id, "VY1").toDouble());
+        }
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(SessioneCollegamenti, EveryStripOfATwentyZoneBuildingIsConnected)
+{
+    // The building: two rows of ten zones 4 m by 8 m, 4 m apart.
+    DisegnaLocale({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}});
+    for (int riga = 0; riga < 2; ++riga)
+        for (int z = 0; z < 10; ++z)
+            ASSERT_TRUE(DisegnaZona(z * 400, riga * 1200, z * 400 + 400, riga * 1200 + 800))
+                << riga << "/" << z;
+    ASSERT_EQ(Conta("DatiZone"), 20);
+    DimensionaELaDisponi();
+    ASSERT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+    ASSERT_EQ(Conta("LunghezzeStriscie"), 10 * 3 + 10 * 3 * 2);
+
+    // The pipe page: the plant room at the west wall and a main from it
+    // along the corridor between the rows.
+    p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoTubi)));
+    RispondiPick({{-200, 1000}});
+    emit p->tlbFunzioniTubi()->BtnClick(0, QString());
+    emit p->tlbFunzioniTubi()->BtnClick(1, QString());
+    Punta(-200, 1110); // the plant room's connection
+    Punta(4000, 1000); // the free end
+    Punta(-100, 1000); // the corner
+    Scegli("mnTerminaIns");
+    Destro(4000, 1000);
+    ASSERT_EQ(Conta("DatiTubi"), 2);
+
+    // Every supply and return connection in one area.
+    ASSERT_EQ(Liberi({"A", "R"}).size(), 10 * 3 * 2 + 10 * 3 * 2);
+    ASSERT_EQ(Liberi({"DSA", "DSR"}).size(), 10 * 3 * 4);
+    p->azione("mnCollegamentoMultiplo")->trigger();
+    Punta(2000, 1000);
+    ASSERT_EQ(Modo(), 42);
+    Punta(-100, 100);
+    Punta(4100, 1900);
+    EXPECT_EQ(Modo(), 0);
+    EXPECT_EQ(Liberi({"A", "R"}), QStringList());
+
+    // The D-series lines joined by their headers, line by line.
+    p->azione("mnCollegaAutoDSerie")->trigger();
+    for (const QPointF& s : StrisceSerie())
+        Punta(s.x(), s.y());
+    EXPECT_EQ(Modo(), 47);
+    Destro(0, 0);
+    EXPECT_EQ(Liberi({"DSA", "DSR"}), QStringList());
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+
+    // Closed and opened again: every pipe row still has its line.
+    const int tubi = Conta("DatiTubi");
+    p->close();
+    ApriFinestra(true);
+    EXPECT_EQ(Conta("DatiTubi"), tubi);
+    QSet<QString> disegnati;
+    for (const QString& e : EntitaMain())
+        if (e.endsWith("|LINE"))
+            disegnati << Id(e);
+    db::Database d(FileLavoro());
+    db::Recordset rs(d, "SELECT DISTINCT id_grafico FROM DatiTubi");
+    int senzaLinee = 0;
+    for (; !rs.EOF_(); rs.MoveNext())
+        senzaLinee += !disegnati.contains(rs["id_grafico"].Testo().trimmed());
+    EXPECT_EQ(senzaLinee, 0);
+}
