@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -224,11 +224,11 @@ void BM_CamminoCancellaOgniDecimo(benchmark::State& state)
     }
 }
 
-// The release as it was before journalling, as the floor: the changed
-// records written in place with shapelib, then the index through QSaveFile
-// when keys changed.
+// The release without its journal and syncs, as the floor: the changed
+// records written in place with shapelib, then, when keys changed, the list
+// of the re-keyed records appended to the index as the release appends it.
 void RilascioSenzaGiornale(const DatabaseGrafico& db, const std::vector<uint32_t>& cambiati,
-                           bool indice)
+                           const std::vector<uint32_t>& rinominati)
 {
     DBFHandle h = DBFOpen(QFile::encodeName(db.FileDbf()).constData(), "rb+");
     if (!h || DBFGetRecordCount(h) != int(db.NumeroFisico()))
@@ -237,18 +237,9 @@ void RilascioSenzaGiornale(const DatabaseGrafico& db, const std::vector<uint32_t
         if (!DBFWriteTuple(h, int(n - 1), const_cast<char*>(db.Record(n))))
             std::abort();
     DBFClose(h);
-    if (!indice)
+    if (rinominati.empty())
         return;
-    const std::vector<uint32_t> ordine = db.Indice().Ordine();
-    const uint32_t fisici = db.NumeroFisico(), vivi = uint32_t(ordine.size());
-    QSaveFile f(db.FileNdx());
-    if (!f.open(QIODevice::WriteOnly))
-        std::abort();
-    f.write("KVNDX01\n", 8);
-    f.write(reinterpret_cast<const char*>(&fisici), 4);
-    f.write(reinterpret_cast<const char*>(&vivi), 4);
-    f.write(reinterpret_cast<const char*>(ordine.data()), qint64(4ull * vivi));
-    if (!f.commit())
+    if (FileIndice::Accoda(db.FileNdx(), QFileInfo(db.FileNdx()).size(), rinominati) < 0)
         std::abort();
 }
 
@@ -274,19 +265,23 @@ void BM_RilascioCambiati(benchmark::State& state)
     cambiati.resize(2000);
     std::sort(cambiati.begin(), cambiati.end());
     int giro = 0;
+    std::vector<uint32_t> rinominati;
     for (auto _ : state) {
         state.PauseTiming();
         ++giro;
         for (uint32_t n : cambiati)
             db->ImpostaCampo(n, "VX1", QString::number(giro));
-        for (int i = 0; chiavi && i < 10; ++i)
-            db->ImpostaCampo(cambiati[size_t(i) * 100], "ID",
+        rinominati.clear();
+        for (int i = 0; chiavi && i < 10; ++i) {
+            rinominati.push_back(cambiati[size_t(i) * 100]);
+            db->ImpostaCampo(rinominati.back(), "ID",
                              QStringLiteral("K%1_%2").arg(i).arg(giro % 2));
+        }
         state.ResumeTiming();
         if (sicuro)
             db->Salva();
         else
-            RilascioSenzaGiornale(*db, cambiati, chiavi);
+            RilascioSenzaGiornale(*db, cambiati, rinominati);
     }
     state.counters["records"] = double(db->NumeroFisico());
 }

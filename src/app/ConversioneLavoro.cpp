@@ -8,6 +8,7 @@
 #include "db/Recordset.h"
 #include "platform/MessageService.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -63,6 +64,21 @@ bool SchemaCompleto(db::Database& dbLavoro)
         if (!tutti(tabella, campi))
             return false;
     return true;
+}
+
+// A project of the current version made before the indexes were part of
+// the schema gets them at opening; they only speed look-ups, so a project
+// that cannot take them opens all the same.
+void AggiungiIndiciMancanti(const QString& percorsoDb)
+{
+    try {
+        db::Database dbLavoro(percorsoDb);
+        db::Transaction tx(dbLavoro);
+        CreaIndiciProgetto(dbLavoro);
+        tx.Commit();
+    } catch (const platform::Errore& e) {
+        qWarning() << "ConversioneLavoro:" << e.Descrizione();
+    }
 }
 
 bool RendeNonValido(int numero)
@@ -184,6 +200,8 @@ void EseguiConversione(const QString& cartella, const QString& percorsoDb)
     CreaCampo(generali, "IDBloccoAeroSoffittoBorean", 10, 10, "", true, false, 0);
     const bool pilastro = CreaCampo(generali, "IDBloccoPilastro", 10, 10, "", true, false, 0);
     const bool centrale = CreaCampo(generali, "IDBloccoCentrale", 10, 10, "", true, false, 0);
+
+    CreaIndiciProgetto(dbLavoro);
 
     // The graphic databases: block ids of the main drawing, unit-heater block.
     if (const auto& grafica = ConversioneGraficaInstallata())
@@ -409,8 +427,10 @@ bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb)
     StatoVersione stato = StatoVersione::NonValido;
     if (!VerificaStatoLavoro(percorsoDb, &stato))
         return false;
-    if (stato == StatoVersione::Corrente)
+    if (stato == StatoVersione::Corrente) {
+        AggiungiIndiciMancanti(percorsoDb);
         return true;
+    }
 
     const int risposta = platform::MsgBox(
         QStringLiteral("Il progetto selezionato deve essere convertito per la nuova versione del "

@@ -343,6 +343,34 @@ void CreaSchemaProgetto(db::Database& database)
 {
     for (const DefTabella& t : SchemaProgetto())
         database.Execute(SqlCreaTabella(t));
+    CreaIndiciProgetto(database);
+}
+
+const QList<DefIndice>& IndiciProgetto()
+{
+    static const QList<DefIndice> indici = {
+        {"LunghezzeStriscie", "ID_Calidorane"},
+        {"LunghezzeStriscie", "ID_Zona"},
+        {"LunghezzeStriscie", "id_graficoStriscia"},
+        {"DatiTubi", "id_grafico"},
+        {"DatiTubi", "id_graficoNodoI"},
+        {"DatiTubi", "id_graficoNodoF"},
+        {"DatiCalidorane", "IDZona"},
+        {"DatiCalidorane", "id_grafico"},
+        {"DatiZone", "id_grafico"},
+        {"DatiSottozone", "IDZona"},
+        {"DatiUSP", "ID_Zona"},
+    };
+    return indici;
+}
+
+void CreaIndiciProgetto(db::Database& database)
+{
+    for (const DefIndice& i : IndiciProgetto())
+        database.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") +
+                         db::Identificatore(i.Nome()) + QStringLiteral(" ON ") +
+                         db::Identificatore(i.tabella) + QStringLiteral(" (") +
+                         db::Identificatore(i.campo) + QStringLiteral(")"));
 }
 
 QList<QPair<QString, QVariant>> ValoriNuovoProgetto()

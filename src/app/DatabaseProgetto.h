@@ -57,8 +57,19 @@ const DefTabella& TabellaProgetto(const QString& nome); // throws when unknown
 QString SqlCampo(const DefCampo& campo);
 QString SqlCreaTabella(const DefTabella& tabella);
 
-// Creates every table of the schema in an empty database.
+// Creates every table of the schema, and its indexes, in an empty database.
 void CreaSchemaProgetto(db::Database& database);
+
+// An index of the project database on one column of a table.
+struct DefIndice {
+    QString tabella;
+    QString campo;
+    QString Nome() const { return QStringLiteral("IX_") + tabella + QLatin1Char('_') + campo; }
+};
+// The columns the strip, pipe and zone commands look rows up by.
+const QList<DefIndice>& IndiciProgetto();
+// Creates those of the indexes that are missing (the tables must exist).
+void CreaIndiciProgetto(db::Database& database);
 
 // The values of the one DatiGenerali row of a new project, by field.
 QList<QPair<QString, QVariant>> ValoriNuovoProgetto();

@@ -177,6 +177,7 @@ bool copiaRicorsiva(const QString& origine, const QString& destinazione)
 double ValoreNumerico(const QString& testo)
 {
     QString t;
+    t.reserve(testo.size());
     for (QChar ch : testo)
         if (ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r')
             t += (ch == ',') ? QChar('.') : ch;
@@ -240,7 +241,8 @@ QString Formatta(double valore, int decimali)
     }
     QString risultato =
         decimali > 0 ? cifre.left(cifre.size() - decimali) + '.' + cifre.right(decimali) : cifre;
-    const bool zero = !risultato.contains(QRegularExpression("[1-9]"));
+    const bool zero = std::none_of(risultato.cbegin(), risultato.cend(),
+                                   [](QChar ch) { return ch >= '1' && ch <= '9'; });
     return (c.negativo && !zero) ? '-' + risultato : risultato;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/CampiGrafici.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -121,7 +122,24 @@ QString TestoCampo(double valore)
 {
     if (!std::isfinite(valore) || valore == 0.0)
         return QStringLiteral("0");
-    return QString::number(valore, 'G', 15);
+    // When the shortest exact text has at most 15 significant digits, rounding
+    // to 15 digits cannot meet a tie and the quick conversion gives the same
+    // text; otherwise Qt's rounding (halves away from zero) is kept.
+    char b[40];
+    const auto breve = std::to_chars(b, b + sizeof b, valore);
+    int cifre = 0;
+    bool iniziate = false;
+    for (const char* p = b; p < breve.ptr && *p != 'e'; ++p) {
+        iniziate = iniziate || (*p >= '1' && *p <= '9');
+        cifre += iniziate && *p >= '0' && *p <= '9';
+    }
+    if (cifre > 15)
+        return QString::number(valore, 'G', 15);
+    const auto r = std::to_chars(b, b + sizeof b, valore, std::chars_format::general, 15);
+    for (char* p = b; p < r.ptr; ++p)
+        if (*p == 'e')
+            *p = 'E';
+    return QString::fromLatin1(b, r.ptr - b);
 }
 
 double NumeroCampo(const QString& testo)

@@ -77,10 +77,11 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Apri(const QString& nome)
     return db;
 }
 
-std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome)
+std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome, bool durevole)
 {
     std::shared_ptr<DatabaseGrafico> db(new DatabaseGrafico);
     db->nome_ = nome;
+    db->durevole_ = durevole;
     const QString base = NomeBase(nome);
     db->base_ = base;
     Controlla(QFileInfo(base).dir().exists(), platform::codici::PercorsoNonTrovato,
@@ -108,7 +109,8 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome)
             // shapelib does not report a failed write of the header.
             ScritturaFile::Solleva(errnoChiusura ? errnoChiusura : EIO, nuovo);
         }
-        ScritturaFile(nuovo, ScritturaFile::Modo::Esistente).Sincronizza();
+        if (durevole)
+            ScritturaFile(nuovo, ScritturaFile::Modo::Esistente).Sincronizza();
         db->base_ = base;
         for (const char* est : {".dbf", ".DBF"})
             ScritturaFile::Rimuovi(GiornaleRipristino::Percorso(base + est));
@@ -230,46 +232,67 @@ void DatabaseGrafico::ControllaRecord(uint32_t n) const
 
 void DatabaseGrafico::CostruisciIndice()
 {
-    // The ".ndx" is used when it lists exactly the live records in key
-    // order; otherwise the order is rebuilt from the records.
+    // The ".ndx" is used when the order it gives lists exactly the live
+    // records in key order; otherwise the order is rebuilt from the records.
     FileIndice f;
-    const uint32_t fisici = NumeroFisico();
     std::vector<IndiceChiavi::Voce> voci;
-    if (FileIndice::Leggi(FileNdx(), f) && f.recordFisici == fisici) {
-        std::vector<uint8_t> visto(fisici, 0);
-        bool valido = true;
-        voci.reserve(f.ordine.size());
-        for (uint32_t n : f.ordine) {
-            if (n < 1 || n > fisici || cancellati_[n - 1] || visto[n - 1]) {
-                valido = false;
-                break;
-            }
-            visto[n - 1] = 1;
-            IndiceChiavi::Voce v{Chiave(n), n};
-            if (!voci.empty() && !(voci.back() < v)) {
-                valido = false;
-                break;
-            }
-            voci.push_back(std::move(v));
-        }
-        if (valido) {
-            for (uint32_t n = 1; n <= fisici && valido; ++n)
-                if (!cancellati_[n - 1] && !visto[n - 1])
-                    valido = false;
-        }
-        if (valido) {
-            indice_.CaricaOrdinato(std::move(voci));
-            return;
-        }
+    if (FileIndice::Leggi(FileNdx(), f) && (!f.senzaListe || f.recordFisici == NumeroFisico()) &&
+        OrdineDaFile(f, voci)) {
+        indice_.CaricaOrdinato(std::move(voci));
+        fineNdx_ = f.fine;
+        accodatiNdx_ = f.toccati.size();
+        return;
     }
     voci.clear();
-    for (uint32_t n = 1; n <= fisici; ++n)
+    for (uint32_t n = 1; n <= NumeroFisico(); ++n)
         if (!cancellati_[n - 1])
             voci.push_back({Chiave(n), n});
     std::sort(voci.begin(), voci.end());
     indice_.CaricaOrdinato(std::move(voci));
+    fineNdx_ = -1;
     indiceDaScrivere_ = true;
     modificato_ = true;
+}
+
+// The file's whole order without the records of its lists, merged with
+// those of them that are live, sorted by key. False unless the result is
+// every live record once, in key order.
+bool DatabaseGrafico::OrdineDaFile(const FileIndice& f, std::vector<IndiceChiavi::Voce>& voci) const
+{
+    const uint32_t fisici = NumeroFisico();
+    enum : uint8_t { Libero, Spostato, Fermo };
+    std::vector<uint8_t> stato(fisici, Libero);
+    std::vector<IndiceChiavi::Voce> spostati;
+    for (uint32_t n : f.toccati) {
+        if (n < 1 || n > fisici || stato[n - 1] != Libero)
+            continue;
+        stato[n - 1] = Spostato;
+        if (!cancellati_[n - 1])
+            spostati.push_back({Chiave(n), n});
+    }
+    std::sort(spostati.begin(), spostati.end());
+    std::vector<IndiceChiavi::Voce> fermi;
+    fermi.reserve(f.ordine.size());
+    for (uint32_t n : f.ordine) {
+        if (n < 1 || n > fisici)
+            return false;
+        if (stato[n - 1] == Spostato)
+            continue;
+        if (cancellati_[n - 1] || stato[n - 1] == Fermo)
+            return false;
+        stato[n - 1] = Fermo;
+        fermi.push_back({Chiave(n), n});
+    }
+    voci.clear();
+    voci.reserve(fermi.size() + spostati.size());
+    std::merge(std::make_move_iterator(fermi.begin()), std::make_move_iterator(fermi.end()),
+               std::make_move_iterator(spostati.begin()), std::make_move_iterator(spostati.end()),
+               std::back_inserter(voci));
+    for (size_t i = 1; i < voci.size(); ++i)
+        if (!(voci[i - 1] < voci[i]))
+            return false;
+    const auto vivi = size_t(std::count(cancellati_.begin(), cancellati_.end(), uint8_t(0)));
+    return voci.size() == vivi;
 }
 
 void DatabaseGrafico::LeggiIdentita()
@@ -307,21 +330,29 @@ void DatabaseGrafico::Salva()
     // A journal left by a release whose roll-back failed too.
     GiornaleRipristino::Ripristina(FileDbf());
     const bool righe = RigheDaScrivere();
+    const qint64 fineNdx = fineNdx_;
+    const size_t accodatiNdx = accodatiNdx_;
+    ScritturaNdx fatta = ScritturaNdx::Nessuna;
     try {
         if (righe)
             ScriviRighe();
-        // The index goes through a temporary file; an index that does not
-        // match the records is rebuilt at the next opening.
+        // An index that does not match the records is rebuilt at the next
+        // opening.
         if (indiceDaScrivere_)
-            ScriviIndice(righe);
+            ScriviIndice(righe, fatta);
         if (righe)
             GiornaleRipristino(FileDbf()).Chiudi();
     } catch (const platform::Errore&) {
-        if (righe)
+        if (righe) {
             AnnullaRilascio();
+            AnnullaIndice(fatta, fineNdx, accodatiNdx);
+        }
         throw;
     }
-    std::fill(sporchi_.begin(), sporchi_.end(), 0);
+    for (uint32_t n : daScrivere_)
+        sporchi_[n - 1] = 0;
+    daScrivere_.clear();
+    toccati_.clear();
     righeSuDisco_ = NumeroFisico();
     indiceDaScrivere_ = false;
     modificato_ = false;
@@ -332,7 +363,7 @@ bool DatabaseGrafico::RigheDaScrivere() const
 {
     if (righeSuDisco_ != NumeroFisico())
         return true;
-    return std::find(sporchi_.begin(), sporchi_.end(), 1) != sporchi_.end();
+    return !daScrivere_.empty();
 }
 
 // The changed records, the new ones and the header's count, journalled.
@@ -350,9 +381,10 @@ void DatabaseGrafico::ScriviRighe()
     const bool crescono = NumeroFisico() != righeSuDisco_;
     // Runs of consecutive changed records: [primo, ultimo).
     std::vector<std::pair<uint32_t, uint32_t>> tratti;
-    for (uint32_t n = 1; n <= righeSuDisco_; ++n) {
-        if (!sporchi_[n - 1])
-            continue;
+    std::sort(daScrivere_.begin(), daScrivere_.end());
+    for (uint32_t n : daScrivere_) {
+        if (n > righeSuDisco_)
+            break;
         if (!tratti.empty() && tratti.back().second == n)
             ++tratti.back().second;
         else
@@ -366,7 +398,7 @@ void DatabaseGrafico::ScriviRighe()
         giornale.Conserva(posizione(primo), qint64(ultimo - primo) * lunghezza_);
     if (crescono)
         giornale.Conserva(fine, 1); // the end mark, overwritten by the first new record
-    giornale.Scrivi(dbf);
+    giornale.Scrivi(dbf, durevole_);
 
     for (const auto& [primo, ultimo] : tratti)
         dbf.Scrivi(posizione(primo), Record(primo), size_t(ultimo - primo) * size_t(lunghezza_));
@@ -378,19 +410,57 @@ void DatabaseGrafico::ScriviRighe()
         qToLittleEndian<quint32>(NumeroFisico(), conta);
         dbf.Scrivi(4, conta, 4);
     }
+    // On disk before the journal that could put it back goes.
+    if (durevole_)
+        dbf.Sincronizza();
 }
 
-void DatabaseGrafico::ScriviIndice(bool righeScritte)
+// A few changes are appended to the ".ndx"; the whole order is written
+// again (through a temporary file) when the file cannot take a list, is
+// small, or its lists would hold more than half as many entries as it has.
+void DatabaseGrafico::ScriviIndice(bool righeScritte, ScritturaNdx& fatta)
 {
-    FileIndice f;
-    f.recordFisici = NumeroFisico();
-    f.ordine = indice_.Ordine();
+    constexpr size_t kIndicePiccolo = 1024;
     try {
-        FileIndice::Scrivi(FileNdx(), f);
+        const size_t accodati = accodatiNdx_ + toccati_.size();
+        if (fineNdx_ >= 0 && NumeroVivi() >= kIndicePiccolo && accodati <= NumeroVivi() / 2) {
+            fatta = ScritturaNdx::Accodata;
+            const qint64 fine = FileIndice::Accoda(FileNdx(), fineNdx_, toccati_);
+            if (fine >= 0) {
+                fineNdx_ = fine;
+                accodatiNdx_ = accodati;
+                return;
+            }
+        }
+        fatta = ScritturaNdx::Intera;
+        fineNdx_ = -1;
+        fineNdx_ = FileIndice::Scrivi(FileNdx(), NumeroFisico(), indice_.Ordine(), durevole_);
+        accodatiNdx_ = 0;
     } catch (const platform::Errore&) {
         // An index that only needed rebuilding is rebuilt again next time.
         if (righeScritte)
             throw;
+        fineNdx_ = -1;
+    }
+}
+
+// After a failed release the ".ndx" loses the list it may have got; when
+// that fails too, the next release writes it whole.
+void DatabaseGrafico::AnnullaIndice(ScritturaNdx fatta, qint64 fine, size_t accodati)
+{
+    if (fatta == ScritturaNdx::Nessuna)
+        return;
+    fineNdx_ = -1;
+    if (fatta != ScritturaNdx::Accodata || fine < 0)
+        return;
+    try {
+        ScritturaFile ndx(FileNdx(), ScritturaFile::Modo::Esistente);
+        if (ndx.Dimensione() != fine)
+            ndx.Tronca(fine);
+        fineNdx_ = fine;
+        accodatiNdx_ = accodati;
+    } catch (const platform::Errore& e) {
+        qWarning() << "DatabaseGrafico:" << e.Descrizione();
     }
 }
 
@@ -444,6 +514,7 @@ void DatabaseGrafico::ImpostaCampo(uint32_t n, int campo, const QString& valore)
     ScriviValore(riga, tracciato_, campo, valore);
     if (chiave) {
         indice_.Inserisci(Chiave(n), n);
+        toccati_.push_back(n);
         NotaId(ValoreGrezzo(riga, tracciato_, tracciato_.section),
                ValoreGrezzo(riga, tracciato_, tracciato_.id));
         indiceDaScrivere_ = true;
@@ -455,12 +526,13 @@ uint32_t DatabaseGrafico::Aggiungi(const QString& sezione, const QString& id)
 {
     righe_.resize(righe_.size() + size_t(lunghezza_), ' ');
     cancellati_.push_back(0);
-    sporchi_.push_back(1);
+    sporchi_.push_back(0);
     const uint32_t n = NumeroFisico();
     char* riga = righe_.data() + size_t(n - 1) * lunghezza_;
     ScriviValore(riga, tracciato_, tracciato_.section, sezione);
     ScriviValore(riga, tracciato_, tracciato_.id, id);
     indice_.Inserisci(Chiave(n), n);
+    toccati_.push_back(n);
     NotaId(ValoreGrezzo(riga, tracciato_, tracciato_.section),
            ValoreGrezzo(riga, tracciato_, tracciato_.id));
     indiceDaScrivere_ = true;
@@ -473,6 +545,7 @@ void DatabaseGrafico::Cancella(uint32_t n)
     if (Cancellato(n))
         return;
     indice_.Rimuovi(Chiave(n), n);
+    toccati_.push_back(n);
     indiceDaScrivere_ = true;
     cancellati_[n - 1] = 1;
     righe_[size_t(n - 1) * lunghezza_] = '*';
@@ -481,14 +554,19 @@ void DatabaseGrafico::Cancella(uint32_t n)
 
 void DatabaseGrafico::Cambiato(uint32_t n)
 {
-    sporchi_[n - 1] = 1;
+    if (!sporchi_[n - 1]) {
+        sporchi_[n - 1] = 1;
+        daScrivere_.push_back(n);
+    }
     modificato_ = true;
     ++generazione_;
-    if (registro_.size() >= 100000) {
-        registro_.clear();
-        registroBase_ = generazione_;
-    } else {
-        registro_.push_back(n);
+    registro_.push_back(n);
+    // The log keeps the latest changes: its older half goes when it is full,
+    // so that a reader that follows it closely never has to read everything.
+    if (registro_.size() > 100000) {
+        const size_t via = registro_.size() / 2;
+        registro_.erase(registro_.begin(), registro_.begin() + ptrdiff_t(via));
+        registroBase_ += via;
     }
     const char s = Record(n)[tracciato_[tracciato_.section].inizio];
     if (s == 'L' || s == 'N' || s == 'S')

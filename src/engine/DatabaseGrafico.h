@@ -25,7 +25,7 @@ public:
     // platform::Errore when the files are missing, unreadable or damaged.
     static std::shared_ptr<DatabaseGrafico> Apri(const QString& nome);
     // Makes a new empty database under the name, replacing an existing one.
-    static std::shared_ptr<DatabaseGrafico> Crea(const QString& nome);
+    static std::shared_ptr<DatabaseGrafico> Crea(const QString& nome, bool durevole = true);
 
     const QString& Nome() const { return nome_; }
     QString FileDbf() const { return base_ + estDbf_; }
@@ -33,6 +33,11 @@ public:
 
     void Salva();
     bool DaSalvare() const { return modificato_; }
+    // A database that is not durable (one that holds nothing that cannot be
+    // made again) is released without syncing its files: a failed release
+    // is still rolled back, but a power cut may cost its last releases.
+    void ImpostaDurevole(bool durevole) { durevole_ = durevole; }
+    bool Durevole() const { return durevole_; }
     // True when the files on disk are no longer the ones this copy was read from.
     bool CambiatoSuDisco() const;
     // Grows with every change; a view rebuilds what it cached when it differs.
@@ -82,9 +87,12 @@ private:
     void ControllaRecord(uint32_t n) const;
     bool RigheDaScrivere() const;
     void ScriviRighe();
-    void ScriviIndice(bool righeScritte);
+    enum class ScritturaNdx { Nessuna, Accodata, Intera };
+    void ScriviIndice(bool righeScritte, ScritturaNdx& fatta);
     void AnnullaRilascio();
+    void AnnullaIndice(ScritturaNdx fatta, qint64 fine, size_t accodati);
     void CostruisciIndice();
+    bool OrdineDaFile(const FileIndice& f, std::vector<IndiceChiavi::Voce>& voci) const;
     void NotaId(const QByteArray& sezione, const QByteArray& id);
     void Cambiato(uint32_t n);
     void CostruisciNomi() const;
@@ -98,10 +106,16 @@ private:
     std::vector<char> righe_;
     std::vector<uint8_t> cancellati_;
     std::vector<uint8_t> sporchi_;
+    std::vector<uint32_t> daScrivere_; // the records marked in sporchi_
     uint32_t righeSuDisco_ = 0;
     bool modificato_ = false;
+    bool durevole_ = true;
     bool indiceDaScrivere_ = false;
     IndiceChiavi indice_;
+    // Records whose place in the key order changed since the last release.
+    std::vector<uint32_t> toccati_;
+    qint64 fineNdx_ = -1;    // end of the ".ndx" as written; -1: write it whole
+    size_t accodatiNdx_ = 0; // entries in its appended lists
     uint64_t generazione_ = 1;
     std::vector<uint32_t> registro_; // one entry per generation after registroBase_
     uint64_t registroBase_ = 1;

@@ -80,6 +80,11 @@ void DrawingEngine::DbcCreaDatabase(const QString& nome, int)
     Posiziona(0);
 }
 
+void DrawingEngine::DbcImpostaDurevole(const QString& nome, bool durevole)
+{
+    RegistroDatabase::ImpostaDurevole(nome, durevole);
+}
+
 // ---- records ---------------------------------------------------------------
 
 void DrawingEngine::DbcCerca(const QString& chiave)

@@ -37,6 +37,9 @@ public:
     void DbcPrepara(int modo);
     void DbcSelezionaDatabase(const QString& nome);
     void DbcCreaDatabase(const QString& nome, int opzione);
+    // A database that holds nothing that cannot be made again may be
+    // released without syncing its files (see DatabaseGrafico::Durevole).
+    void DbcImpostaDurevole(const QString& nome, bool durevole);
     // Writes every database this engine has open (also done on release).
     void SalvaTutto();
 

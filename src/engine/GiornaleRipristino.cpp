@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,23 +13,6 @@ namespace
 {
 
 constexpr char kFirma[8] = {'K', 'V', 'J', 'N', 'L', '0', '1', '\n'};
-
-// FNV-1a over 64-bit words: the same on every machine, so a journal can
-// be checked anywhere.
-uint64_t Impronta(const char* p, size_t n)
-{
-    uint64_t h = 14695981039346656037ull;
-    auto passo = [&h](uint64_t v) {
-        h ^= v;
-        h *= 1099511628211ull;
-    };
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        passo(qFromLittleEndian<quint64>(p + i));
-    for (; i < n; ++i)
-        passo(static_cast<unsigned char>(p[i]));
-    return h;
-}
 
 template <typename T> void Aggiungi(QByteArray& b, T v)
 {
@@ -53,7 +35,7 @@ struct Contenuto {
             return false;
         uint64_t impronta = 0;
         std::memcpy(&impronta, b.constData() + b.size() - coda, 8);
-        if (impronta != Impronta(b.constData(), size_t(b.size() - coda)))
+        if (impronta != ScritturaFile::Impronta(b.constData(), size_t(b.size() - coda)))
             return false;
         uint32_t conta = 0;
         std::memcpy(&dimensione, b.constData() + 8, 8);
@@ -92,7 +74,7 @@ void GiornaleRipristino::Conserva(qint64 posizione, qint64 lunghezza)
         tratti_.push_back({posizione, lunghezza});
 }
 
-void GiornaleRipristino::Scrivi(const ScritturaFile& dbf)
+void GiornaleRipristino::Scrivi(const ScritturaFile& dbf, bool sincronizza)
 {
     const qint64 dimensione = dbf.Dimensione();
     qint64 totale = 8 + 8 + 4 + 8;
@@ -112,12 +94,14 @@ void GiornaleRipristino::Scrivi(const ScritturaFile& dbf)
         b.resize(inizio + n);
         dbf.Leggi(t.posizione, b.data() + inizio, size_t(n));
     }
-    Aggiungi(b, Impronta(b.constData(), size_t(b.size())));
+    Aggiungi(b, ScritturaFile::Impronta(b.constData(), size_t(b.size())));
 
     // On disk before the first byte of the .dbf changes: after a power cut the
     // journal is what puts the file back.
     ScritturaFile giornale(Percorso(fileDbf_), ScritturaFile::Modo::Nuovo);
     giornale.Scrivi(0, b.constData(), size_t(b.size()));
+    if (!sincronizza)
+        return;
     giornale.Sincronizza();
     ScritturaFile::SincronizzaCartella(Percorso(fileDbf_));
 }

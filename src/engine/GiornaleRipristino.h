@@ -25,8 +25,9 @@ public:
 
     // Marks bytes of the file that the release will overwrite.
     void Conserva(qint64 posizione, qint64 lunghezza);
-    // Reads the marked bytes from the file and writes the journal.
-    void Scrivi(const ScritturaFile& dbf);
+    // Reads the marked bytes from the file and writes the journal, synced
+    // unless `sincronizza` is false.
+    void Scrivi(const ScritturaFile& dbf, bool sincronizza = true);
     // The release is complete.
     void Chiudi();
 

@@ -86,8 +86,60 @@ std::vector<uint32_t> IndiceChiavi::Ordine() const
 
 namespace
 {
-constexpr char kFirma[8] = {'K', 'V', 'N', 'D', 'X', '0', '1', '\n'};
+
+constexpr char kFirmaIntera[8] = {'K', 'V', 'N', 'D', 'X', '0', '1', '\n'};
+constexpr char kFirma[8] = {'K', 'V', 'N', 'D', 'X', '0', '2', '\n'};
+constexpr uint32_t kLista = 0x4C4E564B; // "KVNL"
+constexpr qsizetype kTesta = 16;
+
+uint32_t U32(const QByteArray& b, qsizetype p)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, b.constData() + p, 4);
+    return v;
 }
+
+template <typename T> void Aggiungi(QByteArray& b, T v)
+{
+    b.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// One appended list: mark, count, record numbers, checksum of the three.
+QByteArray Lista(const std::vector<uint32_t>& toccati)
+{
+    QByteArray b;
+    b.reserve(qsizetype(16 + 4 * toccati.size()));
+    Aggiungi(b, kLista);
+    Aggiungi(b, uint32_t(toccati.size()));
+    b.append(reinterpret_cast<const char*>(toccati.data()), qsizetype(4 * toccati.size()));
+    Aggiungi(b, ScritturaFile::Impronta(b.constData(), size_t(b.size())));
+    return b;
+}
+
+// The lists after the whole order, up to the first one that is not whole.
+void LeggiListe(const QByteArray& dati, qsizetype p, FileIndice& out)
+{
+    while (p < dati.size()) {
+        if (dati.size() - p < 16 || U32(dati, p) != kLista)
+            return;
+        const uint32_t n = U32(dati, p + 4);
+        if (n > uint32_t((dati.size() - p - 16) / 4))
+            return;
+        const qsizetype corpo = 8 + 4 * qsizetype(n);
+        uint64_t impronta = 0;
+        std::memcpy(&impronta, dati.constData() + p + corpo, 8);
+        if (impronta != ScritturaFile::Impronta(dati.constData() + p, size_t(corpo)))
+            return;
+        const size_t prima = out.toccati.size();
+        out.toccati.resize(prima + n);
+        if (n)
+            std::memcpy(out.toccati.data() + prima, dati.constData() + p + 8, 4ull * n);
+        p += corpo + 8;
+        out.fine = p;
+    }
+}
+
+} // namespace
 
 bool FileIndice::Leggi(const QString& percorso, FileIndice& out)
 {
@@ -95,41 +147,66 @@ bool FileIndice::Leggi(const QString& percorso, FileIndice& out)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray dati = f.readAll();
-    if (dati.size() < 16 || std::memcmp(dati.constData(), kFirma, 8) != 0)
+    if (dati.size() < kTesta)
         return false;
-    uint32_t fisici = 0, vivi = 0;
-    std::memcpy(&fisici, dati.constData() + 8, 4);
-    std::memcpy(&vivi, dati.constData() + 12, 4);
-    if (static_cast<qsizetype>(16 + 4ull * vivi) != dati.size() || vivi > fisici)
+    const bool intera = std::memcmp(dati.constData(), kFirmaIntera, 8) == 0;
+    if (!intera && std::memcmp(dati.constData(), kFirma, 8) != 0)
         return false;
+    const uint32_t fisici = U32(dati, 8), vivi = U32(dati, 12);
+    const qsizetype finePrima = kTesta + 4 * qsizetype(vivi);
+    if (vivi > fisici || finePrima > dati.size() || (intera && finePrima != dati.size()))
+        return false;
+    out = FileIndice{};
     out.recordFisici = fisici;
+    out.senzaListe = intera;
     out.ordine.resize(vivi);
     if (vivi)
-        std::memcpy(out.ordine.data(), dati.constData() + 16, 4ull * vivi);
+        std::memcpy(out.ordine.data(), dati.constData() + kTesta, 4ull * vivi);
+    if (!intera) {
+        out.fine = finePrima;
+        LeggiListe(dati, finePrima, out);
+        // Bytes after the last whole list: the next release writes it whole.
+        if (out.fine != dati.size())
+            out.fine = -1;
+    }
     return true;
 }
 
-void FileIndice::Scrivi(const QString& percorso, const FileIndice& indice)
+qint64 FileIndice::Scrivi(const QString& percorso, uint32_t recordFisici,
+                          const std::vector<uint32_t>& ordine, bool sincronizza)
 {
-    const uint32_t vivi = static_cast<uint32_t>(indice.ordine.size());
+    const uint32_t vivi = static_cast<uint32_t>(ordine.size());
     QByteArray b;
-    b.reserve(qsizetype(16 + 4ull * vivi));
+    b.reserve(qsizetype(kTesta + 4ull * vivi));
     b.append(kFirma, 8);
-    b.append(reinterpret_cast<const char*>(&indice.recordFisici), 4);
-    b.append(reinterpret_cast<const char*>(&vivi), 4);
-    b.append(reinterpret_cast<const char*>(indice.ordine.data()), qsizetype(4ull * vivi));
+    Aggiungi(b, recordFisici);
+    Aggiungi(b, vivi);
+    b.append(reinterpret_cast<const char*>(ordine.data()), qsizetype(4ull * vivi));
     const QString nuovo = percorso + QStringLiteral("-new");
     try {
         {
             ScritturaFile f(nuovo, ScritturaFile::Modo::Nuovo);
             f.Scrivi(0, b.constData(), size_t(b.size()));
-            f.Sincronizza();
+            if (sincronizza)
+                f.Sincronizza();
         }
         ScritturaFile::Rinomina(nuovo, percorso);
     } catch (...) {
         QFile::remove(nuovo);
         throw;
     }
+    return b.size();
+}
+
+qint64 FileIndice::Accoda(const QString& percorso, qint64 fine,
+                          const std::vector<uint32_t>& toccati)
+{
+    ScritturaFile f(percorso, ScritturaFile::Modo::Esistente);
+    if (f.Dimensione() != fine)
+        return -1;
+    const QByteArray b = Lista(toccati);
+    f.Scrivi(fine, b.constData(), size_t(b.size()));
+    return fine + b.size();
 }
 
 } // namespace engine

@@ -59,16 +59,33 @@ private:
     uint32_t Ricorda(std::set<Voce>::const_iterator it) const;
 };
 
-// The ".ndx" file: the record numbers of the live records in key order,
-// stamped with the record count of the ".dbf" it was written for.
+// The ".ndx" file: the record numbers of the live records in key order as
+// they stood when it was last written whole, then one list per later
+// release of the records whose place changed (added, deleted or re-keyed),
+// appended to the end. It is only a hint: whoever reads it checks the order
+// it gives against the keys of the ".dbf".
 struct FileIndice {
-    uint32_t recordFisici = 0;
+    uint32_t recordFisici = 0; // of the ".dbf" when written whole
     std::vector<uint32_t> ordine;
+    // The records of the appended lists, with repeats.
+    std::vector<uint32_t> toccati;
+    // Bytes read up to the end of the last whole list; -1 when nothing may be
+    // appended (an earlier format, or a list cut short).
+    qint64 fine = -1;
+    // True for the earlier format, written whole at every release.
+    bool senzaListe = false;
 
     static bool Leggi(const QString& percorso, FileIndice& out);
-    // Written to a temporary file, synced and renamed over the old one;
-    // throws platform::Errore with the cause of a failure.
-    static void Scrivi(const QString& percorso, const FileIndice& indice);
+    // Written whole to a temporary file, synced (unless `sincronizza` is
+    // false) and renamed over the old one; returns its length. Throws
+    // platform::Errore with the cause.
+    static qint64 Scrivi(const QString& percorso, uint32_t recordFisici,
+                         const std::vector<uint32_t>& ordine, bool sincronizza = true);
+    // Appends a list to a file whose whole content ends at `fine`; returns
+    // the new end, or -1 (nothing written) when the file is no longer `fine`
+    // bytes long. Throws platform::Errore with the cause of a failure.
+    static qint64 Accoda(const QString& percorso, qint64 fine,
+                         const std::vector<uint32_t>& toccati);
 };
 
 } // namespace engine

@@ -13,7 +13,25 @@ std::map<QString, std::weak_ptr<DatabaseGrafico>>& Aperti()
     static std::map<QString, std::weak_ptr<DatabaseGrafico>> aperti;
     return aperti;
 }
+std::map<QString, bool>& Durevoli()
+{
+    static std::map<QString, bool> durevoli;
+    return durevoli;
+}
 } // namespace
+
+void RegistroDatabase::ImpostaDurevole(const QString& nome, bool durevole)
+{
+    Durevoli()[Chiave(nome)] = durevole;
+    if (auto db = Aperto(nome))
+        db->ImpostaDurevole(durevole);
+}
+
+bool RegistroDatabase::Durevole(const QString& nome)
+{
+    const auto it = Durevoli().find(Chiave(nome));
+    return it == Durevoli().end() || it->second;
+}
 
 QString RegistroDatabase::Chiave(const QString& nome)
 {
@@ -32,6 +50,7 @@ std::shared_ptr<DatabaseGrafico> RegistroDatabase::Apri(const QString& nome)
         if (auto db = it->second.lock(); db && !db->CambiatoSuDisco())
             return db;
     auto db = DatabaseGrafico::Apri(nome);
+    db->ImpostaDurevole(Durevole(nome));
     aperti[chiave] = db;
     return db;
 }
@@ -44,7 +63,7 @@ std::shared_ptr<DatabaseGrafico> RegistroDatabase::Aperto(const QString& nome)
 
 std::shared_ptr<DatabaseGrafico> RegistroDatabase::Crea(const QString& nome)
 {
-    auto db = DatabaseGrafico::Crea(nome);
+    auto db = DatabaseGrafico::Crea(nome, Durevole(nome));
     Aperti()[Chiave(nome)] = db;
     return db;
 }

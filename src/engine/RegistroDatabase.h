@@ -17,6 +17,10 @@ public:
     static std::shared_ptr<DatabaseGrafico> Apri(const QString& nome);
     static std::shared_ptr<DatabaseGrafico> Crea(const QString& nome);
     static QString Chiave(const QString& nome);
+    // Whether the database of that name is durable (see DatabaseGrafico),
+    // for the copy open now and every later one; durable unless set.
+    static void ImpostaDurevole(const QString& nome, bool durevole);
+    static bool Durevole(const QString& nome);
     // The copy of a database that is open in this process, or nullptr
     // (nothing is read from disk).
     static std::shared_ptr<DatabaseGrafico> Aperto(const QString& nome);

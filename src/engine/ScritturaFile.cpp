@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -65,6 +66,21 @@ void ScritturaFile::Solleva(int codiceErrno, const QString& percorso)
 {
     throw platform::Errore(NumeroErrore(codiceErrno),
                            QStringLiteral("Cannot write %1: %2").arg(percorso, Causa(codiceErrno)));
+}
+
+uint64_t ScritturaFile::Impronta(const char* p, size_t n)
+{
+    uint64_t h = 14695981039346656037ull;
+    auto passo = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        passo(qFromLittleEndian<quint64>(p + i));
+    for (; i < n; ++i)
+        passo(static_cast<unsigned char>(p[i]));
+    return h;
 }
 
 void ScritturaFile::SimulaGuasto(int n, int codiceErrno, bool ancora)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 
 namespace engine
 {
@@ -30,6 +31,9 @@ public:
     static void Rimuovi(const QString& percorso);
     static void SincronizzaCartella(const QString& percorsoFile);
     [[noreturn]] static void Solleva(int codiceErrno, const QString& percorso);
+    // FNV-1a over 64-bit words: the same on every machine, so a file's
+    // checksum can be checked anywhere.
+    static uint64_t Impronta(const char* dati, size_t n);
 
     // Test hook: the n-th operation from now that changes a file (creating,
     // writing, truncating, syncing, renaming or removing) fails with the

@@ -110,6 +110,9 @@ void IndiceEntita::Aggiorna(const engine::DatabaseGrafico& db)
     coord_.resize(n);
     testi_.resize(n);
     if (parziale) {
+        // A record written field by field is in the log once per field.
+        std::sort(cambiati.begin(), cambiati.end());
+        cambiati.erase(std::unique(cambiati.begin(), cambiati.end()), cambiati.end());
         for (uint32_t r : cambiati)
             if (r <= prima)
                 Leggi(r);

@@ -33,6 +33,9 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
         dati->Refresh();
     }
     NominaDatabaseGrafici(*this, NomeDirLavoro());
+    // The scratch and grid databases are made again whenever they are lost.
+    DBC().DbcImpostaDurevole(NomeDBGraficoAPP, false);
+    DBC().DbcImpostaDurevole(NomeDBGraficoGRID, false);
 
     db::Recordset& rs = DataDatiGenerali().Rs();
     if (Apri) {

@@ -49,6 +49,23 @@ QStringList Struttura(const QString& percorso)
     return righe;
 }
 
+// table|index|column of every index made by a statement, sorted.
+QStringList Indici(const QString& percorso)
+{
+    db::Database d(percorso, db::Apertura::SolaLettura);
+    QStringList righe;
+    db::Recordset indici(d, "SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"
+                            " AND sql IS NOT NULL");
+    for (; !indici.EOF_(); indici.MoveNext()) {
+        const QString nome = indici["name"].Testo();
+        db::Recordset c(d, "SELECT name FROM pragma_index_info(?)", {nome});
+        for (; !c.EOF_(); c.MoveNext())
+            righe << QStringList{indici["tbl_name"].Testo(), nome, c["name"].Testo()}.join('|');
+    }
+    righe.sort();
+    return righe;
+}
+
 class Conversione : public testing::Test
 {
 protected:
@@ -156,6 +173,34 @@ TEST_F(Conversione, YesBacksUpAndConvertsToTheCurrentSchema)
     // The next opening passes the check at once.
     EXPECT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
     EXPECT_EQ(Messaggi(), 1);
+}
+
+TEST_F(Conversione, TheConversionGivesTheIndexesOfTheMaster)
+{
+    EXPECT_TRUE(Indici(percorso_).isEmpty());
+    testsupport::Messaggi().Prevedi(rSi);
+    ASSERT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    EXPECT_EQ(Indici(percorso_).size(), IndiciProgetto().size());
+    EXPECT_EQ(Indici(percorso_), Indici(Master()));
+    EXPECT_TRUE(Indici(percorso_).contains(
+        "LunghezzeStriscie|IX_LunghezzeStriscie_ID_Calidorane|ID_Calidorane"));
+}
+
+TEST_F(Conversione, ACurrentProjectWithoutIndexesGetsThemWhenOpened)
+{
+    const QString p = testsupport::CartellaTemporanea() + "/Corrente/PrjCalidorane.dat";
+    QDir().mkpath(QFileInfo(p).path());
+    ASSERT_TRUE(QFile::copy(Master(), p));
+    {
+        db::Database d(p);
+        for (const DefIndice& i : IndiciProgetto())
+            d.Execute(QStringLiteral("DROP INDEX %1").arg(i.Nome()));
+    }
+    ASSERT_TRUE(Indici(p).isEmpty());
+    EXPECT_TRUE(ControllaVersioneLavoro(QFileInfo(p).path(), p));
+    EXPECT_EQ(Messaggi(), 0);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(p).path() + ".10"));
+    EXPECT_EQ(Indici(p), Indici(Master()));
 }
 
 TEST_F(Conversione, DiametersComeFromTheProgramsArchive)

@@ -57,6 +57,35 @@ TEST(DatabaseProgetto, MasterHoldsTheFourteenTablesWithTheirFields)
     }
 }
 
+// What the strip, pipe and zone commands look up goes through an index,
+// never a scan of the whole table.
+TEST(DatabaseProgetto, TheCommandsLookUpsUseIndexes)
+{
+    const char* ricerche[] = {
+        "SELECT ID FROM LunghezzeStriscie WHERE ID_Calidorane = ? ORDER BY ID",
+        "SELECT * FROM LunghezzeStriscie WHERE ID_Calidorane IN (?, ?) OR ID_Zona IN (?)",
+        "SELECT * FROM LunghezzeStriscie WHERE id_graficoStriscia = ?",
+        "SELECT DISTINCT id_grafico FROM DatiTubi WHERE (DBGraficoNodoI = 'DBCCalid' AND "
+        "id_graficoNodoI IN (?, ?)) OR (DBGraficoNodoF = 'DBCCalid' AND id_graficoNodoF IN (?, ?))",
+        "SELECT * FROM DatiTubi WHERE id_grafico = ?",
+        "SELECT * FROM DatiSottozone WHERE IDZona = ? ORDER BY Progressivo",
+        "SELECT ID FROM DatiCalidorane WHERE IDZona = ?",
+        "SELECT ID FROM DatiZone WHERE id_grafico = ?",
+        "SELECT * FROM DatiUSP WHERE ID_Zona IN (?, ?)",
+    };
+    db::Database master(NuovoMaster(), db::Apertura::SolaLettura);
+    for (const char* sql : ricerche) {
+        SCOPED_TRACE(sql);
+        db::Recordset piano(master, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QStringList passi;
+        for (; !piano.EOF_(); piano.MoveNext())
+            passi << piano["detail"].Testo();
+        ASSERT_FALSE(passi.isEmpty());
+        for (const QString& p : passi)
+            EXPECT_FALSE(p.startsWith("SCAN ")) << p.toStdString();
+    }
+}
+
 TEST(DatabaseProgetto, MasterHasVersionAndOneGeneralRowOfANewProject)
 {
     db::Database master(NuovoMaster(), db::Apertura::SolaLettura);

@@ -9,13 +9,15 @@
 
 // A project folder of the earlier format: the current schema without what
 // that format lacked (_Info, DatiSottozone, DatiUSP and the fields the
-// conversion adds), holding a few rows.
+// conversion adds, the indexes), holding a few rows.
 inline QString CreaProgettoFormatoPrecedente(const QString& cartella)
 {
     QDir().mkpath(cartella);
     const QString percorso = QDir(cartella).filePath(app::NomeFileProgetto);
     app::CreaMaster(percorso);
     db::Database d(percorso);
+    for (const app::DefIndice& i : app::IndiciProgetto())
+        d.Execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(i.Nome()));
     for (const char* tabella : {"_Info", "DatiSottozone", "DatiUSP"})
         d.Execute(QStringLiteral("DROP TABLE %1").arg(tabella));
     const char* campi[][2] = {{"DatiAnalisiReti", "DITubo"},

@@ -20,6 +20,29 @@ TEST(CampiGrafici, NumbersAreWrittenWithAPoint)
         EXPECT_EQ(TestoCampo(c.valore), QString::fromLatin1(c.testo)) << c.valore;
 }
 
+// Fifteen significant digits, halves rounded away from zero, as Qt writes
+// them: ties, sixteen- and seventeen-digit values, both notations.
+TEST(CampiGrafici, NumbersOfManyDigitsAreRoundedAsQtRoundsThem)
+{
+    const double casi[] = {-201102426215142.5,
+                           4963197672965145.0,
+                           -3364061811609085.0,
+                           0.1 + 0.2,
+                           2.0 / 3.0,
+                           1234567.8901234567,
+                           999999999999999.5,
+                           999999999999999.0,
+                           1e-4,
+                           1.5e-5,
+                           5e-324,
+                           1.7976931348623157e308,
+                           1100.25,
+                           -4.35e21,
+                           0.000123456789012345678};
+    for (double v : casi)
+        EXPECT_EQ(TestoCampo(v), QString::number(v, 'G', 15)) << v;
+}
+
 TEST(CampiGrafici, FieldNumbersReadLikeTheProgramReadsThem)
 {
     const struct {

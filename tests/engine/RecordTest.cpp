@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "engine/DatabaseGrafico.h"
 #include "engine/DrawingEngine.h"
 #include "platform/Errore.h"
 
@@ -409,4 +410,31 @@ TEST_F(Record, CreatingUnderAnExistingNameReplacesIt)
     dbc.DbcSelezionaDatabase("");
     dbc.DbcSelezionaDatabase(Nome());
     EXPECT_EQ(Contenuto(dbc).size(), 1);
+}
+
+// After many more changes than the log holds, a reader that followed it
+// closely still gets just the changes since, and one left far behind is
+// told to read everything.
+TEST(RegistroModifiche, ARecentGenerationStillReachesItsChanges)
+{
+    auto db = DatabaseGrafico::Crea(Nome("Registro"));
+    for (int i = 0; i < 50; ++i)
+        db->Aggiungi("E", QString::number(i + 1));
+    const uint64_t iniziale = db->Generazione();
+    uint64_t vista = iniziale;
+    std::vector<uint32_t> cambiati;
+    for (int giro = 0; giro < 300000; ++giro) {
+        const uint32_t n = uint32_t(giro % 50) + 1;
+        db->ImpostaCampo(n, "VX1", QString::number(giro));
+        if (giro % 997 == 0) {
+            ASSERT_TRUE(db->ModificheDa(vista, cambiati)) << giro;
+            ASSERT_FALSE(cambiati.empty());
+            EXPECT_EQ(cambiati.back(), n);
+            EXPECT_EQ(cambiati.size(), db->Generazione() - vista);
+            vista = db->Generazione();
+        }
+    }
+    EXPECT_TRUE(db->ModificheDa(db->Generazione(), cambiati));
+    EXPECT_TRUE(cambiati.empty());
+    EXPECT_FALSE(db->ModificheDa(iniziale, cambiati));
 }

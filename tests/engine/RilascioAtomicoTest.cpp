@@ -2,7 +2,9 @@
 // as it was, whichever of its writes fails.
 #include "TestSupport.h"
 #include "engine/DatabaseGrafico.h"
+#include "engine/DrawingEngine.h"
 #include "engine/GiornaleRipristino.h"
+#include "engine/RegistroDatabase.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
 
@@ -175,6 +177,60 @@ INSTANTIATE_TEST_SUITE_P(, GuastoInRilascio,
                              return p.param == Guasto::Passeggero ? "OnceThenRetried"
                                                                   : "UntilTheNextOpening";
                          });
+
+// The operations of a complete release, found by making each fail in turn;
+// every failure leaves the pair as it was.
+int OperazioniDelRilascio(const Coppia& iniziale, const QStringList& prima, bool durevole)
+{
+    for (int k = 1; k < 100; ++k) {
+        SCOPED_TRACE(k);
+        Ripristina(iniziale);
+        auto db = DatabaseGrafico::Apri(Nome());
+        db->ImpostaDurevole(durevole);
+        Modifica(*db);
+        ScritturaFile::SimulaGuasto(k, ENOSPC);
+        const int numero = testsupport::NumeroErrore([&] { db->Salva(); });
+        const bool avvenuto = ScritturaFile::GuastoAvvenuto();
+        ScritturaFile::SimulaGuasto(0, 0);
+        if (!avvenuto)
+            return k - 1;
+        if (numero != 0) {
+            EXPECT_EQ(Leggi(Nome() + ".dbf"), iniziale.dbf);
+            EXPECT_EQ(ContenutoSuDisco(), prima);
+        }
+    }
+    ADD_FAILURE() << "the release never completed";
+    return -1;
+}
+
+TEST_F(RilascioAtomico, ANonDurableDatabaseSyncsNothingAndStillRollsBack)
+{
+    const Coppia iniziale = Prepara();
+    const QStringList prima = ContenutoSuDisco();
+    const int durevole = OperazioniDelRilascio(iniziale, prima, true);
+    const int nonDurevole = OperazioniDelRilascio(iniziale, prima, false);
+    // Synced when durable: the journal, its folder, the records, the index file.
+    EXPECT_EQ(durevole - nonDurevole, 4);
+}
+
+TEST_F(RilascioAtomico, TheDurabilityOfANameHoldsForEveryCopyOpenedUnderIt)
+{
+    const QString scratch = testsupport::CartellaTemporanea() + "/DBCAppoggio";
+    {
+        DrawingEngine prima;
+        prima.DbcImpostaDurevole(scratch, false);
+        prima.DbcCreaDatabase(scratch, 50);
+        EXPECT_FALSE(RegistroDatabase::Aperto(scratch)->Durevole());
+    }
+    ASSERT_EQ(RegistroDatabase::Aperto(scratch), nullptr) << "a copy is still open";
+    DrawingEngine dbc;
+    dbc.DbcSelezionaDatabase(scratch + ".dbf");
+    EXPECT_FALSE(RegistroDatabase::Aperto(scratch)->Durevole());
+    dbc.DbcCreaDatabase(Nome(), 50);
+    EXPECT_TRUE(RegistroDatabase::Aperto(Nome())->Durevole());
+    dbc.DbcImpostaDurevole(scratch, true);
+    EXPECT_TRUE(RegistroDatabase::Aperto(scratch)->Durevole());
+}
 
 TEST_F(RilascioAtomico, TheMessageNamesTheRealCause)
 {
