@@ -75,7 +75,7 @@ public:
     // Starts a command: the one in progress (and panning) ends first, as
     // its cancel would end it, so that nothing of it is left half-drawn.
     void Avvia(qint16 modo, int prompt);
-    void InterrompiComando();
+    void InterrompiComando() override;
     // True once the window has begun to close: nothing new is opened on it.
     bool InChiusura() const { return inChiusura_; }
     // The steps of a mode of another subsystem. A window makes all its

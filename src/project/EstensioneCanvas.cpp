@@ -28,6 +28,11 @@ void EstensioneCanvas::mnPan_Click()
     Manca("mnPan_Click");
 }
 
+void EstensioneCanvas::InterrompiComando()
+{
+    Manca("InterrompiComando");
+}
+
 bool EstensioneCanvas::DefinisciSottozone(qint32, qint32, const QString&, qint16)
 {
     Manca("DefinisciSottozone");

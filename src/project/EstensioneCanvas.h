@@ -24,6 +24,8 @@ public:
 
     // Starts panning (menu and main toolbar).
     virtual void mnPan_Click();
+    // Ends the command in progress as its cancel would (the page is changed).
+    virtual void InterrompiComando();
     // Starts the sub-zone definition of a zone on the drawing.
     virtual bool DefinisciSottozone(qint32 IDZona, qint32 IDCalid, const QString& IDGraficoZona,
                                     qint16 Orientamento);

@@ -1,8 +1,10 @@
 #include "project/PagineProgetto.h"
 
+#include "app/GestioneErrori.h"
 #include "app/TabellaStringhe.h"
 #include "db/DataControl.h"
 #include "graphicdb/Elastici.h"
+#include "project/EstensioneCanvas.h"
 #include "project/GriglieProgetto.h"
 #include "project/ZoneProgetto.h"
 #include "project/mProgetto.h"
@@ -40,6 +42,9 @@ int PagineProgetto::TitoloPagina(int pagina)
 
 void PagineProgetto::sdOptions_BtnClick(int Indice)
 {
+    // A command of the page left behind would go on on the new one, half-drawn.
+    if (auto* canvas = p_.Estensione<EstensioneCanvas>())
+        app::IgnoraErrori([canvas] { canvas->InterrompiComando(); });
     for (int i = 0; i < p_.NumeroFrmAzioni(); ++i)
         p_.frmAzioni(i)->hide();
     p_.PaginaCalcoloAttiva = false;

@@ -176,3 +176,19 @@ TEST_F(Locale, CancellingASecondOutlineKeepsTheFirstOne)
 }
 
 } // namespace
+
+// A command of one page does not go on, half-drawn, on another page.
+TEST_F(Locale, ChangingPageEndsTheOutlineInProgress)
+{
+    C().Comando("mnDisegnaLocale");
+    Punta(0, 0);
+    Punta(50, 0);
+    Punta(50, 40);
+    ASSERT_EQ(EntitaMain("1").size(), 2);
+    p->sdOptions_BtnClick(0);
+    EXPECT_EQ(Modo(), 0);
+    EXPECT_EQ(Prompt(), "");
+    EXPECT_TRUE(EntitaMain("1").isEmpty());
+    EXPECT_TRUE(EntitaDi(p->NomeDBGraficoAPP).isEmpty());
+    EXPECT_EQ(Valore("SELECT LocaleDisegnato FROM DatiGenerali").toInt(), 0);
+}
