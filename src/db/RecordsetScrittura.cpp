@@ -1,0 +1,276 @@
+#include "db/Recordset.h"
+
+#include "db/Errori.h"
+#include "db/IstruzioneSqlite.h"
+#include "db/RecordsetInterno.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QVarLengthArray>
+#include <cmath>
+#include <cstring>
+
+namespace db
+{
+
+using interno::Errore;
+using interno::kRowid;
+
+// ---- writing ---------------------------------------------------------------
+
+QSqlQuery Recordset::Prepara(const QString& sql)
+{
+    QSqlQuery q(conn_->sql);
+    if (!q.prepare(sql))
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + sql);
+    return q;
+}
+
+QSqlQuery& Recordset::Istruzione(const QString& sql)
+{
+    const QByteArray chiave = sql.toUtf8();
+    auto it = istruzioni_.find(chiave);
+    if (it == istruzioni_.end())
+        it = istruzioni_.insert(chiave, Prepara(sql));
+    return it.value();
+}
+
+qlonglong Recordset::ProssimaChiave()
+{
+    QSqlQuery q(conn_->sql);
+    q.prepare(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ? "
+                             "COLLATE NOCASE), 0),"
+                             " coalesce((SELECT max(rowid) FROM %1), 0))")
+                  .arg(Identificatore(tabellaBase_)));
+    q.addBindValue(tabellaBase_);
+    if (!q.exec()) {
+        // A table created without AUTOINCREMENT has no sqlite_sequence row.
+        q.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1")
+                      .arg(Identificatore(tabellaBase_)));
+        if (!q.exec())
+            Solleva(q.lastError(), conn_->percorso);
+    }
+    q.next();
+    return q.value(0).toLongLong() + 1;
+}
+
+void Recordset::InizioModifica(ModoModifica modo)
+{
+    const int n = int(colonne_.size());
+    if (buffer_.size() != n) {
+        buffer_ = QVector<QVariant>(n);
+        modificati_ = QVector<bool>(n, false);
+    } else {
+        modificati_.fill(false);
+    }
+    modo_ = modo;
+}
+
+void Recordset::AddNew()
+{
+    if (!Aggiornabile())
+        Errore(codici::SolaLettura,
+               QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
+    AnnullaModificaInCorso();
+    chiaveNuova_ = indiceChiave_ >= 0 ? QVariant(ProssimaChiave()) : QVariant();
+    InizioModifica(ModoModifica::NuovoRecord);
+}
+
+void Recordset::Edit()
+{
+    if (!Aggiornabile())
+        Errore(codici::SolaLettura,
+               QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
+    AnnullaModificaInCorso();
+    RichiediRigaCorrente();
+    InizioModifica(ModoModifica::Modifica);
+}
+
+void Recordset::CancelUpdate()
+{
+    modo_ = ModoModifica::Nessuna;
+}
+
+void Recordset::Update()
+{
+    if (modo_ == ModoModifica::Nessuna)
+        Errore(codici::UpdateSenzaEdit, QStringLiteral("Update senza AddNew o Edit"));
+    const int n = int(colonne_.size());
+    const bool nuovo = modo_ == ModoModifica::NuovoRecord;
+
+    // Each base field once; of two columns of the same field the last wins.
+    QVarLengthArray<int, 32> basi;   // base field ids, in order of first write
+    QVarLengthArray<int, 32> valore; // the column whose value each one takes
+    for (int i = 0; i < n; ++i) {
+        const bool chiave = nuovo && i == indiceChiave_ && !modificati_[i];
+        if (!modificati_[i] && !chiave)
+            continue;
+        const int b = colonne_[i].base;
+        int k = 0;
+        while (k < basi.size() && basi[k] != b)
+            ++k;
+        if (k == basi.size()) {
+            basi.append(b);
+            valore.append(i);
+        } else {
+            valore[k] = i;
+        }
+    }
+    const auto valoreDi = [&](int k) -> QVariant {
+        const int i = valore[k];
+        return modificati_[i] ? buffer_[i] : chiaveNuova_;
+    };
+
+    if (!nuovo) {
+        if (!basi.isEmpty()) {
+            QByteArray chiave(1, 'U');
+            chiave.append(reinterpret_cast<const char*>(basi.constData()),
+                          qsizetype(basi.size() * sizeof(int)));
+            auto it = istruzioni_.find(chiave);
+            if (it == istruzioni_.end()) {
+                QString sql = QStringLiteral("UPDATE ") + Identificatore(tabellaBase_) +
+                              QStringLiteral(" SET ");
+                for (int k = 0; k < basi.size(); ++k)
+                    sql += (k ? QStringLiteral(", ") : QString()) +
+                           Identificatore(campiBase_[basi[k]]) + QStringLiteral(" = ?");
+                sql += QStringLiteral(" WHERE rowid = ?");
+                it = istruzioni_.insert(chiave, Prepara(sql));
+            }
+            QSqlQuery& q = it.value();
+            for (int k = 0; k < basi.size(); ++k)
+                q.bindValue(k, valoreDi(k));
+            q.bindValue(int(basi.size()), rowids_[pos_]);
+            if (!q.exec())
+                Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+            if (q.numRowsAffected() == 0) // deleted meanwhile through another connection
+                Errore(codici::RecordEliminato,
+                       QStringLiteral("Il record è stato eliminato (%1)").arg(tabellaBase_));
+            // Every column of a written field shows the new value.
+            for (int j = 0; j < n; ++j) {
+                const int b = colonne_[j].base;
+                if (b < 0)
+                    continue;
+                for (int k = 0; k < basi.size(); ++k)
+                    if (basi[k] == b)
+                        dati_.Imposta(pos_, j, valoreDi(k));
+            }
+        }
+        modo_ = ModoModifica::Nessuna;
+        Notifica(pos_);
+        return;
+    }
+
+    // A new row: insert, then read it back as the query shows it.
+    QByteArray chiave(1, 'I');
+    chiave.append(reinterpret_cast<const char*>(basi.constData()),
+                  qsizetype(basi.size() * sizeof(int)));
+    auto it = istruzioni_.find(chiave);
+    if (it == istruzioni_.end()) {
+        QString sql = QStringLiteral("INSERT INTO ") + Identificatore(tabellaBase_);
+        if (basi.isEmpty()) {
+            sql += QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList nomi, segnaposto;
+            for (int b : basi) {
+                nomi << Identificatore(campiBase_[b]);
+                segnaposto << QStringLiteral("?");
+            }
+            sql += QStringLiteral(" (") + nomi.join(QStringLiteral(", ")) +
+                   QStringLiteral(") VALUES (") + segnaposto.join(QStringLiteral(", ")) +
+                   QStringLiteral(")");
+        }
+        it = istruzioni_.insert(chiave, Prepara(sql));
+    }
+    QSqlQuery& q = it.value();
+    for (int k = 0; k < basi.size(); ++k)
+        q.bindValue(k, valoreDi(k));
+    if (!q.exec())
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+    const qlonglong rowid = q.lastInsertId().toLongLong();
+    const int riga = int(rowids_.size());
+    rowids_.append(rowid);
+    for (int i = 0; i < n; ++i)
+        dati_.Aggiungi(i, modificati_[i] ? QVariant(buffer_[i])
+                                         : (i == indiceChiave_ ? chiaveNuova_ : QVariant()));
+    dati_.FineRiga();
+    modo_ = ModoModifica::Nessuna;
+    RileggiRiga(riga, rowid);
+    pos_ = riga;
+    dopoEliminazione_ = false;
+    if (osservatore_) {
+        osservatore_->RigheCambiate();
+        osservatore_->PosizioneCambiata();
+    }
+}
+
+// Reads a row again from the database after it was inserted: through the
+// recordset's own query when the row belongs to it, else from the base table.
+void Recordset::RileggiRiga(int riga, qlonglong rowid)
+{
+    const int n = int(colonne_.size());
+    QSqlQuery q(conn_->sql);
+    q.prepare(QStringLiteral("SELECT * FROM (") + sqlEseguito_ + QStringLiteral(") WHERE ") +
+              kRowid + QStringLiteral(" = ?"));
+    int p = 0;
+    for (; p < parametri_.size(); ++p)
+        q.bindValue(p, parametri_[p]);
+    q.bindValue(p, rowid);
+    if (q.exec() && q.next()) {
+        for (int c = 0; c < n; ++c)
+            dati_.Imposta(riga, c, q.value(c + 1));
+        return;
+    }
+    QSqlQuery b(conn_->sql);
+    b.prepare(QStringLiteral("SELECT * FROM ") + Identificatore(tabellaBase_) +
+              QStringLiteral(" WHERE rowid = ?"));
+    b.addBindValue(rowid);
+    if (!b.exec() || !b.next())
+        return;
+    const QSqlRecord r = b.record();
+    for (int c = 0; c < n; ++c) {
+        if (colonne_[c].campoBase.isEmpty())
+            continue;
+        const int i = r.indexOf(colonne_[c].campoBase);
+        if (i >= 0)
+            dati_.Imposta(riga, c, b.value(i));
+    }
+}
+
+void Recordset::Rileggi()
+{
+    if (!conRowid_ || modo_ != ModoModifica::Nessuna || AbsolutePosition() < 0)
+        return;
+    RileggiRiga(pos_, rowids_[pos_]);
+    Notifica(pos_);
+}
+
+void Recordset::Delete()
+{
+    if (!Aggiornabile())
+        Errore(codici::SolaLettura,
+               QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
+    AnnullaModificaInCorso();
+    RichiediRigaCorrente();
+    QSqlQuery& q = Istruzione(QStringLiteral("DELETE FROM ") + Identificatore(tabellaBase_) +
+                              QStringLiteral(" WHERE rowid = ?"));
+    q.bindValue(0, rowids_[pos_]);
+    if (!q.exec())
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+    dati_.EliminaRiga(pos_);
+    rowids_.remove(pos_);
+    dopoEliminazione_ = true;
+    if (osservatore_) {
+        osservatore_->RigheCambiate();
+        osservatore_->PosizioneCambiata();
+    }
+}
+
+void Recordset::Notifica(int riga)
+{
+    if (osservatore_)
+        osservatore_->RigaModificata(riga);
+}
+
+} // namespace db
