@@ -1,5 +1,6 @@
 #include "canvas/mDimensioneTesti.h"
 
+#include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/Modale.h"
@@ -29,19 +30,9 @@ mDimensioneTesti::mDimensioneTesti(QWidget* parent) : QDialog(parent)
         corpo->addWidget(txt_[i], i, 1);
         corpo->addWidget(new QLabel(QStringLiteral("[m]"), this), i, 2);
     }
-    auto* ok = new QPushButton(app::CaricaTesto(6), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    app::ImpostaChiave(ok, 6);
-    ok->setDefault(true);
-    auto* annulla = new QPushButton(app::CaricaTesto(13), this);
-    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    app::ImpostaChiave(annulla, 13);
+    const auto [ok, annulla, pulsanti] = app::CreaPulsantiDialogo(this);
     connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(annulla, &QPushButton::clicked, this, [this] { reject(); });
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch(1);
-    pulsanti->addWidget(ok);
-    pulsanti->addWidget(annulla);
     corpo->addLayout(pulsanti, 2, 0, 1, 3);
 }
 

@@ -1,5 +1,6 @@
 #include "canvas/mProprietaVestizione.h"
 
+#include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/Modale.h"
@@ -136,17 +137,7 @@ mProprietaVestizione::mProprietaVestizione(QWidget* parent) : QDialog(parent)
     testo->addWidget(rotazione, 2, 0, 1, 3);
     corpo->addWidget(frmTesto_);
 
-    auto* pulsanti = new QHBoxLayout;
-    auto* ok = new QPushButton(app::CaricaTesto(6), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    app::ImpostaChiave(ok, 6);
-    ok->setDefault(true);
-    auto* annulla = new QPushButton(app::CaricaTesto(13), this);
-    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    app::ImpostaChiave(annulla, 13);
-    pulsanti->addStretch(1);
-    pulsanti->addWidget(ok);
-    pulsanti->addWidget(annulla);
+    const auto [ok, annulla, pulsanti] = app::CreaPulsantiDialogo(this);
     corpo->addLayout(pulsanti);
     connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(annulla, &QPushButton::clicked, this, [this] { reject(); });

@@ -1,5 +1,6 @@
 #include "sizing/mAndataRitorno.h"
 
+#include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 
 #include <QGridLayout>
@@ -39,17 +40,10 @@ mAndataRitorno::mAndataRitorno(QWidget* parent) : QDialog(parent)
         connect(o, &QRadioButton::clicked, this, [this, k] { optAndataRitorno_Click(k); });
     }
     griglia->setColumnStretch(1, 1);
-    cmdOK = new QPushButton(this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    app::ImpostaChiave(cmdOK, 6);
-    cmdAnnulla = new QPushButton(this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    app::ImpostaChiave(cmdAnnulla, 13);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdOK);
-    pulsanti->addWidget(cmdAnnulla);
+    const app::PulsantiDialogo comandi = app::CreaPulsantiDialogo(this);
+    cmdOK = comandi.ok;
+    cmdAnnulla = comandi.annulla;
+    QHBoxLayout* pulsanti = comandi.riga;
     auto* v = new QVBoxLayout(this);
     v->addLayout(griglia);
     v->addLayout(pulsanti);

@@ -1,6 +1,7 @@
 #include "sizing/mCopiaStriscia.h"
 
 #include "app/GestioneErrori.h"
+#include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "db/DataControl.h"
 #include "db/Database.h"
@@ -59,22 +60,15 @@ mCopiaStriscia::mCopiaStriscia(QWidget* parent) : QDialog(parent)
     lblCaption = new QLabel(this);
     grdElencoZone = Griglia(QStringLiteral("grdElencoZone"), this);
     grdElencoCalid = Griglia(QStringLiteral("grdElencoCalid"), this);
-    cmdCopia = new QPushButton(this);
-    cmdCopia->setObjectName(QStringLiteral("cmdCopia"));
-    cmdCopia->setDefault(true);
-    app::ImpostaChiave(cmdCopia, 6);
-    cmdAnnulla = new QPushButton(this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    app::ImpostaChiave(cmdAnnulla, 13);
+    const app::PulsantiDialogo comandi = app::CreaPulsantiDialogo(this, QStringLiteral("cmdCopia"));
+    cmdCopia = comandi.ok;
+    cmdAnnulla = comandi.annulla;
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(lblCaption);
     v->addWidget(grdElencoZone, 1);
     v->addWidget(grdElencoCalid, 1);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdCopia);
-    pulsanti->addWidget(cmdAnnulla);
+    QHBoxLayout* pulsanti = comandi.riga;
     v->addLayout(pulsanti);
     resize(460, 320);
 

@@ -1,6 +1,7 @@
 // The strip dialog's window: its controls, the button bar and the bound
 // fields.
 
+#include "app/PulsantiDialogo.h"
 #include "sizing/BarraComandi.h"
 #include "sizing/mDatiCalidorane.h"
 
@@ -25,12 +26,7 @@ namespace sizing
 namespace
 {
 
-QLabel* Didascalia(int chiave, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    app::ImpostaChiave(l, chiave);
-    return l;
-}
+using app::Didascalia;
 
 QLabel* Valore(const QString& nome, QWidget* parent)
 {

@@ -1,6 +1,7 @@
 #include "sizing/mDatiSottozone.h"
 
 #include "app/GestioneErrori.h"
+#include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
@@ -48,12 +49,7 @@ QLabel* Campo(const QString& nome, QWidget* parent)
     return l;
 }
 
-QLabel* Didascalia(int chiave, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    app::ImpostaChiave(l, chiave);
-    return l;
-}
+using app::Didascalia;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The zone dialog's window: its controls, the button bar, the bound
 // fields and the element grid of the simplified calculation.
 
+#include "app/PulsantiDialogo.h"
 #include "sizing/BarraComandi.h"
 #include "sizing/mDatiZona.h"
 
@@ -32,12 +33,7 @@ namespace sizing
 namespace
 {
 
-QLabel* Didascalia(int chiave, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    app::ImpostaChiave(l, chiave);
-    return l;
-}
+using app::Didascalia;
 
 QLabel* Unita(const QString& testo, QWidget* parent)
 {
