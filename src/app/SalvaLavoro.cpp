@@ -13,6 +13,7 @@
 #include "app/mGestioneProgetti.h"
 #include "app/mMain.h"
 #include "app/modGenerale.h"
+#include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <memory>
@@ -75,6 +75,7 @@ QString chiediFile(const QString& iniziale)
 }
 
 // Copies a file; the target is replaced only when the copy is complete.
+// A failure names the target and its real cause (a full disk is error 61).
 void copiaFile(const QString& origine, const QString& destinazione)
 {
     QFile sorgente(origine);
@@ -83,21 +84,29 @@ void copiaFile(const QString& origine, const QString& destinazione)
                TestoProprio(QStringLiteral("Impossibile leggere %1: %2"),
                             QStringLiteral("Cannot read %1: %2"))
                    .arg(origine, sorgente.errorString()));
-    QSaveFile copia(destinazione);
-    if (!copia.open(QIODevice::WriteOnly))
-        errore(platform::codici::PermessoNegato,
-               TestoProprio(QStringLiteral("Impossibile scrivere %1: %2"),
-                            QStringLiteral("Cannot write %1: %2"))
-                   .arg(destinazione, copia.errorString()));
-    QByteArray blocco;
-    while (!(blocco = sorgente.read(1 << 20)).isEmpty())
-        if (copia.write(blocco) != blocco.size())
-            break;
-    if (sorgente.error() != QFileDevice::NoError || !copia.commit())
-        errore(platform::codici::PermessoNegato,
-               TestoProprio(QStringLiteral("Impossibile scrivere %1: %2"),
-                            QStringLiteral("Cannot write %1: %2"))
-                   .arg(destinazione, copia.errorString()));
+    const QString parziale = destinazione + QStringLiteral(".kv-copia");
+    try {
+        {
+            engine::ScritturaFile copia(parziale, engine::ScritturaFile::Modo::Nuovo);
+            qint64 posizione = 0;
+            QByteArray blocco;
+            while (!(blocco = sorgente.read(1 << 20)).isEmpty()) {
+                copia.Scrivi(posizione, blocco.constData(), size_t(blocco.size()));
+                posizione += blocco.size();
+            }
+            if (sorgente.error() != QFileDevice::NoError)
+                errore(platform::codici::FileNonTrovato,
+                       TestoProprio(QStringLiteral("Impossibile leggere %1: %2"),
+                                    QStringLiteral("Cannot read %1: %2"))
+                           .arg(origine, sorgente.errorString()));
+            copia.Sincronizza();
+        }
+        engine::ScritturaFile::Rinomina(parziale, destinazione);
+    } catch (const platform::Errore& e) {
+        QFile::remove(parziale);
+        QString descrizione = e.Descrizione();
+        throw platform::Errore(e.Numero(), descrizione.replace(parziale, destinazione));
+    }
 }
 
 void salva(InterfacciaProgetto& progetto)
@@ -253,6 +262,8 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
                    TestoProprio(QStringLiteral("Impossibile scrivere in %1"),
                                 QStringLiteral("Cannot write in %1"))
                        .arg(genitore));
+        // Should the program stop now, the source's next opening removes the copy.
+        RegistraCopiaInCorso(vecchia, appoggio->path(), nuova);
         for (const QString& nome : file) {
             const QString origine = QDir(vecchia).filePath(nome);
             if (!QFileInfo(origine).isFile())
@@ -263,6 +274,8 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
             copiaFile(origine, QDir(appoggio->path()).filePath(nome));
         }
     } catch (const std::exception& e) {
+        appoggio.reset();
+        IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
         avvisaFallimento(nuova, QString::fromStdString(e.what()));
         return nullptr;
     }
@@ -292,12 +305,15 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
     } catch (const std::exception& e) {
         if (!ScambioInterrotto(nuova))
             appoggio->setAutoRemove(true);
+        appoggio.reset();
+        IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
         avvisaFallimento(nuova, QString::fromStdString(e.what()));
         blocco.reset();
         ConGestioneErrori(etichettaSalva, [&] { ApriLavoro(vecchia); });
         return nullptr;
     }
     appoggio.reset();
+    IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
 
     // 4. The copy opens in a new window.
     InterfacciaProgetto* copia = nullptr;

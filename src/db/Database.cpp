@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <map>
 
 namespace db
 {
@@ -22,6 +23,19 @@ Connessione::~Connessione()
 
 namespace
 {
+
+std::map<QString, std::weak_ptr<dettaglio::Connessione>>& Condivise()
+{
+    static std::map<QString, std::weak_ptr<dettaglio::Connessione>> condivise;
+    return condivise;
+}
+
+QString ChiaveFile(const QString& percorso)
+{
+    const QFileInfo info(percorso);
+    const QString canonico = info.canonicalFilePath();
+    return canonico.isEmpty() ? info.absoluteFilePath() : canonico;
+}
 
 QString NuovoNome()
 {
@@ -45,8 +59,16 @@ QSqlQuery Prepara(QSqlDatabase& sql, const QString& testo, const QVariantList& v
 } // namespace
 
 Database::Database(const QString& percorso, Apertura modo)
-    : conn_(std::make_shared<dettaglio::Connessione>())
 {
+    if (!Condivise().empty()) {
+        const auto it = Condivise().find(ChiaveFile(percorso));
+        if (it != Condivise().end())
+            if ((conn_ = it->second.lock())) {
+                unito_ = true;
+                return;
+            }
+    }
+    conn_ = std::make_shared<dettaglio::Connessione>();
     conn_->nome = NuovoNome();
     conn_->percorso = percorso;
     conn_->solaLettura = modo == Apertura::SolaLettura;
@@ -71,8 +93,24 @@ Database::Database(const QString& percorso, Apertura modo)
 
 Database::~Database()
 {
-    if (transazione_)
-        conn_->sql.rollback();
+    if (condivisa_)
+        Condividi(false);
+    if (transazione_) {
+        try {
+            Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Database::Condividi(bool condivisa)
+{
+    const QString chiave = ChiaveFile(conn_->percorso);
+    if (condivisa)
+        Condivise()[chiave] = conn_;
+    else
+        Condivise().erase(chiave);
+    condivisa_ = condivisa;
 }
 
 int Database::Execute(const QString& sql, const QVariantList& valori)
@@ -118,6 +156,12 @@ void Database::BeginTrans()
     if (transazione_)
         throw platform::Errore(codici::ErroreSql,
                                QStringLiteral("Transazione già aperta (%1)").arg(conn_->percorso));
+    if (unito_) {
+        punto_ = ++conn_->punti;
+        Execute(QStringLiteral("SAVEPOINT kv_%1").arg(punto_));
+        transazione_ = true;
+        return;
+    }
     if (!conn_->sql.transaction())
         Solleva(conn_->sql.lastError(), conn_->percorso);
     transazione_ = true;
@@ -127,6 +171,12 @@ void Database::CommitTrans()
 {
     if (!transazione_)
         return;
+    if (unito_) {
+        Execute(QStringLiteral("RELEASE kv_%1").arg(punto_));
+        --conn_->punti;
+        transazione_ = false;
+        return;
+    }
     if (!conn_->sql.commit())
         Solleva(conn_->sql.lastError(), conn_->percorso);
     transazione_ = false;
@@ -137,6 +187,12 @@ void Database::Rollback()
     if (!transazione_)
         return;
     transazione_ = false;
+    if (unito_) {
+        --conn_->punti;
+        Execute(QStringLiteral("ROLLBACK TO kv_%1").arg(punto_));
+        Execute(QStringLiteral("RELEASE kv_%1").arg(punto_));
+        return;
+    }
     if (!conn_->sql.rollback())
         Solleva(conn_->sql.lastError(), conn_->percorso);
 }

@@ -10,6 +10,7 @@
 #include "graphicdb/RecordGrafici.h"
 #include "pipes/ModificheDisegno.h"
 #include "project/CalcoloRete.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 
 #include <cmath>
@@ -241,20 +242,17 @@ void CancellaTubiAlNodo(project::mProgetto& p, const QString& id, const QString&
     if (tubi.isEmpty())
         return;
     // The lines go before the rows commit; a failure of either keeps both.
-    ModificheDisegno disegno(p.DBC(), p.NomeDBGraficoMAIN);
-    try {
-        db::Database dbLavoro(p.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
+    {
+        project::ModificaProgetto modifica(p.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
+        ModificheDisegno disegno(p.DBC(), p.NomeDBGraficoMAIN);
         for (const QString& tubo : tubi) {
             dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {tubo});
             disegno.CancellaLinee(tubo);
         }
         project::SvuotaRisultatiRete(dbLavoro);
         disegno.Conferma();
-        tx.Commit();
-    } catch (...) {
-        disegno.Annulla();
-        throw;
+        modifica.Conferma();
     }
     project::AzzeraCalcoloRete(p);
 }

@@ -14,6 +14,7 @@
 #include "project/DisegnoPrincipale.h"
 #include "project/EstensioneCanvas.h"
 #include "project/EstensioneRete.h"
+#include "project/ModificaProgetto.h"
 #include "project/PaginaDatiGenerali.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -25,6 +26,10 @@ namespace project
 
 void mProgetto::AssegnaDatabaseName(bool Apri)
 {
+    // A change that a crash cut short is finished or undone before anything
+    // reads the drawing.
+    if (Apri)
+        ModificaProgetto::Ripristina(NomeDirLavoro(), NomeFileLavoro());
     // Binding.
     dbDatiLunghezze().SetDatabaseName(NomeFileLavoro());
     for (db::DataControl* dati :
@@ -171,14 +176,14 @@ void mProgetto::RipristinaDatabaseMancanti()
         AreaDimensionata = false;
         IDLineaBordo.clear();
     }
-    // The scratch and grid databases hold nothing that cannot be made again;
-    // a scratch database of an older project lacks its layer "0".
-    if (!EsisteDatabaseGrafico(NomeDBGraficoAPP) ||
-        !HaLayer(DBC(), NomeDBGraficoAPP, QStringLiteral("0")))
+    // The scratch and grid databases hold nothing that cannot be made again:
+    // they are made again when missing, damaged, or perhaps left half
+    // written by a power cut; a scratch database of an older project lacks
+    // its layer "0".
+    if (!DatabaseRiutilizzabile(DBC(), NomeDBGraficoAPP, QStringLiteral("0")))
         CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
     // A grid database of an older project lacks the layer of its lines.
-    if (!EsisteDatabaseGrafico(NomeDBGraficoGRID) ||
-        !HaLayer(DBC(), NomeDBGraficoGRID, QLatin1String(LayerGriglia))) {
+    if (!DatabaseRiutilizzabile(DBC(), NomeDBGraficoGRID, QLatin1String(LayerGriglia))) {
         CreaDatabaseGriglia(DBC(), NomeDBGraficoGRID, TipoLineaCorrente);
         ImpostaDisegno(PassoDisegno::Griglia);
     }
