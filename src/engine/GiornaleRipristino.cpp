@@ -1,5 +1,8 @@
 #include "engine/GiornaleRipristino.h"
 
+#include "platform/Errore.h"
+
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -135,9 +138,15 @@ void GiornaleRipristino::Chiudi(bool sincronizza)
 {
     ScritturaFile::Rimuovi(Percorso(fileDbf_));
     // Otherwise a power cut could bring the journal back, and with it the
-    // roll-back of a complete release.
-    if (sincronizza)
-        ScritturaFile::SincronizzaCartella(Percorso(fileDbf_));
+    // roll-back of a complete release. The release is complete already: a
+    // failed sync only costs that.
+    if (sincronizza) {
+        try {
+            ScritturaFile::SincronizzaCartella(Percorso(fileDbf_));
+        } catch (const platform::Errore& e) {
+            qWarning() << "GiornaleRipristino:" << e.Descrizione();
+        }
+    }
 }
 
 void GiornaleRipristino::ImpostaDecisione(Decisione decisione)
