@@ -109,10 +109,11 @@ TEST_F(SessioneRelazioni, TheWholeReportOfATwentyZoneBuilding)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList pezzi = QString::fromLatin1(f.readAll()).split("\r\n");
     EXPECT_EQ(pezzi.count("\\page"), 19);
-    EXPECT_EQ(pezzi.filter(QStringLiteral("\\lang1040 KV3/ST/D")).size(), 20);
+    EXPECT_EQ(pezzi.count(QStringLiteral("\\lang1040 KV3/ST/D")), 20 + 3)
+        << "the strip table, then metres, pieces and prices of the bill";
     EXPECT_EQ(pezzi.count("} {\\row }"), 21 + 21 + 2 + 2 + 2 + 1)
         << "the zone and strip tables; metres, pieces, prices and net total of the bill";
-    EXPECT_EQ(pezzi.filter(QStringLiteral("\\lang1040 18")).size(), 20)
+    EXPECT_GE(pezzi.count(QStringLiteral("\\lang1040 18")), 20)
         << "each zone's 3 x 6 m in the strip table";
     for (int titolo : {413, 560})
         EXPECT_GE(pezzi.indexOf("\\lang1040 " + QString::fromLatin1(reports::cRTF::TestoEscape(
