@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -52,6 +53,11 @@ TEST(LetturaLibreOffice, GermanAndCzechReportsReadAsTheirText)
     const QString de = Scrivi(3000, QStringLiteral("de"));
     const QString cs = Scrivi(9000, QStringLiteral("cs"));
 
+    // With KV_FOTO set, the reports are kept there for a look.
+    if (qEnvironmentVariableIsSet("KV_FOTO"))
+        for (const QString& f : {de, cs})
+            QFile::copy(f, qEnvironmentVariable("KV_FOTO") + QLatin1Char('/') +
+                               QFileInfo(f).fileName());
     QProcess lo;
     lo.setProcessChannelMode(QProcess::MergedChannels);
     lo.start(soffice, {QStringLiteral("-env:UserInstallation=") +
