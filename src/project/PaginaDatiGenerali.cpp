@@ -1,6 +1,7 @@
 #include "project/PaginaDatiGenerali.h"
 
 #include "app/Impostazioni.h"
+#include "app/InputNumerico.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
@@ -166,6 +167,20 @@ void PaginaDatiGenerali::cmbTMandata_LostFocus()
         optStandard_->setEnabled(true);
         optStandard_->setChecked(true);
     }
+}
+
+bool PaginaDatiGenerali::TemperatureValide()
+{
+    // Captions 220 and 221 name the boxes in the refusal.
+    const std::pair<QComboBox*, int> caselle[] = {{cmbTMandata_, 220}, {cmbSaltoTermico_, 221}};
+    for (const auto& [casella, chiave] : caselle) {
+        const app::LimitiNumero limiti{0, casella == cmbTMandata_ ? 200.0 : 100.0};
+        if (!app::ControllaNumeroDigitato(casella->currentText(), chiave, limiti)) {
+            casella->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 void PaginaDatiGenerali::MostraTipoEsecuzione(int tipo)

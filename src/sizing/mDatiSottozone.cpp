@@ -128,6 +128,9 @@ void mDatiSottozone::PreparaBarra()
 
 void mDatiSottozone::Form_Load()
 {
+    if (caricata_)
+        return;
+    caricata_ = true;
     chiusoConOK_ = false;
     modificatoDati_ = false;
     daControllare_ = true;
