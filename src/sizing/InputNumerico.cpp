@@ -51,9 +51,9 @@ bool ControllaNumeroDigitato(const QString& testo, int chiaveCampo, const Limiti
     const QString ammessi = limiti.zeroAmmesso
                                 ? app::TestoNumerico(limiti.minimo)
                                 : QStringLiteral("> ") + app::TestoNumerico(limiti.minimo);
-    platform::MsgBox(app::CaricaTesto(900) + ' ' + NomeCampo(chiaveCampo) + " \"" +
-                         testo.trimmed() + "\"\n" + app::CaricaTesto(901) + ' ' + ammessi +
-                         QStringLiteral(" ... ") + app::TestoNumerico(limiti.massimo),
+    platform::MsgBox(app::TestoValoreNonValido(NomeCampo(chiaveCampo), testo,
+                                               ammessi + QStringLiteral(" ... ") +
+                                                   app::TestoNumerico(limiti.massimo)),
                      platform::Pulsanti::OK, platform::Icona::Esclamazione, app::CaricaTesto(70));
     return false;
 }
