@@ -128,9 +128,6 @@ void mDatiZona::CaricaZona()
     if (rs.NoMatch())
         throw platform::Errore(platform::codici::ChiamataNonValida,
                                QStringLiteral("La zona %1 non esiste").arg(idZona_));
-    // A share of the building may have changed this zone's row meanwhile:
-    // the dialog shows what is stored.
-    rs.Rileggi();
     dbDatiZona_->UpdateControls();
 
     dbCalcSemplificato_->SetRecordSource(
@@ -312,7 +309,6 @@ void mDatiZona::ControllaVolumeZona()
         platform::MsgBox(app::CaricaTesto(115), platform::Pulsanti::OK,
                          platform::Icona::Esclamazione);
     SuddividiPerVolume();
-    dbDatiZona_->Rs().Rileggi();
     dbDatiZona_->UpdateControls();
 }
 

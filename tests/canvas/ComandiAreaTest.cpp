@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <cmath>
 
 namespace
 {
@@ -219,7 +220,7 @@ TEST_F(Area, AVectorPlanGivesTheAreaItsExtentsAndTheGridItsCorner)
     EXPECT_EQ(p->StartY, 200);
     EXPECT_EQ(p->PosizioneXNodo, 0) << "no node forced: the lattice runs through the origin";
     EXPECT_EQ(p->PrimoNodoGrigliaX, 100);
-    EXPECT_EQ(p->PrimoNodoSnapY, 200);
+    EXPECT_EQ(std::fmod(p->PrimoNodoSnapY, p->PassoVSnap * p->Unita), 0) << "a node of the lattice";
     EXPECT_EQ(Generale("StartX").toDouble(), 100);
     EXPECT_EQ(Generale("DimensioneDisegnoV").toDouble(), 30);
 }

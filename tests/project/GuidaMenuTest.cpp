@@ -49,7 +49,10 @@ TEST_F(GuidaMenu, TheHelpDescribesOnlyTheMenusAndFileCommandsTheWindowHas)
         QStringList menu;
         for (QMenu* m : p->MenuBarra())
             menu << Senza(m->title());
-        QMenu* file = p->findChild<QMenu*>("mnFile");
+        QMenu* file = nullptr;
+        for (QMenu* m : p->MenuBarra())
+            if (m->objectName() == QLatin1String("mnFile"))
+                file = m;
         ASSERT_NE(file, nullptr);
         const QStringList comandi = Voci(file);
 

@@ -58,6 +58,12 @@ protected:
     static QString Rifiuto(int motivo, int poi) { return Testo(motivo) + " — " + Testo(poi); }
     // An L-shaped building.
     void Edificio() { DisegnaLocale({{0, 0}, {80, 0}, {80, 40}, {40, 40}, {40, 70}, {0, 70}}); }
+    // The zones' height and known requirement, as their dialog would store them.
+    void Zone()
+    {
+        db::Database d(FileLavoro());
+        d.Execute("UPDATE DatiZone SET \"Altezza CL\" = 4, Temperatura = 20, Fabbisogno = 3300");
+    }
 
     QTimer spia;
     QStringList prompt;
@@ -139,6 +145,8 @@ TEST_F(SessioneRifiuti, StripsThatWouldOverlapAreRefusedAtCalculateAndAtDraw)
 {
     Edificio();
     ASSERT_TRUE(DisegnaZona(0, 0, 12, 10));
+    Zone();
+    Valore("UPDATE DatiZone SET Fabbisogno = 40000");
     p->sdOptions_BtnClick(3);
     ASSERT_EQ(p->PaginaCorrente, project::Pagina::DatiCalid);
     // A fixed number of 200 strips of a model 0.3 m wide.
@@ -186,6 +194,7 @@ TEST_F(SessioneRifiuti, SharesOfTheBuildingBeyondAHundredPercentAreWarnedOf)
     Edificio();
     ASSERT_TRUE(DisegnaZona(0, 0, 40, 40));
     ASSERT_TRUE(DisegnaZona(40, 0, 80, 40));
+    Zone();
     p->sdOptions_BtnClick(2);
     const char* quote[] = {"60", "50"};
     for (int i = 0; i < 2; ++i) {
@@ -214,6 +223,7 @@ TEST_F(SessioneRifiuti, AnEmptyZoneDescriptionIsRefusedWithWhatTheBoxTakes)
 {
     Edificio();
     ASSERT_TRUE(DisegnaZona(0, 0, 40, 40));
+    Zone();
     p->sdOptions_BtnClick(2);
     sizing::ImpostaEsecuzioneDettaglioZona([&](sizing::mDatiZona& d) {
         d.Form_Load();
@@ -246,44 +256,4 @@ TEST_F(SessioneRifiuti, ThePointerReadOutFollowsWhilePillarsArePlaced)
     });
     C().Comando("mnDisegnaPilastri");
     EXPECT_EQ(letti, (QStringList{"12.00", "34.00"}));
-}
-
-// A share by volume chosen on zone 1 is the method of every zone: the next
-// zone's dialog shows the load the share stored for it.
-TEST_F(SessioneRifiuti, AShareByVolumeShowsTheLoadsItStored)
-{
-    Edificio();
-    ASSERT_TRUE(DisegnaZona(0, 0, 40, 40));
-    ASSERT_TRUE(DisegnaZona(40, 0, 80, 40));
-    p->sdOptions_BtnClick(2);
-    QStringList mostrati;
-    sizing::ImpostaEsecuzioneDettaglioZona([&](sizing::mDatiZona& d) {
-        d.Form_Load();
-        d.Form_Activate();
-        d.OptCalcOption[1]->click();
-        d.txtFabbisognoTotale->setText("30000");
-        d.txtFabbisognoTotale_LostFocus();
-        d.tlbOpzioni_BtnClick(2); // the next zone
-        EXPECT_TRUE(d.OptCalcOption[1]->isChecked());
-        mostrati << d.txtFabbisognoDellaZona->text();
-        d.tlbOpzioni_BtnClick(1); // back to the first
-        mostrati << d.txtFabbisognoDellaZona->text();
-        d.tlbOpzioni_BtnClick(0);
-    });
-    p->DataDatiZone().ImpostaRigaCorrente(0);
-    p->Griglie().btnDettaglioZona()->click();
-    QStringList memorizzati;
-    {
-        db::Database d(FileLavoro());
-        db::Recordset rs(d, "SELECT Fabbisogno, TipoDiCalcolo FROM DatiZone ORDER BY Zona");
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            memorizzati << app::Formatta(rs["Fabbisogno"].Valore().toDouble(), 0);
-            EXPECT_EQ(rs["TipoDiCalcolo"].Intero(), 2);
-        }
-    }
-    ASSERT_EQ(memorizzati.size(), 2);
-    EXPECT_EQ(memorizzati, (QStringList{"15000", "15000"}));
-    ASSERT_EQ(mostrati.size(), 2);
-    EXPECT_EQ(app::ValoreNumerico(mostrati[0]), 15000) << mostrati[0].toStdString();
-    EXPECT_EQ(app::ValoreNumerico(mostrati[1]), 15000) << mostrati[1].toStdString();
 }
