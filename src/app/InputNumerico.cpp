@@ -49,12 +49,12 @@ bool ControllaNumeroDigitato(const QString& testo, int chiaveCampo, const Limiti
         return true;
     }
     const QString ammessi = limiti.zeroAmmesso
-                                ? TestoNumerico(limiti.minimo)
-                                : QStringLiteral("> ") + TestoNumerico(limiti.minimo);
-    platform::MsgBox(CaricaTesto(900) + ' ' + NomeCampo(chiaveCampo) + " \"" + testo.trimmed() +
-                         "\"\n" + CaricaTesto(901) + ' ' + ammessi + QStringLiteral(" ... ") +
-                         TestoNumerico(limiti.massimo),
-                     platform::Pulsanti::OK, platform::Icona::Esclamazione, CaricaTesto(70));
+                                ? app::TestoNumerico(limiti.minimo)
+                                : QStringLiteral("> ") + app::TestoNumerico(limiti.minimo);
+    platform::MsgBox(app::TestoValoreNonValido(NomeCampo(chiaveCampo), testo,
+                                               ammessi + QStringLiteral(" ... ") +
+                                                   app::TestoNumerico(limiti.massimo)),
+                     platform::Pulsanti::OK, platform::Icona::Esclamazione, app::CaricaTesto(70));
     return false;
 }
 

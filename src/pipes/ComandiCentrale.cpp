@@ -197,8 +197,8 @@ void ComandiCentrale::mnCancellaCentrale_Click(const QString& selezionata)
     const bool conTubo = EsisteTuboAlNodo(p_, c.id, DBMain);
     if (conTubo &&
         platform::MsgBox(app::CaricaTesto(352) + QLatin1Char('\n') + app::CaricaTesto(86),
-                         platform::Pulsanti::SiNo, platform::Icona::Domanda,
-                         app::CaricaTesto(70)) != platform::rSi)
+                         platform::Pulsanti::SiNo, platform::Icona::Domanda, app::CaricaTesto(70),
+                         2) != platform::rSi)
         return;
     if (conTubo)
         CancellaTubiAlNodo(p_, c.id, DBMain);

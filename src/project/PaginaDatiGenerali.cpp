@@ -193,9 +193,13 @@ void PaginaDatiGenerali::MostraTipoEsecuzione(int tipo)
 
 void PaginaDatiGenerali::AggiornaDatiGenerali()
 {
-    for (QLineEdit* riga : txtProgettista_)
-        if (riga->text().isEmpty())
-            riga->setText(QStringLiteral(" "));
+    // A designer line is kept without the blanks round it (the blank of an
+    // empty line is where the typing starts); an empty one stays one blank.
+    for (QLineEdit* riga : txtProgettista_) {
+        const QString testo = riga->text().trimmed();
+        if (riga->text() != testo || testo.isEmpty())
+            riga->setText(testo.isEmpty() ? QStringLiteral(" ") : testo);
+    }
     dati_.UpdateRecord();
 
     db::Recordset& rs = dati_.Rs();

@@ -200,11 +200,14 @@ bool mDatiCalidorane::AggiornaMaxLunghezza()
         lblMaxLunghezza->clear();
         return false;
     }
-    const double massimo = Numero(Zona(o->QualeLato)) - 2.0;
+    // One figure: the longest line the checks accept, shown as the limit;
+    // a row without a length starts one metre shorter.
+    const double lato = Numero(Zona(o->QualeLato));
+    const double massimo = lato - 1.0;
     lblMaxLunghezza->setText(app::TestoNumerico(massimo));
     const double lunghezza = Numero(Riga(QStringLiteral("LunghezzaLinee")));
-    if (lunghezza == 0 || lunghezza > massimo + 1.0) {
-        Scrivi(QStringLiteral("LunghezzaLinee"), massimo);
+    if (lunghezza == 0 || lunghezza > massimo) {
+        Scrivi(QStringLiteral("LunghezzaLinee"), lato - 2.0);
         Guardia g(inAggiornamento_);
         dbDatiCalid_->RipristinaControllo(txtLuLinee);
     }
@@ -318,7 +321,7 @@ void mDatiCalidorane::cmbOrientamento_Click()
                 // The sub-zones run the other way now: they go, after a yes.
                 if (platform::MsgBox(app::CaricaTesto(698) + '\n' + app::CaricaTesto(86),
                                      platform::Pulsanti::SiNo, platform::Icona::Esclamazione,
-                                     app::CaricaTesto(70)) != platform::rSi) {
+                                     app::CaricaTesto(70), 2) != platform::rSi) {
                     Guardia g(inAggiornamento_);
                     cmbOrientamento->setCurrentText(orientamentoMostrato_);
                     return;
@@ -419,8 +422,8 @@ void mDatiCalidorane::ControllaLunghezzaLinee(bool salva)
         const double massimo = app::ValoreNumerico(lblMaxLunghezza->text());
         double l = 0;
         const bool letta = LeggiNumeroDigitato(txtLuLinee->text(), l);
-        if (!lblMaxLunghezza->text().isEmpty() && (!letta || l <= 0 || l > massimo + 1.0)) {
-            const QString ammessa = app::TestoNumerico(massimo + 1);
+        if (!lblMaxLunghezza->text().isEmpty() && (!letta || l <= 0 || l > massimo)) {
+            const QString ammessa = app::TestoNumerico(massimo);
             txtLuLinee->setText(ammessa);
             platform::MsgBox(app::CaricaTesto(80) + '\n' + app::CaricaTesto(81) + ' ' + ammessa +
                                  QStringLiteral(" m"),

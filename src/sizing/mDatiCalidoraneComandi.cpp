@@ -125,10 +125,12 @@ void mDatiCalidorane::Copia()
     if (!copia.ChiusoConOK())
         return;
     MostraRecord();
-    // The copied row takes the longest line this zone allows.
+    // The copied row starts at the length a new row of this zone takes,
+    // one metre within the limit shown.
     {
         Guardia g(inAggiornamento_);
-        Scrivi(QStringLiteral("LunghezzaLinee"), app::ValoreNumerico(lblMaxLunghezza->text()));
+        Scrivi(QStringLiteral("LunghezzaLinee"),
+               app::ValoreNumerico(lblMaxLunghezza->text()) - 1.0);
         dbDatiCalid_->RipristinaControllo(txtLuLinee);
     }
     SettaModificato();

@@ -292,7 +292,7 @@ void mDatiSottozone::DaDisegno()
 {
     const int risposta = platform::MsgBox(app::CaricaTesto(698) + '\n' + app::CaricaTesto(86),
                                           platform::Pulsanti::SiNo, platform::Icona::Esclamazione,
-                                          app::CaricaTesto(70));
+                                          app::CaricaTesto(70), 2);
     if (risposta != platform::rSi)
         return;
     daControllare_ = false;
