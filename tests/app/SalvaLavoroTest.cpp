@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "app/BloccoProgetto.h"
 #include "app/DatabaseProgetto.h"
+#include "app/GestioneErrori.h"
 #include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
 #include "app/OperazioniFile.h"
@@ -530,14 +531,27 @@ TEST_F(SalvaLavoroTest, AKillAtAnyStepOfTheSwapIsMendedAtTheNextOpening)
                 aperto = ApriLavoro(destinazione);
             else
                 RiprendiScambioInterrotto(destinazione);
-            ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), detti + 1);
-            const QString detto = ultimoMessaggio();
             const auto dopo = Contenuto(destinazione);
             QMap<QString, QByteArray> nuovo;
             for (const QString& f : noveFile)
                 nuovo.insert(f, copia.value(f));
             if (sopra)
                 nuovo.insert("appunti.txt", vecchio.value("appunti.txt"));
+            if (testsupport::Messaggi().Messaggi().size() == detti) {
+                // Killed before the copy's record went, the swap whole:
+                // nothing to tell; the source's next opening drops the record.
+                testsupport::Messaggi().Azzera();
+                EXPECT_EQ(dopo, nuovo);
+                EXPECT_TRUE(QFileInfo::exists(sorgente + "/" + NomeRecordCopia));
+                ChiudiTuttiLavori();
+                ASSERT_NE(ApriLavoro(sorgente), nullptr);
+                EXPECT_FALSE(QFileInfo::exists(sorgente + "/" + NomeRecordCopia));
+                EXPECT_EQ(Contenuto(destinazione), nuovo);
+                ChiudiTuttiLavori();
+                continue;
+            }
+            ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), detti + 1);
+            const QString detto = ultimoMessaggio();
             if (dopo == nuovo) {
                 completata = true;
                 EXPECT_TRUE(detto.contains("completato")) << detto.toStdString();
