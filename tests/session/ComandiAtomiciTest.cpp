@@ -14,6 +14,7 @@
 #include <QHash>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,15 +171,43 @@ protected:
             return db ? db : engine::DatabaseGrafico::Apri(n);
         });
     }
-    // The project's rows, counted per table.
-    QString Righe()
+    // What the command changes, exactly: the rows it writes and every
+    // entity of the two drawings (id, layer, type, geometry).
+    QString Stato()
     {
         QStringList r;
-        for (const char* t : {"DatiZone", "DatiCalidorane", "LunghezzeStriscie", "DatiTubi"})
-            r << QString::number(Conta(t));
-        return r.join(',');
+        db::Database d(FileLavoro(), db::Apertura::SolaLettura);
+        for (const char* t : {"DatiZone", "DatiCalidorane", "LunghezzeStriscie", "DatiUSP",
+                              "DatiSottozone"})
+            r << QString::number(d.Valore(QString("SELECT COUNT(*) FROM ") + t).toInt());
+        r << d.Valore("SELECT LocaleDisegnato FROM DatiGenerali").toString();
+        r << Colonna(d, "SELECT id_grafico || ':' || OrdineSegmento || ':' || "
+                        "round(VX1, 2) || ',' || round(VY1, 2) || ',' || round(VX2, 2) || ',' "
+                        "|| round(VY2, 2) FROM DatiTubi ORDER BY id_grafico, OrdineSegmento")
+                 .join(' ');
+        for (const QString& nome : {p->NomeDBGraficoMAIN, p->NomeDBGraficoCALID}) {
+            const auto db = engine::DatabaseGrafico::Apri(nome);
+            QHash<QString, QString> layer;
+            QStringList e;
+            for (uint32_t n = db->Primo(); n; n = db->Successivo(n)) {
+                const QString s = db->Campo(n, "SECTION").trimmed();
+                if (s == "L")
+                    layer[db->Campo(n, "ID").trimmed()] = db->Campo(n, "DESCR").trimmed();
+                if (s != "E")
+                    continue;
+                QStringList campi;
+                for (const char* c : {"ID", "LAYER", "DESCR", "VX1", "VY1", "VX2", "VY2", "RAD"})
+                    campi << db->Campo(n, c).trimmed();
+                e << campi.join('|');
+            }
+            for (QString& x : e)
+                x = x.section('|', 0, 0) + '|' + layer.value(x.section('|', 1, 1)) + '|' +
+                    x.section('|', 2);
+            e.sort();
+            r << e.join('\n');
+        }
+        return r.join('\n');
     }
-
     // Files written over in place (connections open on them stay valid);
     // files the source lacks go.
     static void Copia(const QString& da, const QString& a)
@@ -196,57 +225,80 @@ protected:
         }
     }
 
-    // Runs the command in a child stopped before its n-th file operation,
-    // for n = 1, 2, ... until it completes: killed there, then with a write
-    // failing there (the child checks its own memory and exits 3 when it
-    // does not match). After each, the folder is reopened and checked.
-    // Finally the command runs here.
-    void Prova(const std::function<void()>& comando)
+    // Runs the command in a child: stopped before its n-th file operation
+    // (modo 0: killed there; 1: the write fails there, and the child checks
+    // its own memory, exiting 3 when it does not match), or whole (modo 2).
+    // -1 for a child killed, else its exit code.
+    int Figlio(int modo, int n, const std::function<void()>& comando)
     {
+        const pid_t figlio = fork();
+        if (figlio == 0) {
+            if (modo == 0)
+                engine::ScritturaFile::SimulaArresto(n);
+            else if (modo == 1)
+                engine::ScritturaFile::SimulaGuasto(n, ENOSPC);
+            comando();
+            engine::ScritturaFile::SimulaGuasto(0, 0);
+            const bool fallito = engine::ScritturaFile::GuastoAvvenuto();
+            ::_exit(fallito && !DiscordanzeInMemoria().isEmpty() ? 3 : fallito ? 1 : 0);
+        }
+        int stato = 0;
+        if (figlio < 0 || waitpid(figlio, &stato, 0) != figlio)
+            return -2;
+        if (WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL)
+            return -1;
+        return WIFEXITED(stato) ? WEXITSTATUS(stato) : -3;
+    }
+
+    // Runs the command whole, then stopped at each of its file operations in
+    // turn until one run completes: killed there, then with a write failing
+    // there. After each, the folder is reopened (what a crash left settled)
+    // and must hold the project exactly as before the command or exactly as
+    // after it, with every row matching its entities. Finally the command
+    // runs here. What the runs found is printed.
+    void Prova(const char* nome, const std::function<void()>& comando)
+    {
+        SCOPED_TRACE(nome);
         p->DBC().SalvaTutto();
-        const QString prima = Righe();
+        const QString prima = Stato();
         const QString originale = testsupport::CartellaTemporanea() + "/originale";
         Copia(cartella, originale);
-        QString dopo;
-        int stati[2] = {0, 0};
+        ASSERT_EQ(Figlio(2, 0, comando), 0);
+        project::ModificaProgetto::Ripristina(cartella, FileLavoro());
+        const QString dopo = Stato();
+        ASSERT_NE(dopo, prima);
+        ASSERT_EQ(DiscordanzeSuDisco(), QStringList());
+        int fermate[2] = {0, 0}, comeDopo[2] = {0, 0};
         for (int modo = 0; modo < 2; ++modo) {
             for (int n = 1; n < 400; ++n) {
                 Copia(originale, cartella);
-                const pid_t figlio = fork();
-                ASSERT_GE(figlio, 0);
-                if (figlio == 0) {
-                    if (modo == 0)
-                        engine::ScritturaFile::SimulaArresto(n);
-                    else
-                        engine::ScritturaFile::SimulaGuasto(n, ENOSPC);
-                    comando();
-                    engine::ScritturaFile::SimulaGuasto(0, 0);
-                    const bool fallito = engine::ScritturaFile::GuastoAvvenuto();
-                    ::_exit(fallito && !DiscordanzeInMemoria().isEmpty() ? 3 : fallito ? 1 : 0);
-                }
-                int stato = 0;
-                ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
-                const bool ucciso = WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL;
-                const int uscita = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
-                ASSERT_TRUE(ucciso || uscita == 0 || uscita == 1) << n << " exit " << uscita;
+                const int uscita = Figlio(modo, n, comando);
+                ASSERT_TRUE(uscita == -1 || uscita == 0 || uscita == 1)
+                    << "mode " << modo << " at " << n << " exit " << uscita;
                 project::ModificaProgetto::Ripristina(cartella, FileLavoro());
                 EXPECT_EQ(DiscordanzeSuDisco(), QStringList()) << "mode " << modo << " at " << n;
-                const QString righe = Righe();
+                const QString stato = Stato();
                 if (uscita == 0) {
-                    dopo = righe;
+                    EXPECT_EQ(stato, dopo) << "mode " << modo << " at " << n;
                     break;
                 }
-                ++stati[modo];
-                if (righe != prima && !dopo.isEmpty())
-                    EXPECT_EQ(righe, dopo) << "mode " << modo << " at " << n;
+                ++fermate[modo];
+                if (stato == dopo)
+                    ++comeDopo[modo];
+                else
+                    EXPECT_EQ(stato, prima) << "mode " << modo << " at " << n;
             }
         }
-        EXPECT_NE(dopo, prima);
-        EXPECT_GT(stati[0], 3);
-        EXPECT_GT(stati[1], 3);
+        EXPECT_GT(fermate[0], 2);
+        EXPECT_GT(fermate[1], 2);
+        std::printf("[ kill ] %s: killed at %d operations (%d as after, %d as before); a write "
+                    "failing at %d (%d as after)\n",
+                    nome, fermate[0], comeDopo[0], fermate[0] - comeDopo[0], fermate[1],
+                    comeDopo[1]);
         Copia(originale, cartella);
         comando();
-        EXPECT_EQ(Righe(), dopo);
+        p->DBC().SalvaTutto();
+        EXPECT_EQ(Stato(), dopo);
         EXPECT_EQ(DiscordanzeSuDisco(), QStringList());
     }
 };
@@ -258,33 +310,48 @@ TEST_F(ComandiAtomici, EachCommandIsWholeOrNotAtAllWhereverItStops)
     Edificio();
     ASSERT_EQ(DiscordanzeSuDisco(), QStringList());
 
-    // A pipe run from the main: it divides the main.
-    Prova([&] {
+    Prova("pipe run dividing a main", [&] {
         emit p->tlbFunzioniTubi()->BtnClick(1, QString());
         Punta(1000, 1000);
         Punta(1000, 1500);
         Scegli("mnTerminaIns");
         Destro(1000, 1500);
     });
-    // Every strip connection of both zones joined to the main at once.
-    Prova([&] {
+    Prova("multiple connection", [&] {
         p->azione("mnCollegamentoMultiplo")->trigger();
         Punta(1500, 1000);
         Punta(-100, 100);
         Punta(900, 900);
     });
-    // The layout of zone A drawn again over its connected strips.
-    Prova([&] {
+    Prova("strip Draw replacing a layout", [&] {
         testsupport::Messaggi().Prevedi(platform::rSi);
         Strisce(1);
     });
-    // A zone drawn.
+    Prova("plant room moved with its pipe", [&] {
+        RispondiPick({{-200, 600}});
+        emit p->tlbFunzioniTubi()->BtnClick(0, QString());
+    });
+    Prova("plant room deleted with its pipe", [&] {
+        testsupport::Messaggi().Prevedi(platform::rSi);
+        Scegli("mnCancellaCentrale");
+        Destro(-150, 550);
+    });
     p->sdOptions_BtnClick(1);
-    Prova([&] { DisegnaZona(800, 0, 1200, 800); });
-    // Zone B deleted with its strips, connections and pipes.
-    Prova([&] {
+    Prova("zone creation", [&] { DisegnaZona(800, 0, 1200, 800); });
+    Prova("zone deletion", [&] {
         testsupport::Messaggi().Prevedi(platform::rSi);
         RispondiPick({{600, 400}});
         C().Comando("mnCancellaZona");
+    });
+    Prova("pillar placed", [&] {
+        RispondiPick({{1500, 1500}, {0, 0, Qt::Key_Escape}});
+        C().Comando("mnDisegnaPilastri");
+    });
+}
+
+TEST_F(ComandiAtomici, TheOutlineIsClosedWholeOrNotAtAll)
+{
+    Prova("outline closed", [&] {
+        DisegnaLocale({{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}});
     });
 }
