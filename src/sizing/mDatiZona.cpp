@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <cmath>
 
@@ -142,9 +143,15 @@ void mDatiZona::CaricaZona()
                                            {"Trasmittanza", 95},
                                            {"CoefEsposizione", 120},
                                            {"Sup", 85},
-                                           {"DT", 60}})
+                                           {"DT", 60}}) {
+        // Never narrower than its caption in the interface language.
+        const int colonna = modelloElementi_->Colonna(QString::fromLatin1(campo));
         grdCalcoloSemplificato->setColumnWidth(
-            modelloElementi_->Colonna(QString::fromLatin1(campo)), larghezza);
+            colonna,
+            std::max(larghezza,
+                     grdCalcoloSemplificato->horizontalHeader()->sectionSizeHint(colonna)));
+    }
+    AllargaGrigliaSemplificato();
 
     // The window's row is read again: other paths may have written it.
     DataDatiZone().UpdateControls();
@@ -182,6 +189,32 @@ void mDatiZona::CaricaZona()
     AggiornaSomme();
     MostraTempOperante();
     zonaCaricata_ = true;
+    RicalcolaQuota();
+}
+
+void mDatiZona::RicalcolaQuota()
+{
+    // A zone on a share of the building has the load its share gives: it is
+    // stored and shown as soon as the zone is on it and the total is known.
+    if (zonaCaricata_ && (paginaMostrata_ == 1 || paginaMostrata_ == 2) && fabbisognoTotale_ > 0)
+        RicalcolaSuddivisione();
+}
+
+void mDatiZona::AllargaGrigliaSemplificato()
+{
+    // Wide enough for every caption, the last (stretched) one included.
+    QTableView* g = grdCalcoloSemplificato;
+    QHeaderView* testata = g->horizontalHeader();
+    int larghezza = g->verticalHeader()->sizeHint().width() + 2 * g->frameWidth() +
+                    g->verticalScrollBar()->sizeHint().width();
+    int ultima = -1;
+    for (int c = 0; c < testata->count(); ++c)
+        if (!g->isColumnHidden(c))
+            ultima = c;
+    for (int c = 0; c < testata->count(); ++c)
+        if (!g->isColumnHidden(c))
+            larghezza += c == ultima ? testata->sectionSizeHint(c) : testata->sectionSize(c);
+    g->setMinimumWidth(std::max(680, larghezza));
 }
 
 bool mDatiZona::ImponiMetodo(int metodo)
@@ -231,6 +264,7 @@ void mDatiZona::OptCalcOption_Click(int indice)
         if (LeggiNumeroDigitato(txtPercentuale->text(), p) && p == 0)
             ImpostaPercentualePredefinita();
     }
+    RicalcolaQuota();
 }
 
 void mDatiZona::ImpostaPercentualePredefinita()
