@@ -282,12 +282,22 @@ TEST_F(TestateDSerie, AConnectionAlreadyReachedOrWithoutAnIdSkipsOnlyItsPair)
                   "= ?",
                   {strisce[1].id});
     }
+    Box().Prevedi(platform::rOK);
     EXPECT_EQ(ClicSu("mnCollegaAutoDSerie", 0), 2);
     for (const auto& t : RigheTubi("TipoNodoI = 0")) {
         EXPECT_NE(t.nodoI, strisce[0].attacchi[3]);
         EXPECT_NE(t.nodoI, strisce[1].attacchi[4]);
     }
     EXPECT_EQ(Discordanze(), "");
+    // The free connections of the two pairs left are named: the flow and
+    // the return of the line's strips.
+    ASSERT_EQ(Mostrati().size(), 1);
+    const QString nomi = QString(Testo(910)).arg("1");
+    EXPECT_TRUE(Mostrati()[0] == Testo(909).arg(nomi + " (" + Testo(293) + "), " + nomi + " (" +
+                                                Testo(294) + ")") ||
+                Mostrati()[0] == Testo(909).arg(nomi + " (" + Testo(294) + "), " + nomi + " (" +
+                                                Testo(293) + ")"))
+        << Mostrati()[0].toStdString();
 }
 
 TEST_F(TestateDSerie, AFailureIsReportedAndLeavesNoHeaderOfTheClick)
