@@ -189,15 +189,22 @@ void mDatiZona::CaricaZona()
     AggiornaSomme();
     MostraTempOperante();
     zonaCaricata_ = true;
-    RicalcolaQuota();
+    // Held to the share by volume that another zone chose: its share is
+    // stored and shown at once.
+    if (m != 2)
+        RicalcolaQuota();
 }
 
 void mDatiZona::RicalcolaQuota()
 {
-    // A zone on a share of the building has the load its share gives: it is
-    // stored and shown as soon as the zone is on it and the total is known.
-    if (zonaCaricata_ && (paginaMostrata_ == 1 || paginaMostrata_ == 2) && fabbisognoTotale_ > 0)
-        RicalcolaSuddivisione();
+    // A zone that joins the share by volume has the load its share gives:
+    // every zone on it is shared again from the known building total.
+    if (!zonaCaricata_ || paginaMostrata_ != 1 || fabbisognoTotale_ <= 0)
+        return;
+    SuddividiPerVolume();
+    dbDatiZona_->UpdateControls();
+    DataDatiZone().UpdateControls();
+    AggiornaSomme();
 }
 
 void mDatiZona::AllargaGrigliaSemplificato()

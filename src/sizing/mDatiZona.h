@@ -150,7 +150,7 @@ private:
     // Warns when the zones' shares of the building pass 100 %.
     void AvvisaSommaPercentuali();
     void RicalcolaSuddivisione();
-    // The share of the zone's method stored again from the building total.
+    // The shares by volume stored again from the building total.
     void RicalcolaQuota();
     void AllargaGrigliaSemplificato();
     void AggiornaSomme();

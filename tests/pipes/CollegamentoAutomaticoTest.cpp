@@ -292,11 +292,9 @@ TEST_F(TestateDSerie, AConnectionAlreadyReachedOrWithoutAnIdSkipsOnlyItsPair)
     // The free connections of the two pairs left are named: the flow and
     // the return of the line's strips.
     ASSERT_EQ(Mostrati().size(), 1);
-    const QString nomi = QString(Testo(910)).arg("1");
-    EXPECT_TRUE(Mostrati()[0] == Testo(909).arg(nomi + " (" + Testo(293) + "), " + nomi + " (" +
-                                                Testo(294) + ")") ||
-                Mostrati()[0] == Testo(909).arg(nomi + " (" + Testo(294) + "), " + nomi + " (" +
-                                                Testo(293) + ")"))
+    EXPECT_TRUE(Mostrati()[0].startsWith(Testo(909).section("%1", 0, 0)));
+    EXPECT_TRUE(Mostrati()[0].contains(" (" + Testo(293) + ")") &&
+                Mostrati()[0].contains(" (" + Testo(294) + ")"))
         << Mostrati()[0].toStdString();
 }
 

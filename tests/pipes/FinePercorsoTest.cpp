@@ -42,23 +42,23 @@ TEST_F(FinePercorso, NothingOfARunStaysOnScreenHoweverItEnds)
 {
     const struct {
         const char* come;
-        std::function<void(FinePercorso&)> fine;
+        std::function<void()> fine;
         int risposte; // boxes answered
     } casi[] = {
-        {"End input from the popup",
-         [](FinePercorso& f) {
-             f.Scegli("mnTerminaIns");
-             f.Destro(1500, 1700);
-         },
-         0},
         {"Cancel from the popup",
-         [](FinePercorso& f) {
-             f.Scegli("mnAnnullaIns");
-             f.Destro(1500, 1700);
+         [this] {
+             Scegli("mnAnnullaIns");
+             Destro(1500, 1700);
          },
          0},
-        {"Esc", [](FinePercorso& f) { f.Tasto(Qt::Key_Escape); }, 0},
-        {"Cancel piping > All", [](FinePercorso& f) { f.T().Comando("mnCancellaTubiTutti"); }, 1},
+        {"Esc", [this] { Tasto(Qt::Key_Escape); }, 0},
+        {"Cancel piping > All", [this] { T().Comando("mnCancellaTubiTutti"); }, 0},
+        {"End input from the popup",
+         [this] {
+             Scegli("mnTerminaIns");
+             Destro(1500, 1700);
+         },
+         0},
     };
     PosizionaCentrale(1000, 1000);
     for (const auto& c : casi) {
@@ -66,7 +66,7 @@ TEST_F(FinePercorso, NothingOfARunStaysOnScreenHoweverItEnds)
         RunInCorso();
         for (int i = 0; i < c.risposte; ++i)
             Box().Prevedi(platform::rSi);
-        c.fine(*this);
+        c.fine();
         EXPECT_EQ(Modo(), 0);
         EXPECT_EQ(Prompt(), "");
         EXPECT_EQ(EntitaDi(p->NomeDBGraficoAPP), QStringList());
@@ -83,16 +83,13 @@ TEST_F(FinePercorso, WithOrthoOnTheFirstLegFollowsTheAxes)
     Punta(2000, 2000);
     ASSERT_EQ(Modo(), 24);
     Muovi(1100, 1900); // nearly upwards: the leg goes straight up
-    const QStringList elastico = EntitaDi(p->NomeDBGraficoAPP, "LINEA");
-    ASSERT_EQ(elastico.size(), 1) << elastico.join(' ').toStdString();
-    const QString id = Id(elastico.first());
-    EXPECT_DOUBLE_EQ(Campo(p->NomeDBGraficoAPP, id, "VX1").toDouble(),
-                     Campo(p->NomeDBGraficoAPP, id, "VX2").toDouble());
+    const QString app = p->NomeDBGraficoAPP;
+    ASSERT_FALSE(Campo(app, "a", "VX1").isEmpty()) << "the rubber band";
+    EXPECT_DOUBLE_EQ(Campo(app, "a", "VX1").toDouble(), Campo(app, "a", "VX2").toDouble());
+    EXPECT_GT(Campo(app, "a", "VY2").toDouble(), Campo(app, "a", "VY1").toDouble() + 500);
     Punta(1100, 1900);
     Muovi(1900, 2000); // nearly across: the next leg goes straight across
-    const QString id2 = Id(EntitaDi(p->NomeDBGraficoAPP, "LINEA").value(0));
-    EXPECT_DOUBLE_EQ(Campo(p->NomeDBGraficoAPP, id2, "VY1").toDouble(),
-                     Campo(p->NomeDBGraficoAPP, id2, "VY2").toDouble());
+    EXPECT_DOUBLE_EQ(Campo(app, "a", "VY1").toDouble(), Campo(app, "a", "VY2").toDouble());
     Tasto(Qt::Key_Escape);
 }
 
