@@ -45,7 +45,8 @@ protected:
         p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(pagina)));
         QApplication::processEvents();
     }
-    // The model choice: the first answer picks the model, the next closes.
+    // The model choice: the first answer picks the model, the next ones keep
+    // it while units remain to place, then the choice closes.
     void RispondiScelta()
     {
         if (!p)
@@ -53,10 +54,11 @@ protected:
         for (auto* d : p->findChildren<units::mSceltaUSP*>()) {
             if (!d->isVisible())
                 continue;
-            if (modello.isEmpty()) {
+            if (daPosare == 0) {
                 d->cmdAnnulla_Click();
                 return;
             }
+            --daPosare;
             QAbstractItemModel* m = d->Griglia()->model();
             for (int r = 0; r < m->rowCount(); ++r)
                 if (m->index(r, 1).data().toString() == modello)
@@ -83,6 +85,7 @@ protected:
 
     QTimer scelta;
     QString modello;
+    int daPosare = 0;
 };
 
 } // namespace
@@ -99,7 +102,8 @@ TEST_F(SessioneAerotermi, TwoUnitsAtTheDoorsJoinedToTheMain)
     // The door-unit page: two units of the smallest model at the doors.
     Pagina(project::Pagina::DisegnoUSP);
     modello = "KVA 08-2";
-    RispondiPick({{600, 600}, {1400, 600}, {0, 0, -2}});
+    daPosare = 2;
+    RispondiPick({{600, 600}, {1400, 600}});
     emit p->tlbFunzioniUSP()->BtnClick(0, QString());
     db::Database d(FileLavoro());
     db::Recordset usp(d, "SELECT * FROM DatiUSP ORDER BY IDusp");
