@@ -148,10 +148,46 @@ TEST_F(SessioneAerotermi, TwoUnitsAtTheDoorsJoinedToTheMain)
                                      {id});
         EXPECT_EQ(tipo.toInt(), 11);
     }
+    // The supply run is a supply pipe, the return run a return pipe. The
+    // ids are those of the strip drawing: a pipe of the main drawing may
+    // carry the same id text.
+    auto Tipologia = [&](const QString& id) {
+        return Valore("SELECT Tipologia FROM DatiTubi WHERE id_graficoNodoI = ? AND "
+                      "DBGraficoNodoI = 'DBCCalid'",
+                      {id})
+            .toInt();
+    };
     for (const QString& id : mandate)
-        EXPECT_EQ(Valore("SELECT Tipologia FROM DatiTubi WHERE id_graficoNodoI = ?", {id}).toInt(),
-                  2);
+        EXPECT_EQ(Tipologia(id), 2);
     for (const QString& id : ritorni)
-        EXPECT_EQ(Valore("SELECT Tipologia FROM DatiTubi WHERE id_graficoNodoI = ?", {id}).toInt(),
-                  3);
+        EXPECT_EQ(Tipologia(id), 3);
+
+    // Back on the door-unit page the second unit turns half round: its
+    // connections come above it and the two pipes' ends go with them.
+    Pagina(project::Pagina::DisegnoUSP);
+    Scegli("mnRuotaP180");
+    Destro(1400, 600);
+    auto Inizio = [&](const QString& id) {
+        db::Recordset rs(d,
+                         "SELECT VX1, VY1 FROM DatiTubi WHERE id_graficoNodoI = ? AND "
+                         "DBGraficoNodoI = 'DBCCalid' AND OrdineSegmento = 1",
+                         {id});
+        return rs.EOF_() ? QString() : rs["VX1"].Testo() + "," + rs["VY1"].Testo();
+    };
+    EXPECT_EQ(Attacco(mandate[1]), "1375,655");
+    EXPECT_EQ(Inizio(mandate[1]), "1375,655");
+    EXPECT_EQ(Inizio(ritorni[1]), "1425,655");
+
+    // The first unit goes, with the pipes at both its connections; the
+    // main and the second unit's pipes stay.
+    const int tubiPrima = Conta("DatiTubi");
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    Scegli("mnCancellaAerotermo");
+    Destro(600, 600);
+    EXPECT_EQ(Conta("DatiUSP"), 1);
+    EXPECT_FALSE(pipes::EsisteTuboAlNodo(*p, mandate[0], "DBCCalid"));
+    EXPECT_FALSE(pipes::EsisteTuboAlNodo(*p, ritorni[0], "DBCCalid"));
+    EXPECT_TRUE(pipes::EsisteTuboAlNodo(*p, mandate[1], "DBCCalid"));
+    EXPECT_EQ(Conta("DatiTubi"), tubiPrima - 2);
+    EXPECT_GT(Valore("SELECT COUNT(*) FROM DatiTubi WHERE Tipologia = 1").toInt(), 0);
 }
