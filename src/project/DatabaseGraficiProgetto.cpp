@@ -13,15 +13,6 @@ namespace project
 namespace
 {
 
-// A square of half side s centred on the origin, as four lines.
-void Quadrato(engine::DrawingEngine& dbc, double s)
-{
-    dbc.DbcAggiungiLinea(QString(), -s, -s, s, -s);
-    dbc.DbcAggiungiLinea(QString(), s, -s, s, s);
-    dbc.DbcAggiungiLinea(QString(), s, s, -s, s);
-    dbc.DbcAggiungiLinea(QString(), -s, s, -s, -s);
-}
-
 // Index of the snap node nearest to the origin: the distance in steps
 // plus a half, to the nearest integer with ties to the even one.
 double PassiDaOrigine(double nodo, double start, double passo)
@@ -43,38 +34,6 @@ bool EsisteDatabaseGrafico(const QString& nome)
 {
     return QFileInfo(nome + QStringLiteral(".dbf")).isFile() ||
            QFileInfo(nome + QStringLiteral(".DBF")).isFile();
-}
-
-void CreaDatabaseAppoggio(engine::DrawingEngine& dbc, const QString& nome, int tipoLinea)
-{
-    dbc.DbcPrepara(1);
-    dbc.DbcCreaDatabase(nome, 50);
-    dbc.DbcCreaLayer(QStringLiteral("0"), 7, tipoLinea);
-    dbc.DbcCreaLayer(QStringLiteral("LINEA"), 1, tipoLinea);
-    dbc.DbcCreaLayer(QStringLiteral("CROCE"), 3, tipoLinea);
-    dbc.DbcCreaLayer(QStringLiteral("LINEEAEROTERMI"), 7, 1);
-
-    dbc.DbcLayerCorrente(QStringLiteral("0"));
-    dbc.DbcIniziaBlocco(QStringLiteral("CENTRALE"));
-    Quadrato(dbc, 1);
-    dbc.DbcChiudiBlocco();
-
-    dbc.DbcLayerCorrente(QStringLiteral("0"));
-    dbc.DbcIniziaBlocco(QStringLiteral("CALIDORANA"));
-    Quadrato(dbc, 0.5);
-    dbc.DbcChiudiBlocco();
-
-    dbc.DbcLayerCorrente(QStringLiteral("0"));
-    dbc.DbcIniziaBlocco(QStringLiteral("AEROTERMOSB"));
-    Quadrato(dbc, 0.5);
-    dbc.DbcLayerCorrente(QStringLiteral("LINEEAEROTERMI"));
-    for (const double y : {-0.3, 0.0, 0.3}) {
-        dbc.DbcAggiungiLinea(QString(), 0.6, y, 1.1, y);
-        dbc.DbcAggiungiLinea(QString(), -0.6, y, -1.1, y);
-    }
-    dbc.DbcChiudiBlocco();
-
-    dbc.DbcSelezionaDatabase(QString());
 }
 
 bool HaLayer(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& layer)
