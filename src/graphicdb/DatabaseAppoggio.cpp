@@ -1,5 +1,6 @@
 #include "graphicdb/DatabaseAppoggio.h"
 
+#include "app/SimboloAerotermo.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
 
@@ -49,12 +50,11 @@ void CreaDatabaseAppoggio(engine::DrawingEngine& dbc, const QString& nome, int t
 
     dbc.DbcLayerCorrente(QStringLiteral("0"));
     dbc.DbcIniziaBlocco(QStringLiteral("AEROTERMOSB"));
-    Quadrato(dbc, 0.5);
+    for (const app::LineaSimbolo& l : app::SimboloAerotermoTelaio)
+        dbc.DbcAggiungiLinea(QString(), l.x1, l.y1, l.x2, l.y2);
     dbc.DbcLayerCorrente(QStringLiteral("LINEEAEROTERMI"));
-    for (const double y : {-0.3, 0.0, 0.3}) {
-        dbc.DbcAggiungiLinea(QString(), 0.6, y, 1.1, y);
-        dbc.DbcAggiungiLinea(QString(), -0.6, y, -1.1, y);
-    }
+    for (const app::LineaSimbolo& l : app::SimboloAerotermoAria)
+        dbc.DbcAggiungiLinea(QString(), l.x1, l.y1, l.x2, l.y2);
     dbc.DbcChiudiBlocco();
 
     dbc.DbcSelezionaDatabase(QString());
