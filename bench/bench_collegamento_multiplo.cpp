@@ -212,9 +212,17 @@ void Pavimento(pipes::ComandiTubi& t, const Esito& e)
 }
 
 // The command and its floor in turns, each from the same main just picked:
-// their times and ratio.
+// their times and ratio. Range 0: the project without the index on the pipe
+// numbers (as projects were before it), or with it.
 void BM_CollegamentoControPavimento(benchmark::State& state)
 {
+    {
+        db::Database d(progetto->NomeFileLavoro());
+        if (state.range(0))
+            app::CreaIndiciProgetto(d);
+        else
+            d.Execute("DROP INDEX IF EXISTS IX_DatiTubi_OrdineTubo");
+    }
     using Orologio = std::chrono::steady_clock;
     std::chrono::duration<double, std::milli> tComando{}, tPavimento{};
     PrincipaleScelto().Collegamenti().Multiplo().CollegamentoMultiploGrClick(-10, 100,
@@ -239,7 +247,11 @@ void BM_CollegamentoControPavimento(benchmark::State& state)
 
 BENCHMARK(BM_CollegamentoMultiplo500Strisce)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RicercaAttacchi500Strisce)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CollegamentoControPavimento)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CollegamentoControPavimento)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 class Risponde : public platform::MessageResponder
 {
