@@ -182,8 +182,8 @@ public:
         QString testo = decodifica_.Testo(pezzi_ + d.text);
         pezzi_.clear();
         testo.replace(QLatin1String("\\P"), QLatin1String(" "));
-        const double angolo = (d.dirx != 0 || d.diry != 0) ? std::atan2(d.diry, d.dirx) * kGradi
-                                                            : d.angle * kGradi;
+        const double angolo =
+            (d.dirx != 0 || d.diry != 0) ? std::atan2(d.diry, d.dirx) * kGradi : d.angle * kGradi;
         Testo(QPointF(d.ipx, d.ipy), d.height, angolo, false, testo, d.style);
     }
 
@@ -395,7 +395,8 @@ void Scrivi(DatabaseGrafico& db, const Importatore& letto)
             db.ImpostaCampo(n, t.layer, QString::number(layers[size_t(r.layer)]));
         if (r.sezione == 'E' || r.sezione == 'B' || r.sezione == 'L') {
             db.ImpostaCampo(n, t.ecolor, QString::number(r.colore));
-            db.ImpostaCampo(n, t.eline, r.sezione == 'L' ? QStringLiteral("0") : QStringLiteral("256"));
+            db.ImpostaCampo(n, t.eline,
+                            r.sezione == 'L' ? QStringLiteral("0") : QStringLiteral("256"));
         }
         const int campi[5] = {t.vx1, t.vy1, t.vx2, t.vy2, t.rad};
         for (int i = 0; i < 5; ++i)

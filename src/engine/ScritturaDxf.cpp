@@ -44,7 +44,8 @@ int Intero(Vista v, int altrimenti)
 class Scrittore
 {
 public:
-    Scrittore(const DatabaseGrafico& db, ScritturaFile& file) : db_(db), t_(db.Tracciato()), f_(file)
+    Scrittore(const DatabaseGrafico& db, ScritturaFile& file)
+        : db_(db), t_(db.Tracciato()), f_(file)
     {
         buf_.reserve(kBlocco + 4096);
     }
@@ -114,12 +115,12 @@ private:
         const auto r2 = std::from_chars(s.data(), s.data() + s.size(), d);
         Gruppo(codice, r2.ec == std::errc() ? Vista(std::to_string(d)) : Vista("0"));
     }
-    // Text as the 1252 code page holds it: ASCII, the rest as \U+XXXX.
+    // Text in the 1252 code page: ASCII and the Latin-1 letters as bytes,
+    // the rest as \U+XXXX.
     void Testo(int codice, Vista utf8)
     {
-        const bool semplice = std::all_of(utf8.begin(), utf8.end(), [](char c) {
-            return uchar(c) >= 0x20 && uchar(c) < 0x80;
-        });
+        const bool semplice = std::all_of(
+            utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0x20 && uchar(c) < 0x80; });
         if (semplice) {
             Gruppo(codice, utf8);
             return;
@@ -128,10 +129,13 @@ private:
         for (const char32_t c : QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUcs4()) {
             if (c < 0x20)
                 s += ' ';
-            else if (c < 0x80)
-                s += char(c);
+            else if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+                s += char(uchar(c));
             else
-                s += QStringLiteral("\\U+%1").arg(uint(c), 4, 16, QChar('0')).toUpper().toStdString();
+                s += QStringLiteral("\\U+%1")
+                         .arg(uint(c), 4, 16, QChar('0'))
+                         .toUpper()
+                         .toStdString();
         }
         Gruppo(codice, Vista(s));
     }
@@ -163,7 +167,8 @@ private:
             layerZero_ = true;
         db_.Indice().PerOgni("N", [&](uint32_t n) {
             std::string nome(Campo(n, t_.descr));
-            blocchi_[std::string(Campo(n, t_.id))] = nome.empty() ? "B" + std::string(Campo(n, t_.id)) : nome;
+            blocchi_[std::string(Campo(n, t_.id))] =
+                nome.empty() ? "B" + std::string(Campo(n, t_.id)) : nome;
             return true;
         });
         db_.Indice().PerOgni("S", [&](uint32_t n) {
@@ -226,7 +231,8 @@ private:
         Stile("STANDARD", "txt", "1");
         for (const auto& [id, n] : stili_) {
             const Vista larghezza = Campo(n, t_.vx2);
-            Stile(Campo(n, t_.descr), Campo(n, t_.text), larghezza.empty() ? Vista("1") : larghezza);
+            Stile(Campo(n, t_.descr), Campo(n, t_.text),
+                  larghezza.empty() ? Vista("1") : larghezza);
         }
         Gruppo(0, "ENDTAB");
         Fine();
@@ -382,10 +388,9 @@ void ScriviDxf(const DatabaseGrafico& db, const QString& file)
 {
     const QFileInfo info(file);
     // Written under a name of its own beside the target, renamed when complete.
-    const QString parziale =
-        info.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp")
-                                        .arg(info.fileName(),
-                                             QUuid::createUuid().toString(QUuid::Id128).left(8)));
+    const QString parziale = info.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.tmp")
+            .arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
     try {
         {
             ScritturaFile f(parziale, ScritturaFile::Modo::Nuovo);

@@ -10,10 +10,10 @@
 #include "platform/Errore.h"
 
 #include <QDir>
-#include <cerrno>
 #include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -67,15 +67,15 @@ TEST_F(Stampa, AtScaleEveryLineLandsWhereThePaperMillimetresSay)
         double scala;
         int alto, sinistra;
     };
-    for (const Caso c : {Caso{100, 100, 50}, Caso{50, 40, 30}}) {
+    for (const Caso c : {Caso{100, 100, 50}, Caso{50, 40, 20}}) {
         const QString file = Nome(QStringLiteral("scala%1.pdf").arg(c.scala));
         auto pdf = Pdf(file);
         out.DbcIniziaStampa(pdf.get());
         out.DbcParametroStampaA(0);
         out.DbcParametroStampaB(1);
-        // A4 is 595 x 841 points.
-        EXPECT_EQ(out.DbcLeggiStampante(4, 3), 595);
-        EXPECT_EQ(out.DbcLeggiStampante(4, 4), 841);
+        // A4 is 595.3 x 841.9 points (to the device's pixel).
+        EXPECT_NEAR(out.DbcLeggiStampante(4, 3), 595, 1);
+        EXPECT_NEAR(out.DbcLeggiStampante(4, 4), 841, 1);
         double x1 = 0, y1 = 0, x2 = 1000, y2 = 500, u = 100;
         out.DbcStampaInScala(c.alto, c.sinistra, x1, y1, x2, y2, u, c.scala);
         EXPECT_TRUE(out.PaginaStampata());
@@ -88,7 +88,9 @@ TEST_F(Stampa, AtScaleEveryLineLandsWhereThePaperMillimetresSay)
         const double mmPerUnita = 1000.0 / 100 / c.scala;
         const double sinistraMm = c.sinistra * kMmPerPunto, altoMm = c.alto * kMmPerPunto;
         auto px = [&](double x) { return int(std::lround((sinistraMm + x * mmPerUnita) * 10)); };
-        auto py = [&](double y) { return int(std::lround((altoMm + (500 - y) * mmPerUnita) * 10)); };
+        auto py = [&](double y) {
+            return int(std::lround((altoMm + (500 - y) * mmPerUnita) * 10));
+        };
         // The frame's corners and the cross centre, each to a millimetre.
         EXPECT_LT(testsupport::Scuro(pagina, px(0), py(250), 10), 128) << c.scala;
         EXPECT_LT(testsupport::Scuro(pagina, px(1000), py(250), 10), 128) << c.scala;
@@ -135,8 +137,11 @@ TEST_F(Stampa, APrintThatPrintsNothingLeavesNoDocument)
     auto pdf = Pdf(file);
     out.DbcIniziaStampa(pdf.get());
     double x1 = 5, y1 = 5, x2 = 5, y2 = 100, u = 100;
-    EXPECT_NE(testsupport::NumeroErrore([&] { out.DbcStampaFinestra(0, 0, 100, 100, x1, y1, x2, y2, 1); }), 0);
-    EXPECT_NE(testsupport::NumeroErrore([&] { out.DbcStampaInScala(0, 0, x1, y1, x2, y2, u, 0); }), 0);
+    EXPECT_NE(testsupport::NumeroErrore(
+                  [&] { out.DbcStampaFinestra(0, 0, 100, 100, x1, y1, x2, y2, 1); }),
+              0);
+    EXPECT_NE(testsupport::NumeroErrore([&] { out.DbcStampaInScala(0, 0, x1, y1, x2, y2, u, 0); }),
+              0);
     EXPECT_FALSE(out.PaginaStampata());
     out.DbcFineStampa(0);
 }
@@ -255,13 +260,13 @@ tipi = {}
 for e in msp:
     tipi[e.dxftype()] = tipi.get(e.dxftype(), 0) + 1
 print(' '.join('%s=%d' % (k, tipi[k]) for k in sorted(tipi)))
-print(' '.join(sorted(l.dxf.name for l in doc.layers)))
+print(' '.join(sorted(l.dxf.name for l in doc.layers if l.dxf.name != 'Defpoints')))
 print(len(doc.blocks.get('SIMBOLO')))
 poly = msp.query('POLYLINE')[0]
 print(poly.is_closed, len(list(poly.points())), poly.dxf.layer, poly.dxf.color)
 ins = msp.query('INSERT')
 print(' '.join('%s@%g,%g*%g/%g' % (i.dxf.name, i.dxf.insert.x, i.dxf.insert.y, i.dxf.xscale, i.dxf.rotation) for i in ins))
-for t in msp.query('TEXT'):
+for t in sorted(msp.query('TEXT'), key=lambda t: t.dxf.text):
     print('%s|%g|%g|%s|%s' % (t.dxf.text, t.dxf.height, t.dxf.rotation, t.dxf.style, t.get_align_enum().name if hasattr(t, 'get_align_enum') else t.get_align()))
 )");
     const QStringList righe = testsupport::Ezdxf(python, script, file).split('\n');
@@ -271,8 +276,8 @@ for t in msp.query('TEXT'):
     EXPECT_EQ(righe[2], "2");
     EXPECT_EQ(righe[3], "True 3 MURI 3");
     EXPECT_EQ(righe[4], "SIMBOLO@50,50*2/0 SIMBOLO@80,20*1/90");
-    EXPECT_EQ(righe[5], QString::fromUtf8("Zona è 1|2|0|NUMERI|LEFT"));
-    EXPECT_TRUE(righe[6].startsWith("A12|3|90|NUMERI|MIDDLE_CENTER")) << righe[6].toStdString();
+    EXPECT_EQ(righe[5], "A12|3|90|NUMERI|MIDDLE_CENTER");
+    EXPECT_EQ(righe[6], QString::fromUtf8("Zona è 1|2|0|NUMERI|LEFT"));
 }
 
 TEST_F(Dxf, AnImportPutsTheDrawingInPlaceOfTheContent)

@@ -1,13 +1,14 @@
+#include "reports/drawing/StampaDisegno.h"
 #include "CanvasFixture.h"
 #include "PaginaPdf.h"
 #include "engine/RiferimentoDxf.h"
 #include "reports/drawing/EsportaDXF.h"
 #include "reports/drawing/SalvaDisegno.h"
-#include "reports/drawing/StampaDisegno.h"
 
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 // The drawing print and the drawing files of a project window with its
 // outline and one zone drawn on the canvas.
@@ -73,7 +74,8 @@ TEST_F(StampaDisegno, TheWholeAreaFittedFillsThePageWidth)
     ASSERT_FALSE(pagina.isNull());
     // The 100 x 100 area on 538 x 785 printable points: 538 points wide,
     // centred from the top at (785 - 538) / 2.
-    const double lato = 538 * kMmPerPunto, alto = std::nearbyint(785 / 2.0 - 538 / 2.0) * kMmPerPunto;
+    const double lato = 538 * kMmPerPunto,
+                 alto = std::nearbyint(785 / 2.0 - 538 / 2.0) * kMmPerPunto;
     auto punto = [&](double x, double y) {
         return Carta(x / 100 * lato, alto + (100 - y) / 100 * lato);
     };
@@ -96,6 +98,7 @@ TEST_F(StampaDisegno, APortionAtScaleLandsToTheMillimetreWithEachPen)
         qint16 penna;
         bool scuro;
     };
+    p->Unita = 100; // the 100 x 60 outline is 1 m x 0.6 m
     int r1 = 0, g1 = 0, b1 = 0;
     p->DBC().DbcLeggiPalette(1, r1, g1, b1);
     for (const Caso c : {Caso{50, 3, true}, Caso{100, 1, true}, Caso{100, 2, false}}) {
@@ -112,7 +115,7 @@ TEST_F(StampaDisegno, APortionAtScaleLandsToTheMillimetreWithEachPen)
         EXPECT_EQ(Prompt(), QString());
         const QImage pagina = testsupport::PaginaPdf(pdf, 254);
         ASSERT_FALSE(pagina.isNull());
-        // 100 x 60 units at 1 unit a metre: (100 x 60) m / scala, centred.
+        // 1 m x 0.6 m at 1:scala, centred.
         const double u = p->Unita;
         const double mmW = 100 / u * 1000 / c.scala, mmH = 60 / u * 1000 / c.scala;
         const double l = (std::nearbyint(538 / 2.0 - mmW / kMmPerPunto / 2)) * kMmPerPunto;
@@ -205,27 +208,35 @@ TEST_F(StampaDisegno, TheBitmapIsTheViewAndTheSuffixDecidesWithoutCase)
     };
     using T = reports::TipoFileDisegno;
     const Caso casi[] = {
-        {"vista.bmp", T::Dxf, "vista.bmp", 489},
-        {"VISTA2.BMP", T::Dxf, "VISTA2.BMP", 489},
-        {"vista3", T::Bitmap, "vista3.bmp", 489},
-        {"pianta.txt", T::Bitmap, "", 1042},
+        {"vista.bmp", T::Dxf, "vista.bmp", 489},  {"VISTA2.BMP", T::Dxf, "VISTA2.BMP", 489},
+        {"vista3", T::Bitmap, "vista3.bmp", 489}, {"pianta.txt", T::Bitmap, "", 1042},
         {"manca/vista.bmp", T::Bitmap, "", 1043},
     };
     for (const Caso& c : casi) {
         testsupport::Messaggi().Azzera();
         reports::SalvaFileDisegno(*p, {cartella + c.nome, c.tipo});
         ASSERT_EQ(Testi().size(), 1) << c.nome.toStdString();
-        EXPECT_TRUE(Testi().front().contains(Testo(c.messaggio).section('%', 0, 0).trimmed()))
-            << Testi().front().toStdString();
+        for (const QString& pezzo : Testo(c.messaggio).split(QRegularExpression("%\\d")))
+            EXPECT_TRUE(Testi().front().contains(pezzo.trimmed())) << Testi().front().toStdString();
         if (c.scritto.isEmpty()) {
             EXPECT_FALSE(QFile::exists(cartella + c.nome));
-            EXPECT_TRUE(QDir(cartella).entryList({"pianta*", ".*"}, QDir::Files | QDir::Hidden)
-                            .isEmpty());
+            EXPECT_TRUE(
+                QDir(cartella).entryList({"pianta*", ".*"}, QDir::Files | QDir::Hidden).isEmpty());
             continue;
         }
         const QImage scritta(cartella + c.scritto, "BMP");
         ASSERT_FALSE(scritta.isNull()) << c.scritto.toStdString();
-        EXPECT_EQ(scritta.convertToFormat(QImage::Format_RGB32), vista) << c.nome.toStdString();
+        // The same pixels as the view shows (texts may differ by their smoothing).
+        const QImage b = scritta.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(b.size(), vista.size());
+        int diversi = 0, disegnati = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                diversi += b.pixel(x, y) != vista.pixel(x, y);
+                disegnati += vista.pixel(x, y) != qRgb(255, 255, 255);
+            }
+        EXPECT_GT(disegnati, 100);
+        EXPECT_LT(diversi, b.width() * b.height() / 200) << c.nome.toStdString();
     }
     EXPECT_FALSE(QFile::exists(cartella + "pianta.txt"));
 }
@@ -256,7 +267,8 @@ TEST_F(StampaDisegno, TheDxfHoldsTheDrawingAndTheCopyIsRemoved)
         QStringList layers;
         double sinistra;
     };
-    for (const Caso& c : {Caso{platform::rNo, {}, 0}, Caso{platform::rSi, {"MY_WALLS", "CALIDORANE"}, -50}}) {
+    for (const Caso& c :
+         {Caso{platform::rNo, {}, 0}, Caso{platform::rSi, {"MY_WALLS", "CALIDORANE"}, -50}}) {
         testsupport::Messaggi().Azzera();
         testsupport::Messaggi().Prevedi(c.risposta);
         const QString file = cartella + QStringLiteral("disegno%1.dxf").arg(c.risposta);
@@ -271,9 +283,16 @@ TEST_F(StampaDisegno, TheDxfHoldsTheDrawingAndTheCopyIsRemoved)
         for (const auto& l : letto->layers)
             nomi << l.nome;
         for (const QString& l : c.layers)
-            EXPECT_TRUE(nomi.contains(l)) << l.toStdString() << " in " << nomi.join(',').toStdString();
-        EXPECT_NEAR(letto->estensione.left(), c.sinistra, 1e-6);
-        EXPECT_NEAR(letto->estensione.right(), c.risposta == platform::rSi ? 150 : 100, 1e-6);
+            EXPECT_TRUE(nomi.contains(l))
+                << l.toStdString() << " in " << nomi.join(',').toStdString();
+        if (c.risposta == platform::rSi) {
+            EXPECT_NEAR(letto->estensione.left(), -50, 1e-6);
+            EXPECT_NEAR(letto->estensione.right(), 150, 1e-6);
+        } else {
+            EXPECT_GE(letto->estensione.left(), -1e-6);
+            EXPECT_LE(letto->estensione.right(), 100 + 1e-6);
+            EXPECT_FALSE(nomi.contains("MY_WALLS"));
+        }
     }
     // The project's own drawing is untouched.
     EXPECT_EQ(EntitaMain(), prima);

@@ -16,9 +16,9 @@ inline QImage PaginaPdf(const QString& pdf, int dpi)
 {
     const QString base = pdf + QStringLiteral(".pagina");
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi),
-                                         QStringLiteral("-gray"), QStringLiteral("-singlefile"),
-                                         QStringLiteral("-f"), QStringLiteral("1"), pdf, base});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+             QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"), pdf, base});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     return QImage(base + QStringLiteral(".pgm"));
@@ -41,8 +41,7 @@ inline QString PythonConEzdxf()
     for (const QString& py : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
         QProcess p;
         p.start(py, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit &&
-            p.exitCode() == 0)
+        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
             return py;
     }
     return {};

@@ -51,7 +51,10 @@ class CopiaTemporanea
 {
 public:
     explicit CopiaTemporanea(const QString& nome) : nome_(nome) { Rimuovi(); }
-    ~CopiaTemporanea() { app::IgnoraErrori([this] { Rimuovi(); }); }
+    ~CopiaTemporanea()
+    {
+        app::IgnoraErrori([this] { Rimuovi(); });
+    }
     const QString& Nome() const { return nome_; }
 
     // The main database's files as they are now, released first so that
@@ -237,7 +240,12 @@ void CopiaSuCalidorane(const QString& nomeDB, engine::DrawingEngine& copia,
     engine::DrawingEngine da;
     da.DbcPrepara(1);
     da.DbcSelezionaDatabase(nomeDB);
-    PerOgniEntita(da, [&] { CopiaEntita(da, copia, blocchi, ruotato); });
+    // A block the window holds no id of is found by its name.
+    std::vector<std::pair<QString, QString>> ids = blocchi;
+    for (auto& [id, nome] : ids)
+        if (id.trimmed().isEmpty())
+            id = graphicdb::IdBloccoPerNome(da, nome);
+    PerOgniEntita(da, [&] { CopiaEntita(da, copia, ids, ruotato); });
     da.DbcSelezionaDatabase(QString());
 }
 

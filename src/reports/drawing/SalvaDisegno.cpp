@@ -100,14 +100,16 @@ void SalvaFileDisegno(project::mProgetto& p, const FileDisegno& file)
     const QString suffisso = QFileInfo(percorso).suffix();
     TipoFileDisegno tipo = file.tipo;
     if (suffisso.isEmpty())
-        percorso += tipo == TipoFileDisegno::Bitmap ? QStringLiteral(".bmp") : QStringLiteral(".dxf");
+        percorso +=
+            tipo == TipoFileDisegno::Bitmap ? QStringLiteral(".bmp") : QStringLiteral(".dxf");
     else if (suffisso.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
         tipo = TipoFileDisegno::Bitmap;
     else if (suffisso.compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0)
         tipo = TipoFileDisegno::Dxf;
     else {
-        platform::MsgBox(app::CaricaTesto(kEstensioneNonValida).arg(QDir::toNativeSeparators(percorso)),
-                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        platform::MsgBox(
+            app::CaricaTesto(kEstensioneNonValida).arg(QDir::toNativeSeparators(percorso)),
+            platform::Pulsanti::OK, platform::Icona::Esclamazione);
         return;
     }
     try {

@@ -52,15 +52,20 @@ public:
     StatoInStampa(project::mProgetto& p, const OpzioniStampaDisegno& o)
         : p_(p), penna_(o.TipoPenna), griglia_(p.StatoGriglia), evidenzia_(p.EvidenziaZona)
     {
-        p.StatoGriglia = false;
-        p.AggiornaStileZone(QStringLiteral("7"));
-        p.EvidenziaZona = false;
-        p.RidisegnaTutto();
+        try {
+            p.StatoGriglia = false;
+            p.EvidenziaZona = false;
+            p.AggiornaStileZone(QStringLiteral("7"));
+            p.RidisegnaTutto();
+        } catch (...) {
+            Ripristina();
+            throw;
+        }
     }
     // The pen: every colour black (1) or white (2); colours as they are (3).
     void Penna()
     {
-        if (penna_ == 3)
+        if (penna_ != 1 && penna_ != 2)
             return;
         engine::DrawingEngine& dbc = p_.DBC();
         const int v = penna_ == 1 ? 0 : 255;
@@ -72,7 +77,10 @@ public:
         for (int i = 1; i <= 255; ++i)
             dbc.DbcScriviPalette(i, v, v, v);
     }
-    ~StatoInStampa()
+    ~StatoInStampa() { Ripristina(); }
+
+private:
+    void Ripristina()
     {
         engine::DrawingEngine& dbc = p_.DBC();
         const bool vettoriale = p_.GetOpzioneSfondo() == 3;
@@ -94,7 +102,6 @@ public:
         app::IgnoraErrori([&] { p_.RidisegnaTutto(); });
     }
 
-private:
     project::mProgetto& p_;
     qint16 penna_;
     bool griglia_, evidenzia_;
@@ -172,8 +179,7 @@ void StampaAdattata(engine::UscitaDisegno& dbc, QRectF w, int r, int b)
 
 // The window at 1:scala with its centre on the printable area's; false
 // when it does not fit.
-bool StampaInScala(engine::UscitaDisegno& dbc, QRectF w, double unita, double scala, int r,
-                   int b)
+bool StampaInScala(engine::UscitaDisegno& dbc, QRectF w, double unita, double scala, int r, int b)
 {
     // Millimetres on paper against the printable size in millimetres.
     const double mmX = w.width() / unita * 1000.0 / scala;
