@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <string>
 #include <string_view>
@@ -104,7 +105,7 @@ private:
     {
         double d = 0;
         const auto r = std::from_chars(v.data(), v.data() + v.size(), d);
-        if (!v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size()) {
+        if (!v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size() && std::isfinite(d)) {
             Gruppo(codice, v);
             return;
         }
@@ -113,7 +114,8 @@ private:
             if (c == ',')
                 c = '.';
         const auto r2 = std::from_chars(s.data(), s.data() + s.size(), d);
-        Gruppo(codice, r2.ec == std::errc() ? Vista(std::to_string(d)) : Vista("0"));
+        const bool ok = r2.ec == std::errc() && std::isfinite(d);
+        Gruppo(codice, ok ? Vista(std::to_string(d)) : Vista("0"));
     }
     // Text in the 1252 code page: ASCII and the Latin-1 letters as bytes,
     // the rest as \U+XXXX.
