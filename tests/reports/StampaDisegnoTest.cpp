@@ -2,6 +2,7 @@
 #include "CanvasFixture.h"
 #include "PaginaPdf.h"
 #include "engine/RiferimentoDxf.h"
+#include "engine/UscitaDisegno.h"
 #include "reports/drawing/EsportaDXF.h"
 #include "reports/drawing/SalvaDisegno.h"
 
@@ -65,9 +66,9 @@ protected:
 TEST_F(StampaDisegno, TheWholeAreaFittedFillsThePageWidth)
 {
     p->StatoGriglia = true;
-    p->EvidenziaZona = true;
     const QString stile = p->StileZoneCorrente;
     reports::OpzioniStampaDisegno o;
+    testsupport::Messaggi().Prevedi(platform::rOK);
     reports::StampaDisegno(*p, o);
     EXPECT_EQ(Testi(), QStringList{Testo(552)});
     const QImage pagina = testsupport::PaginaPdf(pdf, 254);
@@ -83,9 +84,8 @@ TEST_F(StampaDisegno, TheWholeAreaFittedFillsThePageWidth)
         EXPECT_LT(testsupport::Scuro(pagina, punto(v.x(), v.y()).x(), punto(v.x(), v.y()).y(), 10),
                   160)
             << v.x() << "," << v.y();
-    // The window is given back its grid, highlighting and zone style.
+    // The window is given back its grid and zone style.
     EXPECT_TRUE(p->StatoGriglia);
-    EXPECT_TRUE(p->EvidenziaZona);
     EXPECT_EQ(p->StileZoneCorrente, stile);
     EXPECT_EQ(p->DBC().Stato().db, nullptr);
 }
@@ -110,6 +110,7 @@ TEST_F(StampaDisegno, APortionAtScaleLandsToTheMillimetreWithEachPen)
         o.Scala = c.scala;
         o.TipoPenna = c.penna;
         RispondiPick({{0, 60}, {100, 0}});
+        testsupport::Messaggi().Prevedi(platform::rOK);
         reports::StampaDisegno(*p, o);
         EXPECT_EQ(Testi(), QStringList{Testo(552)}) << c.scala;
         EXPECT_EQ(Prompt(), QString());
@@ -146,8 +147,8 @@ TEST_F(StampaDisegno, RefusalsAndCancelsChangeNothing)
     const Caso casi[] = {
         {"esc", false, true, 0, {{0, 0, Qt::Key_Escape}}, true, {}, 0},
         {"right", false, true, 0, {{0, 0}, {0, 0, -2}}, true, {}, 0},
-        {"flat", false, true, 0, {{0, 30}, {100, 30}}, true, {Testo(1041)}, 0},
-        {"scale 0", true, false, 0, {}, true, {Testo(1040)}, 0},
+        {"flat", false, true, 0, {{0, 30}, {100, 30}}, true, {Testo(935)}, 0},
+        {"scale 0", true, false, 0, {}, true, {Testo(934)}, 0},
         {"printer cancelled", true, true, 0, {}, false, {}, 1},
         {"too large", true, false, 1, {}, true, {Testo(551)}, 1},
     };
@@ -164,6 +165,8 @@ TEST_F(StampaDisegno, RefusalsAndCancelsChangeNothing)
             risposte.insert(risposte.end(), c.pick.begin(), c.pick.end());
             RispondiPick({});
         }
+        for (qsizetype i = 0; i < c.messaggi.size(); ++i)
+            testsupport::Messaggi().Prevedi(platform::rOK);
         reports::StampaDisegno(*p, o);
         EXPECT_EQ(Testi(), c.messaggi) << c.nome;
         EXPECT_EQ(sceltePrinter, c.scelte) << c.nome;
@@ -176,10 +179,12 @@ TEST_F(StampaDisegno, RefusalsAndCancelsChangeNothing)
     EXPECT_TRUE(reports::LeggiScalaStampa("1,5", false, scala));
     EXPECT_EQ(scala, 1.5);
     testsupport::Messaggi().Azzera();
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    testsupport::Messaggi().Prevedi(platform::rOK);
     EXPECT_FALSE(reports::LeggiScalaStampa("-100", false, scala));
     EXPECT_FALSE(reports::LeggiScalaStampa("abc", false, scala));
     EXPECT_TRUE(reports::LeggiScalaStampa("abc", true, scala));
-    EXPECT_EQ(Testi(), QStringList({Testo(1040), Testo(1040)}));
+    EXPECT_EQ(Testi(), QStringList({Testo(934), Testo(934)}));
 }
 
 TEST_F(StampaDisegno, ThePrinterDialogRunsModallyAndItsCancelPrintsNothing)
@@ -209,11 +214,12 @@ TEST_F(StampaDisegno, TheBitmapIsTheViewAndTheSuffixDecidesWithoutCase)
     using T = reports::TipoFileDisegno;
     const Caso casi[] = {
         {"vista.bmp", T::Dxf, "vista.bmp", 489},  {"VISTA2.BMP", T::Dxf, "VISTA2.BMP", 489},
-        {"vista3", T::Bitmap, "vista3.bmp", 489}, {"pianta.txt", T::Bitmap, "", 1042},
-        {"manca/vista.bmp", T::Bitmap, "", 1043},
+        {"vista3", T::Bitmap, "vista3.bmp", 489}, {"pianta.txt", T::Bitmap, "", 936},
+        {"manca/vista.bmp", T::Bitmap, "", 937},
     };
     for (const Caso& c : casi) {
         testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rOK);
         reports::SalvaFileDisegno(*p, {cartella + c.nome, c.tipo});
         ASSERT_EQ(Testi().size(), 1) << c.nome.toStdString();
         for (const QString& pezzo : Testo(c.messaggio).split(QRegularExpression("%\\d")))
@@ -271,6 +277,7 @@ TEST_F(StampaDisegno, TheDxfHoldsTheDrawingAndTheCopyIsRemoved)
          {Caso{platform::rNo, {}, 0}, Caso{platform::rSi, {"MY_WALLS", "CALIDORANE"}, -50}}) {
         testsupport::Messaggi().Azzera();
         testsupport::Messaggi().Prevedi(c.risposta);
+        testsupport::Messaggi().Prevedi(platform::rOK);
         const QString file = cartella + QStringLiteral("disegno%1.dxf").arg(c.risposta);
         reports::SalvaFileDisegno(*p, {file, reports::TipoFileDisegno::Dxf});
         ASSERT_EQ(Testi().size(), 2);

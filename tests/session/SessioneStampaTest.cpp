@@ -168,6 +168,7 @@ TEST_F(SessioneStampa, TheDrawingGoesOnPaperAndIntoADxfFile)
         testsupport::Messaggi().Azzera();
         reports::OpzioniStampaDisegno o;
         o.StampaSfondo = sfondo;
+        testsupport::Messaggi().Prevedi(platform::rOK);
         reports::StampaDisegno(*p, o);
         ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
         const QImage pagina = testsupport::PaginaPdf(pdf, 72);
@@ -185,6 +186,7 @@ TEST_F(SessioneStampa, TheDrawingGoesOnPaperAndIntoADxfFile)
     const auto main = Tipi(p->NomeDBGraficoMAIN), calid = Tipi(p->NomeDBGraficoCALID);
     testsupport::Messaggi().Azzera();
     testsupport::Messaggi().Prevedi(platform::rSi);
+    testsupport::Messaggi().Prevedi(platform::rOK);
     const QString dxf = cartella + "disegno.dxf";
     reports::SalvaFileDisegno(*p, {dxf, reports::TipoFileDisegno::Dxf});
     ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 2);

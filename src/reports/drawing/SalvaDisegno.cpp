@@ -21,8 +21,8 @@ namespace reports
 namespace
 {
 
-constexpr int kEstensioneNonValida = 1042;
-constexpr int kFileNonScritto = 1043;
+constexpr int kEstensioneNonValida = 936;
+constexpr int kFileNonScritto = 937;
 
 SceltaFileDisegno& Scelta()
 {

@@ -24,8 +24,8 @@ namespace reports
 namespace
 {
 
-constexpr int kScalaNonValida = 1040;
-constexpr int kAreaDegenere = 1041;
+constexpr int kScalaNonValida = 934;
+constexpr int kAreaDegenere = 935;
 constexpr double kMmPerPunto = 25.4 / 72.0;
 
 SceltaStampante& Scelta()
