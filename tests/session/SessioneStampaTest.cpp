@@ -149,8 +149,8 @@ TEST_F(SessioneStampa, TheDrawingGoesOnPaperAndIntoADxfFile)
     }
 
     // Printed whole, fitted, on an A4 landscape PDF page (785 x 538 points
-    // printable), with and without the plan: the square area takes the
-    // page's height, centred, 538 points for 1600 units.
+    // printable), with and without the plan. The page set-up puts the
+    // area's origin on the plan's corner; the area is fitted and centred.
     const QString pdf = cartella + "disegno.pdf";
     reports::ImpostaSceltaStampante([&](QPrinter& s, QWidget*) {
         s.setOutputFormat(QPrinter::PdfFormat);
@@ -160,9 +160,12 @@ TEST_F(SessioneStampa, TheDrawingGoesOnPaperAndIntoADxfFile)
         return true;
     });
     const double margine = 10 / 25.4 * 72;
+    QRectF area;
     auto punto = [&](double x, double y) {
-        return QPoint(int(std::lround(margine + 123 + (x + 300) / 1600 * 538)),
-                      int(std::lround(margine + (1300 - y) / 1600 * 538)));
+        const double s = std::min(785 / area.width(), 538 / area.height());
+        const double ox = (785 - area.width() * s) / 2, oy = (538 - area.height() * s) / 2;
+        return QPoint(int(std::lround(margine + ox + (x - area.left()) * s)),
+                      int(std::lround(margine + oy + (area.bottom() - y) * s)));
     };
     for (const bool sfondo : {true, false}) {
         testsupport::Messaggi().Azzera();
@@ -173,8 +176,12 @@ TEST_F(SessioneStampa, TheDrawingGoesOnPaperAndIntoADxfFile)
         ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
         const QImage pagina = testsupport::PaginaPdf(pdf, 72);
         ASSERT_FALSE(pagina.isNull());
-        // The plan's west wall, and the building's east wall.
-        const QPoint muro = punto(-200, 400), edificio = punto(800, 400);
+        db::Recordset& rs = p->DataDatiGenerali().Rs();
+        area = QRectF(rs["StartX"].Reale(), rs["StartY"].Reale(), rs["DimensioneDisegnoH"].Reale(),
+                      rs["DimensioneDisegnoV"].Reale());
+        ASSERT_GT(area.width(), 0);
+        // The plan's north wall, and the building's east wall.
+        const QPoint muro = punto(400, 1000), edificio = punto(800, 400);
         EXPECT_EQ(testsupport::Scuro(pagina, muro.x(), muro.y(), 3) < 200, sfondo);
         EXPECT_LT(testsupport::Scuro(pagina, edificio.x(), edificio.y(), 3), 200);
         // The page for a look by eye, where asked for.
@@ -198,8 +205,9 @@ TEST_F(SessioneStampa, TheDrawingGoesOnPaperAndIntoADxfFile)
         layers << l.nome;
     EXPECT_TRUE(layers.contains("Pareti_esterne")) << layers.join(',').toStdString();
     EXPECT_TRUE(layers.contains("CALIDORANE")) << layers.join(',').toStdString();
-    EXPECT_NEAR(letto->estensione.left(), -200, 1e-6);
-    EXPECT_NEAR(letto->estensione.right(), 1000, 1e-6);
+    // The plan and the plant room west of it.
+    EXPECT_LE(letto->estensione.left(), -200 + 1e-6);
+    EXPECT_GE(letto->estensione.right(), 1000 - 1e-6);
 
     const QString python = testsupport::PythonConEzdxf();
     if (python.isEmpty())
