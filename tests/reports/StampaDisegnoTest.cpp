@@ -3,13 +3,20 @@
 #include "PaginaPdf.h"
 #include "engine/RiferimentoDxf.h"
 #include "engine/UscitaDisegno.h"
+#include "project/RegistroEstensioni.h"
+#include "reports/StampeProgetto.h"
 #include "reports/drawing/EsportaDXF.h"
 #include "reports/drawing/SalvaDisegno.h"
+#include "reports/mStampe.h"
+#include "ui/buttonbar/sdBar.h"
 
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <cmath>
 
 // The drawing print and the drawing files of a project window with its
 // outline and one zone drawn on the canvas.
@@ -23,6 +30,7 @@ class StampaDisegno : public CanvasFixture
 protected:
     void SetUp() override
     {
+        reports::InstallaStampe(); // the window's Print command opens the print dialog
         CanvasFixture::SetUp();
         DisegnaLocale({{0, 0}, {100, 0}, {100, 60}, {0, 60}});
         ASSERT_TRUE(DisegnaZona(10, 10, 50, 40));
@@ -43,6 +51,7 @@ protected:
         reports::ImpostaSceltaStampante(nullptr);
         reports::ImpostaSceltaFileDisegno(nullptr);
         CanvasFixture::TearDown();
+        project::DisinstallaEstensione<project::EstensioneStampe>();
     }
     QStringList Testi() const
     {
@@ -105,10 +114,10 @@ TEST_F(StampaDisegno, APortionAtScaleLandsToTheMillimetreWithEachPen)
         testsupport::Messaggi().Azzera();
         QFile::remove(pdf);
         reports::OpzioniStampaDisegno o;
-        o.StampaTutto = false;
-        o.StampaAdattato = false;
-        o.Scala = c.scala;
-        o.TipoPenna = c.penna;
+        o.tutto = false;
+        o.adattato = false;
+        o.scala = c.scala;
+        o.penna = c.penna;
         RispondiPick({{0, 60}, {100, 0}});
         testsupport::Messaggi().Prevedi(platform::rOK);
         reports::StampaDisegno(*p, o);
@@ -148,7 +157,8 @@ TEST_F(StampaDisegno, RefusalsAndCancelsChangeNothing)
         {"esc", false, true, 0, {{0, 0, Qt::Key_Escape}}, true, {}, 0},
         {"right", false, true, 0, {{0, 0}, {0, 0, -2}}, true, {}, 0},
         {"flat", false, true, 0, {{0, 30}, {100, 30}}, true, {Testo(935)}, 0},
-        {"scale 0", true, false, 0, {}, true, {Testo(934)}, 0},
+        {"scale 0", true, false, 0, {}, true, {Testo(957)}, 0},
+        {"scale inf", true, false, INFINITY, {}, true, {Testo(957)}, 0},
         {"printer cancelled", true, true, 0, {}, false, {}, 1},
         {"too large", true, false, 1, {}, true, {Testo(551)}, 1},
     };
@@ -158,9 +168,9 @@ TEST_F(StampaDisegno, RefusalsAndCancelsChangeNothing)
         accetta = c.accetta;
         QFile::remove(pdf);
         reports::OpzioniStampaDisegno o;
-        o.StampaTutto = c.tutto;
-        o.StampaAdattato = c.adattato;
-        o.Scala = c.scala;
+        o.tutto = c.tutto;
+        o.adattato = c.adattato;
+        o.scala = c.scala;
         if (!c.pick.empty()) {
             risposte.insert(risposte.end(), c.pick.begin(), c.pick.end());
             RispondiPick({});
@@ -175,16 +185,6 @@ TEST_F(StampaDisegno, RefusalsAndCancelsChangeNothing)
         EXPECT_EQ(Prompt(), QString()) << c.nome;
         EXPECT_EQ(p->DBC().Stato().db, nullptr) << c.nome;
     }
-    double scala = 7;
-    EXPECT_TRUE(reports::LeggiScalaStampa("1,5", false, scala));
-    EXPECT_EQ(scala, 1.5);
-    testsupport::Messaggi().Azzera();
-    testsupport::Messaggi().Prevedi(platform::rOK);
-    testsupport::Messaggi().Prevedi(platform::rOK);
-    EXPECT_FALSE(reports::LeggiScalaStampa("-100", false, scala));
-    EXPECT_FALSE(reports::LeggiScalaStampa("abc", false, scala));
-    EXPECT_TRUE(reports::LeggiScalaStampa("abc", true, scala));
-    EXPECT_EQ(Testi(), QStringList({Testo(934), Testo(934)}));
 }
 
 TEST_F(StampaDisegno, ThePrinterDialogRunsModallyAndItsCancelPrintsNothing)
@@ -303,6 +303,48 @@ TEST_F(StampaDisegno, TheDxfHoldsTheDrawingAndTheCopyIsRemoved)
     }
     // The project's own drawing is untouched.
     EXPECT_EQ(EntitaMain(), prima);
+}
+
+// The print dialog opened from the window's Print command: its Save button
+// writes the view as a bitmap while the dialog stays open, its Drawing
+// button closes it and prints the drawing at 1:50.
+TEST_F(StampaDisegno, ThePrintDialogsButtonsSaveAndPrintTheDrawing)
+{
+    p->Unita = 100;
+    const QString bitmap = cartella + "dal dialogo.bmp";
+    reports::ImpostaSceltaFileDisegno([&](const QString&, const QString&) {
+        return reports::FileDisegno{bitmap, reports::TipoFileDisegno::Bitmap};
+    });
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<reports::mStampe*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        visto = true;
+        emit d->tlbOpzioni->BtnClick(3, QString());
+        EXPECT_TRUE(d->isVisible()) << "the dialog stays open after a save";
+        d->optScala->click();
+        d->txtScala->setText("50");
+        emit d->tlbOpzioni->BtnClick(2, QString());
+        if (d->isVisible())
+            d->reject();
+    });
+    p->StampaRelazioni();
+    EXPECT_TRUE(visto);
+    ASSERT_EQ(Testi().size(), 2);
+    EXPECT_TRUE(Testi().front().endsWith(Testo(489))) << Testi().front().toStdString();
+    EXPECT_EQ(Testi().back(), Testo(552));
+    EXPECT_FALSE(QImage(bitmap, "BMP").isNull());
+    EXPECT_EQ(sceltePrinter, 1);
+    // The whole area, 1 m x 1 m at 1:50: 20 mm, its left side at the centre less 10 mm.
+    const QImage pagina = testsupport::PaginaPdf(pdf, 254);
+    ASSERT_FALSE(pagina.isNull());
+    const double l = std::nearbyint(538 / 2.0 - 10 / kMmPerPunto) * kMmPerPunto;
+    const double t = std::nearbyint(785 / 2.0 - 10 / kMmPerPunto) * kMmPerPunto;
+    const QPoint lato = Carta(l, t + 20 - 3); // the outline's left side, 0.3 m up
+    EXPECT_LT(testsupport::Scuro(pagina, lato.x(), lato.y(), 10), 160);
+    EXPECT_EQ(p->DBC().Stato().db, nullptr);
 }
 
 } // namespace

@@ -170,7 +170,7 @@ TEST_F(SessioneStampa, TheDrawingGoesOnPaperAndIntoADxfFile)
     for (const bool sfondo : {true, false}) {
         testsupport::Messaggi().Azzera();
         reports::OpzioniStampaDisegno o;
-        o.StampaSfondo = sfondo;
+        o.sfondo = sfondo;
         testsupport::Messaggi().Prevedi(platform::rOK);
         reports::StampaDisegno(*p, o);
         ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);

@@ -24,7 +24,7 @@ namespace reports
 namespace
 {
 
-constexpr int kScalaNonValida = 934;
+constexpr int kScalaNonValida = 957;
 constexpr int kAreaDegenere = 935;
 constexpr double kMmPerPunto = 25.4 / 72.0;
 
@@ -50,7 +50,7 @@ class StatoInStampa
 {
 public:
     StatoInStampa(project::mProgetto& p, const OpzioniStampaDisegno& o)
-        : p_(p), penna_(o.TipoPenna), griglia_(p.StatoGriglia), evidenzia_(p.EvidenziaZona)
+        : p_(p), penna_(o.penna), griglia_(p.StatoGriglia), evidenzia_(p.EvidenziaZona)
     {
         try {
             p.StatoGriglia = false;
@@ -205,7 +205,7 @@ bool Stampa(project::mProgetto& p, engine::DrawingEngine& dbc, QPrinter& stampan
     uscita.DbcParametroStampaA(0);
     uscita.DbcParametroStampaB(1);
     stato.Penna();
-    const int mostra = o.StampaSfondo ? 1 : 0;
+    const int mostra = o.sfondo ? 1 : 0;
     dbc.DbcMostraSfondoRaster(mostra);
     if (p.GetOpzioneSfondo() == 3) {
         dbc.DbcMostraRiferimento(QStringLiteral("BK_Vect"), mostra);
@@ -214,10 +214,10 @@ bool Stampa(project::mProgetto& p, engine::DrawingEngine& dbc, QPrinter& stampan
     const int r = uscita.DbcLeggiStampante(4, 3), b = uscita.DbcLeggiStampante(4, 4);
     bool stampata = true;
     try {
-        if (o.StampaAdattato)
+        if (o.adattato)
             StampaAdattata(uscita, finestra, r, b);
         else
-            stampata = StampaInScala(uscita, finestra, p.Unita, o.Scala, r, b);
+            stampata = StampaInScala(uscita, finestra, p.Unita, o.scala, r, b);
         uscita.DbcFineStampa(0);
     } catch (...) {
         // A page half-printed into a file is not left under its name.
@@ -238,16 +238,6 @@ void ImpostaSceltaStampante(SceltaStampante scelta)
     Scelta() = std::move(scelta);
 }
 
-bool LeggiScalaStampa(const QString& testo, bool adattato, double& scala)
-{
-    const double v = app::ValoreNumerico(testo);
-    scala = v > 0 && std::isfinite(v) ? v : 0;
-    if (adattato || scala > 0)
-        return true;
-    Messaggio(kScalaNonValida);
-    return false;
-}
-
 void StampaDisegno(project::mProgetto& p, const OpzioniStampaDisegno& o)
 {
     p.sdOptions_BtnClick(1, QString());
@@ -257,7 +247,7 @@ void StampaDisegno(project::mProgetto& p, const OpzioniStampaDisegno& o)
     Rilascio rilascio{dbc};
 
     QRectF finestra;
-    if (o.StampaTutto)
+    if (o.tutto)
         finestra = AreaDisegno(p);
     else if (!ScegliPorzione(dbc, finestra))
         return;
@@ -265,7 +255,7 @@ void StampaDisegno(project::mProgetto& p, const OpzioniStampaDisegno& o)
         Messaggio(kAreaDegenere);
         return;
     }
-    if (!o.StampaAdattato && !(o.Scala > 0 && std::isfinite(o.Scala) && p.Unita > 0)) {
+    if (!o.adattato && !(o.scala > 0 && std::isfinite(o.scala) && p.Unita > 0)) {
         Messaggio(kScalaNonValida);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include "reports/OperazioniDisegno.h"
+
 #include <functional>
 
 class QPrinter;
@@ -13,20 +14,6 @@ class mProgetto;
 
 namespace reports
 {
-
-// How the drawing is to be printed: the print dialog's choices.
-struct OpzioniStampaDisegno {
-    bool StampaTutto = true;    // the whole drawing area; false: a portion picked
-    bool StampaAdattato = true; // fitted to the page; false: at the scale 1:Scala
-    double Scala = 0;
-    qint16 TipoPenna = 3; // 1 black, 2 white, 3 colours
-    bool StampaSfondo = false;
-};
-
-// The scale typed in the print dialog, read as the Drawing button reads it
-// (comma or point). At scale, a scale that is not a number greater than zero
-// is refused with a message: false, and nothing is to be printed.
-bool LeggiScalaStampa(const QString& testo, bool adattato, double& scala);
 
 // Prints the drawing of the project window's main graphic database as the
 // options say, after the printer has been chosen (a PDF file is a printer
