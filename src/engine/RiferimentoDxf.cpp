@@ -20,8 +20,9 @@ namespace
 // Groups read between two looks at the progress and the cancel request.
 constexpr int kGruppiPerControllo = 4096;
 
-// Refuses what dxflib cannot read, with the reason.
-void Controlla(const QString& file)
+} // namespace
+
+void ControllaFileDxf(const QString& file)
 {
     const QFileInfo info(file);
     if (file.trimmed().isEmpty() || !info.isFile())
@@ -52,6 +53,9 @@ void Controlla(const QString& file)
                                QStringLiteral("%1 is not a DXF drawing").arg(file));
 }
 
+namespace
+{
+
 struct ChiudiFile {
     void operator()(FILE* f) const { std::fclose(f); }
 };
@@ -60,7 +64,7 @@ struct ChiudiFile {
 
 PianoDxf LeggiPianoDxf(const QString& file, AvanzamentoDxf* avanzamento)
 {
-    Controlla(file);
+    ControllaFileDxf(file);
     std::unique_ptr<FILE, ChiudiFile> fp(std::fopen(QFile::encodeName(file).constData(), "rb"));
     if (!fp)
         throw platform::Errore(platform::codici::PermessoNegato,

@@ -37,6 +37,10 @@ struct PianoDxf {
     bool troncato = false; // the block budget was reached
 };
 
+// Refuses what dxflib cannot read (missing, unreadable, DWG, binary DXF,
+// not a DXF at all) with the reason, as a platform::Errore.
+void ControllaFileDxf(const QString& file);
+
 // A DXF plan read for display under the drawing, as its CAD shows it: model
 // space only, layers off or frozen left out, blocks, dimensions, hatches,
 // texts, line types and referenced images. Throws platform::Errore when the

@@ -24,6 +24,7 @@ struct Guasto {
     bool ancora = false;
     bool arresto = false;
     bool avvenuto = false;
+    int contate = 0; // operations since the hook was set
 } guasto;
 
 QByteArray Locale(const QString& percorso)
@@ -100,8 +101,14 @@ bool ScritturaFile::GuastoAvvenuto()
     return guasto.avvenuto;
 }
 
+int ScritturaFile::OperazioniContate()
+{
+    return guasto.contate;
+}
+
 void ScritturaFile::Operazione(const QString& percorso)
 {
+    ++guasto.contate;
     if (guasto.mancanti == 0)
         return;
     if (guasto.mancanti > 1) {

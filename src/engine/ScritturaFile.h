@@ -44,6 +44,9 @@ public:
     static void SimulaArresto(int n);
     // True once the simulated failure has happened.
     static bool GuastoAvvenuto();
+    // The operations that change a file made since SimulaGuasto or
+    // SimulaArresto was last called.
+    static int OperazioniContate();
     // Counts a file operation made elsewhere (an SQLite commit) for the test
     // hooks: it may fail or be killed there like the others.
     static void Operazione(const QString& percorso);

@@ -244,13 +244,15 @@ void PercorsoTubo::Memorizza(bool verticale)
 
 void PercorsoTubo::Termina(bool ridisegna)
 {
+    // The run ends first: a failure clearing its marks is told, but never
+    // leaves a stored run open to be stored again.
+    p_.ModoComando = 0;
+    canvas::Prompt::Pulisci();
     engine::DrawingEngine& dbc = p_.DBC();
     CancellaEntitaTemporanea(p_, ChiaveTratti);
     CancellaEntitaTemporanea(p_, QStringLiteral("b"));
     CancellaEntitaTemporanea(p_, QStringLiteral("e"));
     CancellaEntitaTemporanea(p_, Elastico);
-    p_.ModoComando = 0;
-    canvas::Prompt::Pulisci();
     graphicdb::CancellaCroce(dbc, p_.NomeDBGraficoAPP, true);
     if (ridisegna)
         p_.RidisegnaTutto();

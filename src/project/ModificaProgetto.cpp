@@ -119,7 +119,9 @@ bool ModificaProgetto::Confermata(const QString& fileLavoro, uint64_t segno)
 {
     if (!QFileInfo(fileLavoro).isFile())
         return false;
-    db::Database d(fileLavoro, db::Apertura::SolaLettura);
+    // Read-write: a commit cut short left its journal, rolled back as the
+    // file opens (a read-only connection could not, and would refuse).
+    db::Database d(fileLavoro);
     if (!d.EsisteTabella(QStringLiteral("_Modifiche")))
         return false;
     return !d.Valore(QStringLiteral("SELECT 1 FROM _Modifiche WHERE Segno = ?"), {qint64(segno)})
@@ -138,18 +140,22 @@ void ModificaProgetto::InstallaDecisione()
 void ModificaProgetto::Ripristina(const QString& cartella, const QString& fileLavoro)
 {
     InstallaDecisione();
+    // The project database first: what a commit cut short left is rolled
+    // back as it opens, before any decision is read from it.
+    std::unique_ptr<db::Database> d;
+    if (QFileInfo(fileLavoro).isFile())
+        d = std::make_unique<db::Database>(fileLavoro);
     for (const char* nome : {NomeDBCMain, NomeDBCCalid, NomeDBCAppoggio, NomeDBCGrid})
         for (const char* est : {".dbf", ".DBF"}) {
             const QString file = cartella + QLatin1String(nome) + QLatin1String(est);
             if (engine::GiornaleRipristino::Esiste(file))
                 engine::GiornaleRipristino::Ripristina(file);
         }
-    if (!QFileInfo(fileLavoro).isFile())
+    if (!d)
         return;
-    db::Database d(fileLavoro);
-    if (d.EsisteTabella(QStringLiteral("_Modifiche")) &&
-        !d.Valore(QStringLiteral("SELECT 1 FROM _Modifiche LIMIT 1")).isNull())
-        d.Execute(QStringLiteral("DELETE FROM _Modifiche"));
+    if (d->EsisteTabella(QStringLiteral("_Modifiche")) &&
+        !d->Valore(QStringLiteral("SELECT 1 FROM _Modifiche LIMIT 1")).isNull())
+        d->Execute(QStringLiteral("DELETE FROM _Modifiche"));
     Chiusi().erase(ChiaveFile(fileLavoro));
 }
 

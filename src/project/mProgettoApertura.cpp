@@ -7,6 +7,7 @@
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "engine/DrawingEngine.h"
+#include "graphicdb/DatabaseAppoggio.h"
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "platform/MessageService.h"
 #include "project/DatabaseGraficiProgetto.h"
@@ -107,7 +108,7 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
         AreaDimensionata = false;
 
         ImpostaDisegno(PassoDisegno::DatabasePrincipale);
-        CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
+        graphicdb::CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
         CreaDatabaseGriglia(DBC(), NomeDBGraficoGRID, TipoLineaCorrente);
         AllineaOrigineGriglia(*this);
         PrimoNodoGrigliaX = PrimoNodoGriglia(StartX, PosizioneXNodo * Unita, PassoHGrid * Unita);
@@ -176,13 +177,14 @@ void mProgetto::RipristinaDatabaseMancanti()
         AreaDimensionata = false;
         IDLineaBordo.clear();
     }
-    // The scratch and grid databases hold nothing that cannot be made again:
-    // they are made again when missing, damaged, or perhaps left half
-    // written by a power cut; a scratch database of an older project lacks
-    // its layer "0".
-    if (!DatabaseRiutilizzabile(DBC(), NomeDBGraficoAPP, QStringLiteral("0")))
-        CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
-    // A grid database of an older project lacks the layer of its lines.
+    // The scratch and grid databases hold nothing that cannot be made again.
+    // The scratch database is made anew at every opening: a deleted record
+    // keeps its place, and what earlier sessions left would slow every
+    // rubber band; this also covers one damaged or perhaps half written by a
+    // power cut (an older project's one also lacks its layer "0").
+    graphicdb::CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
+    // The grid database is made again when missing, damaged, perhaps half
+    // written, or of an older project that lacks the layer of its lines.
     if (!DatabaseRiutilizzabile(DBC(), NomeDBGraficoGRID, QLatin1String(LayerGriglia))) {
         CreaDatabaseGriglia(DBC(), NomeDBGraficoGRID, TipoLineaCorrente);
         ImpostaDisegno(PassoDisegno::Griglia);
