@@ -10,7 +10,7 @@ namespace
 {
 
 // Messages of the program's own, after the inherited ones: first and last of each group.
-constexpr std::pair<int, int> kPropri[] = {{900, 906}, {920, 925}, {940, 946}, {950, 957},
+constexpr std::pair<int, int> kPropri[] = {{900, 906}, {920, 925}, {926, 931}, {940, 946}, {950, 957},
                                            {960, 963}, {970, 982}, {990, 991}, {992, 999}};
 
 bool proprio(int numero)
