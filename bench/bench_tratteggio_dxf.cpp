@@ -25,7 +25,7 @@ constexpr int kVertici = 100'000;
 QTemporaryDir* cartella = nullptr;
 QString uno, cinque;
 
-// A pattern hatch (45 degrees, 20 units apart) over a polygon of many vertices
+// A pattern hatch (45 degrees, 1 unit apart: 14,000 lines) over a polygon of many vertices
 // about a centre 10,000 units wide, its radius waving so that every line
 // crosses many edges' spans.
 QByteArray Tratteggio(double cx)
@@ -39,8 +39,8 @@ QByteArray Tratteggio(double cx)
         t += "10\n" + QByteArray::number(cx + r * std::cos(a), 'f', 3) + "\n20\n" +
              QByteArray::number(r * std::sin(a), 'f', 3) + "\n";
     }
-    t += "97\n0\n75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n45\n-14.142\n46\n"
-         "14.142\n79\n0\n98\n0\n";
+    t += "97\n0\n75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n45\n-0.7071\n46\n"
+         "0.7071\n79\n0\n98\n0\n";
     return t;
 }
 

@@ -27,13 +27,6 @@ QString Maiuscolo(const std::string& s)
     return QString::fromUtf8(s.data(), qsizetype(s.size())).trimmed().toUpper();
 }
 
-double Numero(const std::string& s)
-{
-    bool ok = false;
-    const double v = QByteArray::fromStdString(s).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
 // The colour index nearest to a true colour.
 int IndiceVicino(int rgb)
 {
@@ -64,6 +57,13 @@ Lettore::Lettore(DL_Dxf& dxf, ListaVisualizzazione& out, const std::atomic<bool>
 }
 
 Lettore::~Lettore() = default;
+
+double Lettore::Numero(const std::string& s)
+{
+    bool ok = false;
+    const double v = QByteArray::fromStdString(s).trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
 
 // ---- header and tables -----------------------------------------------------------
 

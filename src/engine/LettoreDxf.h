@@ -102,6 +102,8 @@ private:
     void ChiudiLeader();
     void ChiudiTratteggio();
     void ChiudiAnello();
+    // A group's value as a number; 0 when it is none.
+    static double Numero(const std::string& s);
     int IdLayer(const QString& nome);
     int TipoLinea(const std::string& nome) const;
     int Colore();

@@ -1,6 +1,5 @@
 #include "engine/LettoreDxf.h"
 
-#include <QByteArray>
 #include <QRegularExpression>
 #include <QTransform>
 #include <algorithm>
@@ -12,18 +11,6 @@
 
 namespace engine::dxf
 {
-
-namespace
-{
-
-double Numero(const std::string& s)
-{
-    bool ok = false;
-    const double v = QByteArray::fromStdString(s).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
-} // namespace
 
 void Lettore::LeggiGrezzo(unsigned int codice, const std::string& valore)
 {

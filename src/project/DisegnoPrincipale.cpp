@@ -375,8 +375,14 @@ QString TestoAvvisoSfondo(const engine::DrawingEngine::AvvisoSfondo& avviso, con
         if (!(o.motivi & m.motivo))
             continue;
         QString riga = app::CaricaTesto(m.messaggio);
-        if (riga.contains(QLatin1String("%1")))
-            riga = riga.arg(m.nomi ? m.nomi->join(QStringLiteral(", ")) : QString());
+        if (riga.contains(QLatin1String("%1"))) {
+            // A few names say which; a box of hundreds would not fit the screen.
+            constexpr qsizetype kNomi = 5;
+            const QStringList nomi = m.nomi ? m.nomi->mid(0, kNomi) : QStringList();
+            riga =
+                riga.arg(nomi.join(QStringLiteral(", ")) +
+                         (m.nomi && m.nomi->size() > kNomi ? QStringLiteral(", ...") : QString()));
+        }
         testo += QStringLiteral("\n- ") + riga.trimmed();
     }
     return testo;

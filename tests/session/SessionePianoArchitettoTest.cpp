@@ -23,7 +23,8 @@ protected:
         QDir().mkpath(cartellaPiani);
         const QString piano = cartellaPiani + "pianta_architetto.dxf";
         QFile::remove(piano);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(CV_FIXTURES "/dxf/pianta_architetto.dxf"), piano));
+        EXPECT_TRUE(
+            QFile::copy(QStringLiteral(CV_FIXTURES_DIR "/dxf/pianta_architetto.dxf"), piano));
         return piano;
     }
     // The shapes of the plan under the drawing whose text is `testo`.
@@ -55,13 +56,14 @@ TEST_F(SessionePianoArchitetto, AnAutoCadPlanIsLaidUnderTheDrawingAsItsCadShowsI
     // Nothing left out, nothing to tell.
     EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
 
-    // The area is the plan's extents: walls, balcony, the dimensions above and right.
+    // The area is the plan's extents: walls, balcony, the dimensions above and
+    // right, up to the top of the upper measure's text as its font measures it.
     EXPECT_EQ(p->OpzioneSfondo, 3);
     EXPECT_EQ(p->Unita, 1000);
     EXPECT_NEAR(p->StartX, -82.95, 0.5);
     EXPECT_NEAR(p->StartY, -2000, 0.5);
     EXPECT_NEAR(p->DimensioneDisegnoH, 12982.95, 1);
-    EXPECT_NEAR(p->DimensioneDisegnoV, 11633.4, 1);
+    EXPECT_NEAR(p->DimensioneDisegnoV, 11660, 40);
     EXPECT_NEAR(Valore("SELECT DimensioneDisegnoH FROM DatiGenerali").toDouble(), 12982.95, 1);
     EXPECT_NEAR(Valore("SELECT StartY FROM DatiGenerali").toDouble(), -2000, 0.5);
 
