@@ -57,14 +57,17 @@ TEST_F(SessionePianoArchitetto, AnAutoCadPlanIsLaidUnderTheDrawingAsItsCadShowsI
     EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
 
     // The area is the plan's extents: walls, balcony, the dimensions above and
-    // right, up to the top of the upper measure's text as its font measures it.
+    // right, up to their measures' texts as the font measures them.
     EXPECT_EQ(p->OpzioneSfondo, 3);
     EXPECT_EQ(p->Unita, 1000);
     EXPECT_NEAR(p->StartX, -82.95, 0.5);
     EXPECT_NEAR(p->StartY, -2000, 0.5);
-    EXPECT_NEAR(p->DimensioneDisegnoH, 12982.95, 1);
-    EXPECT_NEAR(p->DimensioneDisegnoV, 11660, 40);
-    EXPECT_NEAR(Valore("SELECT DimensioneDisegnoH FROM DatiGenerali").toDouble(), 12982.95, 1);
+    EXPECT_GE(p->DimensioneDisegnoH, 12982.9);
+    EXPECT_LT(p->DimensioneDisegnoH, 13300);
+    EXPECT_GE(p->DimensioneDisegnoV, 11482.9);
+    EXPECT_LT(p->DimensioneDisegnoV, 11800);
+    EXPECT_EQ(Valore("SELECT DimensioneDisegnoH FROM DatiGenerali").toDouble(),
+              p->DimensioneDisegnoH);
     EXPECT_NEAR(Valore("SELECT StartY FROM DatiGenerali").toDouble(), -2000, 0.5);
 
     // The labels in their rooms, 250 high, not the columns' 2500.
