@@ -7,6 +7,7 @@
 #include "reports/StampeProgetto.h"
 #include "sizing/Dimensionamento.h"
 #include "strips/Strisce.h"
+#include "units/Aerotermi.h"
 
 #include <QApplication>
 #include <memory>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     canvas::InstallaCanvas();
     strips::InstallaStrisce();
     pipes::InstallaTubi();
+    units::InstallaAerotermi();
     reports::InstallaStampe();
     sizing::InstallaDimensionamento();
     std::unique_ptr<app::mMain> principale(app::Main(applicazione.arguments().mid(1)));
