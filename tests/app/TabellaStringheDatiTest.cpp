@@ -10,8 +10,9 @@ namespace
 {
 
 // Messages of the program's own, after the inherited ones: first and last of each group.
-constexpr std::pair<int, int> kPropri[] = {{900, 906}, {920, 925}, {926, 931}, {940, 946}, {950, 957},
-                                           {960, 963}, {970, 982}, {990, 991}, {992, 999}};
+constexpr std::pair<int, int> kPropri[] = {{900, 906}, {920, 925}, {926, 931}, {940, 946},
+                                           {950, 957}, {960, 963}, {970, 982}, {990, 991},
+                                           {992, 999}, {907, 911}};
 
 bool proprio(int numero)
 {
