@@ -55,7 +55,6 @@ void ReteProgetto::AzzeraCalcoloTubi()
         db::Database dbLavoro(progetto_.NomeFileLavoro());
         db::Transaction tx(dbLavoro);
         project::SvuotaRisultatiRete(dbLavoro);
-        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiIDGraficiTubi"));
         tx.Commit();
     }
     RilasciaReti();

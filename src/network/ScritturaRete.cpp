@@ -5,6 +5,7 @@
 #include "db/Errori.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
+#include "project/CalcoloRete.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -69,8 +70,7 @@ const char* const LayerNumeri[] = {"NUMERIANDATA", "NUMERIRITORNO"};
 
 void ScriviRigheRete(db::Database& DbLavoro, RisultatoValutazione& Risultato)
 {
-    for (const char* tabella : {"DatiTubiCalcolo", "DatiIDGraficiTubi", "DatiAnalisiReti"})
-        DbLavoro.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
+    project::SvuotaRisultatiRete(DbLavoro);
     Scrittore s(DbLavoro);
     for (const auto& rete : Risultato.Reti)
         s.Scrivi(*rete, -1);

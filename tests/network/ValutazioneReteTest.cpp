@@ -1,6 +1,6 @@
+#include "network/ValutazioneRete.h"
 #include "DescriviAlbero.h"
 #include "ReteFinta.h"
-#include "network/ValutazioneRete.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +207,8 @@ TEST(ValutazioneRete, PairedStripsOnePipePerLineRecognisedByStripRowAndNumber)
         g.A("B" + k + "a", x, 100, "ABB");
         g.A("B" + k + "b", x + 50, 100, "ABB");
         g.A("R" + k + "b", x + 50, 0, "R");
-        g.T("ABB" + k, 3, {{x, 100}, {x + 50, 100}}, Attacco("B" + k + "a"), Attacco("B" + k + "b"));
+        g.T("ABB" + k, 3, {{x, 100}, {x + 50, 100}}, Attacco("B" + k + "a"),
+            Attacco("B" + k + "b"));
     }
     g.d.Centrali.clear();
     const RisultatoValutazione r = g.Valuta();
@@ -262,6 +263,5 @@ TEST(ValutazioneRete, BSeriesLinksOnAlternatingSidesFromTheEndWithoutSupply)
     g.T("L21", 7, {{1000, 0}, {0, 0}}, Attacco("p2a"), Attacco("p1a"));
     const RisultatoValutazione r = g.Valuta();
     EXPECT_EQ(r.Esiti[BSerie].Esito, EsitoRete::Valutata);
-    EXPECT_EQ(DescriviAlbero(*r.Reti[BSerie]),
-              QStringList({"L43 T7 E4 7 - 7", "L32 T7 E4 7 - 7"}));
+    EXPECT_EQ(DescriviAlbero(*r.Reti[BSerie]), QStringList({"L43 T7 E4 7 - 7", "L32 T7 E4 7 - 7"}));
 }
