@@ -24,7 +24,8 @@ ReteProgetto::ReteProgetto(project::mProgetto& progetto) : progetto_(progetto)
 
 void ReteProgetto::tlbCalcoli_BtnClick(qint16 Indice, const QString&)
 {
-    progetto_.DataDatiTubazioni().UpdateRecord();
+    if (progetto_.DataDatiTubazioni().Aperto())
+        progetto_.DataDatiTubazioni().UpdateRecord();
     if (Indice == 0)
         ValutaReteConDomanda(*this);
 }
