@@ -1,6 +1,9 @@
 #include "CanvasFixture.h"
 
 #include "db/DataControl.h"
+#include "graphicdb/RecordGrafici.h"
+#include "network/ReteProgetto.h"
+#include "network/TrattoRete.h"
 #include "pipes/ArchivioTubi.h"
 #include "pipes/ComandiTubi.h"
 #include "project/EstensioneStrisce.h"
@@ -23,6 +26,7 @@ protected:
     {
         pipes::InstallaTubi();
         strips::InstallaStrisce();
+        network::InstallaRete();
         CanvasFixture::SetUp();
         app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
         p->Unita = U;
@@ -34,6 +38,7 @@ protected:
         CanvasFixture::TearDown();
         project::DisinstallaEstensione<project::EstensioneStrisce>();
         project::DisinstallaEstensione<project::EstensioneTubi>();
+        project::DisinstallaEstensione<project::EstensioneRete>();
     }
 
     // The strip row of each zone sized: the lower row same-side strips
@@ -150,6 +155,57 @@ TEST_F(SessioneCollegamenti, EveryStripOfATwentyZoneBuildingIsConnected)
     Destro(0, 0);
     EXPECT_EQ(Liberi({"DSA", "DSR"}), QStringList());
     EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+
+    // The network evaluated: every supply connection ends a segment of the
+    // supply tree, every return connection one of the return tree, each
+    // D-series header is a segment of its own; the node numbers drawn are
+    // 1 to the last far node, each once.
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    emit p->tlbCalcoli()->BtnClick(0, QString());
+    QStringList detti;
+    for (const auto& m : testsupport::Messaggi().Messaggi())
+        detti << m.testo;
+    EXPECT_EQ(detti.mid(1),
+              QStringList({app::CaricaTesto(356), app::CaricaTesto(357), app::CaricaTesto(687)}));
+    for (int rete = 0; rete < 2; ++rete) {
+        QStringList terminali;
+        int nodi = 0;
+        std::shared_ptr<network::TrattiDalNodo> albero;
+        p->GetTrattiRete(qint16(rete), albero);
+        ASSERT_TRUE(albero);
+        albero->PerOgniTratto([&](network::TrattoRete& t) {
+            if (t.TrattoTerminale)
+                terminali << Campo(p->NomeDBGraficoCALID, t.IDGraficoNodoEstremo, "TEXT");
+            else
+                ++nodi;
+        });
+        const QString codice = rete == 0 ? "A" : "R";
+        EXPECT_EQ(terminali.size(), 10 * 3 + 10 * 3) << rete;
+        EXPECT_EQ(terminali.count(codice), terminali.size()) << rete;
+        graphicdb::ApriDatabase(p->DBC(), p->NomeDBGraficoMAIN);
+        const QString layer = graphicdb::IdLayerPerNome(
+            p->DBC(), rete == 0 ? QStringLiteral("NUMERIANDATA") : QStringLiteral("NUMERIRITORNO"));
+        graphicdb::RilasciaDatabase(p->DBC());
+        QStringList numeri;
+        for (const QString& e : EntitaMain(layer))
+            numeri << Campo(p->NomeDBGraficoMAIN, Id(e), "TEXT");
+        numeri.sort();
+        QStringList attesi;
+        for (int n = 1; n <= nodi + 1; ++n)
+            attesi << QString::number(n);
+        attesi.sort();
+        EXPECT_EQ(numeri, attesi) << rete;
+    }
+    std::shared_ptr<network::TrattiDalNodo> testate;
+    p->GetTrattiRete(3, testate);
+    EXPECT_EQ(testate->Count(), 10 * 3 * 2);
+    int segmenti = 0;
+    for (qint16 rete = 0; rete < 5; ++rete) {
+        std::shared_ptr<network::TrattiDalNodo> albero;
+        p->GetTrattiRete(rete, albero);
+        albero->PerOgniTratto([&](network::TrattoRete&) { ++segmenti; });
+    }
+    EXPECT_EQ(Conta("DatiTubiCalcolo"), segmenti);
 
     // Closed and opened again: every pipe row still has its line.
     const int tubi = Conta("DatiTubi");
