@@ -6,6 +6,7 @@
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
 #include "network/AnalisiRete.h"
+#include "network/AngoliTratto.h"
 #include "network/ScritturaRete.h"
 #include "project/CalcoloRete.h"
 #include "project/RegistroEstensioni.h"
@@ -20,6 +21,7 @@ namespace network
 ReteProgetto::ReteProgetto(project::mProgetto& progetto) : progetto_(progetto)
 {
     RilasciaReti();
+    ImpostaCalcoloAngoli(&CalcolaAngoliPezzi);
 }
 
 void ReteProgetto::tlbCalcoli_BtnClick(qint16 Indice, const QString&)

@@ -53,6 +53,19 @@ public:
     const SeguiTubi::CalcoloAngoli& CalcoloAngoli() const { return angoli_; }
     void ImpostaCalcoloAngoli(SeguiTubi::CalcoloAngoli Angoli) { angoli_ = std::move(Angoli); }
 
+    // The saved networks (all five trees): stored at closing in one
+    // transaction (a failure keeps the earlier ones and is shown), reloaded
+    // at binding.
+    void SalvaAnalisiReti() override;
+    void CaricaAnalisiReti() override;
+    // Calculates the five trees, their previous results already cleared
+    // (Calculate, Recalculate).
+    void CalcolaRete();
+    // The bends of segment ID_Tratto again, from every pipe it covers.
+    void RicalcolaAngoliTubo(const QString& IDTubo, qint32 ID_Tratto) override;
+    double CalcolaContH2O() override;
+    bool ControllaPortataPerTubo(double GTubo, bool ShowMessage, bool& Eccessiva) override;
+
     project::mProgetto& Progetto() { return progetto_; }
 
     // The subsystem of a window, or nullptr when another one is installed.

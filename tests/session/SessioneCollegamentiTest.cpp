@@ -92,6 +92,42 @@ protected:
             }
         return r;
     }
+    // Calculate (true) or Recalculate (false) on the window's trees.
+    void Calcola(bool completo)
+    {
+        auto* rete = network::ReteProgetto::Di(*p);
+        ASSERT_NE(rete, nullptr);
+        for (int i = 0; i < 5; ++i)
+            rete->TrattiRete(i)->AzzeraCalcoliPrecedenti(completo || i > 2);
+        rete->CalcolaRete();
+    }
+    // Every calculated row's results, by segment.
+    QStringList Risultati()
+    {
+        QStringList r;
+        db::Database d(FileLavoro());
+        db::Recordset rs(d, "SELECT ID_Tratto, Portata, Velocita, DPBil, DPTubo, DPCalid, "
+                            "DPValle, DNTubo FROM DatiTubiCalcolo ORDER BY ID_Tratto");
+        for (int i = 0; i < rs.RecordCount(); ++i) {
+            QStringList v;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                v << rs.ValoreRiga(i, c).toString();
+            r << v.join(';');
+        }
+        return r;
+    }
+    double Generale(const char* campo)
+    {
+        db::Database d(FileLavoro());
+        return d.Valore(QStringLiteral("SELECT %1 FROM DatiGenerali").arg(campo)).toDouble();
+    }
+    static QStringList Mostrati()
+    {
+        QStringList r;
+        for (const auto& m : testsupport::Messaggi().Messaggi())
+            r << m.testo;
+        return r;
+    }
     // The drawn strips' centres of the D-series zones, one per line.
     QList<QPointF> StrisceSerie()
     {
@@ -207,6 +243,25 @@ TEST_F(SessioneCollegamenti, EveryStripOfATwentyZoneBuildingIsConnected)
     }
     EXPECT_EQ(Conta("DatiTubiCalcolo"), segmenti);
 
+    // The network calculated, every strip line carrying 120 kg/h: every
+    // supply and return segment gets its pipe, the pump delivers the flow of
+    // the 60 lines, both sides have their head.
+    {
+        db::Database d(FileLavoro());
+        d.Execute("UPDATE DatiCalidorane SET PortataLinea = 120");
+    }
+    testsupport::Messaggi().Azzera();
+    Calcola(true);
+    EXPECT_EQ(Mostrati(), QStringList());
+    EXPECT_EQ(Conta("DatiTubiCalcolo WHERE TipoDiRete IN (2, 3) AND (DNTubo IS NULL OR DNTubo = '' "
+                    "OR Portata <= 0 OR DPTubo <= 0)"),
+              0);
+    EXPECT_EQ(Conta("DatiTubiCalcolo WHERE TipoDiRete IN (5, 6) AND DPTubo > 0"), 10 * 3 * 2);
+    EXPECT_DOUBLE_EQ(Generale("PortataPompa"), 60 * 120.0);
+    EXPECT_GT(Generale("PrevalenzaPompa_A"), 0);
+    EXPECT_GT(Generale("PrevalenzaPompa_R"), 0);
+    const QStringList risultati = Risultati();
+
     // Closed and opened again: every pipe row still has its line.
     const int tubi = Conta("DatiTubi");
     p->close();
@@ -222,4 +277,18 @@ TEST_F(SessioneCollegamenti, EveryStripOfATwentyZoneBuildingIsConnected)
     for (; !rs.EOF_(); rs.MoveNext())
         senzaLinee += !disegnati.contains(rs["id_grafico"].Testo().trimmed());
     EXPECT_EQ(senzaLinee, 0);
+
+    // The analysed networks are back, the D-series headers too: a
+    // Recalculate writes the same results.
+    std::shared_ptr<network::TrattiDalNodo> testateRiaperte;
+    p->GetTrattiRete(3, testateRiaperte);
+    EXPECT_EQ(testateRiaperte->Count(), 10 * 3 * 2);
+    EXPECT_EQ(Conta("DatiAnalisiReti"), Conta("DatiTubiCalcolo"));
+    {
+        db::Database d(FileLavoro());
+        d.Execute("UPDATE DatiTubiCalcolo SET Portata = 0, DPTubo = 0, DPValle = 0");
+    }
+    Calcola(false);
+    EXPECT_EQ(Mostrati(), QStringList());
+    EXPECT_EQ(Risultati(), risultati);
 }
