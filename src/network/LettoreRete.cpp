@@ -112,8 +112,10 @@ void LeggiTerminali(db::Database& d, DisegnoRete& disegno)
 void PuntoBlocco(engine::DrawingEngine& dbc, const QString& blocco, double& px, double& py)
 {
     px = py = 0;
-    const QString sezione = QStringLiteral("B") + blocco;
-    for (dbc.DbcCerca(sezione); graphicdb::InSezione(dbc, sezione); dbc.DbcAvanza(1)) {
+    const QString b = QStringLiteral("B");
+    for (bool ok = graphicdb::CercaEsatta(dbc, b, blocco);
+         ok && graphicdb::InSezione(dbc, b) && graphicdb::CampoTesto(dbc, "ID") == blocco;
+         dbc.DbcAvanza(1)) {
         if (graphicdb::CampoTesto(dbc, "DESCR") == QLatin1String("POINT")) {
             px = graphicdb::CampoNumerico(dbc, "VX1");
             py = graphicdb::CampoNumerico(dbc, "VY1");

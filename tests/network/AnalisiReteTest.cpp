@@ -69,7 +69,7 @@ TEST_F(AnalisiRete, EvaluatingAgainReplacesRowsAndNumbers)
 TEST_F(AnalisiRete, NoAnswerChangesNothing)
 {
     Disegna();
-    Valuta(platform::rNo);
+    Valuta(platform::rNo, 0);
     ASSERT_EQ(Box().Messaggi().size(), 1);
     EXPECT_EQ(Box().Messaggi().first().pulsantePredefinito, 2);
     EXPECT_EQ(Conta("DatiTubiCalcolo"), 0);
@@ -123,7 +123,10 @@ TEST_F(AnalisiRete, AFailedWriteKeepsThePreviousRowsTreesAndNumbers)
                   "SELECT RAISE(ABORT, 'disk full'); END");
     }
     Box().Azzera();
-    Valuta();
+    // Yes to the question, Ignore in the error box.
+    Box().Prevedi(platform::rSi);
+    Box().Prevedi(app::Ignora);
+    emit p->tlbCalcoli()->BtnClick(0, QString());
     EXPECT_EQ(Righe(2) + Righe(3), righe);
     EXPECT_EQ(Numeri("NUMERIANDATA"), numeri);
     EXPECT_EQ(R().TrattiRete(Andata), albero);

@@ -2,6 +2,7 @@
 
 #include "../pipes/TubiFixture.h"
 #include "DescriviAlbero.h"
+#include "app/GestioneErrori.h"
 #include "app/modGenerale.h"
 #include "graphicdb/RecordGrafici.h"
 #include "network/AnalisiRete.h"
@@ -122,10 +123,13 @@ protected:
         graphicdb::RilasciaDatabase(dbc);
         return r;
     }
-    // Evaluate through the calculation bar, answering its question.
-    void Valuta(int risposta = platform::rSi)
+    // Evaluate through the calculation bar, answering its question and
+    // then as many boxes with OK.
+    void Valuta(int risposta = platform::rSi, int messaggi = 2)
     {
         Box().Prevedi(risposta);
+        for (int i = 0; i < messaggi; ++i)
+            Box().Prevedi(platform::rOK);
         emit p->tlbCalcoli()->BtnClick(0, QString());
         QApplication::processEvents();
     }
