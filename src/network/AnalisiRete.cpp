@@ -21,8 +21,8 @@ namespace
 {
 
 // New texts of the evaluation.
-constexpr int MsgPiuCentrali = 957;
-constexpr int MsgAnello = 958;
+constexpr int MsgPiuCentrali = 964;
+constexpr int MsgAnello = 965;
 
 void Messaggio(const QString& testo)
 {

@@ -10,8 +10,8 @@ namespace
 {
 
 // Messages of the program's own, after the inherited ones: first and last of each group.
-constexpr std::pair<int, int> kPropri[] = {{900, 906}, {920, 925}, {940, 946}, {957, 958},
-                                           {960, 960}, {970, 982}, {990, 991}};
+constexpr std::pair<int, int> kPropri[] = {{860, 869}, {900, 906}, {920, 925}, {940, 946},
+                                           {960, 960}, {964, 965}, {970, 982}, {990, 991}};
 
 bool proprio(int numero)
 {
