@@ -162,4 +162,13 @@ void TraduciForm(QWidget* finestra)
     }
 }
 
+QString TestoValoreNonValido(const QString& campo, const std::optional<QString>& digitato,
+                             const QString& ammessi)
+{
+    QString testo = CaricaTesto(900) + QLatin1Char(' ') + campo;
+    if (digitato)
+        testo += QStringLiteral(" \"") + digitato->trimmed() + QLatin1Char('"');
+    return testo + QLatin1Char('\n') + CaricaTesto(901) + QLatin1Char(' ') + ammessi;
+}
+
 } // namespace app

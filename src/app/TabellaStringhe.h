@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QObject;
 class QWidget;
@@ -23,6 +24,10 @@ QString TestoChiave(int chiave);
 // The text of a message in the current language (numero + LINGUA).
 QString CaricaTesto(int numero);
 bool EsisteChiave(int chiave);
+// A typed value refused: message 900 with the field's name and the text
+// typed (when given), then message 901 with the values the field takes.
+QString TestoValoreNonValido(const QString& campo, const std::optional<QString>& digitato,
+                             const QString& ammessi);
 
 // Keys kept on controls (dynamic properties) for TraduciForm:
 //  - "msgKey" (int): frames (QGroupBox), labels, buttons, option and check

@@ -231,8 +231,9 @@ void mGestioneProgetti::OK_Click()
     }
     const bool esiste = ContieneProgetto(FilePath);
     if (!AperturaProgetto && esiste) {
-        const int r = platform::MsgBox(CaricaTesto(130) + '\n' + CaricaTesto(131),
-                                       platform::Pulsanti::SiNo, platform::Icona::Domanda);
+        const int r =
+            platform::MsgBox(CaricaTesto(130) + '\n' + CaricaTesto(131), platform::Pulsanti::SiNo,
+                             platform::Icona::Domanda, QString(), 2);
         if (r != platform::rSi)
             return;
     } else if (AperturaProgetto && !esiste) {

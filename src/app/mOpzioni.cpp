@@ -381,15 +381,20 @@ void mOpzioni::SalvaDpLineare()
 
 bool mOpzioni::DpLineareValida()
 {
-    if (pathProgetto_.isEmpty() || !dpCaricato_ || txtDpLin->text() == dpMostrato_ ||
-        eNumero(txtDpLin->text()))
+    if (pathProgetto_.isEmpty() || !dpCaricato_ || txtDpLin->text() == dpMostrato_)
         return true;
-    avvisa(QStringLiteral("La perdita di carico lineare «%1» non è un numero: scrivere un valore "
-                          "in daPa/m, per esempio 12 o 12,5.")
-               .arg(txtDpLin->text()),
-           QStringLiteral("The linear pressure drop «%1» is not a number: type a value in "
-                          "daPa/m, for instance 12 or 12.5.")
-               .arg(txtDpLin->text()));
+    const QString t = txtDpLin->text();
+    const double v = ValoreNumerico(t);
+    if (eNumero(t) && v > 0 && v <= DpLineareMassima)
+        return true;
+    QString nome = CaricaTesto(520).trimmed();
+    if (nome.endsWith(QLatin1Char(':')))
+        nome.chop(1);
+    platform::MsgBox(TestoValoreNonValido(nome, t,
+                                          QStringLiteral("> 0 ... ") +
+                                              TestoNumerico(DpLineareMassima) +
+                                              QStringLiteral(" daPa/m")),
+                     platform::Pulsanti::OK, platform::Icona::Esclamazione);
     if (const int pagina = tabOpzioni->indexOf(txtDpLin->parentWidget()); pagina >= 0)
         tabOpzioni->setCurrentIndex(pagina);
     txtDpLin->setFocus();

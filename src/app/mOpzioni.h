@@ -71,8 +71,10 @@ private:
     void SalvaDpLineare();
     void ImpostaCaption();
     void TraduciTesti();
-    // False (with a message) when the pressure drop typed is not a number.
+    // False (with a message) when the pressure drop typed is not a number
+    // in 0 (excluded) ... DpLineareMassima daPa/m.
     bool DpLineareValida();
+    static constexpr double DpLineareMassima = 1000;
 
     bool progettoAperto_ = false;
     QPointer<QObject> guardiaProgetto_; // the calling window, while it lives

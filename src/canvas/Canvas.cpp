@@ -1,6 +1,7 @@
 #include "canvas/Canvas.h"
 
 #include "app/GestioneErrori.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/BloccoComandi.h"
 #include "canvas/ComandiLocale.h"
@@ -45,19 +46,27 @@ Canvas::Apertura& AperturaPopup()
     return apertura;
 }
 
-// Passes Esc pressed on the drawing to the canvas.
+// Passes Esc and Enter pressed on the drawing to the canvas; Enter is
+// taken only when the command in progress confirms with it.
 class FiltroEsc : public QObject
 {
 public:
-    explicit FiltroEsc(std::function<void()> esc) : esc_(std::move(esc)) {}
+    FiltroEsc(std::function<void()> esc, std::function<bool()> invio)
+        : esc_(std::move(esc)), invio_(std::move(invio))
+    {
+    }
     bool eventFilter(QObject* oggetto, QEvent* evento) override
     {
-        if (evento->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+        if (evento->type() == QEvent::KeyPress) {
+            const int tasto = static_cast<QKeyEvent*>(evento)->key();
             auto* vista = qobject_cast<engine::VistaDisegno*>(oggetto);
             if (vista && !vista->InScelta()) {
-                esc_();
-                return true;
+                if (tasto == Qt::Key_Escape) {
+                    esc_();
+                    return true;
+                }
+                if ((tasto == Qt::Key_Return || tasto == Qt::Key_Enter) && invio_())
+                    return true;
             }
         }
         return QObject::eventFilter(oggetto, evento);
@@ -65,6 +74,7 @@ public:
 
 private:
     std::function<void()> esc_;
+    std::function<bool()> invio_;
 };
 
 // Tells the canvas that its window is closing, before the window stores
@@ -93,10 +103,12 @@ Canvas::Canvas(project::mProgetto& progetto)
       zone_(std::make_unique<ComandiZone>(*this)),
       sottozone_(std::make_unique<ComandiSottozone>(*this))
 {
-    filtroEsc_ = std::make_unique<FiltroEsc>([this] {
-        if (!EventiSospesi())
-            app::IgnoraErrori([this] { InterrompiComando(); });
-    });
+    filtroEsc_ = std::make_unique<FiltroEsc>(
+        [this] {
+            if (!EventiSospesi())
+                app::IgnoraErrori([this] { InterrompiComando(); });
+        },
+        [this] { return !EventiSospesi() && Conferma(); });
     if (QWidget* vista = p_.VistaDBC())
         vista->installEventFilter(filtroEsc_.get());
     // A command left half-done would be stored with the drawing.
@@ -164,6 +176,19 @@ void Canvas::InterrompiComando()
     p_.RidisegnaTutto();
 }
 
+bool Canvas::Conferma()
+{
+    const auto it = passiEsterni_.constFind(Modo());
+    if (it == passiEsterni_.constEnd() || !it->conferma)
+        return false;
+    const auto conferma = it->conferma; // the step may register the modes again
+    conferma();
+    graphicdb::SvuotaDisegnoAppoggio(p_.DBC(), p_.NomeDBGraficoAPP);
+    Termina();
+    p_.RidisegnaTutto();
+    return true;
+}
+
 void Canvas::RegistraModo(qint16 modo, PassiModo passi)
 {
     passiEsterni_.insert(modo, std::move(passi));
@@ -185,8 +210,10 @@ bool Canvas::Rifiuta(int rifiuto, int poi)
     if (!vivo)
         return false;
     inAttesa_ = false;
+    // The reason stays in view with what comes next.
     if (poi)
-        Prompt::Scrivi(poi);
+        Prompt::ScriviTesto(app::CaricaTesto(rifiuto) + QStringLiteral(" — ") +
+                            app::CaricaTesto(poi));
     else
         Prompt::Pulisci();
     return true;

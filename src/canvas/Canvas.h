@@ -41,6 +41,9 @@ struct PassiModo {
     // Right click: ends or cancels the command (the canvas then returns to
     // idle and clears the prompt).
     std::function<void()> destro;
+    // Right click or Enter on a command that gathers a choice: acts on it
+    // (then the canvas returns to idle); `destro` is left for Esc.
+    std::function<void()> conferma;
 };
 
 // The canvas of one project window: holds the interaction mode (the
@@ -87,7 +90,8 @@ public:
     void RegistraComando(const QString& voce, std::function<void()> gestore);
 
     // A refused point: beep, the refusal in the prompt line for a moment,
-    // then the prompt `poi` (0: the prompt line cleared). Mouse events
+    // then the refusal with the prompt `poi` after it (0: the prompt line
+    // cleared). Mouse events
     // meanwhile are ignored. False when the window went away meanwhile
     // (the caller must then return at once).
     bool Rifiuta(int rifiuto, int poi);
@@ -132,6 +136,9 @@ private:
     void Feedback(double X, double Y, double xGrezza, double yGrezza);
     void EseguiPasso(qint16 modo, double X, double Y, double xGrezza, double yGrezza);
     bool EventiSospesi() const;
+    // Right click or Enter: the current mode's confirmation, when it has
+    // one, then idle; false when it has none.
+    bool Conferma();
 
     project::mProgetto& p_;
     StatoCanvas stato_;

@@ -61,6 +61,8 @@ void Canvas::ClicDestro(double X, double Y)
         vista_->Termina();
         return;
     }
+    if (Conferma())
+        return;
     switch (modo) {
     case 0:
         PopupDiPagina(X, Y);
@@ -224,10 +226,9 @@ void Canvas::PopupDiPagina(double X, double Y)
 
 void Canvas::DBC_MouseMove(int, int, double X, double Y)
 {
-    if (EventiSospesi())
-        return;
     const double xGrezza = X, yGrezza = Y;
-    // The cursor in metres on the three drawing pages, as reported.
+    // The cursor in metres on the three drawing pages, as reported; also
+    // while a pick waits (pillars, plant room).
     if (p_.Unita != 0) {
         const QString x = app::Formatta(X / p_.Unita, 2), y = app::Formatta(Y / p_.Unita, 2);
         for (const char* nome : {"lblValX", "lblTuboValX", "lblUSPValX"})
@@ -235,6 +236,8 @@ void Canvas::DBC_MouseMove(int, int, double X, double Y)
         for (const char* nome : {"lblValY1", "lblTuboValY1", "lblUSPValY1"})
             ScriviEtichetta(nome, y);
     }
+    if (EventiSospesi())
+        return;
     if (p_.PaginaCorrente == project::Pagina::DisegnoTubi && !p_.PanAttivo)
         graphicdb::DisegnaCroce(p_.DBC(), p_.NomeDBGraficoAPP, X, Y, p_.StartX, p_.StartY,
                                 p_.DimensioneDisegnoH, p_.DimensioneDisegnoV);

@@ -25,6 +25,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <cmath>
 
 namespace canvas
 {
@@ -82,18 +84,19 @@ bool ComandiArea::ScegliFileSfondo(QString& NomeFile, bool Vettoriale)
             Vettoriale ? app::TestoProprio(QStringLiteral("Immagine vettoriale DXF (*.dxf)"),
                                            QStringLiteral("Vector image DXF (*.dxf)"))
                        : app::CaricaTesto(526) + QStringLiteral(";;*.bmp *.BMP");
-        const QString scelto = Modale::ScegliFile(&p, app::CaricaTesto(Vettoriale ? 382 : 381),
-                                                  filtri, p.NomeDirLavoro());
+        // The title names the plan looked for; the dialog opens where it was.
+        const QFileInfo mancante(assoluto);
+        const QString titolo = app::CaricaTesto(994).arg(mancante.fileName());
+        const QString scelto = Modale::ScegliFile(
+            &p, titolo, filtri,
+            mancante.dir().exists() && !assoluto.isEmpty() ? assoluto : p.NomeDirLavoro());
         if (!scelto.isEmpty() && QFileInfo(scelto).isFile()) {
             ScriviSfondo(p.OpzioneSfondo, scelto, true);
             NomeFile = QFileInfo(scelto).absoluteFilePath();
             return;
         }
-        // No plan from now on; the drawing itself is kept (the stored
-        // AreaDimensionata is left alone, so the next opening does not
-        // prepare the drawing anew).
-        p.OpzioneSfondo = 1;
-        ScriviSfondo(1, QString(), false);
+        // The plan is not shown this time; its name stays stored, so that
+        // it is looked for again at the next opening.
         NomeFile.clear();
     });
     return true;
@@ -133,6 +136,23 @@ bool ComandiArea::DisegnoConContenuto()
     return contenuto || !letto;
 }
 
+bool ComandiArea::SoloPianoCambiato(const mSettaAreaDisegno& dialogo) const
+{
+    const project::mProgetto& p = c_.Progetto();
+    auto uguali = [](double a, double b) {
+        return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+    };
+    if (dialogo.OpzioneSfondo() == 1 || dialogo.OpzioneSfondo() != p.OpzioneSfondo ||
+        dialogo.Unita() != p.Unita || dialogo.NomeFileSfondo().isEmpty() || !p.AreaDimensionata)
+        return false;
+    if (dialogo.OpzioneSfondo() == 2)
+        return uguali(dialogo.AreaDisegnoX(), p.DimensioneDisegnoH) &&
+               uguali(dialogo.AreaDisegnoY(), p.DimensioneDisegnoV);
+    return uguali(dialogo.LarghezzaPiano(), p.DimensioneDisegnoH) &&
+           uguali(dialogo.AltezzaPiano(), p.DimensioneDisegnoV) &&
+           uguali(dialogo.StartAreaX(), p.StartX) && uguali(dialogo.StartAreaY(), p.StartY);
+}
+
 void ComandiArea::mnSettaAreaDisegno_Click()
 {
     project::mProgetto& p = c_.Progetto();
@@ -160,8 +180,17 @@ void ComandiArea::mnSettaAreaDisegno_Click()
                         dialogo.StartAreaY() / dialogo.Unita() == p.PosizioneYNodo;
     if (uguale)
         return;
-    if (DisegnoConContenuto() && platform::MsgBox(app::CaricaTesto(922), platform::Pulsanti::SiNo,
-                                                  platform::Icona::Domanda) != platform::rSi)
+    if (SoloPianoCambiato(dialogo)) {
+        // Another file of the same plan: the drawing stays over it.
+        p.NomeFileSfondo = dialogo.NomeFileSfondo();
+        ScriviSfondo(p.OpzioneSfondo, p.NomeFileSfondo, false);
+        project::InizializzaDBGrafico(p.DBC(), p, p.DataDatiGenerali(), false);
+        p.RidisegnaTutto();
+        return;
+    }
+    if (DisegnoConContenuto() &&
+        platform::MsgBox(app::CaricaTesto(922), platform::Pulsanti::SiNo, platform::Icona::Domanda,
+                         QString(), 2) != platform::rSi)
         return;
 
     // The rows first, all or none: nothing is drawn anew unless they went.
@@ -173,8 +202,13 @@ void ComandiArea::mnSettaAreaDisegno_Click()
     p.NomeFileSfondo = dialogo.NomeFileSfondo();
     p.DimensioneDisegnoH = dialogo.AreaDisegnoX();
     p.DimensioneDisegnoV = dialogo.AreaDisegnoY();
-    p.PosizioneXNodo = dialogo.StartAreaX() / p.Unita;
-    p.PosizioneYNodo = dialogo.StartAreaY() / p.Unita;
+    // A vector plan's corner is only where its extents start: the lattice
+    // keeps its node (the drawing's origin unless the designer forced one),
+    // so that a plan drawn on whole steps snaps onto its walls.
+    if (!vettoriale) {
+        p.PosizioneXNodo = dialogo.StartAreaX() / p.Unita;
+        p.PosizioneYNodo = dialogo.StartAreaY() / p.Unita;
+    }
 
     p.IDLineaBordo.clear();
     p.AreaDimensionata = false;

@@ -6,6 +6,7 @@ namespace canvas
 {
 
 class Canvas;
+class mSettaAreaDisegno;
 
 // The drawing area and its background plan: the area command (the
 // project starts afresh on a new area, after a question when the drawing
@@ -24,8 +25,8 @@ public:
     void mnMostraSfondo_Click();
     // Makes sure the plan NomeFile exists (a stored relative name is taken
     // from the project folder); otherwise the user chooses it again. An
-    // empty NomeFile on return: no plan (the choice was cancelled, which
-    // stores "no background" and keeps the drawing).
+    // empty NomeFile on return: the plan is not shown this time (the choice
+    // was cancelled; the stored name stays, to be looked for next time).
     bool ScegliFileSfondo(QString& NomeFile, bool Vettoriale);
 
     // The form of a plan's path kept in DatiGenerali, and back.
@@ -37,6 +38,9 @@ private:
     // project has zones, pipes or door units.
     bool DisegnoConContenuto();
     void ScriviSfondo(int opzione, const QString& file, bool conArea);
+    // True when the dialog changes only the plan's file: same kind, unit
+    // and sides (and corner for a vector plan), so the drawing fits it.
+    bool SoloPianoCambiato(const mSettaAreaDisegno& dialogo) const;
 
     Canvas& c_;
 };

@@ -223,8 +223,8 @@ void ComandiLocale::mnCancellaLocale_Click()
 {
     project::mProgetto& p = c_.Progetto();
     const QString domanda = app::CaricaTesto(316) + QLatin1Char('\r') + app::CaricaTesto(304);
-    if (platform::MsgBox(domanda, platform::Pulsanti::SiNo, platform::Icona::Domanda) !=
-        platform::rSi)
+    if (platform::MsgBox(domanda, platform::Pulsanti::SiNo, platform::Icona::Domanda, QString(),
+                         2) != platform::rSi)
         return;
     // Every row that hangs on the building, in one transaction: nothing is
     // drawn anew unless all of them went.

@@ -14,6 +14,7 @@
 #include "project/EstensioneMancante.h"
 #include "project/mProgetto.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace canvas
@@ -72,15 +73,23 @@ bool ComandiSottozone::DefinisciSottozone(qint32 IDZona, qint32 IDCalid,
     const double u = p.Unita;
     passo_ = u;
     numero_ = 1;
-    b0_ = QPointF(v[2].X, v[2].Y);
+    // The zone's box whichever corner it was drawn from: measured from its
+    // low side to its high side.
+    double minX = v[1].X, maxX = v[1].X, minY = v[1].Y, maxY = v[1].Y;
+    for (int i = 2; i <= 4; ++i) {
+        minX = std::min(minX, v[i].X);
+        maxX = std::max(maxX, v[i].X);
+        minY = std::min(minY, v[i].Y);
+        maxY = std::max(maxY, v[i].Y);
+    }
+    b0_ = QPointF(minX, minY);
+    b1_ = QPointF(Arrotonda(maxX, 0), Arrotonda(maxY, 0));
     if (orientamento_ == 1) {
-        g0_ = QPointF(v[1].X + u, (v[2].Y + v[1].Y) / 2);
-        g1_ = QPointF(v[4].X - u, (v[2].Y + v[1].Y) / 2);
-        b1_ = QPointF(Arrotonda(v[4].X, 0), Arrotonda(v[1].Y, 0));
+        g0_ = QPointF(minX + u, (minY + maxY) / 2);
+        g1_ = QPointF(maxX - u, (minY + maxY) / 2);
     } else {
-        g0_ = QPointF((v[4].X + v[1].X) / 2, v[2].Y + u);
-        g1_ = QPointF((v[4].X + v[1].X) / 2, v[1].Y - u);
-        b1_ = QPointF(Arrotonda(v[3].X, 0), Arrotonda(v[1].Y, 0));
+        g0_ = QPointF((minX + maxX) / 2, minY + u);
+        g1_ = QPointF((minX + maxX) / 2, maxY - u);
     }
     lunghezze_ = {0};
     c_.ImpostaModo(46, 690);

@@ -13,6 +13,8 @@
 
 #include <QAction>
 
+#include <cmath>
+
 namespace canvas
 {
 
@@ -103,6 +105,12 @@ void ComandiVestizione::PrimoAngoloRettangolo(double x, double y)
 void ComandiVestizione::SecondoAngoloRettangolo(double x, double y)
 {
     project::mProgetto& p = c_.Progetto();
+    // A corner on the first one's line (a double click) makes no rectangle.
+    const double tolleranza = 0.001 * p.Unita;
+    if (std::abs(x - p.Curr_X_Click) <= tolleranza || std::abs(y - p.Curr_Y_Click) <= tolleranza) {
+        c_.Rifiuta(278, 276);
+        return;
+    }
     p.DisegnaRettangoloGrClick(x, y);
     c_.ImpostaModo(0);
     for (const char* k : {"a", "b", "c", "d"})

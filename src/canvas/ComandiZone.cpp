@@ -39,7 +39,7 @@ void ComandiZone::PrimoVertice(double x, double y)
     if (accettato)
         c_.ImpostaModo(6, 277);
     else
-        c_.Rifiuta(278, 0);
+        c_.Rifiuta(997, 327);
 }
 
 void ComandiZone::VerticeOpposto(double x, double y)
@@ -48,12 +48,13 @@ void ComandiZone::VerticeOpposto(double x, double y)
     const int lingua = qBound(0, app::IMPOSTAZIONI.LINGUA / 1000, 9);
     QString id;
     bool accettato = false;
+    int motivo = 0;
     app::IgnoraErrori([&] {
         accettato = p.CreaZonaDaPoligono(x, y, id, app::NomiOrientamentoIniziale[lingua],
-                                         app::NomiTipoAttaccoIniziale[lingua]);
+                                         app::NomiTipoAttaccoIniziale[lingua], &motivo);
     });
     if (!accettato || id.isEmpty()) {
-        c_.Rifiuta(278, 277);
+        c_.Rifiuta(motivo ? motivo : 278, 277);
         return;
     }
     app::IgnoraErrori([&] { ColoraZona(id); });
@@ -115,8 +116,8 @@ void ComandiZone::mnCancellaZona_Click()
         c_.Rifiuta(278, 0);
         return;
     }
-    if (platform::MsgBox(app::CaricaTesto(329), platform::Pulsanti::SiNo,
-                         platform::Icona::Domanda) == platform::rSi) {
+    if (platform::MsgBox(app::CaricaTesto(329), platform::Pulsanti::SiNo, platform::Icona::Domanda,
+                         QString(), 2) == platform::rSi) {
         const bool evidenzia = p.EvidenziaZona;
         p.EvidenziaZona = false;
         const auto ripristina = qScopeGuard([&] { p.EvidenziaZona = evidenzia; });

@@ -7,6 +7,7 @@
 #include "canvas/Numeri.h"
 #include "engine/DrawingEngine.h"
 #include "platform/MessageService.h"
+#include "project/DisegnoPrincipale.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -46,13 +47,16 @@ QRadioButton* Opzione(const char* nome, int chiave, QWidget* padre)
 }
 
 // The extents of a vector plan, read with a drawing component of its own;
-// false when it cannot be read or has no extent.
+// false when it cannot be read or has no extent (the reason, when the
+// engine gives one, in *motivo).
 bool MisuraPiano(const QString& file, double& xmin, double& ymin, double& larghezza,
-                 double& altezza)
+                 double& altezza, QString* motivo = nullptr)
 {
     engine::DrawingEngine motore;
     motore.DbcPrepara(1);
     const int handle = motore.DbcApriFileSfondo(file);
+    if (motivo)
+        *motivo = project::TestoAvvisoSfondo(motore.PrendiAvvisoSfondo().numero, file);
     if (handle < 0)
         return false;
     double xmax = 0, ymax = 0;
@@ -225,9 +229,9 @@ void mSettaAreaDisegno::optVett_Click()
         return;
     }
     double xmin = 0, ymin = 0, larghezza = 0, altezza = 0;
-    if (!MisuraPiano(nomeFile_, xmin, ymin, larghezza, altezza)) {
-        platform::MsgBox(app::CaricaTesto(524) + QLatin1Char('\n') + app::CaricaTesto(525),
-                         platform::Pulsanti::OK);
+    QString motivo;
+    if (!MisuraPiano(nomeFile_, xmin, ymin, larghezza, altezza, &motivo)) {
+        platform::MsgBox(motivo.isEmpty() ? app::CaricaTesto(524) : motivo, platform::Pulsanti::OK);
         TornaASenzaSfondo();
         return;
     }
@@ -281,9 +285,22 @@ void mSettaAreaDisegno::ApriFileVector()
     nomeFile_ = file;
 }
 
+void mSettaAreaDisegno::RifiutaLato(int motivo, int etichetta, const std::optional<QString>& testo)
+{
+    // Which box, what was typed and what it takes, in the unit chosen.
+    platform::MsgBox(app::CaricaTesto(motivo) + QLatin1Char('\n') +
+                         app::TestoValoreNonValido(app::CaricaTesto(etichetta).trimmed(), testo,
+                                                   QStringLiteral("> 0 ... ") +
+                                                       app::TestoNumerico(LatoMassimo * unita_) +
+                                                       QLatin1Char(' ') + cmbUnita_->currentText()),
+                     platform::Pulsanti::OK);
+}
+
 void mSettaAreaDisegno::cmdOK_Click()
 {
-    auto troppoGrande = [] { platform::MsgBox(app::CaricaTesto(380), platform::Pulsanti::OK); };
+    auto troppoGrande = [this] {
+        RifiutaLato(380, larghezzaPiano_ / unita_ > LatoMassimo ? 377 : 378, std::nullopt);
+    };
     if (!(unita_ > 0))
         return;
     if (optVett_->isChecked()) {
@@ -299,18 +316,21 @@ void mSettaAreaDisegno::cmdOK_Click()
             return;
         }
     } else if (optAreaLibera_->isChecked() || optRaster_->isChecked()) {
-        const QString x = txtLatoX_->text(), y = txtLatoY_->text();
-        if (x.trimmed().isEmpty() || y.trimmed().isEmpty() || !ENumero(x) || !ENumero(y) ||
-            !(app::ValoreNumerico(x) > 0) || !(app::ValoreNumerico(y) > 0)) {
-            platform::MsgBox(app::CaricaTesto(379), platform::Pulsanti::OK);
-            return;
+        const struct {
+            QLineEdit* casella;
+            int etichetta;
+        } lati[] = {{txtLatoX_, 377}, {txtLatoY_, 378}};
+        for (const auto& l : lati) {
+            const QString t = l.casella->text();
+            const bool numero = !t.trimmed().isEmpty() && ENumero(t) && app::ValoreNumerico(t) > 0;
+            if (!numero || app::ValoreNumerico(t) / unita_ > LatoMassimo) {
+                RifiutaLato(numero ? 380 : 379, l.etichetta, t);
+                l.casella->setFocus();
+                return;
+            }
         }
-        areaX_ = app::ValoreNumerico(x);
-        areaY_ = app::ValoreNumerico(y);
-        if (areaX_ / unita_ > LatoMassimo || areaY_ / unita_ > LatoMassimo) {
-            troppoGrande();
-            return;
-        }
+        areaX_ = app::ValoreNumerico(txtLatoX_->text());
+        areaY_ = app::ValoreNumerico(txtLatoY_->text());
     }
     chiusoConOK_ = true;
     accept();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -35,6 +36,9 @@ public:
     int OpzioneSfondo() const { return opzione_; }
     void SetOpzioneSfondo(int v) { opzione_ = v; }
     QString NomeFileSfondo() const { return nomeFile_; }
+    // The extents of the vector plan chosen (0 when none was measured).
+    double LarghezzaPiano() const { return pianoScelto_ ? larghezzaPiano_ : 0; }
+    double AltezzaPiano() const { return pianoScelto_ ? altezzaPiano_ : 0; }
     void SetNomeFileSfondo(const QString& v) { nomeFile_ = v; }
     bool ChiusoConOK() const { return chiusoConOK_; }
     // Starting folder of the file choices.
@@ -63,6 +67,9 @@ public:
 
 private:
     void TornaASenzaSfondo();
+    // A side refused (message motivo: no number, or too large): the box
+    // (its caption), the text typed and the values it takes.
+    void RifiutaLato(int motivo, int etichetta, const std::optional<QString>& testo);
 
     double startX_ = 0, startY_ = 0, unita_ = 1, areaX_ = 0, areaY_ = 0;
     int opzione_ = 1;

@@ -117,11 +117,16 @@ void DataControl::MostraIn(QWidget* controllo, const QString& testo, const QVari
     else if (auto* c = qobject_cast<QCheckBox*>(controllo))
         c->setChecked(!valore.isNull() && valore.toDouble() != 0.0);
     else if (auto* c = qobject_cast<QComboBox*>(controllo)) {
-        const int i = c->findText(testo);
-        if (c->isEditable() || i < 0)
+        if (c->isEditable()) {
+            const int i = c->findText(testo);
             c->setEditText(testo);
-        if (i >= 0)
-            c->setCurrentIndex(i);
+            if (i >= 0)
+                c->setCurrentIndex(i);
+        } else {
+            // A text the list does not hold shows as none, never as another
+            // entry, and stays stored until the user picks one.
+            c->setCurrentIndex(c->findText(testo, Qt::MatchFixedString));
+        }
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(controllo))
         p->setPlainText(testo);
     else if (auto* t = qobject_cast<QTextEdit*>(controllo))

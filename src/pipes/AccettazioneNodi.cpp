@@ -72,6 +72,7 @@ AccettazioneNodi::Esito AccettazioneNodi::Registra(NodoTubo nodo)
 bool AccettazioneNodi::AcquisisciNodoTubo(qint16 modo, double& X, double& Y)
 {
     messaggio_ = false;
+    motivo_ = 0;
     if (s_.NumeroNodiTubo > 1)
         return false;
     const double cm = 0.01 * p_.Unita;
@@ -127,9 +128,23 @@ bool AccettazioneNodi::AcquisisciNodoTubo(qint16 modo, double& X, double& Y)
         if (e == Esito::Rifiutato && (!passo.testata || messaggio_))
             return false;
     }
-    if (modo == 28 || modo == 29)
-        Rifiuta(349);
+    // Nothing a run of this kind joins: the prompt line says what it joins
+    // (a run of one pipe never joins the plant room).
+    if (!messaggio_)
+        motivo_ = CentraleVicina(X, Y)       ? 998
+                  : modo == 25 || modo == 26 ? 961
+                  : modo == 28 || modo == 29 ? 999
+                                             : 0;
     return false;
+}
+
+bool AccettazioneNodi::CentraleVicina(double X, double Y)
+{
+    bool errato = false;
+    double x = X, y = Y;
+    return !graphicdb::TrovaAttaccoVicino(p_.DBC(), p_.NomeDBGraficoMAIN, p_.Unita,
+                                          QStringLiteral("CENTRALE"), QString(), x, y, errato)
+                .isEmpty();
 }
 
 AccettazioneNodi::Esito AccettazioneNodi::VerificaNodoCentrale(double& X, double& Y)

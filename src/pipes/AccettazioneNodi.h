@@ -53,6 +53,9 @@ public:
 
     // Whether the last refusal showed a message box.
     bool MessaggioMostrato() const { return messaggio_; }
+    // The reason of the last refusal that showed no box, for the prompt
+    // line (a message number; 0: none known).
+    int Motivo() const { return motivo_; }
 
 private:
     bool NodoFinale() const { return s_.NumeroNodiTubo == 1; }
@@ -64,9 +67,13 @@ private:
     // message when a pipe is there).
     Esito AttaccoLibero(const QString& codice, int giaCollegato, double& X, double& Y, QString& id);
 
+    // True when a plant room's connection is within reach of the point.
+    bool CentraleVicina(double X, double Y);
+
     project::mProgetto& p_;
     StatoTubo& s_;
     bool messaggio_ = false;
+    int motivo_ = 0;
 };
 
 } // namespace pipes

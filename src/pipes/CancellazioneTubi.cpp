@@ -10,6 +10,7 @@
 #include "graphicdb/Elastici.h"
 #include "graphicdb/Geometria.h"
 #include "graphicdb/RecordGrafici.h"
+#include "graphicdb/RecordTubi.h"
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "pipes/ArchivioTubi.h"
 #include "pipes/ModificheDisegno.h"
@@ -74,10 +75,10 @@ Entita Raccogli(engine::DrawingEngine& dbc, const QString& nomeDB, const QString
     return r;
 }
 
-bool Conferma(int domanda, const QString& titolo)
+bool Chiedi(int domanda, const QString& titolo)
 {
     return platform::MsgBox(app::CaricaTesto(domanda), platform::Pulsanti::SiNo,
-                            platform::Icona::Domanda, titolo) == platform::rSi;
+                            platform::Icona::Domanda, titolo, 2) == platform::rSi;
 }
 
 } // namespace
@@ -184,7 +185,7 @@ bool CancellazioneTubi::CancellaTubiPerTipo(Tipo tipo)
         db::Database dbLavoro(p_.NomeFileLavoro());
         if (dbLavoro.Valore(QStringLiteral("SELECT COUNT(*) FROM DatiTubi")).toInt() < 1)
             return false;
-        if (!Conferma(domande[int(tipo)], QString()))
+        if (!Chiedi(domande[int(tipo)], QString()))
             return false;
     }
     const QList<int> tipologie = TipologieDelTipo(tipo);
@@ -226,30 +227,81 @@ void CancellazioneTubi::mnCancellaTubo_Click(const QString& idTubo)
 
 void CancellazioneTubi::mnCancellazioneMultipla_Click()
 {
+    scelti_.clear();
     if (canvas::Canvas* c = canvas::Canvas::Di(p_))
-        c->Avvia(44, 682);
+        c->Avvia(44, 992);
 }
 
 void CancellazioneTubi::PrimoAngolo(double X, double Y)
 {
+    // A click on a pipe takes that pipe only (or lets it go again).
+    double x = X, y = Y;
+    QString tubo;
+    graphicdb::TrovaTuboNelPunto(p_.DBC(), p_.NomeDBGraficoMAIN, x, y, p_.Unita, tubo);
+    tubo = tubo.trimmed();
+    if (!tubo.isEmpty()) {
+        Evidenzia({tubo}, !scelti_.contains(tubo));
+        if (scelti_.contains(tubo))
+            scelti_.removeAll(tubo);
+        else
+            scelti_ << tubo;
+        return;
+    }
     p_.Curr_X_Click = X;
     p_.Curr_Y_Click = Y;
     p_.ModoComando = 45;
-    canvas::Prompt::Scrivi(678);
+    canvas::Prompt::Scrivi(993);
 }
 
 void CancellazioneTubi::SecondoAngolo(double X, double Y)
 {
-    p_.ModoComando = 0;
     engine::DrawingEngine& dbc = p_.DBC();
     for (const char* k : {"a", "b", "c", "d"})
         app::IgnoraErrori(
             [&] { graphicdb::CancellaEntita(dbc, p_.NomeDBGraficoAPP, QLatin1String(k)); });
     graphicdb::RilasciaDatabase(dbc);
-    CancellazioneMultiplaGrClick(p_.Curr_X_Click, p_.Curr_Y_Click, X, Y);
-    app::IgnoraErrori([&] { graphicdb::CancellaCroce(dbc, p_.NomeDBGraficoAPP, false); });
+    QStringList nuovi;
+    app::ConGestioneErrori(QStringLiteral("Cancella Tubazioni Selezionate"), [&] {
+        for (const QString& id : TubiNellaFinestra(p_.Curr_X_Click, p_.Curr_Y_Click, X, Y))
+            if (!scelti_.contains(id))
+                nuovi << id;
+    });
+    Evidenzia(nuovi, true);
+    scelti_ << nuovi;
+    p_.ModoComando = 44;
     p_.RidisegnaTutto();
-    canvas::Prompt::Pulisci();
+    canvas::Prompt::Scrivi(992);
+}
+
+void CancellazioneTubi::Conferma()
+{
+    // Asked with the choice in view.
+    const QStringList tubi = scelti_;
+    const bool si = !tubi.isEmpty() && Chiedi(689, app::CaricaTesto(70));
+    Rilascia();
+    if (!si)
+        return;
+    app::ConGestioneErrori(QStringLiteral("Cancella Tubazioni Selezionate"), [&] {
+        Cancella(tubi, {}, false,
+                 Raccogli(p_.DBC(), p_.NomeDBGraficoMAIN, {}, [] { return false; }).numeri);
+    });
+}
+
+void CancellazioneTubi::Rilascia()
+{
+    Evidenzia(scelti_, false);
+    scelti_.clear();
+}
+
+void CancellazioneTubi::Evidenzia(const QStringList& tubi, bool evidenzia)
+{
+    engine::DrawingEngine& dbc = p_.DBC();
+    app::IgnoraErrori([&] {
+        graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
+        for (const QString& id : tubi)
+            dbc.DbcEvidenzia(id, evidenzia ? 1 : 0);
+    });
+    app::IgnoraErrori([&] { graphicdb::RilasciaDatabase(dbc); });
 }
 
 QStringList CancellazioneTubi::TubiNellaFinestra(double X1, double Y1, double X2, double Y2)
@@ -285,7 +337,7 @@ bool CancellazioneTubi::CancellazioneMultiplaGrClick(double X1, double Y1, doubl
         return false;
     if (tubi.isEmpty())
         return true;
-    if (!Conferma(689, app::CaricaTesto(70)))
+    if (!Chiedi(689, app::CaricaTesto(70)))
         return true;
     return app::ConGestioneErrori(etichetta, [&] { Cancella(tubi, {}, false, numeri); });
 }

@@ -32,10 +32,17 @@ public:
     // The pipe popup's item on the pipe of the last idle right click.
     void mnCancellaTubo_Click(const QString& idTubo);
 
-    // Modes 44 and 45: the menu item, the first corner, the second corner.
+    // Modes 44 and 45 gather the pipes to delete, highlighted: in mode 44
+    // a click on a pipe takes it (or lets it go), a click elsewhere is the
+    // first corner of a window, whose opposite corner (mode 45) takes every
+    // pipe with a segment in it. Conferma (right click or Enter) asks once
+    // and deletes them; Rilascia (Esc) lets them go.
     void mnCancellazioneMultipla_Click();
     void PrimoAngolo(double X, double Y);
     void SecondoAngolo(double X, double Y);
+    void Conferma();
+    void Rilascia();
+    const QStringList& Scelti() const { return scelti_; }
 
     // The window action: asks for the pipes with a segment in the window
     // and deletes each whole. False when the designer chose Ignore in the
@@ -56,8 +63,10 @@ private:
     // segment numbers, and invalidates the calculation.
     void Cancella(const QStringList& tubi, const QList<int>& tipologie, bool tutte,
                   const QStringList& numeri);
+    void Evidenzia(const QStringList& tubi, bool evidenzia);
 
     project::mProgetto& p_;
+    QStringList scelti_;
 };
 
 // True when the segment lies in the window (xmin..xmax, ymin..ymax, borders

@@ -16,6 +16,7 @@
 #include "pipes/AttacchiStrisce.h"
 #include "pipes/ModificheDisegno.h"
 #include "pipes/SegniTubo.h"
+#include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "project/CalcoloRete.h"
 #include "project/mProgetto.h"
@@ -292,7 +293,11 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
                 a.id, DBCalid, a.usp ? TipoNodo::USP : TipoNodo::Striscia, 0, {}, a.fx, a.fy};
             ScriviRigheTubo(dbLavoro, ramo, a.tipologia, tubo, s_.NodiTubo[1],
                             {{a.fx, a.fy, a.x, a.y}});
-            CreaTubiCollegamento(p_, dbLavoro, disegno, tubo_, a.fx, a.fy);
+            // A branch is never stored on a main it did not cut: all goes back.
+            if (!CreaTubiCollegamento(p_, dbLavoro, disegno, tubo_, a.fx, a.fy))
+                throw platform::Errore(
+                    platform::codici::ChiamataNonValida,
+                    QStringLiteral("Il tubo %1 non ha più il tratto scelto").arg(tubo_.id));
         }
         project::SvuotaRisultatiRete(dbLavoro);
         disegno.Conferma();

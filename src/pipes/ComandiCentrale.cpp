@@ -1,5 +1,6 @@
 #include "pipes/ComandiCentrale.h"
 
+#include "app/GestioneErrori.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/Canvas.h"
@@ -87,11 +88,16 @@ void ComandiCentrale::Concludi()
 void ComandiCentrale::PosizionaCentrale()
 {
     engine::DrawingEngine& dbc = p_.DBC();
+    auto* cv = canvas::Canvas::Di(p_);
+    // A pipe run in progress ends first, as its cancel would end it: it
+    // must not go on from where the plant room was.
+    if (cv)
+        cv->InterrompiComando();
     canvas::Prompt::Scrivi(347);
     double x = 0, y = 0;
     int tasto = 0;
-    if (auto* c = canvas::Canvas::Di(p_)) {
-        tasto = c->ChiediPunto(x, y);
+    if (cv) {
+        tasto = cv->ChiediPunto(x, y);
         if (tasto < 0)
             return; // the window went away
     } else {
@@ -191,8 +197,8 @@ void ComandiCentrale::mnCancellaCentrale_Click(const QString& selezionata)
     const bool conTubo = EsisteTuboAlNodo(p_, c.id, DBMain);
     if (conTubo &&
         platform::MsgBox(app::CaricaTesto(352) + QLatin1Char('\n') + app::CaricaTesto(86),
-                         platform::Pulsanti::SiNo, platform::Icona::Domanda,
-                         app::CaricaTesto(70)) != platform::rSi)
+                         platform::Pulsanti::SiNo, platform::Icona::Domanda, app::CaricaTesto(70),
+                         2) != platform::rSi)
         return;
     if (conTubo)
         CancellaTubiAlNodo(p_, c.id, DBMain);
@@ -264,19 +270,22 @@ void ComandiCentrale::ConcludiCopia(double X, double Y, bool scala)
     graphicdb::RilasciaDatabase(p_.DBC());
     CancellaCopiaCentrale();
     p_.ModoComando = 0;
-    SimboloCentrale c;
-    if (copia && LeggiCentrale(p_.DBC(), p_.NomeDBGraficoMAIN, idSelezionata_, c)) {
-        SimboloCentrale nuovo = c;
-        if (scala) {
-            ScalaDalPunto(p_.Curr_X_Click, p_.Curr_Y_Click, rad, X, Y, nuovo.sx, nuovo.sy);
-        } else {
-            nuovo.x = X;
-            nuovo.y = Y;
-        }
-        Cambia(c, nuovo);
-        Concludi();
-    }
     canvas::Prompt::Pulisci();
+    SimboloCentrale c;
+    if (!copia || !LeggiCentrale(p_.DBC(), p_.NomeDBGraficoMAIN, idSelezionata_, c))
+        return;
+    SimboloCentrale nuovo = c;
+    if (scala) {
+        ScalaDalPunto(p_.Curr_X_Click, p_.Curr_Y_Click, rad, X, Y, nuovo.sx, nuovo.sy);
+    } else {
+        nuovo.x = X;
+        nuovo.y = Y;
+    }
+    // A failure has put the plant room back as it was; the designer is told.
+    app::ConGestioneErrori(scala ? QStringLiteral("Scala Centrale")
+                                 : QStringLiteral("Sposta Centrale"),
+                           [&] { Cambia(c, nuovo); });
+    Concludi();
 }
 
 void ComandiCentrale::TerminaScalaCentrale(double X, double Y)

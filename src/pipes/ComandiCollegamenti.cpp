@@ -18,11 +18,12 @@ void ComandiCollegamenti::RegistraModi()
     if (!c)
         return;
     auto registra = [c](qint16 modo, std::function<void(double, double)> clic,
-                        std::function<void()> destro = {}) {
+                        std::function<void()> destro = {}, std::function<void()> conferma = {}) {
         canvas::PassiModo passi;
         passi.clic = std::move(clic);
         passi.clicAgganciato = false;
         passi.destro = std::move(destro);
+        passi.conferma = std::move(conferma);
         c->RegistraModo(modo, std::move(passi));
     };
     registra(41, [this](double x, double y) { multiplo_.ScegliTubo(x, y); });
@@ -32,8 +33,12 @@ void ComandiCollegamenti::RegistraModi()
     registra(
         43, [this](double x, double y) { multiplo_.SecondoAngolo(x, y); },
         [this] { multiplo_.Rilascia(); });
-    registra(44, [this](double x, double y) { cancellazione_.PrimoAngolo(x, y); });
-    registra(45, [this](double x, double y) { cancellazione_.SecondoAngolo(x, y); });
+    registra(
+        44, [this](double x, double y) { cancellazione_.PrimoAngolo(x, y); },
+        [this] { cancellazione_.Rilascia(); }, [this] { cancellazione_.Conferma(); });
+    registra(
+        45, [this](double x, double y) { cancellazione_.SecondoAngolo(x, y); },
+        [this] { cancellazione_.Rilascia(); }, [this] { cancellazione_.Conferma(); });
     using S = CollegamentoAutomatico::Serie;
     for (S serie : {S::D, S::B, S::BAbbinati})
         registra(CollegamentoAutomatico::Modo(serie),

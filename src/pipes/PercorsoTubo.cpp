@@ -103,7 +103,7 @@ bool PercorsoTubo::ClicNodo(double X, double Y)
         app::AbortPassaAlChiamante);
     if (!accettato) {
         if (auto* c = canvas::Canvas::Di(p_)) {
-            c->Rifiuta(278, inizio ? 282 : 281);
+            c->Rifiuta(nodi_.Motivo() ? nodi_.Motivo() : 278, inizio ? 282 : 281);
         } else {
             platform::Beep();
             canvas::Prompt::Scrivi(inizio ? 282 : 281);

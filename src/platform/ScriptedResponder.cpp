@@ -34,7 +34,8 @@ int ScriptedResponder::Rispondi(const RichiestaMessaggio& richiesta)
         inattesi_.append(QStringLiteral("[%1] %2").arg(richiesta.titolo, richiesta.testo));
         return rispostaPredefinita(richiesta);
     }
-    return risposte_.takeFirst();
+    const int risposta = risposte_.takeFirst();
+    return risposta == Invio ? rispostaPredefinita(richiesta) : risposta;
 }
 
 bool ScriptedResponder::RispondiInput(const RichiestaInput& richiesta, QString& risposta)

@@ -15,7 +15,9 @@ namespace platform
 class ScriptedResponder : public MessageResponder
 {
 public:
-    // Queues the answer for the next box (a Risposta code).
+    // The answer of a box's default button, as Enter gives it.
+    static constexpr int Invio = 0;
+    // Queues the answer for the next box (a Risposta code, or Invio).
     void Prevedi(int risposta) { risposte_.append(risposta); }
     // Queues the text typed into the next input box (nullopt-like: cancel
     // with annulla = true).

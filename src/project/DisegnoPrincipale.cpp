@@ -223,22 +223,10 @@ void SfondoRaster(engine::DrawingEngine& dbc, OperazioniVista& vista, DatiDisegn
 // a loading the user cancelled needs no word.
 void SegnalaSfondo(engine::DrawingEngine& dbc, const QString& file)
 {
-    namespace c = engine::codiciDxf;
-    const auto avviso = dbc.PrendiAvvisoSfondo();
-    if (avviso.numero == 0 || avviso.numero == c::Annullato)
+    const QString testo = TestoAvvisoSfondo(dbc.PrendiAvvisoSfondo().numero, file);
+    if (testo.isEmpty())
         return;
-    const int messaggio = avviso.numero == c::Dwg        ? 940
-                          : avviso.numero == c::Binario  ? 941
-                          : avviso.numero == c::NonDxf   ? 942
-                          : avviso.numero == c::Vuoto    ? 943
-                          : avviso.numero == c::Troncato ? 944
-                                                         : 945;
-    Passo([&] {
-        QString testo = app::CaricaTesto(messaggio);
-        if (testo.contains(QLatin1String("%1")))
-            testo = testo.arg(QDir::toNativeSeparators(file));
-        platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione);
-    });
+    Passo([&] { platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione); });
 }
 
 // Case 3: the vector plan attached under the drawing; the drawing area
@@ -353,6 +341,23 @@ void InizializzaDBGrafico(engine::DrawingEngine& dbc, OperazioniVista& vista, Da
 
     if (dati.IDLineaBordo.isEmpty())
         Bordo(dbc, vista, dati, dataDatiGenerali, x0, y0);
+}
+
+QString TestoAvvisoSfondo(int numero, const QString& file)
+{
+    namespace c = engine::codiciDxf;
+    if (numero == 0 || numero == c::Annullato)
+        return {};
+    const int messaggio = numero == c::Dwg        ? 940
+                          : numero == c::Binario  ? 941
+                          : numero == c::NonDxf   ? 942
+                          : numero == c::Vuoto    ? 943
+                          : numero == c::Troncato ? 944
+                                                  : 945;
+    QString testo = app::CaricaTesto(messaggio);
+    if (testo.contains(QLatin1String("%1")))
+        testo = testo.arg(QDir::toNativeSeparators(file));
+    return testo;
 }
 
 bool DBGraficoConEntita(engine::DrawingEngine& dbc, const QString& nomeDB)

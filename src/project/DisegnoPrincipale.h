@@ -43,6 +43,10 @@ void InizializzaDBGrafico(engine::DrawingEngine& dbc, OperazioniVista& vista, Da
                           db::DataControl& dataDatiGenerali, bool soloDatabase,
                           const ScegliFileSfondoFn& scegliFileSfondo = {});
 
+// Why a plan could not be laid, or was laid in part, from the engine's
+// warning number; empty when there is nothing to say (none, or cancelled).
+QString TestoAvvisoSfondo(int numero, const QString& file);
+
 // True when the named main graphic database exists and holds any entity
 // (outline, zones, pipes...). Opening a project whose stored
 // AreaDimensionata is false must not recreate such a database empty: the

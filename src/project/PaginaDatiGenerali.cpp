@@ -1,6 +1,7 @@
 #include "project/PaginaDatiGenerali.h"
 
 #include "app/Impostazioni.h"
+#include "app/InputNumerico.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
@@ -168,6 +169,20 @@ void PaginaDatiGenerali::cmbTMandata_LostFocus()
     }
 }
 
+bool PaginaDatiGenerali::TemperatureValide()
+{
+    // Captions 220 and 221 name the boxes in the refusal.
+    const std::pair<QComboBox*, int> caselle[] = {{cmbTMandata_, 220}, {cmbSaltoTermico_, 221}};
+    for (const auto& [casella, chiave] : caselle) {
+        const app::LimitiNumero limiti{0, casella == cmbTMandata_ ? 200.0 : 100.0};
+        if (!app::ControllaNumeroDigitato(casella->currentText(), chiave, limiti)) {
+            casella->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void PaginaDatiGenerali::MostraTipoEsecuzione(int tipo)
 {
     if (tipo == 0)
@@ -178,9 +193,13 @@ void PaginaDatiGenerali::MostraTipoEsecuzione(int tipo)
 
 void PaginaDatiGenerali::AggiornaDatiGenerali()
 {
-    for (QLineEdit* riga : txtProgettista_)
-        if (riga->text().isEmpty())
-            riga->setText(QStringLiteral(" "));
+    // A designer line is kept without the blanks round it (the blank of an
+    // empty line is where the typing starts); an empty one stays one blank.
+    for (QLineEdit* riga : txtProgettista_) {
+        const QString testo = riga->text().trimmed();
+        if (riga->text() != testo || testo.isEmpty())
+            riga->setText(testo.isEmpty() ? QStringLiteral(" ") : testo);
+    }
     dati_.UpdateRecord();
 
     db::Recordset& rs = dati_.Rs();

@@ -34,6 +34,10 @@ public:
     // designer the user typed, the execution type is written, and a return
     // temperature below 35 °C is pointed out (the data are stored anyway).
     void AggiornaDatiGenerali();
+    // The supply temperature and the drop as typed: a text that is no
+    // number in range is refused with the box's name and range, the focus
+    // goes to it and the result is false.
+    bool TemperatureValide();
     // A supply temperature above 100 °C asks for special execution.
     void cmbTMandata_LostFocus();
     // The stored execution type into the two options (0 standard, 1 special).

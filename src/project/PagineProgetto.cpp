@@ -6,6 +6,7 @@
 #include "graphicdb/Elastici.h"
 #include "project/EstensioneCanvas.h"
 #include "project/GriglieProgetto.h"
+#include "project/PaginaDatiGenerali.h"
 #include "project/ZoneProgetto.h"
 #include "project/mProgetto.h"
 #include "ui/buttonbar/sdBar.h"
@@ -42,6 +43,13 @@ int PagineProgetto::TitoloPagina(int pagina)
 
 void PagineProgetto::sdOptions_BtnClick(int Indice)
 {
+    // Leaving the general data stores them: a temperature that cannot be
+    // stored keeps the designer on that page.
+    if (Indice >= 1 && Indice <= 6 && p_.PaginaCorrente == Pagina::DatiGenerali &&
+        !p_.PaginaGenerale().TemperatureValide()) {
+        p_.sdOptions()->SetBottonePremuto(0, true);
+        return;
+    }
     // A command of the page left behind would go on on the new one, half-drawn.
     if (auto* canvas = p_.Estensione<EstensioneCanvas>())
         app::IgnoraErrori([canvas] { canvas->InterrompiComando(); });
@@ -229,13 +237,14 @@ void PagineProgetto::AggiornaStatoMenu()
     };
     mostra("mnLocale", P != Pagina::DatiGenerali);
     mostra("mnSettaAreaDisegno", P == Pagina::DisegnoZone);
-    mostra("mnDisegnaLocale", P == Pagina::DisegnoZone);
+    // One outline: it is drawn only while there is none.
+    mostra("mnDisegnaLocale", P == Pagina::DisegnoZone && !D);
     mostra("mnCancellaLocale", P == Pagina::DisegnoZone);
     mostra("mnPilastri", P == Pagina::DisegnoZone && D);
     mostra("mnZone", P == Pagina::DisegnoZone && D);
     mostra("mnDisegno", P == Pagina::DisegnoZone);
     mostra("mnZoom", P != Pagina::DatiGenerali);
-    if (p_.azione(QStringLiteral("mnDisegnaLocale"))->isVisible())
+    if (P == Pagina::DisegnoZone)
         mostra("mnCancellaTubi", true);
     for (const char* nome : {"mnImpostaGriglia", "mnDimensioneTestoCalidorana", "mnRiga3",
                              "mnNascondiLocale", "mnNascondiZone"})

@@ -13,7 +13,10 @@
 #include "project/mProgetto.h"
 #include "ui/buttonbar/sdBar.h"
 
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace project
@@ -119,19 +122,31 @@ void ZoneProgetto::Aggancia(double& x, double& y)
 bool ZoneProgetto::AgganciaPuntoAlLocale(double& x, double& y)
 {
     Aggancia(x, y);
+    // A zone's corner lies in the building or on its outline.
+    if (!DentroLocale(x, y, x, y))
+        return false;
     p_.Curr_X_Click = x;
     p_.Curr_Y_Click = y;
     return true;
 }
 
 bool ZoneProgetto::CreaZonaDaPoligono(double& x, double& y, QString& idGrafico,
-                                      const QString& orientamento, const QString& tipoAttacco)
+                                      const QString& orientamento, const QString& tipoAttacco,
+                                      int* rifiuto)
 {
     Aggancia(x, y);
     engine::DrawingEngine& dbc = p_.DBC();
     const graphicdb::ListaVertici zone = graphicdb::LeggiVerticiPoligoni(dbc, p_.NomeDBGraficoMAIN);
-    if (graphicdb::PoligoniSiIntersecano(p_.Curr_X_Click, p_.Curr_Y_Click, x, y, zone) != 1 ||
-        graphicdb::SegmentoObliquo(p_.Curr_X_Click, p_.Curr_Y_Click, x, y) != 1)
+    int motivo = 0;
+    if (graphicdb::SegmentoObliquo(p_.Curr_X_Click, p_.Curr_Y_Click, x, y) != 1)
+        motivo = 278;
+    else if (!DentroLocale(p_.Curr_X_Click, p_.Curr_Y_Click, x, y))
+        motivo = 997;
+    else if (graphicdb::PoligoniSiIntersecano(p_.Curr_X_Click, p_.Curr_Y_Click, x, y, zone) != 1)
+        motivo = 996;
+    if (rifiuto)
+        *rifiuto = motivo;
+    if (motivo)
         return false;
 
     QSet<QString> presenti;
@@ -165,6 +180,27 @@ bool ZoneProgetto::CreaZonaDaPoligono(double& x, double& y, QString& idGrafico,
     for (qint16 i = 2; i <= 4; ++i)
         p_.sdOptions()->SetBottoneAbilitato(i, true);
     return true;
+}
+
+bool ZoneProgetto::DentroLocale(double x1, double y1, double x2, double y2)
+{
+    const graphicdb::ListaVertici profilo =
+        graphicdb::LeggiPoligoniLayer(p_.DBC(), p_.NomeDBGraficoMAIN);
+    if (profilo.size() < 3)
+        return true; // no outline to lie in
+    QPolygonF poligono;
+    for (const graphicdb::VerticePoligono& v : profilo)
+        poligono << QPointF(v.X, v.Y);
+    QPainterPath locale;
+    locale.addPolygon(poligono);
+    locale.closeSubpath();
+    // A zone may run along the outline: it is tested a hair inside itself;
+    // a corner alone (a flat rectangle) a hair round itself.
+    const QRectF zona = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    const double margine = 1e-6 * std::max({1.0, zona.width(), zona.height()});
+    if (zona.width() == 0 || zona.height() == 0)
+        return locale.intersects(zona.adjusted(-margine, -margine, margine, margine));
+    return locale.contains(zona.adjusted(margine, margine, -margine, -margine));
 }
 
 void ZoneProgetto::ColoraZona(const QString& idGrafico, int presenti)

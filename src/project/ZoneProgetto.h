@@ -39,15 +39,17 @@ public:
     explicit ZoneProgetto(mProgetto& progetto) : p_(progetto) {}
 
     // Snaps the first corner to the outline and the zones and keeps it as
-    // the window's last accepted point.
+    // the window's last accepted point; false for a point outside the
+    // building.
     bool AgganciaPuntoAlLocale(double& x, double& y);
-    // Validates the second corner (no overlap, not flat), registers the
-    // zone's rows, then draws its polygon in the colour that follows the
-    // zones present. False, with nothing left behind, for a refused corner;
-    // a failure rolls the rows back, removes what was drawn, tells the user
-    // and returns false.
+    // Validates the second corner (inside the outline whole, no overlap,
+    // not flat), registers the zone's rows, then draws its polygon in the
+    // colour that follows the zones present. False, with nothing left
+    // behind, for a refused corner (its reason, a message number, in
+    // *rifiuto); a failure rolls the rows back, removes what was drawn,
+    // tells the user and returns false.
     bool CreaZonaDaPoligono(double& x, double& y, QString& idGrafico, const QString& orientamento,
-                            const QString& tipoAttacco);
+                            const QString& tipoAttacco, int* rifiuto = nullptr);
     void DisegnaRettangoloGrClick(double X, double Y);
     // Gives every zone polygon the style ("1" marked, "7" normal), then
     // redraws; nothing happens without zones.
@@ -57,6 +59,9 @@ public:
     void RinumeraZone();
 
 private:
+    // True when the rectangle of the two corners lies inside the building
+    // outline whole (a point: inside or on it), or there is no outline.
+    bool DentroLocale(double x1, double y1, double x2, double y2);
     void Aggancia(double& x, double& y);
     // ECOLOR and TEXT of a new zone polygon from the colour table, the
     // cycle running on from the number of zones present.

@@ -18,6 +18,7 @@
 #include "app/mMain.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
+#include "db/Database.h"
 #include "engine/DrawingEngine.h"
 #include "engine/VistaDisegno.h"
 #include "platform/MessageService.h"
@@ -373,8 +374,12 @@ void mProgetto::TraduciPagine()
 
 void mProgetto::RileggiDpLineareTubi()
 {
-    DataDatiGenerali().Refresh();
-    DpLineareTubi = DataDatiGenerali().Rs()["DpLineareTubi"].Reale();
+    // Read on a connection of its own: what the designer typed on page 1
+    // and has not stored stays in the bound boxes.
+    db::Database dbLavoro(NomeFileLavoro());
+    DpLineareTubi =
+        dbLavoro.Valore(QStringLiteral("SELECT DpLineareTubi FROM DatiGenerali")).toDouble();
+    DataDatiGenerali().Rs().Rileggi();
 }
 
 // --- Zoom and pan ---------------------------------------------------------------

@@ -142,7 +142,7 @@ public:
     // Zones drawn on the canvas (the canvas's zone and rectangle modes).
     bool AgganciaPuntoAlLocale(double& x, double& y);
     bool CreaZonaDaPoligono(double& x, double& y, QString& idGrafico, const QString& Orientamento,
-                            const QString& TipoAttacco);
+                            const QString& TipoAttacco, int* rifiuto = nullptr);
     void AggiornaStileZone(const QString& stile);
     void EvidenziaZonaSelezionata(const QString& idGrafico, const QString& stile, bool ridisegna);
     void RinumeraZone();

@@ -79,7 +79,7 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
         // A new project: the window's defaults into DatiGenerali, then the
         // four graphic databases.
         auto progettista = [](const QString& riga) {
-            return riga.isEmpty() ? QStringLiteral(" ") : riga;
+            return riga.trimmed().isEmpty() ? QStringLiteral(" ") : riga.trimmed();
         };
         rs.Edit();
         rs["DimensioneDisegnoH"] = DimensioneDisegnoH;

@@ -23,9 +23,10 @@ bool mProgetto::AgganciaPuntoAlLocale(double& x, double& y)
 }
 
 bool mProgetto::CreaZonaDaPoligono(double& x, double& y, QString& idGrafico,
-                                   const QString& Orientamento, const QString& TipoAttacco)
+                                   const QString& Orientamento, const QString& TipoAttacco,
+                                   int* rifiuto)
 {
-    return zone_->CreaZonaDaPoligono(x, y, idGrafico, Orientamento, TipoAttacco);
+    return zone_->CreaZonaDaPoligono(x, y, idGrafico, Orientamento, TipoAttacco, rifiuto);
 }
 
 void mProgetto::DisegnaRettangoloGrClick(double X, double Y)

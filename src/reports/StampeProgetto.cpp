@@ -4,6 +4,8 @@
 #include "project/RegistroEstensioni.h"
 #include "project/mProgetto.h"
 #include "reports/EtichetteModelli.h"
+#include "reports/OperazioniDisegno.h"
+#include "reports/mStampe.h"
 
 namespace reports
 {
@@ -17,6 +19,24 @@ QString StampeProgetto::FormattaNomeCalid(const QString& NomeCalid, qint16 TipoA
 QString StampeProgetto::FormattaNomeUSP(const QString& NomeCalid, qint16 TipoAlette)
 {
     return reports::FormattaNomeUSP(NomeCalid, TipoAlette);
+}
+
+void StampeProgetto::StampaRelazioni()
+{
+    progetto_.AggiornaDatiGenerali();
+    mStampe dialogo(&progetto_);
+    dialogo.SetProgetto(&progetto_);
+    dialogo.SetStatoSfondo(progetto_.MostraSfondo);
+    dialogo.exec();
+    if (!dialogo.StampaDisegno())
+        return;
+    OpzioniStampaDisegno opzioni;
+    opzioni.tutto = dialogo.StampaTutto();
+    opzioni.adattato = dialogo.StampaAdattato();
+    opzioni.sfondo = dialogo.StampaSfondo();
+    opzioni.scala = dialogo.Scala();
+    opzioni.penna = dialogo.TipoPenna();
+    StampaDisegnoProgetto(progetto_, opzioni);
 }
 
 void InstallaStampe()

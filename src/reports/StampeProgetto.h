@@ -17,6 +17,9 @@ class StampeProgetto : public project::EstensioneStampe
 public:
     explicit StampeProgetto(project::mProgetto& progetto) : progetto_(progetto) {}
 
+    // Saves the general data, shows the print dialog and, when it was
+    // closed asking for it, prints the drawing.
+    void StampaRelazioni() override;
     // The execution type comes from the window's current DatiGenerali row.
     QString FormattaNomeCalid(const QString& NomeCalid, qint16 TipoAR) override;
     QString FormattaNomeUSP(const QString& NomeCalid, qint16 TipoAlette) override;

@@ -164,7 +164,7 @@ bool ModelloElementi::removeRows(int riga, int quante, const QModelIndex& parent
     if (parent.isValid() || quante <= 0)
         return false;
     const int risposta = platform::MsgBox(app::CaricaTesto(120), platform::Pulsanti::SiNo,
-                                          platform::Icona::Domanda, app::CaricaTesto(121));
+                                          platform::Icona::Domanda, app::CaricaTesto(121), 2);
     if (risposta != platform::rSi)
         return false;
     return elementi_.Modello()->removeRows(riga, quante);

@@ -45,6 +45,13 @@ EsitoStriscia Rifiuto(int messaggio, int seguito = 0)
 
 } // namespace
 
+int MassimoStrisce(double larghezzaZona, double molteplicita, double larghezzaStriscia)
+{
+    if (!(larghezzaStriscia > 0) || !(molteplicita > 0) || !(larghezzaZona > 0))
+        return 0;
+    return int(std::floor(larghezzaZona / (molteplicita * larghezzaStriscia) + 1e-9));
+}
+
 EsitoStriscia DimensionamentoStriscia::Calcola(db::Database& progetto, qint32 idCalid,
                                                const InputStriscia& input,
                                                const ProgettoStriscia& dati) const
@@ -151,6 +158,12 @@ EsitoStriscia DimensionamentoStriscia::Calcola(db::Database& progetto, qint32 id
     e.modello = voce->Descr;
     e.modelloBreve = voce->ModelloBreve;
     e.lunghezzaLinee = lunghezza;
+    // Strips closer than their width would overlap: no such layout exists.
+    if (e.risultato.InterasseLinee + 1e-9 < e.risultato.LarghezzaStriscia) {
+        EsitoStriscia r = Rifiuto(995);
+        r.massimo = MassimoStrisce(d.LarghezzaZona, d.ValoreY, e.risultato.LarghezzaStriscia);
+        return r;
+    }
     e.troppoVicine = !(e.risultato.InterasseLinee > e.risultato.LarghezzaStriscia);
     // Output per metre of the lines as sized: the whole count and the length
     // the calculation used (the sub-zones' total for a D-series row).
@@ -197,6 +210,9 @@ void DimensionamentoStriscia::MostraRifiuto(const EsitoStriscia& e)
     if (e.rifiuto == 66) {
         platform::MsgBox(app::CaricaTesto(66) + '\n' + app::CaricaTesto(e.seguito),
                          platform::Pulsanti::OK, platform::Icona::Esclamazione);
+    } else if (e.rifiuto == 995) {
+        platform::MsgBox(app::CaricaTesto(995).arg(e.massimo), platform::Pulsanti::OK,
+                         platform::Icona::Esclamazione, app::CaricaTesto(70));
     } else if (e.rifiuto == 72) {
         platform::MsgBox(app::CaricaTesto(72), platform::Pulsanti::OK,
                          platform::Icona::Informazione);

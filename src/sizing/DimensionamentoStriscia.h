@@ -36,12 +36,17 @@ struct EsitoStriscia {
     int rifiuto = 0;           // message refusing the calculation (-1: none shown), 0 when computed
     int seguito = 0;           // message on the line after it (66 + 67 or 68)
     bool troppoVicine = false; // spacing not above the strip width: message 73
+    int massimo = 0;           // with refusal 995: the most strips that fit
     RisultatoCalcolo risultato;
     QString modello;           // list text of the model
     QString modelloBreve;      // short name of the model
     double lunghezzaLinee = 0; // the typed length, stored with the results
     double resaMl = 0;         // output per metre of the lines actually sized
 };
+
+// The most strips of a width that fit side by side across a zone, each
+// line `molteplicita` times (0 when a size is not positive).
+int MassimoStrisce(double larghezzaZona, double molteplicita, double larghezzaStriscia);
 
 // The four sizing variants of a strip row over the archive read once:
 // every input is checked before anything is computed, and a refusal tells

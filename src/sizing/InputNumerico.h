@@ -1,30 +1,13 @@
 #pragma once
 
-#include <QString>
+// The typed-number checks are the application's; the sizing dialogs use
+// them by their short names.
+#include "app/InputNumerico.h"
 
 namespace sizing
 {
-
-// The values a typed number may take.
-struct LimitiNumero {
-    double minimo = 0;
-    double massimo = 0;
-    bool zeroAmmesso = true; // false: 0 (and an empty text) is refused
-};
-
-// Reads a number typed by the designer: blanks around it, an optional
-// sign, digits with a comma or a point as the decimal sign. An empty text
-// reads as 0. False for anything else (letters, two signs, thousands
-// separators); valore is then left alone.
-bool LeggiNumeroDigitato(const QString& testo, double& valore);
-
-// The text typed into a field checked against its limits. On failure the
-// designer is told which field (its caption, message chiaveCampo) and
-// which values it takes, and the result is false.
-bool ControllaNumeroDigitato(const QString& testo, int chiaveCampo, const LimitiNumero& limiti,
-                             double* valore = nullptr);
-
-// The caption of a field without the colon and blanks at its end.
-QString NomeCampo(int chiaveCampo);
-
+using app::ControllaNumeroDigitato;
+using app::LeggiNumeroDigitato;
+using app::LimitiNumero;
+using app::NomeCampo;
 } // namespace sizing

@@ -163,13 +163,9 @@ void mDatiCalidorane::MostraRecord()
     const double altezza = Numero(Riga(QStringLiteral("Altezza CL")));
     if (altezza == 0 || altezza > altezzaZona)
         Scrivi(QStringLiteral("Altezza CL"), altezzaZona);
+    // A model or an orientation the archive does not list shows as none
+    // and is kept as stored.
     dbDatiCalid_->UpdateControls();
-    // A model or an orientation the archive no longer lists is shown as
-    // none, never as another one of the list.
-    for (const auto& [combo, campo] : {std::pair{cmbModelli, QStringLiteral("Modello")},
-                                       {cmbOrientamento, QStringLiteral("Orientamento")}})
-        if (combo->findText(Riga(campo).toString(), Qt::MatchFixedString) < 0)
-            combo->setCurrentIndex(-1);
     orientamentoMostrato_ = cmbOrientamento->currentText();
     AggiornaMaxLunghezza();
     const int tipo = Tipo();
@@ -197,16 +193,21 @@ bool mDatiCalidorane::AggiornaMaxLunghezza()
     const QString testo = cmbOrientamento->currentText();
     if (!ultimoOrientamento_.isNull() && testo.left(8) == ultimoOrientamento_)
         return false;
-    // An orientation of another language is not looked up: the stored
-    // length is kept rather than compared with no maximum at all.
+    // An orientation the archive does not list has no maximum: the stored
+    // length is kept, never checked against another row's maximum.
     const VoceOrientamento* o = archivio_.Orientamento(testo);
-    if (!o)
+    if (!o) {
+        lblMaxLunghezza->clear();
         return false;
-    const double massimo = Numero(Zona(o->QualeLato)) - 2.0;
+    }
+    // One figure: the longest line the checks accept, shown as the limit;
+    // a row without a length starts one metre shorter.
+    const double lato = Numero(Zona(o->QualeLato));
+    const double massimo = lato - 1.0;
     lblMaxLunghezza->setText(app::TestoNumerico(massimo));
     const double lunghezza = Numero(Riga(QStringLiteral("LunghezzaLinee")));
-    if (lunghezza == 0 || lunghezza > massimo + 1.0) {
-        Scrivi(QStringLiteral("LunghezzaLinee"), massimo);
+    if (lunghezza == 0 || lunghezza > massimo) {
+        Scrivi(QStringLiteral("LunghezzaLinee"), lato - 2.0);
         Guardia g(inAggiornamento_);
         dbDatiCalid_->RipristinaControllo(txtLuLinee);
     }
@@ -300,6 +301,12 @@ void mDatiCalidorane::cmbOrientamento_Click()
 {
     app::ConGestioneErrori(QStringLiteral("cmbOrientamento_Click"), [this] {
         const QString nuovo = cmbOrientamento->currentText();
+        // The pending edits are checked before anything of the zone goes.
+        if (!CampiValidi()) {
+            Guardia g(inAggiornamento_);
+            dbDatiCalid_->RipristinaControllo(cmbOrientamento);
+            return;
+        }
         if (Tipo() == tipoDSerie) {
             qint16 prima = 0, dopo = 0, verso = 0;
             LeggiOrientamento(orientamentoMostrato_, prima, verso);
@@ -314,7 +321,7 @@ void mDatiCalidorane::cmbOrientamento_Click()
                 // The sub-zones run the other way now: they go, after a yes.
                 if (platform::MsgBox(app::CaricaTesto(698) + '\n' + app::CaricaTesto(86),
                                      platform::Pulsanti::SiNo, platform::Icona::Esclamazione,
-                                     app::CaricaTesto(70)) != platform::rSi) {
+                                     app::CaricaTesto(70), 2) != platform::rSi) {
                     Guardia g(inAggiornamento_);
                     cmbOrientamento->setCurrentText(orientamentoMostrato_);
                     return;
@@ -331,10 +338,8 @@ void mDatiCalidorane::cmbOrientamento_Click()
                 MostraLunghezzeSottozone();
             }
         }
-        {
-            Guardia g(inAggiornamento_);
-            dbDatiCalid_->UpdateRecord();
-        }
+        if (!SalvaModifiche())
+            return;
         orientamentoMostrato_ = nuovo;
         SettaModificato();
         AggiornaMaxLunghezza();
@@ -349,7 +354,8 @@ void mDatiCalidorane::cmdSelezionaAndata_Click()
         dialogo.SetValoreY(qint16(Numero(Riga(QStringLiteral("ValoreY")))));
         dialogo.Form_Load();
         mAndataRitorno::Esegui(dialogo);
-        if (!dialogo.ChiusoConOK())
+        // A refused pending edit leaves the row and its connection texts alone.
+        if (!dialogo.ChiusoConOK() || !CampiValidi())
             return;
         lblAndataRitorno->setText(dialogo.DescrTipo());
         lblQuantitaLinee->setText(dialogo.QuantLinee());
@@ -416,8 +422,8 @@ void mDatiCalidorane::ControllaLunghezzaLinee(bool salva)
         const double massimo = app::ValoreNumerico(lblMaxLunghezza->text());
         double l = 0;
         const bool letta = LeggiNumeroDigitato(txtLuLinee->text(), l);
-        if (!lblMaxLunghezza->text().isEmpty() && (!letta || l <= 0 || l > massimo + 1.0)) {
-            const QString ammessa = app::TestoNumerico(massimo + 1);
+        if (!lblMaxLunghezza->text().isEmpty() && (!letta || l <= 0 || l > massimo)) {
+            const QString ammessa = app::TestoNumerico(massimo);
             txtLuLinee->setText(ammessa);
             platform::MsgBox(app::CaricaTesto(80) + '\n' + app::CaricaTesto(81) + ' ' + ammessa +
                                  QStringLiteral(" m"),
@@ -450,9 +456,20 @@ bool mDatiCalidorane::CampiValidi(bool soloAltezza)
                            {txtLuLinee, 39, {0, 1000, false}},
                            {txtNumLinee, 46, {0, 1000}}};
     for (const Campo& c : campi) {
-        // A D-series length is the sub-zones' total, 0 while there are none.
-        if (!dbDatiCalid_->ControlloModificato(c.controllo) ||
-            (soloAltezza && c.controllo != txtHInst) || c.controllo->isHidden())
+        if (!dbDatiCalid_->ControlloModificato(c.controllo))
+            continue;
+        // A hidden box is no input of this row's variant or connection (a
+        // D-series length is the sub-zones' total, 0 while there are none):
+        // text left in it that is no number is put back, never stored.
+        if (c.controllo->isHidden()) {
+            double v = 0;
+            if (!LeggiNumeroDigitato(c.controllo->text(), v)) {
+                Guardia g(inAggiornamento_);
+                dbDatiCalid_->RipristinaControllo(c.controllo);
+            }
+            continue;
+        }
+        if (soloAltezza && c.controllo != txtHInst)
             continue;
         if (!ControllaNumeroDigitato(c.controllo->text(), c.chiave, c.limiti)) {
             Guardia g(inAggiornamento_);

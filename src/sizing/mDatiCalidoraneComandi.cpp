@@ -125,10 +125,12 @@ void mDatiCalidorane::Copia()
     if (!copia.ChiusoConOK())
         return;
     MostraRecord();
-    // The copied row takes the longest line this zone allows.
+    // The copied row starts at the length a new row of this zone takes,
+    // one metre within the limit shown.
     {
         Guardia g(inAggiornamento_);
-        Scrivi(QStringLiteral("LunghezzaLinee"), app::ValoreNumerico(lblMaxLunghezza->text()));
+        Scrivi(QStringLiteral("LunghezzaLinee"),
+               app::ValoreNumerico(lblMaxLunghezza->text()) - 1.0);
         dbDatiCalid_->RipristinaControllo(txtLuLinee);
     }
     SettaModificato();
@@ -141,8 +143,8 @@ void mDatiCalidorane::Calcola()
         bool& f;
         ~Fine() { f = false; }
     } fine{inCalcolo_};
-    // A refused value is put back as stored; the line count and the model
-    // are the variant's own checks.
+    // A refused value is put back as stored (so is text in a hidden box);
+    // the line count and the model are the variant's own checks.
     if (!CampiValidi(true))
         return;
     InputStriscia input;
@@ -175,6 +177,12 @@ void mDatiCalidorane::Calcola()
     }
     if (!Strisce().ConfermaCancellazione(idCalid_))
         return;
+    // The pending edits are stored before the drawing goes: a failing
+    // store leaves the drawn strips and the old results.
+    {
+        Guardia g(inAggiornamento_);
+        dbDatiCalid_->UpdateRecord();
+    }
     Scrivi(QStringLiteral("AvvisatoTroppoLunghe"), false);
     AvvisaLunghezzaLinee();
     Strisce().CancellaStrisceDisegnate(idCalid_);
@@ -183,7 +191,6 @@ void mDatiCalidorane::Calcola()
                          platform::Icona::Esclamazione);
     {
         Guardia g(inAggiornamento_);
-        dbDatiCalid_->UpdateRecord();
         dbDatiCalid_->Rs().Rileggi();
         db::Database progetto(nomeProgetto_);
         DimensionamentoStriscia::Scrivi(progetto, idCalid_, esito);

@@ -128,6 +128,9 @@ void mDatiSottozone::PreparaBarra()
 
 void mDatiSottozone::Form_Load()
 {
+    if (caricata_)
+        return;
+    caricata_ = true;
     chiusoConOK_ = false;
     modificatoDati_ = false;
     daControllare_ = true;
@@ -289,7 +292,7 @@ void mDatiSottozone::DaDisegno()
 {
     const int risposta = platform::MsgBox(app::CaricaTesto(698) + '\n' + app::CaricaTesto(86),
                                           platform::Pulsanti::SiNo, platform::Icona::Esclamazione,
-                                          app::CaricaTesto(70));
+                                          app::CaricaTesto(70), 2);
     if (risposta != platform::rSi)
         return;
     daControllare_ = false;

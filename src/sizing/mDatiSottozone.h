@@ -68,6 +68,7 @@ public:
     qint32 IDCalid() const { return idCalid_; }
     void SetIDCalid(qint32 id) { idCalid_ = id; }
 
+    // Loads the dialog once; exec() loads it when the caller has not.
     void Form_Load();
     int exec() override;
     // Shows the dialog modally (tests replace it; nullptr restores exec).
@@ -114,6 +115,7 @@ private:
     bool daControllare_ = true;
     bool controlloFallito_ = false;
     bool chiusa_ = false;
+    bool caricata_ = false; // loaded once: a second load would clear ModificatoDati
     db::DataControl* dbDatiZone_ = nullptr;
     db::DataControl* dbDatiSottozone_ = nullptr;
     ModelloSottozone* modello_ = nullptr;

@@ -341,6 +341,21 @@ void mDatiZona::CalcolaPerPercentuale()
     zone.Update();
     DataDatiZone().UpdateControls();
     dbDatiZona_->UpdateControls();
+    AvvisaSommaPercentuali();
+}
+
+void mDatiZona::AvvisaSommaPercentuali()
+{
+    // More than the whole building shared out: said once for each new sum.
+    db::Database progetto(nomeProgetto_);
+    const double somma = Numero(progetto.Valore(
+        QStringLiteral("SELECT Sum(PercentualeCC) FROM DatiZone WHERE TipoDiCalcolo = 3")));
+    AggiornaSomme();
+    if (!(somma > 100 + 1e-9) || somma == sommaAvvisata_)
+        return;
+    sommaAvvisata_ = somma;
+    platform::MsgBox(app::CaricaTesto(962).arg(app::Formatta(somma, 0)), platform::Pulsanti::OK,
+                     platform::Icona::Esclamazione, app::CaricaTesto(70));
 }
 
 void mDatiZona::RicalcolaSuddivisione()
@@ -403,6 +418,16 @@ bool mDatiZona::ControllaCampi()
         {cmbRicambi, 105, {0, 100}},
         {txtDT, 106, {0, 100}},
     };
+    // A zone is known by its description: it is never left empty.
+    if (dbDatiZona_->ControlloModificato(txtDescrizioneZona) &&
+        txtDescrizioneZona->text().trimmed().isEmpty()) {
+        platform::MsgBox(app::TestoValoreNonValido(NomeCampo(36), txtDescrizioneZona->text(),
+                                                   app::CaricaTesto(963)),
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione,
+                         app::CaricaTesto(70));
+        dbDatiZona_->RipristinaControllo(txtDescrizioneZona);
+        return false;
+    }
     for (const Campo& c : campi) {
         if (!dbDatiZona_->ControlloModificato(c.controllo))
             continue;

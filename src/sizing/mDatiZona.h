@@ -147,6 +147,8 @@ private:
     void ControllaVolumeZona();
     void SuddividiPerVolume();
     void CalcolaPerPercentuale();
+    // Warns when the zones' shares of the building pass 100 %.
+    void AvvisaSommaPercentuali();
     void RicalcolaSuddivisione();
     void AggiornaSomme();
     void MostraTempOperante();
@@ -180,6 +182,7 @@ private:
     bool chiusa_ = false;
     bool inReazione_ = false;
     bool avvisatoSenzaArea_ = false;
+    double sommaAvvisata_ = 0;
     int paginaMostrata_ = -1;
 };
 

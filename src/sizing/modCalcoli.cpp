@@ -57,7 +57,8 @@ double ControllaDati(const DatiStriscia& d)
                 QStringLiteral("Calcolo strisce: la differenza media tra acqua e ambiente "
                                "(%1 K) non è positiva")
                     .arg(dT));
-    if (d.ValoreY < 1)
+    // Single or double lines: any other multiplicity is no layout.
+    if (d.ValoreY < 1 || d.ValoreY > 2)
         Rifiuta(codici::ChiamataNonValida,
                 QStringLiteral("Calcolo strisce: ValoreY %1 non valido").arg(d.ValoreY));
     if (d.Fabbisogno < 0)
@@ -119,7 +120,9 @@ Calcolo CalcolaModello(const DatiModello& m, int n, const DatiStriscia& d, doubl
     r.Portata = serieB ? n * portataLinea : portataLinea;
     const double resaAggiuntiva = m.C2 * std::pow(dT, m.N2);
     r.PortataTubo = r.Portata / m.Ntubi;
-    r.InterasseLinee = d.LarghezzaZona / (d.ValoreY * n);
+    // In double: a product of two ints could wrap to a negative spacing.
+    r.InterasseLinee = d.LarghezzaZona / (double(d.ValoreY) * n);
+
     r.Resa = n * resaLinea + resaAggiuntiva;
 
     const double k = AttaccoD(d.TipoAttacco) ? m.KdpCollD : m.KdpCollB;

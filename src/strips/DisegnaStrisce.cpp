@@ -61,8 +61,8 @@ bool ConfermaCancellazione(const LayoutEsistente& esistente)
         return true;
     const QString testo = app::CaricaTesto(esistente.tubi.isEmpty() ? 85 : 84) +
                           QStringLiteral("\r") + app::CaricaTesto(86);
-    return platform::MsgBox(testo, platform::Pulsanti::SiNo, platform::Icona::Domanda) ==
-           platform::rSi;
+    return platform::MsgBox(testo, platform::Pulsanti::SiNo, platform::Icona::Domanda, QString(),
+                            2) == platform::rSi;
 }
 
 void ScriviRigheStrisce(db::Database& dbLavoro, const PianoLayout& piano, const StrisceDisegnate& s)

@@ -4,6 +4,7 @@
 #include "app/modGenerale.h"
 #include "db/Database.h"
 #include "sizing/ArchivioCalidorane.h"
+#include "sizing/DimensionamentoStriscia.h"
 #include "strips/LetturaRighe.h"
 
 #include <QDateTime>
@@ -41,6 +42,10 @@ QString ControllaMisure(const ParametriStrisce& p, const BoxZona& box)
     const double lungo = (verticale ? box.Altezza() : box.Larghezza()) / U;
     if (traverso + Tolleranza < p.Larghezza)
         return app::CaricaTesto(975).arg(Metri(traverso), Metri(p.Larghezza));
+    // Strips closer than their width would overlap.
+    if (p.Interasse + Tolleranza < p.Larghezza)
+        return app::CaricaTesto(995).arg(
+            sizing::MassimoStrisce(traverso, p.MolteplicitaLinee, p.Larghezza));
     if (p.TipoAttacco != 3) {
         if (!(p.LunghezzaLinea > 0))
             return app::CaricaTesto(976);

@@ -11,7 +11,8 @@ namespace
 
 // Messages of the program's own, after the inherited ones: first and last of each group.
 constexpr std::pair<int, int> kPropri[] = {{860, 869}, {900, 906}, {920, 925}, {940, 946},
-                                           {960, 960}, {964, 965}, {970, 982}, {990, 991}};
+                                           {950, 957}, {960, 963}, {964, 965}, {970, 982},
+                                           {990, 991}, {992, 999}};
 
 bool proprio(int numero)
 {

@@ -348,9 +348,9 @@ TEST_F(mOpzioniTest, UserArchiveLabelIsTranslated)
     EXPECT_EQ(QSet<QString>(testi.begin(), testi.end()).size(), 10);
 }
 
-// A pressure drop that is not a number is refused: nothing is stored and
-// the dialog stays open on the box.
-TEST_F(mOpzioniTest, PressureDropThatIsNotANumberIsRefused)
+// A pressure drop that is not a positive number is refused with the values
+// it takes: nothing is stored and the dialog stays open on the box.
+TEST_F(mOpzioniTest, PressureDropThatIsNotAPositiveNumberIsRefused)
 {
     impostaDp(15.0);
     ProgettoOpzioni p(cartella);
@@ -358,8 +358,9 @@ TEST_F(mOpzioniTest, PressureDropThatIsNotANumberIsRefused)
         const char* testo;
         bool rifiutato;
         double memorizzato;
-    } casi[] = {{"abc", true, 15},     {"12 kg", true, 15},  {"", true, 15},
-                {"12,5", false, 12.5}, {" .5 ", false, 0.5}, {"-3", false, -3}};
+    } casi[] = {{"abc", true, 15},     {"12 kg", true, 15},   {"", true, 15},
+                {"12,5", false, 12.5}, {" .5 ", false, 0.5},  {"-3", true, 15},
+                {"0", true, 15},       {"1000", false, 1000}, {"1000,5", true, 15}};
     for (const auto& c : casi) {
         impostaDp(15.0);
         auto d = daProgetto(&p);
@@ -373,6 +374,9 @@ TEST_F(mOpzioniTest, PressureDropThatIsNotANumberIsRefused)
         EXPECT_EQ(messaggi().size(), prima + (c.rifiutato ? 1 : 0)) << c.testo;
         if (c.rifiutato) {
             EXPECT_TRUE(messaggi().last().testo.contains(QString::fromUtf8(c.testo)));
+            EXPECT_TRUE(
+                messaggi().last().testo.endsWith(app::CaricaTesto(901) + " > 0 ... 1000 daPa/m"))
+                << messaggi().last().testo.toStdString();
             EXPECT_EQ(d->tabOpzioni->currentIndex(), 2);
         }
     }

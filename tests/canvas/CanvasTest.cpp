@@ -256,7 +256,7 @@ TEST_F(Dispatch, DoubleClicksAndPointsOutsideTheAreaLeaveTheModesSound)
         QApplication::sendEvent(V(), &e);
     }
     EXPECT_EQ(Modo(), 6) << "the second click made a flat rectangle, refused";
-    EXPECT_EQ(Prompt(), Testo(277));
+    EXPECT_EQ(Prompt(), Testo(278) + " — " + Testo(277));
     EXPECT_EQ(Conta("DatiZone"), 0);
     // Corners beyond the drawing area are the designer's choice.
     Punta(130, 130);

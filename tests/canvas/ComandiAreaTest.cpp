@@ -3,6 +3,7 @@
 #include "canvas/ComandiArea.h"
 #include "canvas/mPassiGrigliaESnap.h"
 #include "canvas/mSettaAreaDisegno.h"
+#include "project/DatabaseGraficiProgetto.h"
 
 #include <QComboBox>
 #include <QDataStream>
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <cmath>
 
 namespace
 {
@@ -168,7 +170,12 @@ TEST_F(Area, BadSidesAreRefusedWithTheirMessage)
         EXPECT_EQ(d.ChiusoConOK(), c.messaggio == 0) << c.x;
         if (c.messaggio) {
             ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), prima + 1) << c.x;
-            EXPECT_EQ(testsupport::Messaggi().Messaggi().last().testo, Testo(c.messaggio)) << c.x;
+            // The reason, the box with what was typed, and the values it takes.
+            const QStringList righe = testsupport::Messaggi().Messaggi().last().testo.split('\n');
+            ASSERT_EQ(righe.size(), 3) << c.x;
+            EXPECT_EQ(righe[0], Testo(c.messaggio)) << c.x;
+            EXPECT_EQ(righe[1], Testo(900) + " " + Testo(377) + " \"" + QString(c.x) + "\"") << c.x;
+            EXPECT_EQ(righe[2], Testo(901) + " > 0 ... 1000 m") << c.x;
         }
     }
 }
@@ -211,9 +218,9 @@ TEST_F(Area, AVectorPlanGivesTheAreaItsExtentsAndTheGridItsCorner)
     EXPECT_EQ(p->DimensioneDisegnoV, 30);
     EXPECT_EQ(p->StartX, 100);
     EXPECT_EQ(p->StartY, 200);
-    EXPECT_EQ(p->PosizioneXNodo, 100);
+    EXPECT_EQ(p->PosizioneXNodo, 0) << "no node forced: the lattice runs through the origin";
     EXPECT_EQ(p->PrimoNodoGrigliaX, 100);
-    EXPECT_EQ(p->PrimoNodoSnapY, 200);
+    EXPECT_EQ(std::fmod(p->PrimoNodoSnapY, p->PassoVSnap * p->Unita), 0) << "a node of the lattice";
     EXPECT_EQ(Generale("StartX").toDouble(), 100);
     EXPECT_EQ(Generale("DimensioneDisegnoV").toDouble(), 30);
 }
@@ -233,11 +240,34 @@ TEST_F(Area, AVectorPlanInMillimetresIsMeasuredInTheChosenUnit)
         EXPECT_TRUE(d.ChiusoConOK());
     });
     C().Comando("mnSettaAreaDisegno");
-    EXPECT_EQ(testsupport::Messaggi().Messaggi().value(0).testo, Testo(380));
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().value(0).testo.startsWith(Testo(380) + "\n"));
     EXPECT_EQ(p->Unita, 1000);
     EXPECT_EQ(p->DimensioneDisegnoH, 40000);
     EXPECT_EQ(p->StartX, 500000);
-    EXPECT_EQ(p->PosizioneXNodo, 500);
+    EXPECT_EQ(p->PosizioneXNodo, 0);
+}
+
+// Walls on whole metres, the plan's extents 0.4 m before them (a dimension
+// line, a hatch): the snap lattice keeps to the walls.
+TEST_F(Area, APlanDrawnOnWholeStepsSnapsOntoItsWalls)
+{
+    const QString piano = Vettoriale("muri.dxf", 99.6, 199.6, 140, 230);
+    File(piano);
+    ImpostaArea([](canvas::mSettaAreaDisegno& d) { d.optVett()->click(); });
+    EXPECT_EQ(p->StartX, 99.6);
+    p->StatoSnap = true;
+    p->PassoHSnap = p->PassoVSnap = 1;
+    project::AllineaOrigineGriglia(*p);
+    double x = 120.3, y = 210.4;
+    C().Aggancia(x, y);
+    EXPECT_DOUBLE_EQ(x, 120);
+    EXPECT_DOUBLE_EQ(y, 210);
+
+    // A node the designer forces is kept by a new plan file.
+    p->PosizioneXNodo = 0.5;
+    File(piano);
+    ImpostaArea([](canvas::mSettaAreaDisegno& d) { d.optVett()->click(); });
+    EXPECT_EQ(p->PosizioneXNodo, 0.5);
 }
 
 TEST_F(Area, AFailedPlanChoiceFallsBackToNoBackground)
@@ -310,7 +340,7 @@ TEST_F(Area, AChangeOfUnitKeepsTheForcedNodeInMetres)
     EXPECT_EQ(p->PrimoNodoGrigliaX, 50);
 }
 
-TEST_F(Area, AMissingPlanCancelledAtOpeningKeepsTheDrawing)
+TEST_F(Area, AMissingPlanCancelledAtOpeningKeepsTheDrawingAndThePlanName)
 {
     const QString piano = Raster("sparito.bmp");
     File(piano);
@@ -321,22 +351,73 @@ TEST_F(Area, AMissingPlanCancelledAtOpeningKeepsTheDrawing)
     DisegnaLocale({{0, 0}, {80, 0}, {80, 60}, {0, 60}});
     ASSERT_TRUE(DisegnaZona(10, 10, 40, 40));
     const QStringList disegno = EntitaMain();
+    const QByteArray immagine = [&] {
+        QFile f(piano);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     ASSERT_TRUE(QFile::remove(piano));
 
     File(""); // the choice of the missing plan is cancelled
     Riapri();
-    EXPECT_EQ(titoliFile.value(1), Testo(381));
-    EXPECT_EQ(Generale("OpzioneSfondo").toInt(), 1);
-    EXPECT_EQ(Generale("NomeFileSfondo").toString(), "");
+    EXPECT_EQ(titoliFile.value(1), Testo(994).arg("sparito.bmp")) << "it names the plan";
+    EXPECT_EQ(Generale("OpzioneSfondo").toInt(), 2);
+    EXPECT_EQ(Generale("NomeFileSfondo").toString(), "../piani/sparito.bmp");
     EXPECT_NE(Generale("AreaDimensionata").toInt(), 0);
     EXPECT_EQ(EntitaMain(), disegno);
 
-    // The next opening asks nothing and the drawing is still there.
+    // Put back: the next opening shows it without a question.
+    QFile f(piano);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(immagine);
+    f.close();
     Riapri();
     EXPECT_EQ(titoliFile.size(), 2);
+    EXPECT_EQ(p->NomeFileSfondo, piano);
     EXPECT_EQ(EntitaMain(), disegno);
     EXPECT_EQ(Conta("DatiZone"), 1);
     EXPECT_TRUE(testsupport::Messaggi().Inattesi().isEmpty());
+}
+
+TEST_F(Area, AnotherFileOfTheSamePlanKeepsTheDrawing)
+{
+    const QString piano = Raster("primo.bmp");
+    File(piano);
+    ImpostaArea([](canvas::mSettaAreaDisegno& d) {
+        d.optRaster()->click();
+        Lati(d, "100", "100");
+    });
+    DisegnaLocale({{0, 0}, {80, 0}, {80, 60}, {0, 60}});
+    ASSERT_TRUE(DisegnaZona(10, 10, 40, 40));
+    ASSERT_TRUE(QFile::remove(piano));
+    File(""); // cancelled at opening
+    Riapri();
+    const QStringList disegno = EntitaMain();
+
+    // Attached again through the area dialog, same sides and unit: no
+    // question, the drawing stays and the new file is stored.
+    const QString copia = Raster("copia.bmp");
+    File(copia);
+    ImpostaArea([](canvas::mSettaAreaDisegno& d) {
+        d.optRaster()->click();
+        Lati(d, "100", "100");
+    });
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+    EXPECT_EQ(EntitaMain(), disegno);
+    EXPECT_EQ(Conta("DatiZone"), 1);
+    EXPECT_EQ(Generale("NomeFileSfondo").toString(), "../piani/copia.bmp");
+    EXPECT_EQ(p->NomeFileSfondo, copia);
+
+    // Other sides: the drawing would be made anew, so it asks (No keeps it).
+    File(copia);
+    testsupport::Messaggi().Prevedi(platform::ScriptedResponder::Invio);
+    ImpostaArea([](canvas::mSettaAreaDisegno& d) {
+        d.optRaster()->click();
+        Lati(d, "120", "100");
+    });
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_EQ(testsupport::Messaggi().Messaggi()[0].testo, Testo(922));
+    EXPECT_EQ(EntitaMain(), disegno);
 }
 
 TEST_F(Area, AMissingPlanChosenAgainAtOpeningIsStored)
@@ -484,3 +565,34 @@ TEST_F(Area, ADrawingThatCannotBeReadIsNotEmptiedWithoutAsking)
 }
 
 } // namespace
+
+TEST_F(Area, AVectorPlanThatCannotBeReadIsRefusedWithItsRealCause)
+{
+    QDir().mkpath(Piani());
+    auto scrivi = [&](const QString& nome, const QByteArray& dati) {
+        QFile f(Piani() + nome);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dati);
+        return Piani() + nome;
+    };
+    const struct {
+        QString file;
+        int messaggio;
+    } casi[] = {
+        {scrivi("binario.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + "0000"), 941},
+        {scrivi("testo.dxf", "not a drawing at all\n"), 942},
+    };
+    for (const auto& c : casi) {
+        File(c.file);
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        canvas::mSettaAreaDisegno d;
+        d.SetUnita(1);
+        d.SetOpzioneSfondo(1);
+        d.Form_Load();
+        d.optVett()->click();
+        ASSERT_FALSE(testsupport::Messaggi().Messaggi().isEmpty());
+        EXPECT_EQ(testsupport::Messaggi().Messaggi().last().testo,
+                  Testo(c.messaggio).arg(QDir::toNativeSeparators(c.file)));
+        EXPECT_TRUE(d.optAreaLibera()->isChecked());
+    }
+}

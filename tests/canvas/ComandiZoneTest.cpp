@@ -59,7 +59,7 @@ TEST_F(Zone, ThreeZonesOneRefusedForOverlapOneTouching)
     ASSERT_EQ(Modo(), 6) << "the first corner itself is not tested";
     Punta(60, 50);
     EXPECT_EQ(Modo(), 6);
-    EXPECT_EQ(Prompt(), Testo(277));
+    EXPECT_EQ(Prompt(), Testo(996) + " — " + Testo(277)) << "the reason, then what to do";
     EXPECT_EQ(ZoneDisegnate().size(), 1);
     EXPECT_EQ(Conta("DatiZone"), 1);
     EXPECT_GE(testsupport::Messaggi().NumeroBeep(), 1);

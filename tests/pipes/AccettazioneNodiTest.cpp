@@ -78,8 +78,8 @@ const Caso casi[] = {
     {"supply: pipe to door unit", 25, QPointF(500, 2504), {2700, 300}, true, 11, {}},
     {"supply: strip to pair pipe", 25, QPointF(1000, 695), {500, 2004}, true, 5, {}},
     {"return: its connection", 28, {}, {1000, 1305}, true, 3, {}},
-    {"return: nothing there", 28, {}, {500, 500}, false, 0, {349}},
-    {"return: supply pipe", 28, {}, {500, 2504}, false, 0, {349}},
+    {"return: nothing there", 28, {}, {500, 500}, false, 0, {}},
+    {"return: supply pipe", 28, {}, {500, 2504}, false, 0, {}},
     {"return: series connection already joined", 28, {}, {3000, 1305}, false, 0, {353}},
     {"return: series 3 to series 3 elsewhere", 28, QPointF(1500, 695), {1800, 695}, true, 9, {}},
     {"return: series 3 on the same strip", 28, QPointF(1500, 695), {1500, 1305}, false, 0, {351}},
@@ -191,3 +191,26 @@ TEST_F(AccettazioneNodi, APlantRoomWithAPipeIsRefusedWithItsMessage)
 }
 
 } // namespace
+
+// A refusal without a box leaves its reason for the prompt line.
+TEST_F(AccettazioneNodi, ARefusalWithoutABoxGivesItsReason)
+{
+    const struct {
+        const char* nome;
+        qint16 modo;
+        QPointF clic;
+        int motivo;
+    } casi[] = {{"supply: nothing there", 25, {500, 500}, 961},
+                {"supply: the plant room", 25, {0, 110}, 998},
+                {"return: nothing there", 28, {500, 500}, 999},
+                {"return: the plant room", 28, {0, 110}, 998},
+                {"return: supply pipe", 28, {500, 2504}, 999}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        T().Stato() = pipes::StatoTubo{};
+        double x = c.clic.x(), y = c.clic.y();
+        EXPECT_FALSE(T().Percorso().Nodi().AcquisisciNodoTubo(c.modo, x, y));
+        EXPECT_EQ(T().Percorso().Nodi().Motivo(), c.motivo);
+        EXPECT_TRUE(Mostrati().isEmpty());
+    }
+}

@@ -224,12 +224,15 @@ protected:
     {
         T().Comando("mnCancellazioneMultipla");
         EXPECT_EQ(Modo(), 44);
-        EXPECT_EQ(Prompt(), Testo(682));
+        EXPECT_EQ(Prompt(), Testo(992));
         Clic(x1, y1);
         EXPECT_EQ(Modo(), 45);
-        EXPECT_EQ(Prompt(), Testo(678));
+        EXPECT_EQ(Prompt(), Testo(993));
         Muovi(x2, y2);
         Clic(x2, y2);
+        EXPECT_EQ(Modo(), 44) << "the window adds to the choice";
+        EXPECT_EQ(Prompt(), Testo(992));
+        Destro(x2, y2); // confirms
         EXPECT_EQ(Modo(), 0);
         EXPECT_EQ(Prompt(), "");
         EXPECT_EQ(Temporanee("a"), 0) << "the rubber rectangle is gone";

@@ -331,3 +331,30 @@ TEST_F(Multiplo, ADoorUnitsConnectionsAreJoinedAsUnitNodes)
     EXPECT_EQ(Valore("SELECT COUNT(*) FROM DatiTubi WHERE TipoNodoF = 11").toInt(), 2);
     EXPECT_EQ(Discordanze(), "");
 }
+
+// The picked main changed under the command (its line moved after the
+// pick): no branch is stored on a main it could not cut; the failure is
+// reported and everything stays as it was.
+TEST_F(Multiplo, ABranchIsNeverStoredOnAMainThatWasNotCut)
+{
+    T().Comando("mnCollegamentoMultiplo");
+    Clic(1000, 0);
+    ASSERT_EQ(Modo(), 42);
+    engine::DrawingEngine& dbc = p->DBC();
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(p->NomeDBGraficoMAIN);
+    dbc.DbcCerca("E" + principale);
+    ASSERT_FALSE(dbc.DbcFineRecord());
+    dbc.DbcScriviCampo("VX1", "10");
+    dbc.DbcAggiorna();
+    dbc.DbcSelezionaDatabase(QString());
+    const QStringList prima = LineeTubi();
+    Box().Prevedi(platform::rIgnora);
+    Box().Prevedi(platform::rOK);
+    Area(200, 100, 2800, 900);
+    ASSERT_EQ(Box().Messaggi().size(), 2) << Mostrati().join('\n').toStdString();
+    EXPECT_EQ(Box().Messaggi()[1].testo, Testo(677));
+    EXPECT_TRUE(Rami().isEmpty()) << Rami().join(' ').toStdString();
+    EXPECT_EQ(Tubi(), QStringList{principale});
+    EXPECT_EQ(LineeTubi(), prima);
+}

@@ -294,12 +294,12 @@ TEST_F(PercorsoTubo, ARefusedClickKeepsTheStateAndSaysWhy)
     Punta(300, 300); // a supply run never starts at a free point
     EXPECT_EQ(Modo(), 25);
     EXPECT_EQ(Box().NumeroBeep(), beep + 1);
-    EXPECT_EQ(Prompt(), Testo(282));
+    EXPECT_EQ(Prompt(), Testo(961) + " — " + Testo(282));
     EXPECT_EQ(T().Stato().NumeroNodiTubo, 0);
     Punta(1000, 695);
     Punta(1000.4, 695.4); // on the start node again
     EXPECT_EQ(Modo(), 26);
-    EXPECT_EQ(Prompt(), Testo(281));
+    EXPECT_EQ(Prompt(), Testo(278) + " — " + Testo(281));
     EXPECT_TRUE(Box().Messaggi().isEmpty());
 }
 

@@ -38,3 +38,13 @@ TEST(ScriptedResponder, InputBoxAnswersAndCancel)
     EXPECT_EQ(InputBox("Valore?"), "");
     EXPECT_EQ(msg.Input().size(), 2);
 }
+
+TEST(ScriptedResponder, EnterAnswersWithTheDefaultButton)
+{
+    ScriptedResponder r;
+    r.Prevedi(ScriptedResponder::Invio);
+    r.Prevedi(ScriptedResponder::Invio);
+    EXPECT_EQ(r.Rispondi({"x", "t", Pulsanti::SiNo, Icona::Domanda, 2}), rNo);
+    EXPECT_EQ(r.Rispondi({"x", "t", Pulsanti::SiNo, Icona::Domanda, 1}), rSi);
+    EXPECT_TRUE(r.Inattesi().isEmpty());
+}

@@ -92,6 +92,25 @@ TEST_F(DatiGenerali, DesignerLinesAreRememberedOnlyWhenTyped)
     EXPECT_EQ(app::IMPOSTAZIONI.PROG2, "Ing. Bianchi");
 }
 
+// A line typed after the blank of an empty line is stored and remembered
+// without it, and a remembered line with blanks round it comes into a new
+// project without them.
+TEST_F(DatiGenerali, DesignerLinesAreStoredWithoutTheBlankTheyStartedFrom)
+{
+    app::IMPOSTAZIONI.PROG1 = "  Studio Rossi ";
+    app::IMPOSTAZIONI.PROG2 = "";
+    auto p = Apri(false);
+    EXPECT_EQ(Generale("Progettista1").toString(), "Studio Rossi");
+    EXPECT_EQ(Generale("Progettista2").toString(), " ");
+    PaginaDatiGenerali& pagina = p->PaginaGenerale();
+    ASSERT_EQ(pagina.txtProgettista(1)->text(), " ");
+    pagina.txtProgettista(1)->setText(" Ing. Bianchi");
+    p->AggiornaDatiGenerali();
+    EXPECT_EQ(Generale("Progettista2").toString(), "Ing. Bianchi");
+    EXPECT_EQ(app::IMPOSTAZIONI.PROG2, "Ing. Bianchi");
+    EXPECT_EQ(pagina.txtProgettista(1)->text(), "Ing. Bianchi");
+}
+
 // The page shows the stored row and the stored execution type when the
 // project is opened again.
 TEST_F(DatiGenerali, StoredValuesComeBackOnOpening)

@@ -306,13 +306,22 @@ TEST_F(DimensionamentoStrisciaTest, TheModelListRowIsFoundThroughTheArchiveLink)
     EXPECT_EQ(Campo(id, "ModelloBreve").toString(), "KV900");
 }
 
-TEST_F(DimensionamentoStrisciaTest, LinesTooCloseAreReportedAndStillStored)
+TEST_F(DimensionamentoStrisciaTest, OverlappingStripsAreRefusedWithTheMostThatFit)
 {
+    // 20 m across the zone, strips 1.5 m wide: 40 would overlap, 13 fit.
     const qint32 id = Riga(1, 200000);
     db::Database d(file);
     testsupport::Messaggi().Prevedi(platform::rOK);
-    ASSERT_TRUE(DimensionamentoStriscia(archivio).Esegui(
+    EXPECT_FALSE(DimensionamentoStriscia(archivio).Esegui(
         d, id, {3, "30", "40", "Radiant strip KV 1500", orizzontale, 6}, progetto));
-    EXPECT_EQ(Testi(), app::CaricaTesto(73) + " | ");
-    EXPECT_DOUBLE_EQ(Campo(id, "NLinee").toDouble(), 40);
+    EXPECT_EQ(Testi(), app::CaricaTesto(995).arg(13) + " | ");
+    EXPECT_TRUE(Campo(id, "NLinee").isNull() || Campo(id, "NLinee").toDouble() == 0);
+    testsupport::Messaggi().Azzera();
+    ASSERT_TRUE(DimensionamentoStriscia(archivio).Esegui(
+        d, id, {3, "30", "13", "Radiant strip KV 1500", orizzontale, 6}, progetto));
+    EXPECT_EQ(Testi(), QString());
+    EXPECT_DOUBLE_EQ(Campo(id, "NLinee").toDouble(), 13);
+    EXPECT_EQ(sizing::MassimoStrisce(12, 1, 0.3), 40);
+    EXPECT_EQ(sizing::MassimoStrisce(12, 2, 0.3), 20);
+    EXPECT_EQ(sizing::MassimoStrisce(12, 1, 0), 0);
 }

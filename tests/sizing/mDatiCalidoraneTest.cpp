@@ -138,10 +138,11 @@ TEST_F(mDatiCalidoraneTest, ShowingARowNeverMarksIt)
     EXPECT_EQ(Campo(id, "DaRicalcolare").toInt(), 0);
     EXPECT_TRUE(d.lblWarning->isHidden());
     EXPECT_TRUE(d.DisegnoAbilitato());
-    // A stored length of 0 takes the longest line of the zone: 40 - 2 m.
+    // A stored length of 0 starts at 40 - 2 m; the limit shown is the one
+    // the checks use, 40 - 1 m.
     EXPECT_DOUBLE_EQ(Campo(id, "LunghezzaLinee").toDouble(), 38);
     EXPECT_EQ(d.txtLuLinee->text(), "38");
-    EXPECT_EQ(d.lblMaxLunghezza->text(), "38");
+    EXPECT_EQ(d.lblMaxLunghezza->text(), "39");
     EXPECT_TRUE(d.optCalcoli[2]->isChecked());
     EXPECT_FALSE(d.cmbModelli->isHidden());
     EXPECT_TRUE(d.txtNumLinee->isHidden());
@@ -362,6 +363,16 @@ TEST_F(mDatiCalidoraneTest, ALineLongerThanTheZoneIsCorrectedWithItsMessage)
     d.txtLuLinee_LostFocus();
     EXPECT_EQ(Testi(), app::CaricaTesto(80) + '\n' + app::CaricaTesto(81) + " 39 m | ");
     EXPECT_DOUBLE_EQ(Campo(id, "LunghezzaLinee").toDouble(), 39);
+    EXPECT_EQ(d.lblMaxLunghezza->text(), "39") << "one figure: shown, said and used";
+    // The limit itself is taken as it stands.
+    testsupport::Messaggi().Azzera();
+    d.txtLuLinee->setText("39");
+    d.txtLuLinee_LostFocus();
+    EXPECT_EQ(Testi(), QString());
+    d.txtLuLinee->setText("39,5");
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    d.txtLuLinee_LostFocus();
+    EXPECT_EQ(Testi(), app::CaricaTesto(80) + '\n' + app::CaricaTesto(81) + " 39 m | ");
 }
 
 TEST_F(mDatiCalidoraneTest, AModelNoLongerInTheArchiveIsNeverTakenForAnother)

@@ -80,6 +80,9 @@ std::vector<CasoRifiuto> CasiRifiuto()
          {"UPDATE DatiCalidorane SET LarghezzaStriscia = 3.5"},
          "più stretta"},
         {"NoSpacing", {"UPDATE DatiCalidorane SET InterasseLinee = 0"}, "interasse"},
+        {"StripsOverlap", // 3 m across the zone, strips 0.3 m wide
+         {"UPDATE DatiCalidorane SET NLinee = 200, InterasseLinee = 0.02"},
+         app::CaricaTesto(995).arg(10)},
         {"MissingZonePolygon", {"UPDATE DatiCalidorane SET id_grafico = '999'"}, "poligono"},
         {"DSeriesWithoutSubzones", {serieD}, app::CaricaTesto(673)},
         {"DSeriesLastSubzoneEmpty",

@@ -1,4 +1,4 @@
-#include "sizing/InputNumerico.h"
+#include "app/InputNumerico.h"
 
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-namespace sizing
+namespace app
 {
 
 bool LeggiNumeroDigitato(const QString& testo, double& valore)
@@ -21,7 +21,7 @@ bool LeggiNumeroDigitato(const QString& testo, double& valore)
     }
     if (!numero.match(t).hasMatch())
         return false;
-    const double v = app::ValoreNumerico(t);
+    const double v = ValoreNumerico(t);
     if (!std::isfinite(v))
         return false;
     valore = v;
@@ -30,7 +30,7 @@ bool LeggiNumeroDigitato(const QString& testo, double& valore)
 
 QString NomeCampo(int chiaveCampo)
 {
-    QString nome = app::CaricaTesto(chiaveCampo).trimmed();
+    QString nome = CaricaTesto(chiaveCampo).trimmed();
     while (nome.endsWith(':'))
         nome.chop(1);
     return nome.trimmed();
@@ -51,11 +51,11 @@ bool ControllaNumeroDigitato(const QString& testo, int chiaveCampo, const Limiti
     const QString ammessi = limiti.zeroAmmesso
                                 ? app::TestoNumerico(limiti.minimo)
                                 : QStringLiteral("> ") + app::TestoNumerico(limiti.minimo);
-    platform::MsgBox(app::CaricaTesto(900) + ' ' + NomeCampo(chiaveCampo) + " \"" +
-                         testo.trimmed() + "\"\n" + app::CaricaTesto(901) + ' ' + ammessi +
-                         QStringLiteral(" ... ") + app::TestoNumerico(limiti.massimo),
+    platform::MsgBox(app::TestoValoreNonValido(NomeCampo(chiaveCampo), testo,
+                                               ammessi + QStringLiteral(" ... ") +
+                                                   app::TestoNumerico(limiti.massimo)),
                      platform::Pulsanti::OK, platform::Icona::Esclamazione, app::CaricaTesto(70));
     return false;
 }
 
-} // namespace sizing
+} // namespace app

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "reports/quantities/DatiComputo.h"
+
+#include <QString>
+
+namespace reports
+{
+
+class cRTF;
+struct ContestoRelazione;
+
+// What the builders and tables of the bill of quantities share: the
+// report, the connection that writes the staging table, the strips and
+// pieces, the currency of the report's language and the discount factor.
+struct ContestoComputo {
+    ContestoComputo(ContestoRelazione& relazione, db::Database& scrittura);
+
+    ContestoRelazione& c;
+    db::Database& dbScrittura;
+    DatiComputo dati;
+    QString simbolo;                          // currency symbol
+    QString formato = QStringLiteral("0.00"); // price pattern
+    double fattore = 1;                       // (1 - A/100)(1 - B/100)(1 - C/100)
+
+    // A price with the currency's pattern.
+    QString Prezzo(const QVariant& valore) const;
+    // Reads the currency of the report's language from the archive.
+    void LeggiValuta(db::Database& archivio);
+    // The label of a net total: gross list without discount, else net.
+    QString EtichettaTotale() const;
+};
+
+// Builders: each stages its rows in StampaComputo and says whether its
+// section (or table) has anything.
+bool CalcolaMetriPerModello(ContestoComputo& k);
+bool CalcolaQuantitaPerLunghezza(ContestoComputo& k);
+bool CalcolaPrezziStrisce(ContestoComputo& k);
+bool CalcolaPrezziUSP(ContestoComputo& k);
+bool CalcolaTubiPerDN(ContestoComputo& k);
+bool CalcolaValvole(ContestoComputo& k);
+
+// Tables of the staged rows.
+void StampaTabellaMetri(ContestoComputo& k);
+void StampaTabellaQuantita(ContestoComputo& k);
+void StampaTabellaPrezziStrisce(ContestoComputo& k);
+void StampaTabellaPrezziUSP(ContestoComputo& k);
+void StampaTabellaTubi(ContestoComputo& k);
+void StampaTabellaValvole(ContestoComputo& k);
+void StampaTabellaBilanciamento(ContestoComputo& k);
+// The net-total row of the staged prices, as a borderless one-row table
+// whose first column is `larghezza` percent wide.
+void StampaTotale(ContestoComputo& k, qint16 larghezza);
+
+// The staged rows: the item rows only, or the net-total row.
+RigheRelazione RigheComputo(ContestoComputo& k);
+RigheRelazione RigaTotale(ContestoComputo& k);
+
+} // namespace reports

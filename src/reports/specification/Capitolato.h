@@ -1,0 +1,12 @@
+#pragma once
+
+namespace reports
+{
+
+struct ContestoRelazione;
+
+// The specification text: the standard or the special execution, chosen
+// by the project's TipoEsecuzione, on a section of its own.
+void ScriviCapitolato(ContestoRelazione& contesto);
+
+} // namespace reports
