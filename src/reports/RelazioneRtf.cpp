@@ -9,7 +9,7 @@
 #include "reports/ScrittoriRelazione.h"
 #include "reports/quantities/Computo.h"
 #include "reports/rtf/cRTF.h"
-#include "reports/specification/Capitolato.h"
+#include "reports/capitolato/Capitolato.h"
 #include "reports/technical/RelazioneTecnica.h"
 
 #include <QFile>

@@ -24,7 +24,7 @@ struct RichiestaRelazione {
 QString PercorsoRtf(const QString& percorso);
 
 // Writes the report: the title, then the chapters ticked, in the order
-// technical data, commercial data, specification text. A file that cannot
+// technical data, commercial data, tender text. A file that cannot
 // be created, or a chapter that fails, is reported (the chapter by name)
 // and leaves no file behind. Returns true when the report was written.
 bool ScriviRelazione(const RichiestaRelazione& richiesta);

@@ -85,7 +85,7 @@ TEST_F(DirezioniDisegno, SubZonesOfAZoneDrawnFromAnyCorner)
 }
 
 // A double click in rectangle mode makes no rectangle: the second corner
-// is refused and asked again.
+// is refused, with the reason, and asked again.
 TEST_F(DirezioniDisegno, ADoubleClickMakesNoRectangle)
 {
     Vista(-20, -20, 140, 140);
@@ -97,7 +97,7 @@ TEST_F(DirezioniDisegno, ADoubleClickMakesNoRectangle)
     Invia(QEvent::MouseButtonRelease, 30, 30, Qt::LeftButton, Qt::NoButton);
     EXPECT_TRUE(EntitaMain("5").isEmpty());
     EXPECT_EQ(Modo(), 8);
-    EXPECT_EQ(Prompt(), Testo(276));
+    EXPECT_EQ(Prompt(), Testo(278) + " — " + Testo(276));
     for (QPointF angolo : {QPointF(30, 60), QPointF(60, 30)}) { // no height, no width
         Punta(angolo.x(), angolo.y());
         EXPECT_TRUE(EntitaMain("5").isEmpty());

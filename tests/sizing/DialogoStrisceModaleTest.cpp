@@ -159,7 +159,7 @@ TEST_F(DialogoStrisceModale, ForwardOntoAnUnknownOrientationKeepsTheStoredLength
     const qint32 corta = Riga(11, 8, {{"LunghezzaLinee", 9}});
     const qint32 lunga = Riga(40, 20, {{"Orientamento", italiano}, {"LunghezzaLinee", 25}});
     Esegui(corta, [&](mDatiCalidorane& d) {
-        EXPECT_EQ(d.lblMaxLunghezza->text(), "9");
+        EXPECT_EQ(d.lblMaxLunghezza->text(), "10"); // the longest line the 11 m side takes
         d.tlbOpzioni_BtnClick(avanti);
         EXPECT_EQ(d.IDCalid(), lunga);
         EXPECT_EQ(d.lblMaxLunghezza->text(), "");

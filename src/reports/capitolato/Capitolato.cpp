@@ -1,4 +1,4 @@
-#include "reports/specification/Capitolato.h"
+#include "reports/capitolato/Capitolato.h"
 
 #include "app/TabellaStringhe.h"
 #include "reports/ContestoRelazione.h"

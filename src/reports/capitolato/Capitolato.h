@@ -5,7 +5,7 @@ namespace reports
 
 struct ContestoRelazione;
 
-// The specification text: the standard or the special execution, chosen
+// The tender text: the standard or the special execution, chosen
 // by the project's TipoEsecuzione, on a section of its own.
 void ScriviCapitolato(ContestoRelazione& contesto);
 
