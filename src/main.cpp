@@ -8,6 +8,7 @@
 #include "reports/StampeProgetto.h"
 #include "sizing/Dimensionamento.h"
 #include "strips/Strisce.h"
+#include "units/Aerotermi.h"
 
 #include <QApplication>
 #include <memory>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     strips::InstallaStrisce();
     pipes::InstallaTubi();
     network::InstallaRete();
+    units::InstallaAerotermi();
     reports::InstallaStampe();
     sizing::InstallaDimensionamento();
     std::unique_ptr<app::mMain> principale(app::Main(applicazione.arguments().mid(1)));

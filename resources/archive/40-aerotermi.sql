@@ -8,7 +8,8 @@ INSERT INTO USP_Modelli (ID, modello, classe, grandezza, rango, TAcqua) VALUES
   (5, 'KVA 20-2', 6, 3, 2, 2),
   (6, 'KVA 20-3', 6, 3, 3, 1),
   (7, 'KVA 25-3', 6, 4, 3, 1),
-  (8, 'KVA 30-3', 6, 5, 3, 3);
+  (8, 'KVA 30-3', 6, 5, 3, 3),
+  (9, 'KVA 08-2', 4, 1, 2, 2);
 
 INSERT INTO USP_DatiTecnici (ID_Modello, PortataAria, LivelloSonoro, HMinPorta, HMaxPorta, LMaxPorta,
                              ResaAcqua1, Kae, Esp, ContenutoAcqua) VALUES
@@ -19,7 +20,8 @@ INSERT INTO USP_DatiTecnici (ID_Modello, PortataAria, LivelloSonoro, HMinPorta, 
   (5, 4700, 56, 3.5, 5.0, 2.0, 23500, 0.0120, 1.8, 4.0),
   (6, 4400, 56, 3.5, 5.5, 2.0, 31000, 0.0080, 1.8, 5.6),
   (7, 5600, 58, 4.0, 6.0, 2.5, 39000, 0.0054, 1.8, 7.0),
-  (8, 6800, 60, 4.5, 7.0, 3.0, 47000, 0.0040, 1.8, 8.4);
+  (8, 6800, 60, 4.5, 7.0, 3.0, 47000, 0.0040, 1.8, 8.4),
+  (9, 1900, 50, 2.2, 2.8, 0.8, 10000, 0.0500, 1.8, 1.9);
 
 -- Unit list prices, in the currency of each language.
 INSERT INTO USP_Prezzi (ID_Modello, Lingua, PrezzoTubiAll, PrezzoTubiRame) VALUES
@@ -103,3 +105,16 @@ INSERT INTO USP_Prezzi (ID_Modello, Lingua, PrezzoTubiAll, PrezzoTubiRame) VALUE
   (6, 9000, 68000, 60500),
   (7, 9000, 78750, 69750),
   (8, 9000, 89500, 79750);
+
+-- The smallest unit, for low doors.
+INSERT INTO USP_Prezzi (ID_Modello, Lingua, PrezzoTubiAll, PrezzoTubiRame) VALUES
+  (9, 0, 1305.00, 1152.00),
+  (9, 1000, 1305.00, 1152.00),
+  (9, 2000, 1305.00, 1152.00),
+  (9, 3000, 1305.00, 1152.00),
+  (9, 4000, 1305.00, 1152.00),
+  (9, 5000, 1305.00, 1152.00),
+  (9, 6000, 14616, 12902),
+  (9, 7000, 15138, 13363),
+  (9, 8000, 6485.85, 5725.44),
+  (9, 9000, 32625, 28800);

@@ -1,6 +1,7 @@
 #include "app/ConversioneGrafica.h"
 
 #include "app/ConversioneLavoro.h"
+#include "app/SimboloAerotermo.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "platform/Errore.h"
@@ -22,16 +23,6 @@ bool EsisteDatabaseGrafico(const QString& base)
 {
     return QFile::exists(base + ".dbf") || QFile::exists(base + ".DBF");
 }
-
-// The unit heater's symbol: a unit square with three strokes on each side.
-struct Linea {
-    double x1, y1, x2, y2;
-};
-constexpr Linea quadrato[] = {
-    {-0.5, -0.5, 0.5, -0.5}, {0.5, -0.5, 0.5, 0.5}, {0.5, 0.5, -0.5, 0.5}, {-0.5, 0.5, -0.5, -0.5}};
-constexpr Linea tratti[] = {{0.6, -0.3, 1.1, -0.3}, {-0.6, -0.3, -1.1, -0.3},
-                            {0.6, 0, 1.1, 0},       {-0.6, 0, -1.1, 0},
-                            {0.6, 0.3, 1.1, 0.3},   {-0.6, 0.3, -1.1, 0.3}};
 
 void ScriviDatiGenerali(db::Database& dbLavoro, const QList<QPair<QString, QString>>& valori)
 {
@@ -65,10 +56,10 @@ QString mDBCAppoggio::AggiungiBloccoAerotermo()
     dbc_.DbcCreaLayer(QStringLiteral("LINEEAEROTERMI"), 7, 1);
     dbc_.DbcLayerCorrente(QStringLiteral("0"));
     dbc_.DbcIniziaBlocco(QStringLiteral("AEROTERMOSB"));
-    for (const Linea& l : quadrato)
+    for (const LineaSimbolo& l : SimboloAerotermoTelaio)
         dbc_.DbcAggiungiLinea(QString(), l.x1, l.y1, l.x2, l.y2);
     dbc_.DbcLayerCorrente(QStringLiteral("LINEEAEROTERMI"));
-    for (const Linea& l : tratti)
+    for (const LineaSimbolo& l : SimboloAerotermoAria)
         dbc_.DbcAggiungiLinea(QString(), l.x1, l.y1, l.x2, l.y2);
     dbc_.DbcChiudiBlocco();
     return dbc_.DbcIDCorrente().trimmed();

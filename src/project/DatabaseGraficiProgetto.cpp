@@ -1,5 +1,6 @@
 #include "project/DatabaseGraficiProgetto.h"
 
+#include "app/SimboloAerotermo.h"
 #include "app/modGenerale.h"
 #include "engine/DrawingEngine.h"
 #include "project/StatoProgetto.h"
@@ -66,12 +67,11 @@ void CreaDatabaseAppoggio(engine::DrawingEngine& dbc, const QString& nome, int t
 
     dbc.DbcLayerCorrente(QStringLiteral("0"));
     dbc.DbcIniziaBlocco(QStringLiteral("AEROTERMOSB"));
-    Quadrato(dbc, 0.5);
+    for (const app::LineaSimbolo& l : app::SimboloAerotermoTelaio)
+        dbc.DbcAggiungiLinea(QString(), l.x1, l.y1, l.x2, l.y2);
     dbc.DbcLayerCorrente(QStringLiteral("LINEEAEROTERMI"));
-    for (const double y : {-0.3, 0.0, 0.3}) {
-        dbc.DbcAggiungiLinea(QString(), 0.6, y, 1.1, y);
-        dbc.DbcAggiungiLinea(QString(), -0.6, y, -1.1, y);
-    }
+    for (const app::LineaSimbolo& l : app::SimboloAerotermoAria)
+        dbc.DbcAggiungiLinea(QString(), l.x1, l.y1, l.x2, l.y2);
     dbc.DbcChiudiBlocco();
 
     dbc.DbcSelezionaDatabase(QString());

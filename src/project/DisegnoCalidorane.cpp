@@ -1,5 +1,7 @@
 #include "project/DisegnoCalidorane.h"
 
+#include "app/SimboloAerotermo.h"
+
 #include "db/DataControl.h"
 #include "engine/DrawingEngine.h"
 
@@ -42,15 +44,14 @@ void InizializzaDBGraficoCalid(engine::DrawingEngine& dbc, DatiDisegno& dati,
     try {
         rs[QStringLiteral("IDCalidStriscia")] = dati.IDBloccoCalidorana;
 
-        // Door air-curtain unit: the frame, then three air lines a side.
+        // Door air-curtain unit: casing and door, then the air curtain.
         dbc.DbcLayerCorrente(QStringLiteral("0"));
         dbc.DbcIniziaBlocco(QStringLiteral("AEROTERMOSB"));
-        QuadratoUnitario(dbc);
+        for (const app::LineaSimbolo& l : app::SimboloAerotermoTelaio)
+            dbc.DbcAggiungiLinea(QString(), l.x1, l.y1, l.x2, l.y2);
         dbc.DbcLayerCorrente(QStringLiteral("LINEEAEROTERMI"));
-        for (double y : {-0.3, 0.0, 0.3}) {
-            dbc.DbcAggiungiLinea(QString(), 0.6, y, 1.1, y);
-            dbc.DbcAggiungiLinea(QString(), -0.6, y, -1.1, y);
-        }
+        for (const app::LineaSimbolo& l : app::SimboloAerotermoAria)
+            dbc.DbcAggiungiLinea(QString(), l.x1, l.y1, l.x2, l.y2);
         dbc.DbcChiudiBlocco();
         rs[QStringLiteral("IDBloccoAeroSoffittoBorean")] = dbc.DbcIDCorrente().trimmed();
 

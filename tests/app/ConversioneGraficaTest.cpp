@@ -117,17 +117,30 @@ protected:
 
 void ControllaAerotermo(const Blocco& b)
 {
+    // A unit at a door: casing behind the wall, the wall broken by the
+    // door opening, three air streams with arrow heads across it.
     const QList<QPair<QString, QList<double>>> attese = {
         {"0", {-0.5, -0.5, 0.5, -0.5}},
-        {"0", {0.5, -0.5, 0.5, 0.5}},
-        {"0", {0.5, 0.5, -0.5, 0.5}},
-        {"0", {-0.5, 0.5, -0.5, -0.5}},
-        {"LINEEAEROTERMI", {0.6, -0.3, 1.1, -0.3}},
-        {"LINEEAEROTERMI", {-0.6, -0.3, -1.1, -0.3}},
-        {"LINEEAEROTERMI", {0.6, 0, 1.1, 0}},
-        {"LINEEAEROTERMI", {-0.6, 0, -1.1, 0}},
-        {"LINEEAEROTERMI", {0.6, 0.3, 1.1, 0.3}},
-        {"LINEEAEROTERMI", {-0.6, 0.3, -1.1, 0.3}}};
+        {"0", {0.5, -0.5, 0.5, -0.2}},
+        {"0", {0.5, -0.2, -0.5, -0.2}},
+        {"0", {-0.5, -0.2, -0.5, -0.5}},
+        {"0", {-0.45, -0.25, 0.45, -0.25}},
+        {"0", {-1.1, -0.1, -0.5, -0.1}},
+        {"0", {-1.1, 0.1, -0.5, 0.1}},
+        {"0", {-0.5, -0.1, -0.5, 0.1}},
+        {"0", {0.5, -0.1, 1.1, -0.1}},
+        {"0", {0.5, 0.1, 1.1, 0.1}},
+        {"0", {0.5, -0.1, 0.5, 0.1}},
+        {"0", {-0.5, 0.0, 0.5, 0.0}},
+        {"LINEEAEROTERMI", {-0.3, -0.15, -0.3, 0.45}},
+        {"LINEEAEROTERMI", {-0.36, 0.37, -0.3, 0.45}},
+        {"LINEEAEROTERMI", {-0.24, 0.37, -0.3, 0.45}},
+        {"LINEEAEROTERMI", {0.0, -0.15, 0.0, 0.45}},
+        {"LINEEAEROTERMI", {-0.06, 0.37, 0.0, 0.45}},
+        {"LINEEAEROTERMI", {0.06, 0.37, 0.0, 0.45}},
+        {"LINEEAEROTERMI", {0.3, -0.15, 0.3, 0.45}},
+        {"LINEEAEROTERMI", {0.24, 0.37, 0.3, 0.45}},
+        {"LINEEAEROTERMI", {0.36, 0.37, 0.3, 0.45}}};
     ASSERT_EQ(b.linee.size(), attese.size());
     for (int i = 0; i < attese.size(); ++i) {
         SCOPED_TRACE(i);

@@ -24,6 +24,36 @@ bool Esiste(const QString& nome)
     return QFile::exists(nome + ".dbf") && QFile::exists(nome + ".ndx");
 }
 
+// The lines of the block named `blocco` of a graphic database, each as
+// "layer name|x1|y1|x2|y2".
+QStringList LineeBlocco(const QString& nomeDB, const QString& blocco)
+{
+    engine::DrawingEngine dbc;
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(nomeDB);
+    QMap<QString, QString> layer;
+    QString id;
+    for (dbc.DbcCerca("L"); !dbc.DbcFineRecord() && dbc.DbcLeggiCampo("SECTION").trimmed() == "L";
+         dbc.DbcAvanza(1))
+        layer[dbc.DbcLeggiCampo("ID").trimmed()] = dbc.DbcLeggiCampo("DESCR").trimmed();
+    for (dbc.DbcCerca("N"); !dbc.DbcFineRecord() && dbc.DbcLeggiCampo("SECTION").trimmed() == "N";
+         dbc.DbcAvanza(1))
+        if (dbc.DbcLeggiCampo("DESCR").trimmed() == blocco)
+            id = dbc.DbcLeggiCampo("ID").trimmed();
+    QStringList r;
+    for (dbc.DbcCerca("B" + id); !id.isEmpty() && !dbc.DbcFineRecord() &&
+                                 dbc.DbcLeggiCampo("ID").trimmed() == id;
+         dbc.DbcAvanza(1))
+        if (dbc.DbcLeggiCampo("DESCR").trimmed() == "LINE")
+            r << QStringList{layer.value(dbc.DbcLeggiCampo("LAYER").trimmed()),
+                             dbc.DbcLeggiCampo("VX1").trimmed(), dbc.DbcLeggiCampo("VY1").trimmed(),
+                             dbc.DbcLeggiCampo("VX2").trimmed(), dbc.DbcLeggiCampo("VY2").trimmed()}
+                     .join('|');
+    dbc.DbcSelezionaDatabase(QString());
+    r.sort();
+    return r;
+}
+
 } // namespace
 
 TEST_F(AssegnaDatabaseName, NewProjectWritesTheWindowDefaultsAndTheDesignerLines)
@@ -102,16 +132,21 @@ TEST_F(AssegnaDatabaseName, ScratchDatabaseHasItsLayersAndBlocks)
     QMap<QString, int> perLayer;
     for (const QString& b : Sezione(p->NomeDBGraficoAPP, "B"))
         ++perLayer[b.section('|', 1, 1)];
-    EXPECT_EQ(perLayer, (QMap<QString, int>{{QString::number(id("0")), 12},
-                                            {QString::number(id("LINEEAEROTERMI")), 6}}));
+    EXPECT_EQ(perLayer, (QMap<QString, int>{{QString::number(id("0")), 20},
+                                            {QString::number(id("LINEEAEROTERMI")), 9}}));
 
     QStringList blocchi;
     for (const QString& n : Sezione(p->NomeDBGraficoAPP, "N"))
         blocchi << n.section('|', 2, 2);
     EXPECT_EQ(blocchi, QStringList({"CENTRALE", "CALIDORANA", "AEROTERMOSB"}));
-    // Four lines per square, six more for the door unit.
-    EXPECT_EQ(Sezione(p->NomeDBGraficoAPP, "B").size(), 4 + 4 + 10);
+    // Four lines per square; the door unit's casing, wall and threshold
+    // (12 lines) and its three air streams with their arrow heads (9).
+    EXPECT_EQ(Sezione(p->NomeDBGraficoAPP, "B").size(), 4 + 4 + 12 + 9);
     EXPECT_TRUE(Sezione(p->NomeDBGraficoAPP, "E").isEmpty());
+    // The drag copy of a unit looks like the unit it moves.
+    const QStringList copia = LineeBlocco(p->NomeDBGraficoAPP, "AEROTERMOSB");
+    EXPECT_EQ(copia.size(), 21);
+    EXPECT_EQ(copia, LineeBlocco(p->NomeDBGraficoCALID, "AEROTERMOSB"));
 }
 
 TEST_F(AssegnaDatabaseName, DragCopiesOnLayerZeroStayOffTheFeedbackLayers)

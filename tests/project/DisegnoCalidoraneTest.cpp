@@ -92,12 +92,24 @@ TEST_F(DisegnoCalidorane, BlockGeometry)
     };
     EXPECT_EQ(SenzaColore(Contenuto(dati.IDBloccoCalidorana)), quadrato);
 
+    // The door unit seen in plan at its door: on layer 0 the casing (its
+    // bottom edge at y -0.5, where the connections come in) with its
+    // outlet, the wall on both sides of the 1 m opening with the jambs, and
+    // the threshold; on LINEEAEROTERMI three air streams with arrow heads
+    // blown from the casing across the opening.
     const QString idAero = Generale("IDBloccoAeroSoffittoBorean").toString();
-    QStringList aero = quadrato;
-    for (const char* y : {"-0.3", "0", "0.3"}) {
-        aero << QString("LINE|2|0.6|%1|1.1|%1|0").arg(y);
-        aero << QString("LINE|2|-0.6|%1|-1.1|%1|0").arg(y);
-    }
+    const QStringList aero{
+        "LINE|0|-0.5|-0.5|0.5|-0.5|0",      "LINE|0|0.5|-0.5|0.5|-0.2|0",
+        "LINE|0|0.5|-0.2|-0.5|-0.2|0",      "LINE|0|-0.5|-0.2|-0.5|-0.5|0",
+        "LINE|0|-0.45|-0.25|0.45|-0.25|0",  "LINE|0|-1.1|-0.1|-0.5|-0.1|0",
+        "LINE|0|-1.1|0.1|-0.5|0.1|0",       "LINE|0|-0.5|-0.1|-0.5|0.1|0",
+        "LINE|0|0.5|-0.1|1.1|-0.1|0",       "LINE|0|0.5|0.1|1.1|0.1|0",
+        "LINE|0|0.5|-0.1|0.5|0.1|0",        "LINE|0|-0.5|0|0.5|0|0",
+        "LINE|2|-0.3|-0.15|-0.3|0.45|0",    "LINE|2|-0.36|0.37|-0.3|0.45|0",
+        "LINE|2|-0.24|0.37|-0.3|0.45|0",    "LINE|2|0|-0.15|0|0.45|0",
+        "LINE|2|-0.06|0.37|0|0.45|0",       "LINE|2|0.06|0.37|0|0.45|0",
+        "LINE|2|0.3|-0.15|0.3|0.45|0",      "LINE|2|0.24|0.37|0.3|0.45|0",
+        "LINE|2|0.36|0.37|0.3|0.45|0"};
     EXPECT_EQ(SenzaColore(Contenuto(idAero)), aero);
 
     // The connection: circle and point on LINEEAEROTERMI, colour "0".
@@ -105,9 +117,9 @@ TEST_F(DisegnoCalidorane, BlockGeometry)
               QStringList({"CIRCLE|2|0|0|0|0|0.05|0", "POINT|2|0|0|0|0|0|0"}));
 
     // A strip reference scaled 12 x 0.3 covers (-6, -0.15) to (6, 0.15);
-    // a door unit at scale 1 spans 2.2 units.
+    // a door unit at scale 1 spans 2.2 units of wall.
     EXPECT_EQ(Ingombro(dati.IDBloccoCalidorana, 12, 0.3), "-6|-0.15|6|0.15");
-    EXPECT_EQ(Ingombro(idAero, 1, 1), "-1.1|-0.5|1.1|0.5");
+    EXPECT_EQ(Ingombro(idAero, 1, 1), "-1.1|-0.5|1.1|0.45");
 }
 
 TEST_F(DisegnoCalidorane, RunningAgainLeavesOnlyThePreparedContent)

@@ -1,0 +1,80 @@
+#include "units/PosizioniUSP.h"
+
+#include <array>
+#include <cmath>
+
+namespace units
+{
+
+std::optional<PosizioniUSP> CalcolaPosizioniUSP(double x, double y, double& angolo, double u,
+                                                double h)
+{
+    if (angolo == 360)
+        angolo = 0;
+    const double s = std::sqrt(2.0) / 2;
+    const double a = 0.5 * s + 4.0 / 5 * 0.25;
+    const double b = 0.5 * s - 1.0 / 2 * 0.25;
+    const double d1 = h / 2 + 0.65, d3 = 3 * h / 2 + 0.65;
+    struct Riga {
+        double mx, my, rx, ry, tx, ty, rotazione;
+    };
+    // Offsets in metres by angle step; the label stays on the side away
+    // from the connections and never reads upside down.
+    const std::array<Riga, 8> tabella = {{
+        {+0.25, -0.55, -0.25, -0.55, 0, +d1, 0},
+        {+a, -b, +b, -a, -d1 * s, +d1 * s, 45},
+        {+0.55, +0.25, +0.55, -0.25, -d1, 0, 90},
+        {+b, +a, +a, +b, -d3 * s, -d3 * s, 315},
+        {-0.25, +0.55, +0.25, +0.55, 0, -d3, 0},
+        {-a, +b, -b, +a, +d3 * s, -d3 * s, 45},
+        {-0.55, -0.25, -0.55, +0.25, +d3, 0, 90},
+        {-b, -a, -a, -b, +d1 * s, +d1 * s, 315},
+    }};
+    const double passo = angolo / 45;
+    if (!(passo >= 0 && passo < 8) || passo != std::floor(passo))
+        return std::nullopt;
+    const Riga& r = tabella[size_t(passo)];
+    PosizioniUSP p;
+    p.mandata = {x + r.mx * u, y + r.my * u};
+    p.ritorno = {x + r.rx * u, y + r.ry * u};
+    p.testo = {x + r.tx * u, y + r.ty * u};
+    p.rotazioneTesto = r.rotazione;
+    return p;
+}
+
+double RuotaAngolo(double angolo, double delta)
+{
+    double r = angolo + delta;
+    while (r >= 360)
+        r -= 360;
+    while (r < 0)
+        r += 360;
+    return r;
+}
+
+double DeltaRotazione(const QString& voce)
+{
+    if (voce == QLatin1String("mnRuotaP45"))
+        return -45;
+    if (voce == QLatin1String("mnRuotaM45"))
+        return +45;
+    if (voce == QLatin1String("mnRuotaP90"))
+        return -90;
+    if (voce == QLatin1String("mnRuotaM90"))
+        return +90;
+    if (voce == QLatin1String("mnRuotaP180"))
+        return +180;
+    return 0;
+}
+
+QString NumeroSuDisegno(int zona, int numero)
+{
+    return QStringLiteral("%1,%2S").arg(zona).arg(numero);
+}
+
+QString TestoEtichetta(const QString& numeroSuDisegno, const QString& modello)
+{
+    return numeroSuDisegno + QStringLiteral(" - (") + modello + QLatin1Char(')');
+}
+
+} // namespace units
