@@ -1,9 +1,11 @@
 #include "app/ComprimiFile.h"
 
 #include "app/BloccoProgetto.h"
+#include "app/InputNumerico.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/ScritturaProgetto.h"
 #include "app/modGenerale.h"
+#include "db/ValoreRifiutato.h"
 
 #include <QApplication>
 #include <QDir>
@@ -156,6 +158,9 @@ QString ComprimiFile(InterfacciaProgetto& progetto, QWidget* genitore)
 {
     try {
         ScriviModificheProgetto(progetto);
+    } catch (const db::ValoreRifiutato& e) {
+        RifiutaValoreDigitato(e);
+        return {};
     } catch (...) {
         return {};
     }

@@ -1,6 +1,8 @@
 #include "app/GestioneErrori.h"
+#include "app/InputNumerico.h"
 
 #include "app/modGenerale.h"
+#include "db/ValoreRifiutato.h"
 
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
@@ -161,6 +163,10 @@ bool ConGestioneErrori(const QString& etichetta, const std::function<void()>& pa
         try {
             passo();
             return true;
+        } catch (const db::ValoreRifiutato& e) {
+            // A typed value, not a fault: the designer corrects the box.
+            RifiutaValoreDigitato(e);
+            return false;
         } catch (const platform::Errore& e) {
             errore = std::current_exception();
             numero = e.Numero();

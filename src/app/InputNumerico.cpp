@@ -2,9 +2,11 @@
 
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
+#include "db/ValoreRifiutato.h"
 #include "platform/MessageService.h"
 
 #include <QRegularExpression>
+#include <QWidget>
 #include <cmath>
 
 namespace app
@@ -56,6 +58,27 @@ bool ControllaNumeroDigitato(const QString& testo, int chiaveCampo, const Limiti
                                                    app::TestoNumerico(limiti.massimo)),
                      platform::Pulsanti::OK, platform::Icona::Esclamazione, app::CaricaTesto(70));
     return false;
+}
+
+namespace
+{
+constexpr const char* ProprietaNomeCampo = "chiaveNomeCampo";
+}
+
+void ImpostaNomeCampo(QWidget* casella, int chiaveCampo)
+{
+    casella->setProperty(ProprietaNomeCampo, chiaveCampo);
+}
+
+void RifiutaValoreDigitato(const db::ValoreRifiutato& rifiuto)
+{
+    QWidget* casella = rifiuto.Controllo();
+    const int chiave = casella ? casella->property(ProprietaNomeCampo).toInt() : 0;
+    platform::MsgBox(app::TestoValoreNonValido(chiave > 0 ? NomeCampo(chiave) : QString(),
+                                               rifiuto.Testo(), app::CaricaTesto(907)),
+                     platform::Pulsanti::OK, platform::Icona::Esclamazione, app::CaricaTesto(70));
+    if (casella && casella->isVisible())
+        casella->setFocus();
 }
 
 } // namespace app

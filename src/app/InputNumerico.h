@@ -2,6 +2,12 @@
 
 #include <QString>
 
+class QWidget;
+namespace db
+{
+class ValoreRifiutato;
+}
+
 namespace app
 {
 
@@ -26,5 +32,11 @@ bool ControllaNumeroDigitato(const QString& testo, int chiaveCampo, const Limiti
 
 // The caption of a field without the colon and blanks at its end.
 QString NomeCampo(int chiaveCampo);
+
+// The caption (message chiaveCampo) by which a refusal names a bound box.
+void ImpostaNomeCampo(QWidget* casella, int chiaveCampo);
+// A typed text its field cannot store: the designer is told which box, what
+// was typed and that it takes a number, and the box gets the focus.
+void RifiutaValoreDigitato(const db::ValoreRifiutato& rifiuto);
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "app/GestioneErrori.h"
 #include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
+#include "app/InputNumerico.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/RegistroLavori.h"
 #include "app/ScambioProgetto.h"
@@ -13,6 +14,7 @@
 #include "app/mGestioneProgetti.h"
 #include "app/mMain.h"
 #include "app/modGenerale.h"
+#include "db/ValoreRifiutato.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 
@@ -100,9 +102,11 @@ void copiaFile(const QString& origine, const QString& destinazione)
                    .arg(destinazione, copia.errorString()));
 }
 
-void salva(InterfacciaProgetto& progetto)
+// False when the edits were not all stored (a typed value refused, a
+// failure ignored): the project then stays marked as changed.
+bool salva(InterfacciaProgetto& progetto)
 {
-    ConGestioneErrori(etichettaSalva, [&] { ScriviModificheProgetto(progetto); });
+    return ConGestioneErrori(etichettaSalva, [&] { ScriviModificheProgetto(progetto); });
 }
 
 void azzeraModificato(InterfacciaProgetto& progetto)
@@ -148,8 +152,8 @@ void SalvaLavoro(bool conNome)
     if (!progetto)
         return;
     if (!conNome) {
-        salva(*progetto);
-        azzeraModificato(*progetto);
+        if (salva(*progetto))
+            azzeraModificato(*progetto);
         return;
     }
 
@@ -170,7 +174,8 @@ void SalvaLavoro(bool conNome)
     if (!proprio && FileDelProgetto().contains(QFileInfo(scelto).fileName()) &&
         !BloccaProgetto(QFileInfo(scelto).absolutePath(), blocco))
         return;
-    salva(*progetto);
+    if (!salva(*progetto))
+        return;
     // The project's own database is already saved in place.
     if (!proprio)
         ConGestioneErrori(etichettaSalva,
@@ -262,6 +267,9 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
                            .arg(origine));
             copiaFile(origine, QDir(appoggio->path()).filePath(nome));
         }
+    } catch (const db::ValoreRifiutato& e) {
+        RifiutaValoreDigitato(e);
+        return nullptr;
     } catch (const std::exception& e) {
         avvisaFallimento(nuova, QString::fromStdString(e.what()));
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "db/Errori.h"
 #include "db/ModelloTabella.h"
+#include "db/ValoreRifiutato.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -185,6 +186,14 @@ void DataControl::UpdateRecord()
     }
     if (cambiati.isEmpty())
         return;
+    // A typed text the field cannot store stops the whole row unwritten.
+    for (int i : cambiati) {
+        const Legame& l = legami_[i];
+        const QString testo = TestoDi(l.controllo);
+        if (!qobject_cast<QCheckBox*>(l.controllo.data()) && !testo.isEmpty() &&
+            !rs.Accetta(l.campo, testo))
+            throw ValoreRifiutato(l.controllo, l.campo, testo);
+    }
     const bool giaInModifica = rs.EditMode() != Recordset::ModoModifica::Nessuna;
     if (!giaInModifica)
         rs.Edit();

@@ -67,6 +67,7 @@ public:
     void Associa(QWidget* controllo, const QString& campo, Formato formato = {});
     // Writes into the current row the bound widgets changed since they were
     // last read (their pending edits), leaving the other fields as they are.
+    // A text its field cannot store raises ValoreRifiutato and writes none.
     void UpdateRecord();
     // Whether a bound widget was changed since it was last read (a pending
     // edit); false for a widget that is not bound.

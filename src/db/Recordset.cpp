@@ -551,6 +551,19 @@ QVariant Recordset::Adatta(int indice, const QVariant& valore) const
     return valore;
 }
 
+bool Recordset::Accetta(const QString& campo, const QVariant& valore) const
+{
+    const int indice = IndiceCampo(campo);
+    if (indice < 0)
+        return false;
+    try {
+        Adatta(indice, valore);
+    } catch (const platform::Errore&) {
+        return false;
+    }
+    return true;
+}
+
 void Recordset::Scrivi(int indice, const QVariant& valore)
 {
     if (modo_ == ModoModifica::Nessuna)

@@ -140,6 +140,9 @@ public:
     // Writing.
     bool Aggiornabile() const { return !tabellaBase_.isEmpty(); }
     bool CampoAggiornabile(int indice) const;
+    // Whether the field can store the value as it is (a text in a numeric
+    // field must read as a number); false for a field it does not have.
+    bool Accetta(const QString& campo, const QVariant& valore) const;
     QString TabellaBase() const { return tabellaBase_; }
     ModoModifica EditMode() const { return modo_; }
     void AddNew();

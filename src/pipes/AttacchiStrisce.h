@@ -31,4 +31,8 @@ Attacco LeggiAttacco(engine::DrawingEngine& dbc, const QString& nomeDB, const QS
 // row starts or ends at.
 QSet<QString> AttacchiOccupati(db::Database& dbLavoro);
 
+// A connection as the designer knows it: the strip (or door unit) by its
+// number on the drawing and the pipe it takes, e.g. "strip 3 (Return)".
+QString NomeAttacco(const QString& numero, const QString& codice, bool usp = false);
+
 } // namespace pipes

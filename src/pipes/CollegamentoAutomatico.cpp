@@ -115,7 +115,12 @@ void CollegamentoAutomatico::Clic(Serie serie, double X, double Y)
                          platform::Icona::Esclamazione, app::CaricaTesto(70));
         return;
     }
-    if (CollegaAuto(serie, id) <= 0)
+    const int posate = CollegaAuto(serie, id);
+    if (!nonCollegati_.isEmpty())
+        platform::MsgBox(app::CaricaTesto(909).arg(nonCollegati_.join(QStringLiteral(", "))),
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione,
+                         app::CaricaTesto(70));
+    if (posate <= 0)
         return;
     if (serie == Serie::B && c)
         c->Termina();
@@ -129,6 +134,7 @@ CollegamentoAutomatico::CoppieDellaFila(Serie serie, const QString& idStriscia)
     std::vector<Coppia> coppie;
     struct Striscia {
         QString attacchi[5];
+        QString numero;
     };
     std::vector<Striscia> fila;
     {
@@ -149,6 +155,7 @@ CollegamentoAutomatico::CoppieDellaFila(Serie serie, const QString& idStriscia)
             Striscia s;
             for (int k = 1; k <= 4; ++k)
                 s.attacchi[k] = Campo(rs, k);
+            s.numero = rs[QStringLiteral("NumeroStrisciaSuDisegno")].Testo().trimmed();
             fila.push_back(s);
         }
     }
@@ -156,8 +163,8 @@ CollegamentoAutomatico::CoppieDellaFila(Serie serie, const QString& idStriscia)
         return coppie;
     if (serie == Serie::D) {
         for (size_t i = 0; i + 1 < fila.size(); ++i) {
-            coppie.push_back({fila[i].attacchi[3], fila[i + 1].attacchi[1]});
-            coppie.push_back({fila[i].attacchi[4], fila[i + 1].attacchi[2]});
+            coppie.push_back({fila[i].attacchi[3], fila[i + 1].attacchi[1], fila[i].numero});
+            coppie.push_back({fila[i].attacchi[4], fila[i + 1].attacchi[2], fila[i].numero});
         }
         return coppie;
     }
@@ -177,7 +184,7 @@ CollegamentoAutomatico::CoppieDellaFila(Serie serie, const QString& idStriscia)
     if (k == 0)
         return coppie;
     for (size_t i = 0; i + 1 < fila.size(); ++i) {
-        coppie.push_back({fila[i].attacchi[k], fila[i + 1].attacchi[k]});
+        coppie.push_back({fila[i].attacchi[k], fila[i + 1].attacchi[k], fila[i].numero});
         // Consecutive strips of a B series are linked at alternate ends.
         if (serie == Serie::B)
             k = 3 - k;
@@ -195,21 +202,38 @@ int CollegamentoAutomatico::Collega(const std::vector<Coppia>& coppie)
         qint16 tipologia = 0;
     };
     std::vector<Testata> testate;
+    nonCollegati_.clear();
     {
         db::Database dbLavoro(p_.NomeFileLavoro());
         QSet<QString> occupati = AttacchiOccupati(dbLavoro);
+        // A free connection of a pair that cannot be joined is named.
+        auto nonCollegato = [&](const QString& id, const Coppia& c) {
+            if (id.isEmpty() || occupati.contains(id))
+                return;
+            const QString nome =
+                NomeAttacco(c.numero, LeggiAttacco(dbc, p_.NomeDBGraficoCALID, id).codice);
+            if (!nonCollegati_.contains(nome))
+                nonCollegati_ << nome;
+        };
         for (const Coppia& c : coppie) {
             // A missing connection id names no connection: nothing to join.
-            if (c.a.isEmpty() || c.b.isEmpty() || occupati.contains(c.a) || occupati.contains(c.b))
+            if (c.a.isEmpty() || c.b.isEmpty() || occupati.contains(c.a) ||
+                occupati.contains(c.b)) {
+                nonCollegato(c.a, c);
+                nonCollegato(c.b, c);
                 continue;
+            }
             Testata t{c,
                       LeggiAttacco(dbc, p_.NomeDBGraficoCALID, c.a),
                       LeggiAttacco(dbc, p_.NomeDBGraficoCALID, c.b),
                       {},
                       0};
             if (!t.a.trovato || !t.b.trovato || t.a.codice != t.b.codice ||
-                !LayerDiTestata(t.a.codice, t.layer, t.tipologia))
+                !LayerDiTestata(t.a.codice, t.layer, t.tipologia)) {
+                nonCollegato(c.a, c);
+                nonCollegato(c.b, c);
                 continue;
+            }
             occupati << c.a << c.b;
             testate.push_back(t);
         }

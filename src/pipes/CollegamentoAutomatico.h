@@ -45,17 +45,22 @@ public:
     // One header to lay: the two connections, strip i's first.
     struct Coppia {
         QString a, b;
+        QString numero; // the strips' number on the drawing
     };
     // The pairs of the row of the strip (an empty list when the strip has
     // no row, the row one strip, or the first strip no series connection
     // of the command's code).
     std::vector<Coppia> CoppieDellaFila(Serie serie, const QString& idStriscia);
+    // The free connections of the last click's pairs that were not joined
+    // (the other one missing, joined already or of another code), by name.
+    const QStringList& NonCollegati() const { return nonCollegati_; }
 
 private:
     int Collega(const std::vector<Coppia>& coppie);
 
     project::mProgetto& p_;
     StatoTubo& s_;
+    QStringList nonCollegati_;
 };
 
 // The header layer and pipe kind of a series connection code; false for a

@@ -111,6 +111,17 @@ QHash<QString, std::pair<QString, QString>> AttacchiDeiBlocchi(db::Database& dbL
     return r;
 }
 
+// The number shown on the drawing of every strip (or door unit) by its
+// block id.
+QHash<QString, QString> NumeriDeiBlocchi(db::Database& dbLavoro, const QString& sql)
+{
+    QHash<QString, QString> r;
+    db::Recordset rs(dbLavoro, sql);
+    for (; !rs.EOF_(); rs.MoveNext())
+        r.insert(rs[0].Testo().trimmed(), rs[1].Testo().trimmed());
+    return r;
+}
+
 } // namespace
 
 bool DiramazionePerCodice(qint16 tipoNodo, const QString& codice, qint16& tipologia, QString& layer)
@@ -209,12 +220,18 @@ void CollegamentoMultiplo::SecondoAngolo(double X, double Y)
     const int n = CollegamentoMultiploGrClick(p_.Curr_X_Click, p_.Curr_Y_Click, X, Y);
     app::IgnoraErrori([&] { graphicdb::CancellaCroce(dbc, p_.NomeDBGraficoAPP, false); });
     p_.RidisegnaTutto();
+    // What the area held but the pipe could not take is named.
+    if (!nonRaggiunti_.isEmpty())
+        platform::MsgBox(app::CaricaTesto(908).arg(nonRaggiunti_.join(QStringLiteral(", "))),
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione,
+                         app::CaricaTesto(70));
     if (n != 0) {
         canvas::Prompt::Pulisci();
         return;
     }
-    platform::MsgBox(app::CaricaTesto(677), platform::Pulsanti::OK, platform::Icona::Esclamazione,
-                     app::CaricaTesto(70));
+    if (nonRaggiunti_.isEmpty())
+        platform::MsgBox(app::CaricaTesto(677), platform::Pulsanti::OK,
+                         platform::Icona::Esclamazione, app::CaricaTesto(70));
     p_.ModoComando = 42;
     canvas::Prompt::Scrivi(676);
 }
@@ -233,6 +250,7 @@ std::vector<CollegamentoMultiplo::PuntoAttacco>
 CollegamentoMultiplo::AttacchiDaCollegare(double X1, double Y1, double X2, double Y2)
 {
     std::vector<PuntoAttacco> punti;
+    nonRaggiunti_.clear();
     engine::DrawingEngine& dbc = p_.DBC();
     const std::vector<Blocco> blocchi = BlocchiNellArea(
         dbc, p_.NomeDBGraficoCALID, graphicdb::Minimo(X1, X2), graphicdb::Minimo(Y1, Y2),
@@ -247,6 +265,13 @@ CollegamentoMultiplo::AttacchiDaCollegare(double X1, double Y1, double X2, doubl
         dbLavoro, QStringLiteral("SELECT id_graficoUSP, id_graficoAttacco1, id_graficoAttacco2 "
                                  "FROM DatiUSP ORDER BY IDusp"));
     const QSet<QString> occupati = AttacchiOccupati(dbLavoro);
+    const auto numeriStrisce = NumeriDeiBlocchi(
+        dbLavoro, QStringLiteral("SELECT id_graficoStriscia, NumeroStrisciaSuDisegno FROM "
+                                 "LunghezzeStriscie ORDER BY ID"));
+    const auto numeriUnita = NumeriDeiBlocchi(
+        dbLavoro,
+        QStringLiteral(
+            "SELECT id_graficoUSP, NumeroAerotermoSuDisegno FROM DatiUSP ORDER BY IDusp"));
     for (const Blocco& b : blocchi) {
         const auto& righe = b.usp ? unita : strisce;
         const auto it = righe.constFind(b.id);
@@ -258,9 +283,15 @@ CollegamentoMultiplo::AttacchiDaCollegare(double X1, double Y1, double X2, doubl
             const Attacco a = LeggiAttacco(dbc, p_.NomeDBGraficoCALID, id);
             PuntoAttacco punto;
             if (!a.trovato ||
-                !DiramazionePerCodice(tubo_.tipoNodo, a.codice, punto.tipologia, punto.layer) ||
-                !PiedeSulTubo(tubo_, a.x, a.y, p_.Unita, punto.fx, punto.fy))
+                !DiramazionePerCodice(tubo_.tipoNodo, a.codice, punto.tipologia, punto.layer))
                 continue;
+            if (!PiedeSulTubo(tubo_, a.x, a.y, p_.Unita, punto.fx, punto.fy)) {
+                const QString numero = (b.usp ? numeriUnita : numeriStrisce).value(b.id);
+                const QString nome = NomeAttacco(numero, a.codice, b.usp);
+                if (!nonRaggiunti_.contains(nome))
+                    nonRaggiunti_ << nome;
+                continue;
+            }
             punto.x = a.x;
             punto.y = a.y;
             punto.id = id;

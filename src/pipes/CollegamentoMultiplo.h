@@ -4,6 +4,7 @@
 #include "pipes/TaglioTubo.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace project
@@ -59,6 +60,9 @@ public:
     };
     // The connections of the area in joining order.
     std::vector<PuntoAttacco> AttacchiDaCollegare(double X1, double Y1, double X2, double Y2);
+    // The connections of the last area that suit the pipe and have none
+    // yet but that the picked segment does not reach, by their names.
+    const QStringList& NonRaggiunti() const { return nonRaggiunti_; }
 
 private:
     int Collega(const std::vector<PuntoAttacco>& punti);
@@ -67,6 +71,7 @@ private:
     StatoTubo& s_;
     AccettazioneNodi& nodi_;
     TuboScelto tubo_;
+    QStringList nonRaggiunti_;
 };
 
 // The branch kind and layer for a connection code on a pipe of node code

@@ -57,6 +57,10 @@ bool ComandiCollegamenti::Comando(const QString& voce, const QString& tuboSelezi
                                                  {"mnCollegaAutoBSerie", S::B},
                                                  {"mnCollegaAutoBAbbinati", S::BAbbinati}};
     if (perTipo.contains(voce)) {
+        // A run or connection in progress ends first: it would otherwise
+        // go on from pipes that are no longer there.
+        if (canvas::Canvas* c = canvas::Canvas::Di(p_))
+            c->InterrompiComando();
         cancellazione_.CancellaTubiPerTipo(perTipo.value(voce));
     } else if (voce == QLatin1String("mnCancellaTubo")) {
         cancellazione_.mnCancellaTubo_Click(tuboSelezionato);

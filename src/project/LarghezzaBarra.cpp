@@ -26,14 +26,17 @@ int ParolaPiuLarga(const QFontMetrics& misure, const QString& testo)
 
 } // namespace
 
-int LarghezzaBarra(const buttonbar::BarraPulsanti& barra)
+int LarghezzaBarra(const buttonbar::BarraPulsanti& barra, bool righeIntere)
 {
     int larghezza = barra.sizeHint().width();
     const int titolo = ParolaPiuLarga(barra.fontMetrics(), barra.CaptionTitle());
     larghezza = qMax(larghezza, titolo + 4 * margine);
     for (int i = 0; i <= barra.UltimoIndice(); ++i)
         if (const buttonbar::DidascaliaPulsante* d = barra.Didascalia(i))
-            larghezza = qMax(larghezza, ParolaPiuLarga(d->fontMetrics(), d->text()) + 2 * margine);
+            larghezza = qMax(
+                larghezza, (righeIntere ? d->fontMetrics().horizontalAdvance(d->text().simplified())
+                                        : ParolaPiuLarga(d->fontMetrics(), d->text())) +
+                               2 * margine);
     return larghezza;
 }
 

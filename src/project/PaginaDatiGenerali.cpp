@@ -148,6 +148,9 @@ void PaginaDatiGenerali::Associa()
     dati_.Associa(text1_, QStringLiteral("Note"));
     dati_.Associa(cmbTMandata_, QStringLiteral("TMandata"));
     dati_.Associa(cmbSaltoTermico_, QStringLiteral("DT"));
+    // A refused text names its box by these captions.
+    app::ImpostaNomeCampo(cmbTMandata_, 220);
+    app::ImpostaNomeCampo(cmbSaltoTermico_, 221);
 }
 
 bool PaginaDatiGenerali::eventFilter(QObject* oggetto, QEvent* evento)
@@ -174,7 +177,10 @@ bool PaginaDatiGenerali::TemperatureValide()
     // Captions 220 and 221 name the boxes in the refusal.
     const std::pair<QComboBox*, int> caselle[] = {{cmbTMandata_, 220}, {cmbSaltoTermico_, 221}};
     for (const auto& [casella, chiave] : caselle) {
-        const app::LimitiNumero limiti{0, casella == cmbTMandata_ ? 200.0 : 100.0};
+        // A drop of 0 would leave the strips without a flow.
+        const app::LimitiNumero limiti = casella == cmbTMandata_
+                                             ? app::LimitiNumero{0, 200.0}
+                                             : app::LimitiNumero{0, 100.0, false};
         if (!app::ControllaNumeroDigitato(casella->currentText(), chiave, limiti)) {
             casella->setFocus();
             return false;

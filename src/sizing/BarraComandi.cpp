@@ -17,7 +17,8 @@ void PreparaBarraComandi(buttonbar::sdBar& barra, std::span<const PulsanteBarra>
     }
     barra.Refresh();
     barra.SetCaptionTitle(app::CaricaTesto(33));
-    const int larghezza = project::LarghezzaBarra(barra);
+    // A dialog's captions are short commands: each stays on one line.
+    const int larghezza = project::LarghezzaBarra(barra, true);
     barra.setMinimumSize(larghezza, barra.sizeHint().height());
     barra.setMaximumWidth(larghezza);
 }

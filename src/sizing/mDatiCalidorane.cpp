@@ -120,7 +120,6 @@ void mDatiCalidorane::Form_Activate()
         if (definitoSottozone_) {
             definitoSottozone_ = false;
             ApriSottozone();
-            MostraLunghezzeSottozone();
         }
     });
 }
@@ -378,11 +377,7 @@ void mDatiCalidorane::cmdSelezionaAndata_Click()
 
 void mDatiCalidorane::cmdLunghLinee_Click()
 {
-    app::ConGestioneErrori(QStringLiteral("cmdLunghLinee_Click"), [this] {
-        ApriSottozone();
-        Guardia g(inAggiornamento_);
-        MostraLunghezzeSottozone();
-    });
+    app::ConGestioneErrori(QStringLiteral("cmdLunghLinee_Click"), [this] { ApriSottozone(); });
 }
 
 bool mDatiCalidorane::ApriSottozone()
@@ -400,6 +395,12 @@ bool mDatiCalidorane::ApriSottozone()
     sotto.Form_Load();
     sotto.SetModificatoDati(salvatoSottozone_);
     mDatiSottozone::Esegui(sotto);
+    // Back in this dialog a D series shows its sub-zones as they are now,
+    // whichever command opened them.
+    if (!chiusa_ && Tipo() == tipoDSerie) {
+        Guardia g(inAggiornamento_);
+        MostraLunghezzeSottozone();
+    }
     return sotto.ChiusoConOK();
 }
 

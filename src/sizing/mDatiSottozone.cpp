@@ -343,7 +343,8 @@ bool mDatiSottozone::ControllaSottozone()
         }
         if (calid > massimo) {
             Avviso(app::CaricaTesto(758) + ' ' + rs["Progressivo"].Testo() + ' ' +
-                   app::CaricaTesto(759));
+                   app::CaricaTesto(759) + '\n' + app::CaricaTesto(901) + ' ' +
+                   app::TestoNumerico(2) + QStringLiteral(" ... ") + app::TestoNumerico(massimo));
             return false;
         }
         somma += lunghezza;

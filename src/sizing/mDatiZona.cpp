@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <cmath>
 
@@ -142,9 +143,15 @@ void mDatiZona::CaricaZona()
                                            {"Trasmittanza", 95},
                                            {"CoefEsposizione", 120},
                                            {"Sup", 85},
-                                           {"DT", 60}})
+                                           {"DT", 60}}) {
+        // Never narrower than its caption in the interface language.
+        const int colonna = modelloElementi_->Colonna(QString::fromLatin1(campo));
         grdCalcoloSemplificato->setColumnWidth(
-            modelloElementi_->Colonna(QString::fromLatin1(campo)), larghezza);
+            colonna,
+            std::max(larghezza,
+                     grdCalcoloSemplificato->horizontalHeader()->sectionSizeHint(colonna)));
+    }
+    AllargaGrigliaSemplificato();
 
     // The window's row is read again: other paths may have written it.
     DataDatiZone().UpdateControls();
@@ -182,6 +189,39 @@ void mDatiZona::CaricaZona()
     AggiornaSomme();
     MostraTempOperante();
     zonaCaricata_ = true;
+    // Held to the share by volume that another zone chose: its share is
+    // stored and shown at once.
+    if (m != 2)
+        RicalcolaQuota();
+}
+
+void mDatiZona::RicalcolaQuota()
+{
+    // A zone that joins the share by volume has the load its share gives:
+    // every zone on it is shared again from the known building total.
+    if (!zonaCaricata_ || paginaMostrata_ != 1 || fabbisognoTotale_ <= 0)
+        return;
+    SuddividiPerVolume();
+    dbDatiZona_->UpdateControls();
+    DataDatiZone().UpdateControls();
+    AggiornaSomme();
+}
+
+void mDatiZona::AllargaGrigliaSemplificato()
+{
+    // Wide enough for every caption, the last (stretched) one included.
+    QTableView* g = grdCalcoloSemplificato;
+    QHeaderView* testata = g->horizontalHeader();
+    int larghezza = g->verticalHeader()->sizeHint().width() + 2 * g->frameWidth() +
+                    g->verticalScrollBar()->sizeHint().width();
+    int ultima = -1;
+    for (int c = 0; c < testata->count(); ++c)
+        if (!g->isColumnHidden(c))
+            ultima = c;
+    for (int c = 0; c < testata->count(); ++c)
+        if (!g->isColumnHidden(c))
+            larghezza += c == ultima ? testata->sectionSizeHint(c) : testata->sectionSize(c);
+    g->setMinimumWidth(std::max(680, larghezza));
 }
 
 bool mDatiZona::ImponiMetodo(int metodo)
@@ -231,6 +271,7 @@ void mDatiZona::OptCalcOption_Click(int indice)
         if (LeggiNumeroDigitato(txtPercentuale->text(), p) && p == 0)
             ImpostaPercentualePredefinita();
     }
+    RicalcolaQuota();
 }
 
 void mDatiZona::ImpostaPercentualePredefinita()

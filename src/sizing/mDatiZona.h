@@ -150,6 +150,9 @@ private:
     // Warns when the zones' shares of the building pass 100 %.
     void AvvisaSommaPercentuali();
     void RicalcolaSuddivisione();
+    // The shares by volume stored again from the building total.
+    void RicalcolaQuota();
+    void AllargaGrigliaSemplificato();
     void AggiornaSomme();
     void MostraTempOperante();
     bool ControllaAltezza();

@@ -282,12 +282,20 @@ TEST_F(TestateDSerie, AConnectionAlreadyReachedOrWithoutAnIdSkipsOnlyItsPair)
                   "= ?",
                   {strisce[1].id});
     }
+    Box().Prevedi(platform::rOK);
     EXPECT_EQ(ClicSu("mnCollegaAutoDSerie", 0), 2);
     for (const auto& t : RigheTubi("TipoNodoI = 0")) {
         EXPECT_NE(t.nodoI, strisce[0].attacchi[3]);
         EXPECT_NE(t.nodoI, strisce[1].attacchi[4]);
     }
     EXPECT_EQ(Discordanze(), "");
+    // The free connections of the two pairs left are named: the flow and
+    // the return of the line's strips.
+    ASSERT_EQ(Mostrati().size(), 1);
+    EXPECT_TRUE(Mostrati()[0].startsWith(Testo(909).section("%1", 0, 0)));
+    EXPECT_TRUE(Mostrati()[0].contains(" (" + Testo(293) + ")") &&
+                Mostrati()[0].contains(" (" + Testo(294) + ")"))
+        << Mostrati()[0].toStdString();
 }
 
 TEST_F(TestateDSerie, AFailureIsReportedAndLeavesNoHeaderOfTheClick)

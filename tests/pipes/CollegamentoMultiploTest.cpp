@@ -214,9 +214,22 @@ TEST_F(Multiplo, AConnectionBeyondThePickedSegmentIsNotJoined)
 {
     // An L-shaped return pipe: its first segment ends at x 2000.
     Tubo("RITORNO", 3, {{0, 1200}, {2000, 1200}, {2000, 2000}}, Libero(), Libero());
+    {
+        db::Database d(FileLavoro());
+        d.Execute("UPDATE LunghezzeStriscie SET NumeroStrisciaSuDisegno = '7' WHERE "
+                  "id_graficoStriscia = ?",
+                  {strisce[2].id});
+    }
+    Box().Prevedi(platform::rOK);
     Collega(1000, 1200, 200, 100, 2800, 900);
     EXPECT_EQ(Rami(), (QStringList{"R:1500,1200-1500,805|3|395", "R:500,1200-500,805|3|395"}));
     EXPECT_EQ(Discordanze(), "");
+    // The return the segment does not reach is named; the supplies, which
+    // a return pipe never takes, are not.
+    ASSERT_EQ(Box().Messaggi().size(), 1);
+    EXPECT_EQ(Box().Messaggi()[0].testo,
+              Testo(908).arg(Testo(910).arg("7") + " (" + Testo(294) + ")"));
+    EXPECT_EQ(Modo(), 0);
 }
 
 TEST_F(Multiplo, AConnectionAbreastOfThePipesEndAttachesThereWithoutAZeroLengthPiece)

@@ -143,7 +143,8 @@ TEST_F(mDatiSottozoneTest, TheCheckOfTheList)
          {{10, 5}, {8.5, 8}},
          1,
          false,
-         app::CaricaTesto(758) + " 2 " + app::CaricaTesto(759),
+         app::CaricaTesto(758) + " 2 " + app::CaricaTesto(759) + "\n" + app::CaricaTesto(901) +
+             " 2 ... 7",
          0},
         {"one sub-zone", {{10, 5}}, 1, false, app::CaricaTesto(718), 0},
         {"one never edited", {{10, 5}, {0, 0}}, 1, false, app::CaricaTesto(700), 0},
@@ -173,7 +174,8 @@ TEST_F(mDatiSottozoneTest, ALastStripOverFiftyMetresWarnsAndCloses)
     db::Database(file).Execute("UPDATE DatiZone SET LatoY = 100");
     testsupport::Messaggi().Prevedi(platform::rOK);
     d.tlbOpzioni_BtnClick(0);
-    EXPECT_EQ(Testi(), app::CaricaTesto(758) + " 2 " + app::CaricaTesto(759) + " | ");
+    EXPECT_EQ(Testi(), app::CaricaTesto(758) + " 2 " + app::CaricaTesto(759) + "\n" +
+                           app::CaricaTesto(901) + " 2 ... 19 | ");
     testsupport::Messaggi().Azzera();
     Scrivi(1, "Lunghezza", "60");
     testsupport::Messaggi().Prevedi(platform::rOK);

@@ -1,0 +1,130 @@
+#include "CanvasFixture.h"
+#include "Modali.h"
+
+#include "project/EstensioneDimensionamento.h"
+#include "project/GriglieProgetto.h"
+#include "sizing/Dimensionamento.h"
+#include "sizing/mDatiZona.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+
+// The windows as the designer sees them on a 1366 x 768 screen, in English,
+// German and French: each fits, and no caption, button or column header is
+// cut.
+namespace
+{
+
+using testsupport::AlDialogo;
+
+// With KV_FOTO set, a picture of the window goes there (a look at it).
+void Foto(QWidget& w, const QString& nome)
+{
+    const QString cartella = qEnvironmentVariable("KV_FOTO");
+    if (!cartella.isEmpty())
+        w.grab().save(cartella + QLatin1Char('/') + nome);
+}
+
+// What a window shows cut: a label, button or option narrower than its
+// text, a grid column narrower than its caption.
+QStringList Tagliate(QWidget& w)
+{
+    QStringList r;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty() &&
+            l->width() < l->sizeHint().width())
+            r << l->text();
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (b->isVisible() && !b->text().isEmpty() && b->width() < b->sizeHint().width())
+            r << b->text();
+    for (QTableView* t : w.findChildren<QTableView*>()) {
+        if (!t->isVisible())
+            continue;
+        QHeaderView* h = t->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c)
+            if (!t->isColumnHidden(c) && h->sectionSize(c) < h->sectionSizeHint(c))
+                r << t->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    return r;
+}
+
+class SessioneFinestre : public CanvasFixture
+{
+protected:
+    void SetUp() override
+    {
+        sizing::InstallaDimensionamento();
+        CanvasFixture::SetUp();
+        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+        DisegnaLocale({{0, 0}, {80, 0}, {80, 40}, {0, 40}});
+        ASSERT_TRUE(DisegnaZona(0, 0, 40, 40));
+        ASSERT_TRUE(DisegnaZona(40, 0, 80, 40));
+        db::Database d(FileLavoro());
+        d.Execute("UPDATE DatiZone SET \"Altezza CL\" = 4, Temperatura = 20, Fabbisogno = 3300");
+    }
+    void TearDown() override
+    {
+        CanvasFixture::TearDown();
+        project::DisinstallaEstensione<project::EstensioneDimensionamento>();
+    }
+    void Lingua(int lingua)
+    {
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        p->CambiaLingua();
+    }
+    static const char* Sigla(int lingua)
+    {
+        return lingua == 3000 ? "de" : lingua == 2000 ? "fr" : "en";
+    }
+};
+
+} // namespace
+
+TEST_F(SessioneFinestre, TheZoneDialogWithItsSimplifiedCalculationFitsTheScreen)
+{
+    for (int lingua : {1000, 3000, 2000}) {
+        SCOPED_TRACE(Sigla(lingua));
+        Lingua(lingua);
+        p->sdOptions_BtnClick(2);
+        p->DataDatiZone().ImpostaRigaCorrente(0);
+        QRect cornice;
+        QStringList tagliate;
+        AlDialogo<sizing::mDatiZona>([&](sizing::mDatiZona& d) {
+            d.OptCalcOption[3]->click();
+            QApplication::processEvents();
+            cornice = d.frameGeometry();
+            tagliate = Tagliate(d);
+            Foto(d, QStringLiteral("mDatiZona-semplificato-%1.png").arg(Sigla(lingua)));
+            d.OptCalcOption[0]->click();
+            d.tlbOpzioni_BtnClick(0);
+        });
+        p->Griglie().btnDettaglioZona()->click();
+        EXPECT_LE(cornice.width(), 1366);
+        EXPECT_LE(cornice.height(), 768 - 40) << "above a task bar";
+        EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join(" | ").toStdString();
+    }
+}
+
+TEST_F(SessioneFinestre, TheZoneGridShowsItsColumnCaptionsWhole)
+{
+    p->resize(1366, 768);
+    for (int lingua : {1000, 3000, 2000}) {
+        SCOPED_TRACE(Sigla(lingua));
+        Lingua(lingua);
+        p->sdOptions_BtnClick(1);
+        p->sdOptions_BtnClick(2);
+        QApplication::processEvents();
+        QTableView* griglia = p->grdDatiZone();
+        QStringList tagliate;
+        QHeaderView* h = griglia->horizontalHeader();
+        for (int c = 0; c < h->count() - 1; ++c) // the last one stretches
+            if (!griglia->isColumnHidden(c) && h->sectionSize(c) < h->sectionSizeHint(c))
+                tagliate << griglia->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join(" | ").toStdString();
+        Foto(*p, QStringLiteral("mProgetto-zone-%1.png").arg(Sigla(lingua)));
+    }
+}
