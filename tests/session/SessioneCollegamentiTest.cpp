@@ -1,6 +1,9 @@
 #include "CanvasFixture.h"
 
 #include "db/DataControl.h"
+#include "graphicdb/RecordGrafici.h"
+#include "network/ReteProgetto.h"
+#include "network/TrattoRete.h"
 #include "pipes/ArchivioTubi.h"
 #include "pipes/ComandiTubi.h"
 #include "project/EstensioneStrisce.h"
@@ -23,6 +26,7 @@ protected:
     {
         pipes::InstallaTubi();
         strips::InstallaStrisce();
+        network::InstallaRete();
         CanvasFixture::SetUp();
         app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
         p->Unita = U;
@@ -34,6 +38,7 @@ protected:
         CanvasFixture::TearDown();
         project::DisinstallaEstensione<project::EstensioneStrisce>();
         project::DisinstallaEstensione<project::EstensioneTubi>();
+        project::DisinstallaEstensione<project::EstensioneRete>();
     }
 
     // The strip row of each zone sized: the lower row same-side strips
@@ -85,6 +90,42 @@ protected:
                 if (codici.contains(codice) && !pipes::EsisteTuboAlNodo(*p, id, "DBCCalid"))
                     r << codice + "@" + rs["NumeroStrisciaSuDisegno"].Testo();
             }
+        return r;
+    }
+    // Calculate (true) or Recalculate (false) on the window's trees.
+    void Calcola(bool completo)
+    {
+        auto* rete = network::ReteProgetto::Di(*p);
+        ASSERT_NE(rete, nullptr);
+        for (int i = 0; i < 5; ++i)
+            rete->TrattiRete(i)->AzzeraCalcoliPrecedenti(completo || i > 2);
+        rete->CalcolaRete();
+    }
+    // Every calculated row's results, by segment.
+    QStringList Risultati()
+    {
+        QStringList r;
+        db::Database d(FileLavoro());
+        db::Recordset rs(d, "SELECT ID_Tratto, Portata, Velocita, DPBil, DPTubo, DPCalid, "
+                            "DPValle, DNTubo FROM DatiTubiCalcolo ORDER BY ID_Tratto");
+        for (int i = 0; i < rs.RecordCount(); ++i) {
+            QStringList v;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                v << rs.ValoreRiga(i, c).toString();
+            r << v.join(';');
+        }
+        return r;
+    }
+    double Generale(const char* campo)
+    {
+        db::Database d(FileLavoro());
+        return d.Valore(QStringLiteral("SELECT %1 FROM DatiGenerali").arg(campo)).toDouble();
+    }
+    static QStringList Mostrati()
+    {
+        QStringList r;
+        for (const auto& m : testsupport::Messaggi().Messaggi())
+            r << m.testo;
         return r;
     }
     // The drawn strips' centres of the D-series zones, one per line.
@@ -151,6 +192,76 @@ TEST_F(SessioneCollegamenti, EveryStripOfATwentyZoneBuildingIsConnected)
     EXPECT_EQ(Liberi({"DSA", "DSR"}), QStringList());
     EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
 
+    // The network evaluated: every supply connection ends a segment of the
+    // supply tree, every return connection one of the return tree, each
+    // D-series header is a segment of its own; the node numbers drawn are
+    // 1 to the last far node, each once.
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    emit p->tlbCalcoli()->BtnClick(0, QString());
+    QStringList detti;
+    for (const auto& m : testsupport::Messaggi().Messaggi())
+        detti << m.testo;
+    EXPECT_EQ(detti.mid(1),
+              QStringList({app::CaricaTesto(356), app::CaricaTesto(357), app::CaricaTesto(687)}));
+    for (int rete = 0; rete < 2; ++rete) {
+        QStringList terminali;
+        int nodi = 0;
+        std::shared_ptr<network::TrattiDalNodo> albero;
+        p->GetTrattiRete(qint16(rete), albero);
+        ASSERT_TRUE(albero);
+        albero->PerOgniTratto([&](network::TrattoRete& t) {
+            if (t.TrattoTerminale)
+                terminali << Campo(p->NomeDBGraficoCALID, t.IDGraficoNodoEstremo, "TEXT");
+            else
+                ++nodi;
+        });
+        const QString codice = rete == 0 ? "A" : "R";
+        EXPECT_EQ(terminali.size(), 10 * 3 + 10 * 3) << rete;
+        EXPECT_EQ(terminali.count(codice), terminali.size()) << rete;
+        graphicdb::ApriDatabase(p->DBC(), p->NomeDBGraficoMAIN);
+        const QString layer = graphicdb::IdLayerPerNome(
+            p->DBC(), rete == 0 ? QStringLiteral("NUMERIANDATA") : QStringLiteral("NUMERIRITORNO"));
+        graphicdb::RilasciaDatabase(p->DBC());
+        QStringList numeri;
+        for (const QString& e : EntitaMain(layer))
+            numeri << Campo(p->NomeDBGraficoMAIN, Id(e), "TEXT");
+        numeri.sort();
+        QStringList attesi;
+        for (int n = 1; n <= nodi + 1; ++n)
+            attesi << QString::number(n);
+        attesi.sort();
+        EXPECT_EQ(numeri, attesi) << rete;
+    }
+    std::shared_ptr<network::TrattiDalNodo> testate;
+    p->GetTrattiRete(3, testate);
+    EXPECT_EQ(testate->Count(), 10 * 3 * 2);
+    int segmenti = 0;
+    for (qint16 rete = 0; rete < 5; ++rete) {
+        std::shared_ptr<network::TrattiDalNodo> albero;
+        p->GetTrattiRete(rete, albero);
+        albero->PerOgniTratto([&](network::TrattoRete&) { ++segmenti; });
+    }
+    EXPECT_EQ(Conta("DatiTubiCalcolo"), segmenti);
+
+    // The network calculated, every strip line carrying 120 kg/h: every
+    // supply and return segment gets its pipe, the pump delivers the flow of
+    // the 60 lines, both sides have their head.
+    {
+        db::Database d(FileLavoro());
+        d.Execute("UPDATE DatiCalidorane SET PortataLinea = 120");
+    }
+    testsupport::Messaggi().Azzera();
+    Calcola(true);
+    EXPECT_EQ(Mostrati(), QStringList());
+    EXPECT_EQ(Conta("DatiTubiCalcolo WHERE TipoDiRete IN (2, 3) AND (DNTubo IS NULL OR DNTubo = '' "
+                    "OR Portata <= 0 OR DPTubo <= 0)"),
+              0);
+    EXPECT_EQ(Conta("DatiTubiCalcolo WHERE TipoDiRete IN (5, 6) AND DPTubo > 0"), 10 * 3 * 2);
+    EXPECT_DOUBLE_EQ(Generale("PortataPompa"), 60 * 120.0);
+    EXPECT_GT(Generale("PrevalenzaPompa_A"), 0);
+    EXPECT_GT(Generale("PrevalenzaPompa_R"), 0);
+    const QStringList risultati = Risultati();
+
     // Closed and opened again: every pipe row still has its line.
     const int tubi = Conta("DatiTubi");
     p->close();
@@ -166,4 +277,18 @@ TEST_F(SessioneCollegamenti, EveryStripOfATwentyZoneBuildingIsConnected)
     for (; !rs.EOF_(); rs.MoveNext())
         senzaLinee += !disegnati.contains(rs["id_grafico"].Testo().trimmed());
     EXPECT_EQ(senzaLinee, 0);
+
+    // The analysed networks are back, the D-series headers too: a
+    // Recalculate writes the same results.
+    std::shared_ptr<network::TrattiDalNodo> testateRiaperte;
+    p->GetTrattiRete(3, testateRiaperte);
+    EXPECT_EQ(testateRiaperte->Count(), 10 * 3 * 2);
+    EXPECT_EQ(Conta("DatiAnalisiReti"), Conta("DatiTubiCalcolo"));
+    {
+        db::Database d(FileLavoro());
+        d.Execute("UPDATE DatiTubiCalcolo SET Portata = 0, DPTubo = 0, DPValle = 0");
+    }
+    Calcola(false);
+    EXPECT_EQ(Mostrati(), QStringList());
+    EXPECT_EQ(Risultati(), risultati);
 }
