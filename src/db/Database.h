@@ -18,6 +18,8 @@ enum class Apertura {
 
 namespace dettaglio
 {
+class CacheIstruzioni;
+
 // One Qt SQL connection; shared by the Database and its recordsets so
 // that the connection outlives every statement prepared on it.
 struct Connessione {
@@ -25,7 +27,12 @@ struct Connessione {
     QString percorso;
     bool solaLettura = false;
     QSqlDatabase sql;
+    // The statements prepared on it, made at first use.
+    CacheIstruzioni& Cache();
     ~Connessione();
+
+private:
+    std::unique_ptr<CacheIstruzioni> cache_;
 };
 } // namespace dettaglio
 

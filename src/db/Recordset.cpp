@@ -1,5 +1,6 @@
 #include "db/Recordset.h"
 
+#include "db/CacheIstruzioni.h"
 #include "db/Errori.h"
 #include "db/IstruzioneSqlite.h"
 #include "db/RecordsetInterno.h"
@@ -216,7 +217,9 @@ void Recordset::Apri()
             base.clear();
     }
 
-    dettaglio::IstruzioneSqlite q(conn_->sql);
+    dettaglio::CacheIstruzioni& cache = conn_->Cache();
+    cache.Verifica();
+    dettaglio::IstruzioneSqlite q(cache);
     conRowid_ = false;
     if (!conn_->solaLettura && !base.isEmpty()) {
         static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s)"),
@@ -225,7 +228,7 @@ void Recordset::Apri()
         const auto m = select.match(conRowid);
         conRowid.replace(m.capturedStart(), m.capturedLength(),
                          QStringLiteral("SELECT %1.rowid AS %2, ").arg(qualificatore, kRowid));
-        if (q.Prepara(conRowid)) {
+        if (q.Prepara(conRowid, true)) {
             conRowid_ = true;
             sqlEseguito_ = conRowid;
         }
@@ -238,28 +241,10 @@ void Recordset::Apri()
     q.Lega(parametri_);
 
     // Columns: names, and which of them belong to the base table.
-    QHash<QString, QPair<QString, QString>> campiBase; // lower name -> (name, declared type)
-    QString chiave;
-    if (conRowid_) {
-        QSqlQuery info(conn_->sql);
-        info.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
-        info.addBindValue(base);
-        int chiavi = 0;
-        if (info.exec()) {
-            while (info.next()) {
-                const QString nome = info.value(0).toString();
-                campiBase.insert(nome.toLower(), {nome, info.value(1).toString()});
-                if (info.value(2).toInt() > 0) {
-                    ++chiavi;
-                    if (info.value(1).toString().compare(QLatin1String("INTEGER"),
-                                                         Qt::CaseInsensitive) == 0)
-                        chiave = nome;
-                }
-            }
-        }
-        if (chiavi != 1)
-            chiave.clear();
-    }
+    static const dettaglio::InfoTabella nessuna;
+    const dettaglio::InfoTabella& info = conRowid_ ? cache.Tabella(base) : nessuna;
+    const auto& campiBase = info.campi; // lower name -> (name, declared type)
+    const QString& chiave = info.chiave;
     const int inizio = conRowid_ ? 1 : 0;
     for (int i = inizio; i < q.Colonne(); ++i) {
         Colonna c;
@@ -269,13 +254,14 @@ void Recordset::Apri()
         const QString origine = q.Origine(i).toLower(); // the field under any alias
         if (conRowid_ && q.Tabella(i).compare(base, Qt::CaseInsensitive) == 0 &&
             campiBase.contains(origine)) {
-            c.campoBase = campiBase[origine].first;
+            const auto& campo = *campiBase.constFind(origine);
+            c.campoBase = campo.first;
             c.base = int(campiBase_.indexOf(c.campoBase));
             if (c.base < 0) {
                 c.base = int(campiBase_.size());
                 campiBase_ << c.campoBase;
             }
-            dichiarato = campiBase[origine].second.toUpper();
+            dichiarato = campo.second.toUpper();
         }
         if (!dichiarato.isEmpty()) {
             if (dichiarato.contains(QLatin1String("INT")))
