@@ -66,8 +66,13 @@ void CacheIstruzioni::Verifica()
         schema = sqlite3_column_int64(versione_, 0);
     if (versione_)
         sqlite3_reset(versione_);
-    if (schema != schema_ || schema < 0)
+    if (schema != schema_ || schema < 0) {
         Svuota();
+        // The connection keeps its own copy of the schema until a statement
+        // checks it; a change made through another connection would
+        // otherwise be prepared against the old tables.
+        sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 0", nullptr, nullptr, nullptr);
+    }
     schema_ = schema;
 }
 

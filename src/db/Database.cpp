@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace db
 {
@@ -57,8 +58,10 @@ QSqlQuery Esegui(dettaglio::Connessione& c, const QString& testo, const QVariant
     QSqlQuery q;
     if (!c.Cache().Query(testo, q))
         Solleva(q.lastError(), c.percorso + QStringLiteral(": ") + testo);
-    for (int i = 0; i < valori.size(); ++i)
-        q.bindValue(i, valori[i]);
+    // A kept query still holds the values of its last use.
+    const qsizetype segnaposto = std::max(q.boundValues().size(), valori.size());
+    for (int i = 0; i < segnaposto; ++i)
+        q.bindValue(i, i < valori.size() ? valori[i] : QVariant());
     if (!q.exec()) {
         const QSqlError errore = q.lastError();
         q.finish();
