@@ -4,14 +4,20 @@
 #include "app/TabellaStringhe.h"
 #include "db/DataControl.h"
 #include "db/Database.h"
+#include "db/ModelloTabella.h"
 #include "db/Recordset.h"
 #include "network/ReteProgetto.h"
 #include "network/TrattoRete.h"
 #include "network/mCambiaDiametro.h"
 #include "network/mDatiPompa.h"
 #include "network/mDpBilanciamento.h"
+#include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "project/mProgetto.h"
+
+#include <QAbstractItemView>
+#include <QTableView>
+#include <optional>
 
 namespace network
 {
@@ -30,6 +36,32 @@ void Avvisa(int messaggio)
 
 } // namespace
 
+void ScriviModificaGriglia(project::mProgetto& p)
+{
+    db::DataControl& tubi = p.DataDatiTubazioni();
+    if (!tubi.Aperto())
+        return;
+    QTableView* griglia = p.grdDatiTubi();
+    if (griglia) {
+        std::optional<platform::Errore> rifiuto;
+        const QMetaObject::Connection c =
+            QObject::connect(tubi.Modello(), &db::ModelloTabella::ErroreScrittura,
+                             [&rifiuto](int numero, const QString& descrizione) {
+                                 rifiuto.emplace(numero, descrizione);
+                             });
+        // The open editor is a child of the viewport; closed ones are hidden
+        // until they go.
+        for (QWidget* editor :
+             griglia->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!editor->isHidden())
+                QMetaObject::invokeMethod(griglia, "commitData", Q_ARG(QWidget*, editor));
+        QObject::disconnect(c);
+        if (rifiuto)
+            throw *rifiuto;
+    }
+    tubi.UpdateRecord();
+}
+
 void CalcolaDaBarra(ReteProgetto& Rete, bool Mantieni)
 {
     const qint16 mostrata = Rete.Progetto().ReteVisualizzata;
@@ -43,8 +75,8 @@ void CalcolaDaBarra(ReteProgetto& Rete, bool Mantieni)
     }
     if (!Mantieni) {
         const QString domanda = app::CaricaTesto(345) + QChar(13) + app::CaricaTesto(344);
-        if (platform::MsgBox(domanda, platform::Pulsanti::SiNo, platform::Icona::Domanda,
-                             QString(), 2) != platform::rSi)
+        if (platform::MsgBox(domanda, platform::Pulsanti::SiNo, platform::Icona::Domanda, QString(),
+                             2) != platform::rSi)
             return;
     }
     // Recalculate keeps the hand-chosen pipes of networks 0 to 2; the
@@ -68,20 +100,26 @@ void CambiaDiametroTratto(ReteProgetto& Rete)
         return;
     }
     const qint32 tratto = qint32(tubi.Rs()["ID_Tratto"].Lungo());
+    // The grid row shows a pipe only when the segment really has it.
+    if (!albero->Cerca(tratto)) {
+        Avvisa(MsgTrattoNonInRete);
+        return;
+    }
     mCambiaDiametro finestra(app::IMPOSTAZIONI.ARCHIVIOTH, app::IMPOSTAZIONI.LINGUA, &p);
     finestra.IDNuovoTubo = albero->CercaCodiceTubo(tratto);
     finestra.exec();
     if (!finestra.ChiusoConOK)
         return;
-    // The row and the segment change together, or neither does.
-    if (!albero->Cerca(tratto)) {
-        Avvisa(MsgTrattoNonInRete);
-        return;
-    }
+    // The row first: when it cannot be written the segment keeps its pipe.
     db::Recordset& rs = tubi.Rs();
     rs.Edit();
     rs["DNTubo"] = finestra.DNNuovoTubo;
-    rs.Update();
+    try {
+        rs.Update();
+    } catch (const platform::Errore&) {
+        rs.CancelUpdate();
+        throw;
+    }
     albero->SalvaCodiceTubo(tratto, finestra.IDNuovoTubo);
 }
 

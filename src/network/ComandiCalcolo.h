@@ -1,11 +1,21 @@
 #pragma once
 
+namespace project
+{
+class mProgetto;
+}
+
 namespace network
 {
 
 class ReteProgetto;
 
 // The calculation bar's commands after Evaluate, and the balancing window.
+
+// What the designer typed in the pipe grid goes into its row before any
+// command of the bar: the cell still being edited, then the row's bound
+// fields. A value the row cannot store stops the command with its reason.
+void ScriviModificaGriglia(project::mProgetto& p);
 
 // Calculate (Mantieni false: the pipes chosen by hand go) and Recalculate
 // (Mantieni true: kept on the supply, return and paired-strip networks).

@@ -6,8 +6,8 @@
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
 #include "network/AnalisiRete.h"
-#include "network/ComandiCalcolo.h"
 #include "network/AngoliTratto.h"
+#include "network/ComandiCalcolo.h"
 #include "network/ScritturaRete.h"
 #include "project/CalcoloRete.h"
 #include "project/RegistroEstensioni.h"
@@ -27,8 +27,7 @@ ReteProgetto::ReteProgetto(project::mProgetto& progetto) : progetto_(progetto)
 
 void ReteProgetto::tlbCalcoli_BtnClick(qint16 Indice, const QString&)
 {
-    if (progetto_.DataDatiTubazioni().Aperto())
-        progetto_.DataDatiTubazioni().UpdateRecord();
+    ScriviModificaGriglia(progetto_);
     switch (Indice) {
     case 0:
         ValutaReteConDomanda(*this);

@@ -58,7 +58,7 @@ public:
             } else {
                 const QString chiave = Chiave(t.tipo, t.estremo);
                 if (!ritorno_.contains(chiave))
-                    ritorno_.insert(chiave, t.dpBil);
+                    ritorno_.insert(chiave, {r, t.dpBil});
             }
         }
     }
@@ -72,12 +72,19 @@ public:
         return v;
     }
 
-    // The balancing drop of the first return terminal of the type at the
-    // connection; none when there is no such terminal.
-    const double* Ritorno(int tipo, const QString& estremo) const
+    // The balancing drop of the first return terminal of the type, in
+    // stored order, at any of the connections; none when there is none.
+    const double* Ritorno(int tipo, std::initializer_list<QString> estremi) const
     {
-        const auto it = ritorno_.constFind(Chiave(tipo, estremo.trimmed()));
-        return it == ritorno_.constEnd() || estremo.trimmed().isEmpty() ? nullptr : &*it;
+        const RigaRitorno* primo = nullptr;
+        for (const QString& estremo : estremi) {
+            if (estremo.trimmed().isEmpty())
+                continue;
+            const auto it = ritorno_.constFind(Chiave(tipo, estremo.trimmed()));
+            if (it != ritorno_.constEnd() && (!primo || it->riga < primo->riga))
+                primo = &*it;
+        }
+        return primo ? &primo->dpBil : nullptr;
     }
 
 private:
@@ -85,8 +92,12 @@ private:
     {
         return QString::number(tipo) + QLatin1Char('|') + estremo;
     }
+    struct RigaRitorno {
+        int riga = 0;
+        double dpBil = 0;
+    };
     std::vector<Terminale> andata_;
-    QHash<QString, double> ritorno_;
+    QHash<QString, RigaRitorno> ritorno_;
 };
 
 std::vector<Striscia> LeggiStrisce(db::Database& dbLavoro)
@@ -143,22 +154,18 @@ QString RitornoSerieB(const std::vector<Striscia>& strisce, const Striscia& alim
     return QString();
 }
 
-// The return drop of a type-2 strip row: at either connection of its line
-// that does not hold the given connection.
+// The return drop of a type-2 strip row: the first return terminal at
+// either connection of its other line (the one that does not hold the
+// supplied line's other connection).
 const double* RitornoDoppiaLinea(const Terminali& terminali, const std::vector<Striscia>& strisce,
                                  const Striscia& linea, const QString& altro)
 {
     if (altro.isEmpty())
         return nullptr;
-    for (const Striscia& s : strisce) {
-        if (s.zona != linea.zona || s.numero != linea.numero || s.attacco1 == altro ||
-            s.attacco2 == altro)
-            continue;
-        for (const QString& a : {s.attacco1, s.attacco2})
-            if (const double* dp = terminali.Ritorno(2, a))
-                return dp;
-        return nullptr;
-    }
+    for (const Striscia& s : strisce)
+        if (s.zona == linea.zona && s.numero == linea.numero && s.attacco1 != altro &&
+            s.attacco2 != altro)
+            return terminali.Ritorno(2, {s.attacco1, s.attacco2});
     return nullptr;
 }
 
@@ -179,14 +186,17 @@ std::vector<RigaBilanciamento> RigheBilanciamento(db::Database& dbLavoro,
     const Terminali terminali(dbLavoro);
     const std::vector<Striscia> strisce = LeggiStrisce(dbLavoro);
     std::vector<RigaBilanciamento> righe;
-    // Supply and return at the same connection, by connection id.
+    // Supply and return at the two connections of one strip (or at its one
+    // supply-and-return connection), by connection id.
     for (int tipo : {0, 3}) {
         std::vector<Terminale> andata = terminali.Andata(tipo);
         std::stable_sort(andata.begin(), andata.end(), [](const Terminale& a, const Terminale& b) {
             return a.estremo < b.estremo;
         });
         for (const Terminale& t : andata)
-            Aggiungi(righe, t, terminali.Ritorno(tipo, t.estremo));
+            if (const Striscia* s = StrisciaDi(strisce, t.estremo))
+                Aggiungi(righe, t,
+                         terminali.Ritorno(tipo, {t.estremo, AltroAttacco(*s, t.estremo)}));
     }
     for (int tipo : {1, 4, 2})
         for (const Terminale& t : terminali.Andata(tipo)) {
@@ -195,9 +205,9 @@ std::vector<RigaBilanciamento> RigheBilanciamento(db::Database& dbLavoro,
                 continue;
             const QString altro = AltroAttacco(*s, t.estremo);
             if (tipo == 1)
-                Aggiungi(righe, t, terminali.Ritorno(1, altro));
+                Aggiungi(righe, t, terminali.Ritorno(1, {altro}));
             else if (tipo == 4)
-                Aggiungi(righe, t, terminali.Ritorno(4, RitornoSerieB(strisce, *s, codice)));
+                Aggiungi(righe, t, terminali.Ritorno(4, {RitornoSerieB(strisce, *s, codice)}));
             else
                 Aggiungi(righe, t, RitornoDoppiaLinea(terminali, strisce, *s, altro));
         }

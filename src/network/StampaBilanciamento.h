@@ -25,9 +25,10 @@ struct RigaBilanciamento {
 // The circuits of the calculated supply and return terminals, in blocks by
 // connection type 0, 3, 1, 4, 2. A supply terminal is paired with the
 // return terminal of its own strip, found through the strip's connections
-// (the same connection for types 0 and 3; the strip's other connection for
-// type 1; the far strip's return connection for type 4; the second line of
-// the strip row for type 2); a terminal without partner and a circuit
+// (either connection of the strip for types 0 and 3, supply-side first by
+// id; the strip's other connection for type 1; the far strip's return
+// connection for type 4; the second line of the strip row for type 2),
+// never by the order of the rows; a terminal without partner and a circuit
 // whose sum is 0 give no row. Ids are compared trimmed.
 std::vector<RigaBilanciamento> RigheBilanciamento(db::Database& dbLavoro,
                                                   const CodiceAttacco& codice);

@@ -37,8 +37,8 @@ mCambiaDiametro::mCambiaDiametro(const QString& archivio, int lingua, QWidget* p
     lblDiametroAttuale_ = new QLabel(this);
     lblDiametroAttuale_->setObjectName(QStringLiteral("lblDiametroAttuale"));
     lblDiametroAttuale_->setFrameShape(QFrame::StyledPanel);
-    lblDiametroAttuale_->setMinimumWidth(lblDiametroAttuale_->fontMetrics().horizontalAdvance(
-        QStringLiteral("DN 0000000")));
+    lblDiametroAttuale_->setMinimumWidth(
+        lblDiametroAttuale_->fontMetrics().horizontalAdvance(QStringLiteral("DN 0000000")));
     attuale->addWidget(lblDiametroAttuale_);
     attuale->addStretch(1);
     corpo->addLayout(attuale);

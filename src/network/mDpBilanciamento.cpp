@@ -1,6 +1,7 @@
 #include "network/mDpBilanciamento.h"
 
 #include "app/GestioneErrori.h"
+#include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "db/DataControl.h"
 #include "db/ModelloTabella.h"

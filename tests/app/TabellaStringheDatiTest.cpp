@@ -12,7 +12,7 @@ namespace
 // Messages of the program's own, after the inherited ones: first and last of each group.
 constexpr std::pair<int, int> kPropri[] = {{860, 869}, {900, 906}, {907, 911}, {920, 925},
                                            {940, 946}, {950, 957}, {960, 963}, {964, 965},
-                                           {970, 982}, {990, 991}, {992, 999}};
+                                           {966, 968}, {970, 982}, {990, 991}, {992, 999}};
 
 bool proprio(int numero)
 {
