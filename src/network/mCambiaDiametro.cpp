@@ -49,6 +49,7 @@ mCambiaDiametro::mCambiaDiametro(const QString& archivio, int lingua, QWidget* p
     grdDatiTubi_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdDatiTubi_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDatiTubi_->verticalHeader()->hide();
+    grdDatiTubi_->verticalHeader()->setDefaultSectionSize(grdDatiTubi_->fontMetrics().height() + 6);
     grdDatiTubi_->horizontalHeader()->setStretchLastSection(true);
     grdDatiTubi_->setMinimumSize(420, 300);
     corpo->addWidget(grdDatiTubi_, 1);

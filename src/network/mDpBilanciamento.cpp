@@ -9,8 +9,10 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace network
 {
@@ -30,6 +32,8 @@ mDpBilanciamento::mDpBilanciamento(QWidget* parent)
     grdBilanciamenti_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdBilanciamenti_->horizontalHeader()->setStretchLastSection(true);
     grdBilanciamenti_->setMinimumSize(480, 360);
+    grdBilanciamenti_->verticalHeader()->setDefaultSectionSize(
+        grdBilanciamenti_->fontMetrics().height() + 6);
     corpo->addWidget(grdBilanciamenti_, 1);
     dbBilanciamenti_->SetReadOnly(true);
     dbBilanciamenti_->SetRecordSource(QStringLiteral(
@@ -56,7 +60,18 @@ int mDpBilanciamento::exec()
     } colonne[] = {{"Tratto_andata", 126}, {"Portata", 127}, {"DPBil", 128}};
     for (const auto& c : colonne)
         modello->ImpostaIntestazione(QLatin1String(c.campo), app::CaricaTesto(c.chiave));
+    // Wide enough for every caption in every language: the columns sized
+    // to their contents, the last one too, before it takes the rest.
+    QHeaderView* testata = grdBilanciamenti_->horizontalHeader();
+    testata->setStretchLastSection(false);
     grdBilanciamenti_->resizeColumnsToContents();
+    int larghezza = grdBilanciamenti_->verticalHeader()->sizeHint().width() +
+                    grdBilanciamenti_->verticalScrollBar()->sizeHint().width() +
+                    2 * grdBilanciamenti_->frameWidth();
+    for (int c = 0; c < testata->count(); ++c)
+        larghezza += testata->sectionSize(c);
+    testata->setStretchLastSection(true);
+    grdBilanciamenti_->setMinimumWidth(std::max(480, larghezza));
     app::TraduciForm(this);
     return QDialog::exec();
 }

@@ -8,6 +8,7 @@
 #include "network/mDatiPompa.h"
 #include "network/mDpBilanciamento.h"
 
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -410,4 +411,52 @@ TEST_F(BarraCalcoli, ABalancingTableThatCannotBeWrittenKeepsThePreviousOne)
     EXPECT_EQ(Valore("SELECT Tratto_andata || '/' || DPBil FROM StampaDPBilanciamento").toString(),
               tabella);
     EXPECT_EQ(Righe(2, "DPTubo, DPBil"), risultati);
+}
+
+// Pictures of the calculation page after Calculate, the pump window, the
+// balancing window and the pipe change, in English and German, for a
+// person to look at: written only when KV_SCHERMATE names a folder.
+TEST_F(BarraCalcoli, Schermate)
+{
+    const QString cartella = qEnvironmentVariable("KV_SCHERMATE");
+    if (cartella.isEmpty())
+        GTEST_SKIP() << "KV_SCHERMATE not set";
+    QDir().mkpath(cartella);
+    Disegna();
+    Valuta();
+    Calcola();
+    p->resize(1366, 768);
+    const qint16 pagina = qint16(project::mProgetto::IndicePagina(project::Pagina::CalcoloTubi));
+    for (const auto& [lingua, sigla] : {std::pair{1000, "en"}, std::pair{3000, "de"}}) {
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        p->CambiaLingua();
+        p->sdOptions_BtnClick(pagina);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const QString nome = cartella + "/" + sigla;
+        EXPECT_TRUE(p->grab().save(nome + "-pagina-calcolo.png"));
+        const auto scatta = [](QDialog& d, const QString& file) {
+            QApplication::processEvents();
+            EXPECT_LE(d.frameGeometry().width(), 1366) << file.toStdString();
+            EXPECT_LE(d.frameGeometry().height(), 768) << file.toStdString();
+            EXPECT_TRUE(d.grab().save(file));
+        };
+        testsupport::AlDialogo<network::mDatiPompa>([&](network::mDatiPompa& d) {
+            scatta(d, nome + "-pompa.png");
+            d.accept();
+        });
+        Premi(4);
+        testsupport::AlDialogo<network::mDpBilanciamento>([&](network::mDpBilanciamento& d) {
+            scatta(d, nome + "-bilanciamento.png");
+            d.accept();
+        });
+        p->Griglie().btnDPBilComplessivi()->click();
+        VaiA(Radice());
+        testsupport::AlDialogo<network::mCambiaDiametro>([&](network::mCambiaDiametro& d) {
+            scatta(d, nome + "-cambia-diametro.png");
+            d.reject();
+        });
+        Premi(3);
+    }
+    app::IMPOSTAZIONI.LINGUA = 0;
 }
