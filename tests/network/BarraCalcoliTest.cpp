@@ -107,6 +107,23 @@ protected:
         d.findChild<QPushButton*>("cmdOK")->click();
         return dn;
     }
+    // Types a value into a cell of the segment's row and leaves the cell
+    // open in its editor.
+    void Digita(const QString& nodi, const char* campo, double valore)
+    {
+        VaiA(nodi);
+        QTableView* g = p->grdDatiTubi();
+        auto* modello = p->DataDatiTubazioni().Modello();
+        const QModelIndex cella =
+            modello->index(p->DataDatiTubazioni().RigaCorrente(), modello->Colonna(campo));
+        g->setCurrentIndex(cella);
+        g->edit(cella);
+        // The editor of a cell left earlier is hidden until it goes.
+        QList<QDoubleSpinBox*> editori = g->viewport()->findChildren<QDoubleSpinBox*>();
+        editori.removeIf([](const QDoubleSpinBox* e) { return e->isHidden(); });
+        ASSERT_EQ(editori.size(), 1) << campo;
+        editori.first()->setValue(valore);
+    }
     // The root supply segment's label, after an evaluation.
     QString Radice() { return R().TrattiRete(0)->Item(1).Nodi(); }
 };
@@ -212,16 +229,7 @@ TEST_F(BarraCalcoli, RecalculateKeepsTheTypedCorrectionAndTheImposedPipe)
     const double dp = Andata("DPTubo", radice).toDouble();
 
     // The cell is still open in its editor when the button is pressed.
-    VaiA(radice);
-    QTableView* g = p->grdDatiTubi();
-    auto* modello = p->DataDatiTubazioni().Modello();
-    const QModelIndex cella =
-        modello->index(p->DataDatiTubazioni().RigaCorrente(), modello->Colonna("CorrLunghezza"));
-    g->setCurrentIndex(cella);
-    g->edit(cella);
-    const auto editori = g->viewport()->findChildren<QDoubleSpinBox*>();
-    ASSERT_EQ(editori.size(), 1);
-    editori.first()->setValue(10);
+    Digita(radice, "CorrLunghezza", 10);
     Box().Azzera();
     Premi(2);
     EXPECT_TRUE(Mostrati().isEmpty());
@@ -239,6 +247,13 @@ TEST_F(BarraCalcoli, RecalculateKeepsTheTypedCorrectionAndTheImposedPipe)
     ASSERT_FALSE(scelto.isEmpty());
     EXPECT_NE(scelto, dn);
     EXPECT_EQ(Andata("DNTubo", radice).toString(), scelto);
+    EXPECT_EQ(p->DataDatiTubazioni()
+                  .Modello()
+                  ->index(p->DataDatiTubazioni().RigaCorrente(),
+                          p->DataDatiTubazioni().Modello()->Colonna("DNTubo"))
+                  .data()
+                  .toString(),
+              scelto);
     EXPECT_TRUE(R().TrattiRete(0)->Item(1).TuboImposto);
     Premi(2);
     EXPECT_EQ(Andata("DNTubo", radice).toString(), scelto);
@@ -247,6 +262,41 @@ TEST_F(BarraCalcoli, RecalculateKeepsTheTypedCorrectionAndTheImposedPipe)
     Calcola();
     EXPECT_EQ(Andata("DNTubo", radice).toString(), dn);
     EXPECT_EQ(Andata("TuboImposto", radice).toInt(), 0);
+}
+
+// Whatever the button, and whatever the command then does, the cell still
+// open in the grid is written first.
+TEST_F(BarraCalcoli, EveryButtonWritesTheCellBeingTyped)
+{
+    Disegna();
+    Valuta();
+    Calcola();
+    const QString radice = Radice();
+    struct Caso {
+        int pulsante;
+        std::function<void()> risposte;
+    };
+    const Caso casi[] = {
+        {1, [this] { Box().Prevedi(platform::rNo); }},
+        {3,
+         [] {
+             testsupport::AlDialogo<network::mCambiaDiametro>(
+                 [](network::mCambiaDiametro& d) { d.reject(); });
+         }},
+        {4,
+         [] {
+             testsupport::AlDialogo<network::mDatiPompa>(
+                 [](network::mDatiPompa& d) { d.accept(); });
+         }},
+        {7, [] {}},
+    };
+    double valore = 1;
+    for (const Caso& c : casi) {
+        Digita(radice, "AltreCurve", ++valore);
+        c.risposte();
+        Premi(c.pulsante);
+        EXPECT_EQ(Andata("AltreCurve", radice).toDouble(), valore) << c.pulsante;
+    }
 }
 
 TEST_F(BarraCalcoli, ModifyDnCancelledChangesNothing)

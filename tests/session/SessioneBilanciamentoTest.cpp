@@ -1,17 +1,13 @@
-#include "CanvasFixture.h"
 #include "Modali.h"
+#include "SessioneRetiFixture.h"
 
 #include "db/DataControl.h"
 #include "db/ModelloTabella.h"
 #include "graphicdb/RecordGrafici.h"
-#include "network/ReteProgetto.h"
 #include "network/TrattoRete.h"
 #include "network/mCambiaDiametro.h"
 #include "network/mDpBilanciamento.h"
-#include "pipes/ComandiTubi.h"
-#include "project/EstensioneStrisce.h"
 #include "project/GriglieProgetto.h"
-#include "strips/Strisce.h"
 #include "ui/buttonbar/sdBarEX.h"
 
 #include <QPushButton>
@@ -27,80 +23,40 @@ namespace
 
 using testsupport::AlDialogo;
 
-class SessioneBilanciamento : public CanvasFixture
+class SessioneBilanciamento : public SessioneRetiFixture
 {
 protected:
-    static constexpr double U = 100;
-
     void SetUp() override
     {
-        pipes::InstallaTubi();
-        strips::InstallaStrisce();
-        network::InstallaRete();
-        CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
-        p->Unita = U;
-        p->PassoHSnap = p->PassoVSnap = 1 / U;
+        SessioneRetiFixture::SetUp();
         p->DpLineareTubi = 10;
         Vista(-300, -300, 1900, 2300);
-    }
-    void TearDown() override
-    {
-        CanvasFixture::TearDown();
-        project::DisinstallaEstensione<project::EstensioneStrisce>();
-        project::DisinstallaEstensione<project::EstensioneTubi>();
-        project::DisinstallaEstensione<project::EstensioneRete>();
     }
 
     // Each zone's strips sized as the strip dialog stores them (three lines
     // of 120 kg/h, connected towards the corridor) and laid out.
     void DimensionaELaDisponi()
     {
-        db::Database d(FileLavoro());
-        d.Execute(
-            "INSERT INTO DatiSottozone (IDZona, Progressivo, Lunghezza, LunghezzaCalid) "
-            "SELECT ID, k, 4, 3 FROM DatiZone, (SELECT 1 AS k UNION SELECT 2) WHERE Zona > 2");
-        d.Execute(
-            "UPDATE DatiCalidorane SET Modello = 'Striscia radiante KV 300', "
-            "ModelloBreve = 'KV3', LarghezzaStriscia = 0.3, NLinee = 3, LunghezzaLinee = 6, "
-            "Orientamento = CASE WHEN IDZona IN (SELECT ID FROM DatiZone WHERE Zona > 2) "
-            "THEN 'Verticale - Attacco inferiore' ELSE 'Verticale - Attacco superiore' END, "
-            "TipoAndataRitorno = CASE WHEN IDZona IN (SELECT ID FROM DatiZone WHERE Zona > 2) "
-            "THEN 3 ELSE 0 END, ValoreY = 1, TipoDiCalcolo = 1, Resa = 1200, "
-            "DpLinea = 250, InterasseLinee = 1, PortataLinea = 120");
-        db::Recordset righe(d, "SELECT ID FROM DatiCalidorane ORDER BY ID");
-        std::vector<qint32> calid;
-        for (; !righe.EOF_(); righe.MoveNext())
-            calid.push_back(righe["ID"].Intero());
-        for (qint32 id : calid) {
-            bool ingresso = true;
-            p->Sottosistema<project::EstensioneStrisce>().DisegnaStrisce(id, U, ingresso, "0", 0);
+        {
+            db::Database d(FileLavoro());
+            d.Execute(
+                "INSERT INTO DatiSottozone (IDZona, Progressivo, Lunghezza, LunghezzaCalid) "
+                "SELECT ID, k, 4, 3 FROM DatiZone, (SELECT 1 AS k UNION SELECT 2) WHERE Zona > 2");
+            d.Execute(
+                "UPDATE DatiCalidorane SET Modello = 'Striscia radiante KV 300', "
+                "ModelloBreve = 'KV3', LarghezzaStriscia = 0.3, NLinee = 3, LunghezzaLinee = 6, "
+                "Orientamento = CASE WHEN IDZona IN (SELECT ID FROM DatiZone WHERE Zona > 2) "
+                "THEN 'Verticale - Attacco inferiore' ELSE 'Verticale - Attacco superiore' END, "
+                "TipoAndataRitorno = CASE WHEN IDZona IN (SELECT ID FROM DatiZone WHERE Zona > 2) "
+                "THEN 3 ELSE 0 END, ValoreY = 1, TipoDiCalcolo = 1, Resa = 1200, "
+                "DpLinea = 250, InterasseLinee = 1, PortataLinea = 120");
         }
+        DisponiStrisce();
     }
     void Premi(int indice)
     {
         emit p->tlbCalcoli()->BtnClick(qint16(indice), QString());
         QApplication::processEvents();
-    }
-    static QStringList Mostrati()
-    {
-        QStringList r;
-        for (const auto& m : testsupport::Messaggi().Messaggi())
-            r << m.testo;
-        return r;
-    }
-    QList<QPointF> StrisceSerie()
-    {
-        QList<QPointF> r;
-        db::Database d(FileLavoro());
-        db::Recordset rs(d, "SELECT id_graficoStriscia FROM LunghezzeStriscie WHERE Tipo = 3 AND "
-                            "Progr_DSerie = 0 ORDER BY ID");
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            const QString id = rs["id_graficoStriscia"].Testo().trimmed();
-            r << QPointF(Campo(p->NomeDBGraficoCALID, id, "VX1").toDouble(),
-                         Campo(p->NomeDBGraficoCALID, id, "VY1").toDouble());
-        }
-        return r;
     }
     // A field of the supply row with the node label.
     QVariant Andata(const char* campo, const QString& nodi)
