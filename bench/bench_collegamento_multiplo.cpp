@@ -18,8 +18,12 @@
 #include "project/mProgetto.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace
 {
@@ -131,8 +135,123 @@ void BM_RicercaAttacchi500Strisce(benchmark::State& state)
     state.counters["connections"] = double(n);
 }
 
+// What a multiple connection leaves: the pipe rows and the pipe lines of
+// the drawing (layer name and ends).
+struct Esito {
+    std::vector<QVariantList> righe;
+    std::vector<std::pair<QString, std::array<double, 4>>> linee;
+};
+
+const char* const kCampiTubi = "Tipologia, id_grafico, OrdineTubo, OrdineSegmento, VX1, VY1, VX2, "
+                               "VY2, Lunghezza, id_graficoNodoI, DBGraficoNodoI, TipoNodoI, "
+                               "id_graficoNodoF, DBGraficoNodoF, TipoNodoF";
+
+Esito LeggiEsito()
+{
+    project::mProgetto& p = *progetto;
+    Esito e;
+    {
+        db::Database d(p.NomeFileLavoro());
+        QSqlQuery q(d.Sql());
+        q.exec(QStringLiteral("SELECT %1 FROM DatiTubi ORDER BY rowid").arg(kCampiTubi));
+        while (q.next()) {
+            QVariantList riga;
+            for (int i = 0; i < 15; ++i)
+                riga << q.value(i);
+            e.righe.push_back(riga);
+        }
+    }
+    engine::DrawingEngine& dbc = p.DBC();
+    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
+    QHash<QString, QString> layer;
+    for (dbc.DbcCerca("L"); graphicdb::InSezione(dbc, "L"); dbc.DbcAvanza(1))
+        layer.insert(graphicdb::CampoTesto(dbc, "ID"), graphicdb::CampoTesto(dbc, "DESCR"));
+    for (dbc.DbcCerca("E"); graphicdb::InSezione(dbc, "E"); dbc.DbcAvanza(1))
+        if (graphicdb::CampoTesto(dbc, "DESCR") == "LINE")
+            e.linee.push_back(
+                {layer.value(graphicdb::CampoTesto(dbc, "LAYER")),
+                 {graphicdb::CampoNumerico(dbc, "VX1"), graphicdb::CampoNumerico(dbc, "VY1"),
+                  graphicdb::CampoNumerico(dbc, "VX2"), graphicdb::CampoNumerico(dbc, "VY2")}});
+    graphicdb::RilasciaDatabase(dbc);
+    return e;
+}
+
+// The floor: the same search, then what the command leaves written plainly:
+// the main's line replaced by the lines left in the drawing in one
+// selection, the pipe rows with one statement prepared once, in one
+// transaction.
+void Pavimento(pipes::ComandiTubi& t, const Esito& e)
+{
+    project::mProgetto& p = *progetto;
+    benchmark::DoNotOptimize(
+        t.Collegamenti().Multiplo().AttacchiDaCollegare(-10, 100, Lunghezza + 10, 900).size());
+    engine::DrawingEngine& dbc = p.DBC();
+    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
+    if (graphicdb::CercaEntitaEsatta(dbc, t.Collegamenti().Multiplo().Tubo().id))
+        dbc.DbcCancellaRecord();
+    QString layer;
+    for (const auto& [nome, l] : e.linee) {
+        if (nome != layer)
+            dbc.DbcLayerCorrente(layer = nome);
+        dbc.DbcAggiungiLinea("", l[0], l[1], l[2], l[3]);
+    }
+    dbc.DbcAggiorna();
+    graphicdb::RilasciaDatabase(dbc);
+    db::Database d(p.NomeFileLavoro());
+    db::Transaction tx(d);
+    QSqlQuery q(d.Sql());
+    q.prepare(QStringLiteral("INSERT INTO DatiTubi (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                             "?, ?, ?, ?)")
+                  .arg(kCampiTubi));
+    for (const QVariantList& riga : e.righe) {
+        for (int i = 0; i < riga.size(); ++i)
+            q.bindValue(i, riga[i]);
+        q.exec();
+    }
+    tx.Commit();
+}
+
+// The command and its floor in turns, each from the same main just picked:
+// their times and ratio. Range 0: the project without the index on the pipe
+// numbers (as projects were before it), or with it.
+void BM_CollegamentoControPavimento(benchmark::State& state)
+{
+    {
+        db::Database d(progetto->NomeFileLavoro());
+        if (state.range(0))
+            app::CreaIndiciProgetto(d);
+        else
+            d.Execute("DROP INDEX IF EXISTS IX_DatiTubi_OrdineTubo");
+    }
+    using Orologio = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> tComando{}, tPavimento{};
+    PrincipaleScelto().Collegamenti().Multiplo().CollegamentoMultiploGrClick(-10, 100,
+                                                                             Lunghezza + 10, 900);
+    const Esito esito = LeggiEsito();
+    for (auto _ : state) {
+        pipes::ComandiTubi* t = &PrincipaleScelto();
+        auto t0 = Orologio::now();
+        t->Collegamenti().Multiplo().CollegamentoMultiploGrClick(-10, 100, Lunghezza + 10, 900);
+        tComando += Orologio::now() - t0;
+        t = &PrincipaleScelto();
+        t0 = Orologio::now();
+        Pavimento(*t, esito);
+        tPavimento += Orologio::now() - t0;
+    }
+    const double n = double(state.iterations());
+    state.counters["command_ms"] = tComando.count() / n;
+    state.counters["floor_ms"] = tPavimento.count() / n;
+    state.counters["ratio"] = tComando.count() / tPavimento.count();
+    state.counters["rows"] = double(esito.righe.size());
+}
+
 BENCHMARK(BM_CollegamentoMultiplo500Strisce)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RicercaAttacchi500Strisce)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CollegamentoControPavimento)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 class Risponde : public platform::MessageResponder
 {

@@ -2,21 +2,23 @@
 // entities (lines, texts, block references) over a DXF plan of half as many:
 // the frames a designer waits on (after a write, after a zoom step, after a
 // pan step: the first one shown and the sharp one), full repaints, a point
-// search, and the floor: a plain QPainter loop over the same shapes, already
-// in pixels, drawn one by one in the same order.
+// search, and the floor: a plain QPainter loop with a clip rectangle over the
+// same shapes, already in pixels, drawn one by one in the same order.
+#include "DisegnoDiProva.h"
 #include "engine/DrawingEngine.h"
 
+#include "engine/DisegnatoreScena.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstring>
-#include <fstream>
+#include <chrono>
 #include <map>
-#include <random>
+#include <set>
+#include <tuple>
 
 using namespace engine;
 
@@ -26,109 +28,35 @@ namespace
 const QSize kSchermo(1920, 1080);
 QTemporaryDir* cartella = nullptr;
 
-long MemoriaKb(const char* voce)
-{
-    std::ifstream f("/proc/self/status");
-    std::string riga;
-    while (std::getline(f, riga))
-        if (riga.rfind(voce, 0) == 0)
-            return std::stol(riga.substr(std::strlen(voce)));
-    return 0;
-}
-
-void ScriviPianta(const QString& file, int entita)
-{
-    QFile f(file);
-    f.open(QIODevice::WriteOnly);
-    QByteArray d = "0\nSECTION\n2\nENTITIES\n";
-    std::mt19937 rnd(11);
-    std::uniform_real_distribution<double> u(0, 1000);
-    for (int i = 0; i < entita; ++i) {
-        const double x = u(rnd), y = u(rnd);
-        if (i % 10 == 9)
-            d += QStringLiteral("0\nTEXT\n8\nPIANTA\n10\n%1\n20\n%2\n40\n3\n1\nVano %3\n")
-                     .arg(x)
-                     .arg(y)
-                     .arg(i)
-                     .toUtf8();
-        else
-            d += QStringLiteral("0\nLINE\n8\nPIANTA\n10\n%1\n20\n%2\n11\n%3\n21\n%4\n")
-                     .arg(x)
-                     .arg(y)
-                     .arg(x + 10)
-                     .arg(y)
-                     .toUtf8();
-    }
-    d += "0\nENDSEC\n0\nEOF\n";
-    f.write(d);
-}
-
-// One drawing of n entities over a plan of n / 2, with its engine; the
-// view shows the whole drawing.
+// One drawing of n entities over a plan of n / 2, in an engine of its own;
+// the view shows the whole drawing.
 struct Banco {
     DrawingEngine motore;
     QString db;
     QRectF tutto; // the view window of the whole drawing
 };
 
-std::map<int, std::unique_ptr<Banco>> banchi;
-
-Banco& Prepara(int entita)
+// The files of each size are written once; every benchmark opens them in a
+// new engine, so that none sees the caches, passes or writes of another.
+std::unique_ptr<Banco> Prepara(int entita)
 {
-    auto& b = banchi[entita];
-    if (b)
-        return *b;
-    b = std::make_unique<Banco>();
-    DrawingEngine& dbc = b->motore;
+    static std::set<int> scritti;
+    auto b = std::make_unique<Banco>();
     b->db = cartella->path() + QStringLiteral("/DBCMain%1").arg(entita);
-    dbc.DbcCreaDatabase(b->db, 50);
-    for (const char* l : {"0", "LOCALE", "MODIFICA", "PILASTRO", "ZONA", "VESTIZIONE"})
-        dbc.DbcCreaLayer(l, 1 + int(std::strlen(l)) % 6, 0);
-    dbc.DbcIniziaBlocco("PILASTRO");
-    dbc.DbcAggiungiLinea("", -0.5, -0.5, 0.5, -0.5);
-    dbc.DbcAggiungiLinea("", 0.5, -0.5, 0.5, 0.5);
-    dbc.DbcAggiungiLinea("", 0.5, 0.5, -0.5, 0.5);
-    dbc.DbcAggiungiLinea("", -0.5, 0.5, -0.5, -0.5);
-    dbc.DbcChiudiBlocco();
-    dbc.DbcCreaStileTesto("STILE1", "Arial", 400, 0, 1.0);
-    dbc.DbcStileCorrente("STILE1");
-    std::mt19937 rnd(7);
-    std::uniform_real_distribution<double> u(0, 1000);
-    for (int i = 0; i < entita; ++i) {
-        dbc.DbcLayerCorrente(i % 2 ? "VESTIZIONE" : "PILASTRO");
-        const double x = u(rnd), y = u(rnd);
-        switch (i % 3) {
-        case 0:
-            dbc.DbcAggiungiLinea("", x, y, x + 3, y + 1);
-            break;
-        case 1:
-            dbc.DbcAggiungiTesto("", x, y, "C", 4, 0, 0, "Testo " + QString::number(i));
-            break;
-        default:
-            dbc.DbcInserisciBlocco("", "PILASTRO", x, y, 2, 2, 0, "");
-            break;
-        }
-    }
-    dbc.DbcSelezionaDatabase("");
     const QString pianta = cartella->path() + QStringLiteral("/pianta%1.dxf").arg(entita);
-    ScriviPianta(pianta, entita / 2);
-
-    dbc.NotaDimensione(kSchermo);
-    dbc.DbcModoVista(2);
-    dbc.DbcAllegaRiferimento("", pianta, "BK_Vect");
-    dbc.DbcSelezionaDatabase(b->db);
-    dbc.DbcRigenera();
-    dbc.DbcSelezionaDatabase("");
-    dbc.DbcZoom(0);
+    if (scritti.insert(entita).second)
+        banco::ScriviDisegno(b->db, pianta, entita);
+    DrawingEngine& dbc = b->motore;
+    banco::ApriVista(dbc, b->db, pianta, kSchermo);
     double x1, y1, x2, y2, w, h;
     dbc.DbcLeggiVista(x1, y1, x2, y2, w, h);
     b->tutto = QRectF(QPointF(x1, y1), QPointF(x2, y2));
-    return *b;
+    return b;
 }
 
 void Memoria(benchmark::State& state)
 {
-    state.counters["rss_MB"] = double(MemoriaKb("VmRSS:")) / 1024.0;
+    state.counters["rss_MB"] = double(banco::MemoriaKb("VmRSS:")) / 1024.0;
 }
 
 // The whole drawing in view, its kept image up to date.
@@ -144,7 +72,8 @@ void Riparti(Banco& b)
 // A full repaint on this thread: the drawing is painted again, not taken from its copy.
 void BM_RidisegnoCompleto(benchmark::State& state)
 {
-    Banco& b = Prepara(int(state.range(0)));
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
     Riparti(b);
     QImage img(kSchermo, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -158,7 +87,8 @@ void BM_RidisegnoCompleto(benchmark::State& state)
 // palette write makes the whole image old).
 void BM_RidisegnoCompletoInBande(benchmark::State& state)
 {
-    Banco& b = Prepara(int(state.range(0)));
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
     Riparti(b);
     QImage img(kSchermo, QImage::Format_RGB32);
     int r, g, bl;
@@ -175,7 +105,8 @@ void BM_RidisegnoCompletoInBande(benchmark::State& state)
 // the view's frame: the kept image brought in step and the changed part shown.
 void BM_RidisegnoDopoScrittura(benchmark::State& state)
 {
-    Banco& b = Prepara(int(state.range(0)));
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
     Riparti(b);
     QImage img(kSchermo, QImage::Format_RGB32);
     DrawingEngine& dbc = b.motore;
@@ -215,7 +146,8 @@ void Passo(Banco& b, bool zoom)
 
 void Fotogramma(benchmark::State& state, bool zoom, bool nitido)
 {
-    Banco& b = Prepara(int(state.range(0)));
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
     Riparti(b);
     QImage img(kSchermo, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -258,7 +190,8 @@ void BM_PanFotogrammaNitido(benchmark::State& state)
 // between two levels, whose layouts are kept).
 void BM_ZoomNitidoLivelloNuovo(benchmark::State& state)
 {
-    Banco& b = Prepara(int(state.range(0)));
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
     Riparti(b);
     QImage img(kSchermo, QImage::Format_RGB32);
     double fattore = 1.5;
@@ -283,10 +216,13 @@ void BM_ZoomNitidoLivelloNuovo(benchmark::State& state)
 // image comes back; the view paints the drawing from its copy and the band.
 void BM_MovimentoElastico(benchmark::State& state)
 {
-    Banco& b = Prepara(int(state.range(0)));
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
     Riparti(b);
     DrawingEngine& dbc = b.motore;
     const QString app = cartella->path() + QStringLiteral("/DBCAppoggio%1").arg(state.range(0));
+    // As the program has it: a scratch database is not durable.
+    dbc.DbcImpostaDurevole(app, false);
     dbc.DbcCreaDatabase(app, 50);
     dbc.DbcCreaLayer("0", 7, 0);
     dbc.DbcCreaLayer("LINEA", 7, 0);
@@ -314,7 +250,8 @@ void BM_MovimentoElastico(benchmark::State& state)
 
 void BM_CercaInPunto(benchmark::State& state)
 {
-    Banco& b = Prepara(int(state.range(0)));
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
     Riparti(b);
     b.motore.DbcSelezionaDatabase(b.db);
     b.motore.DbcApertura(20);
@@ -329,81 +266,169 @@ void BM_CercaInPunto(benchmark::State& state)
 }
 
 // The floor: the same shapes, already in pixels, in paint order, drawn one by
-// one with plain QPainter calls on this thread (texts under 6 pixels as their
-// base line, as the engine does). Range 1: the whole drawing, or the window
-// after one zoom step.
-void BM_Pavimento(benchmark::State& state)
-{
-    Banco& b = Prepara(int(state.range(0)));
-    Riparti(b);
-    if (state.range(1))
-        Passo(b, true);
+// one with plain QPainter calls on this thread, clipped to the image as the
+// view clips (texts under 6 pixels as their base line, under 1 pixel not at
+// all, as the engine does; the same pens and fonts).
+struct Pavimento {
     struct Pezzo {
         QLineF linea;
-        QPointF pos;
-        int pixel = 0;
-        bool centrato = false;
+        QPointF pos; // texts: the base line's start
+        int penna = 0;
+        int font = -1; // texts: index into fonts
         QString testo;
-        QColor colore;
     };
     std::vector<Pezzo> pezzi;
-    const StatoVista& sv = b.motore.StatoDellaVista();
-    const QTransform m = sv.Trasformazione(kSchermo);
-    const double scala = std::sqrt(std::abs(m.determinant()));
-    auto aggiungi = [&](const ListaVisualizzazione& l, const std::vector<int>* layers) {
-        for (const auto& s : l.strati) {
-            if (layers && !std::binary_search(layers->begin(), layers->end(), s.layer))
-                continue;
-            for (int i : s.pezzi) {
-                const Primitiva& p = l.primitive[size_t(i)];
-                if (p.morto)
-                    continue;
-                Pezzo z;
-                z.colore = sv.tavolozza.Colore(p.colore);
-                if (p.tipo == Primitiva::Testo && p.r * scala >= 6) {
-                    z.pos = m.map(p.a);
-                    z.pixel = int(std::lround(p.r * scala));
-                    z.centrato = p.giustificazione == 'C';
-                    z.testo = l.testi[size_t(p.testo)];
-                } else if (p.tipo == Primitiva::Testo) {
-                    const double w = 0.8 * p.r * l.testi[size_t(p.testo)].size();
-                    z.linea = m.map(QLineF(p.a.x() - w / 2, p.a.y(), p.a.x() + w / 2, p.a.y()));
-                } else {
-                    z.linea = m.map(QLineF(p.a, p.b));
-                }
-                pezzi.push_back(std::move(z));
+    std::vector<QPen> penne;
+    std::vector<QFont> fonts;
+
+    // The shapes the view shows now, in its paint order.
+    explicit Pavimento(DrawingEngine& motore)
+    {
+        const StatoVista& sv = motore.StatoDellaVista();
+        const QTransform m = sv.Trasformazione(kSchermo);
+        const double scala = std::sqrt(std::abs(m.determinant()));
+        const QRectF schermo = QRectF(QPointF(0, 0), kSchermo).adjusted(-4, -4, 4, 4);
+        std::map<QRgb, int> perColore;
+        std::map<std::tuple<const void*, int, int>, int> perFont;
+        auto penna = [&](const QColor& c) {
+            auto [it, nuova] = perColore.try_emplace(c.rgb(), int(penne.size()));
+            if (nuova) {
+                QPen pen(c, 0);
+                pen.setCosmetic(true);
+                penne.push_back(pen);
             }
-        }
-    };
-    aggiungi(*sv.riferimento, nullptr);
-    for (const auto& passata : sv.passate)
-        aggiungi(*b.motore.Lista(passata.db), &passata.dipinti);
-    QImage img(kSchermo, QImage::Format_RGB32);
-    for (auto _ : state) {
+            return it->second;
+        };
+        auto aggiungi = [&](const ListaVisualizzazione& l, const std::vector<int>* layers) {
+            for (const auto& s : l.strati) {
+                if (layers && !std::binary_search(layers->begin(), layers->end(), s.layer))
+                    continue;
+                for (int i : s.pezzi) {
+                    const Primitiva& p = l.primitive[size_t(i)];
+                    const QRectF r = m.mapRect(p.ingombro);
+                    if (p.morto || r.left() > schermo.right() || r.right() < schermo.left() ||
+                        r.top() > schermo.bottom() || r.bottom() < schermo.top())
+                        continue;
+                    const double altezza = p.r * scala;
+                    if (p.tipo == Primitiva::Testo && altezza < 1)
+                        continue;
+                    Pezzo z;
+                    z.penna = penna(motore.StatoDellaVista().tavolozza.Colore(p.colore));
+                    if (p.tipo == Primitiva::Testo && altezza >= 6) {
+                        const int pixel = std::max(1, int(std::lround(altezza)));
+                        auto [it, nuovo] =
+                            perFont.try_emplace({&l, p.font, pixel}, int(fonts.size()));
+                        if (nuovo)
+                            fonts.push_back(CacheTesti::CreaFont(l, p.font, pixel, QFont()));
+                        z.font = it->second;
+                        z.testo = l.testi[size_t(p.testo)];
+                        const QFontMetricsF fm(fonts[size_t(z.font)]);
+                        z.pos = m.map(p.a);
+                        if (p.giustificazione == 'C')
+                            z.pos += QPointF(-fm.horizontalAdvance(z.testo) / 2,
+                                             (fm.ascent() - fm.descent()) / 2);
+                    } else if (p.tipo == Primitiva::Testo) {
+                        const double w =
+                            0.8 * p.r * std::max<qsizetype>(l.testi[size_t(p.testo)].size(), 1);
+                        const double x0 = p.giustificazione == 'C' ? -w / 2 : 0;
+                        const double y0 = p.giustificazione == 'C' ? 0 : p.r / 2;
+                        z.linea = m.map(
+                            QLineF(p.a.x() + x0, p.a.y() + y0, p.a.x() + x0 + w, p.a.y() + y0));
+                    } else {
+                        z.linea = m.map(QLineF(p.a, p.b));
+                    }
+                    pezzi.push_back(std::move(z));
+                }
+            }
+        };
+        aggiungi(*sv.riferimento, nullptr);
+        for (const auto& passata : sv.passate)
+            aggiungi(*motore.Lista(passata.db), &passata.dipinti);
+    }
+
+    void Dipingi(QImage& img) const
+    {
         QPainter p(&img);
+        p.setClipRect(img.rect());
         p.fillRect(img.rect(), Qt::white);
         for (const Pezzo& z : pezzi) {
-            p.setPen(z.colore);
-            if (z.testo.isEmpty()) {
+            p.setPen(penne[size_t(z.penna)]);
+            if (z.font < 0) {
                 p.drawLine(z.linea);
             } else {
-                QFont f = p.font();
-                f.setPixelSize(z.pixel);
-                p.setFont(f);
-                const double dx = z.centrato ? -QFontMetricsF(f).horizontalAdvance(z.testo) / 2 : 0;
-                p.drawText(z.pos + QPointF(dx, 0), z.testo);
+                p.setFont(fonts[size_t(z.font)]);
+                p.drawText(z.pos, z.testo);
             }
         }
     }
-    state.counters["shapes"] = double(pezzi.size());
+};
+
+// Range 1: the whole drawing, or the window after one zoom step.
+void BM_Pavimento(benchmark::State& state)
+{
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
+    Riparti(b);
+    if (state.range(1))
+        Passo(b, true);
+    const Pavimento pavimento(b.motore);
+    QImage img(kSchermo, QImage::Format_RGB32);
+    for (auto _ : state)
+        pavimento.Dipingi(img);
+    state.counters["shapes"] = double(pavimento.pezzi.size());
     Memoria(state);
+}
+
+// The full repaint on this thread and its floor, one after the other in each
+// iteration (so both see the same load of the machine): their times, their
+// ratio, and how many pixels of the two images differ.
+void BM_RidisegnoControPavimento(benchmark::State& state)
+{
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
+    Riparti(b);
+    if (state.range(1))
+        Passo(b, true);
+    const Pavimento pavimento(b.motore);
+    QImage vista(kSchermo, QImage::Format_RGB32), piano(kSchermo, QImage::Format_RGB32);
+    using Orologio = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> tVista{}, tPiano{};
+    for (auto _ : state) {
+        const auto t0 = Orologio::now();
+        {
+            QPainter p(&vista);
+            b.motore.DisegnaScena(p, kSchermo, false);
+        }
+        const auto t1 = Orologio::now();
+        pavimento.Dipingi(piano);
+        const auto t2 = Orologio::now();
+        tVista += t1 - t0;
+        tPiano += t2 - t1;
+    }
+    if (!qEnvironmentVariableIsEmpty("CV_IMMAGINI")) {
+        vista.save(qEnvironmentVariable("CV_IMMAGINI") + "/vista.png");
+        piano.save(qEnvironmentVariable("CV_IMMAGINI") + "/piano.png");
+    }
+    int diversi = 0;
+    for (int y = 0; y < kSchermo.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(vista.constScanLine(y));
+        const auto* c = reinterpret_cast<const QRgb*>(piano.constScanLine(y));
+        for (int x = 0; x < kSchermo.width(); ++x)
+            diversi += a[x] != c[x];
+    }
+    const double n = double(state.iterations());
+    state.counters["view_ms"] = tVista.count() / n;
+    state.counters["floor_ms"] = tPiano.count() / n;
+    state.counters["ratio"] = tVista.count() / tPiano.count();
+    state.counters["pixels_differing"] = diversi;
 }
 
 // A full repaint after a redraw in the program's manner: every layer hidden,
 // then shown one at a time, each followed by a regeneration (one pass each).
 void BM_RidisegnoPerPassate(benchmark::State& state)
 {
-    Banco& b = Prepara(int(state.range(0)));
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
     DrawingEngine& dbc = b.motore;
     dbc.DbcModoVista(2);
     dbc.DbcAllegaRiferimento(
@@ -454,7 +479,13 @@ BENCHMARK(BM_Pavimento)
     ->Args({10000, 1})
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
-// Last: it changes the display passes the others rely on.
+BENCHMARK(BM_RidisegnoControPavimento)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->UseRealTime();
 BENCHMARK(BM_RidisegnoPerPassate)->Apply(Dimensioni);
 
 int main(int argc, char** argv)
@@ -467,7 +498,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("peak RSS (VmHWM): %.1f MB\n", double(MemoriaKb("VmHWM:")) / 1024.0);
-    banchi.clear();
+    std::printf("peak RSS (VmHWM): %.1f MB\n", double(banco::MemoriaKb("VmHWM:")) / 1024.0);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <random>
 
 using namespace graphicdb;
@@ -173,8 +174,21 @@ void BM_ZonaLibera(benchmark::State& state)
         benchmark::DoNotOptimize(PoligoniSiIntersecano(40000, 500, 44000, 900, zone));
 }
 
+// A new scratch database, as a project window makes it when it opens; not
+// durable, as the program has it.
+void NuovoAppoggio(const QString& nome)
+{
+    dbc->DbcImpostaDurevole(nome, false);
+    dbc->DbcPrepara(1);
+    dbc->DbcCreaDatabase(nome, 50);
+    for (const char* l : {"0", "LINEA", "CROCE"})
+        dbc->DbcCreaLayer(l, 7, 0);
+    RilasciaDatabase(*dbc);
+}
+
 void BM_PuntoInternoLocale(benchmark::State& state)
 {
+    NuovoAppoggio(appDB);
     for (auto _ : state)
         benchmark::DoNotOptimize(PuntoInternoLocale(*dbc, mainDB, appDB, 5000, 50000, 1));
 }
@@ -246,11 +260,44 @@ void BM_TrovaAeroSoffittoNelPunto(benchmark::State& state)
 // One mouse move of a rubber rectangle.
 void BM_ElasticoRettangolo(benchmark::State& state)
 {
+    NuovoAppoggio(appDB);
     double x = 100;
     for (auto _ : state) {
         ElasticoRettangolo(*dbc, appDB, 0, 0, x, x / 2);
         x += 1;
     }
+}
+
+// Mouse moves of a rubber rectangle after range(0) outline checks made in the
+// scratch database since the window opened (a pillar each), against the same
+// moves in a new scratch database (the floor), in turns: their times and ratio.
+void BM_ElasticoDopoControlli(benchmark::State& state)
+{
+    using Orologio = std::chrono::steady_clock;
+    constexpr int Mosse = 50;
+    std::chrono::duration<double, std::micro> tDopo{}, tNuovo{};
+    const QString nuovoDB = appDB + "Nuovo";
+    double x = 100;
+    auto mosse = [&](const QString& nome) {
+        const auto t0 = Orologio::now();
+        for (int i = 0; i < Mosse; ++i, x += 1)
+            ElasticoRettangolo(*dbc, nome, 0, 0, x, x / 2);
+        return Orologio::now() - t0;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        NuovoAppoggio(appDB);
+        for (int i = 0; i < state.range(0); ++i)
+            PuntoInternoLocale(*dbc, mainDB, appDB, 5000 + i, 50000, 1);
+        NuovoAppoggio(nuovoDB);
+        state.ResumeTiming();
+        tDopo += mosse(appDB);
+        tNuovo += mosse(nuovoDB);
+    }
+    const double n = double(state.iterations()) * Mosse;
+    state.counters["move_us"] = tDopo.count() / n;
+    state.counters["floor_us"] = tNuovo.count() / n;
+    state.counters["ratio"] = tDopo.count() / tNuovo.count();
 }
 
 // For comparison: the hit test done as a literal walk of the entity
@@ -292,6 +339,12 @@ BENCHMARK(BM_TrovaStrisciaNelPunto)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_TrovaAttaccoVicino)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrovaAeroSoffittoNelPunto)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ElasticoRettangolo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ElasticoDopoControlli)
+    ->Arg(0)
+    ->Arg(1247)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_CamminoLetteraleSezione)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -306,11 +359,7 @@ int main(int argc, char** argv)
     dbc = &motore;
     RiempiMain();
     RiempiCalid();
-    dbc->DbcPrepara(1);
-    dbc->DbcCreaDatabase(appDB, 50);
-    for (const char* l : {"0", "LINEA", "CROCE"})
-        dbc->DbcCreaLayer(l, 7, 0);
-    RilasciaDatabase(*dbc);
+    NuovoAppoggio(appDB);
     zone = LeggiVerticiPoligoni(*dbc, mainDB);
     profilo = LeggiPoligoniLayer(*dbc, mainDB);
     // The first search of each database builds its entity table.

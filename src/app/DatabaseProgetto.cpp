@@ -353,6 +353,9 @@ const QList<DefIndice>& IndiciProgetto()
         {"LunghezzeStriscie", "ID_Zona"},
         {"LunghezzeStriscie", "id_graficoStriscia"},
         {"DatiTubi", "id_grafico"},
+        // The next pipe and zone numbers are read from these, not scanned.
+        {"DatiTubi", "OrdineTubo"},
+        {"DatiZone", "Zona"},
         {"DatiTubi", "id_graficoNodoI"},
         {"DatiTubi", "id_graficoNodoF"},
         {"DatiCalidorane", "IDZona"},

@@ -11,9 +11,10 @@ namespace engine
 
 namespace
 {
-// Beyond this many layouts the cache starts again (a few zoom levels of a
-// large drawing fit).
-constexpr size_t kTestiMassimi = 60000;
+// Beyond this many layouts the cache keeps only those of the pixel size
+// being laid out (the zoom level in view), and starts again when they alone
+// are this many: a zoom level of a large drawing fits, earlier ones go.
+constexpr size_t kTestiMassimi = 8000;
 constexpr size_t kFontMassimi = 2000;
 } // namespace
 
@@ -65,8 +66,11 @@ const QStaticText& CacheTesti::Testo(const ListaVisualizzazione& l, int testo, i
     auto it = testi_.find(k);
     if (it != testi_.end())
         return it->second;
-    if (testi_.size() >= kTestiMassimi)
-        testi_.clear();
+    if (testi_.size() >= kTestiMassimi) {
+        std::erase_if(testi_, [pixel](const auto& v) { return v.first.pixel != pixel; });
+        if (testi_.size() >= kTestiMassimi)
+            testi_.clear();
+    }
     QStaticText t(l.testi[size_t(testo)]);
     t.setTextFormat(Qt::PlainText);
     t.prepare(QTransform(), f.font);

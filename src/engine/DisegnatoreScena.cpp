@@ -18,6 +18,8 @@ constexpr double kTestoLeggibile = 6.0;
 constexpr double kTestoMinimo = 1.0;
 // What a shape paints beyond its extent: a pixel of pen, the arms of a point mark.
 constexpr int kMarginePixel = 4;
+// Opacity of the tint of a hatch too dense to draw line by line.
+constexpr int kAlfaTinta = 40;
 
 bool Tocca(const QRectF& a, const QRectF& b)
 {
@@ -42,6 +44,9 @@ double Parte(const QRectF& a, const QRectF& b)
 
 // With this share of a list in view, its order is read straight, not through the grid.
 constexpr double kParteScorsa = 0.125;
+// Lines of one pen go to the painter in calls of at most this many, so that
+// the lines waiting stay few and in cache.
+constexpr size_t kLineePerChiamata = 512;
 
 // Texts that Qt would lay out on several lines or with tabs are drawn as before.
 bool Semplice(const QString& s)
@@ -60,6 +65,10 @@ DisegnatoreScena::DisegnatoreScena(QPainter& p, const QTransform& m, const Tavol
     Limita(p.viewport());
     fontBase_ = p.font();
     scala_ = std::sqrt(std::abs(m.determinant()));
+    linee_.reserve(kLineePerChiamata);
+    // Without rotation the lines are taken to pixels here, as a plain loop
+    // would: the painter then draws them untransformed.
+    lineeInPixel_ = m.type() <= QTransform::TxScale;
 }
 
 void DisegnatoreScena::Limita(const QRect& pixel)
@@ -143,27 +152,35 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<
     p_.save();
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
-    scelti_.clear();
-    if (Parte(visibile_, l.Ingombro()) >= kParteScorsa)
-        ScegliInOrdine(l, layers);
-    else
+    if (Parte(visibile_, l.Ingombro()) >= kParteScorsa) {
+        DisegnaInOrdine(l, layers);
+    } else {
+        scelti_.clear();
         ScegliDallaGriglia(l, layers);
-    DisegnaInOrdine(l, scelti_.data(), scelti_.size());
+        DisegnaScelti(l, scelti_.data(), scelti_.size());
+    }
     Svuota();
     p_.restore();
 }
 
-void DisegnatoreScena::ScegliInOrdine(const ListaVisualizzazione& l, const std::vector<int>* layers)
+void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l,
+                                       const std::vector<int>* layers)
 {
     // Much in view: the paint order read straight, what is out of view left.
     const bool tutto = Contiene(visibile_, l.Ingombro());
-    for (const auto& s : l.strati)
-        if (Mostrato(layers, s.layer))
-            for (int i : s.pezzi) {
-                const Primitiva& pr = l.primitive[size_t(i)];
-                if (!pr.morto && (tutto || Tocca(visibile_, pr.ingombro)))
-                    scelti_.push_back(i);
-            }
+    size_t k = 0;
+    for (const auto& s : l.strati) {
+        if (!Mostrato(layers, s.layer))
+            continue;
+        for (int i : s.pezzi) {
+            const Primitiva& pr = l.primitive[size_t(i)];
+            if (pr.morto || !(tutto || Tocca(visibile_, pr.ingombro)))
+                continue;
+            if ((k++ & 511) == 0 && Interrotto())
+                return;
+            DisegnaUno(l, pr);
+        }
+    }
 }
 
 void DisegnatoreScena::ScegliDallaGriglia(const ListaVisualizzazione& l,
@@ -196,55 +213,77 @@ void DisegnatoreScena::ScegliDallaGriglia(const ListaVisualizzazione& l,
     }
 }
 
-void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l, const int* indici,
-                                       size_t quanti)
+void DisegnatoreScena::DisegnaScelti(const ListaVisualizzazione& l, const int* indici,
+                                     size_t quanti)
+{
+    for (size_t k = 0; k < quanti; ++k) {
+        if ((k & 511) == 0 && Interrotto())
+            break;
+        DisegnaUno(l, l.primitive[size_t(indici[k])]);
+    }
+}
+
+bool DisegnatoreScena::Interrotto() const
+{
+    return annulla_ && annulla_->load(std::memory_order_relaxed);
+}
+
+void DisegnatoreScena::DisegnaUno(const ListaVisualizzazione& l, const Primitiva& pr)
 {
     const double d = 2.0 / std::max(scala_, 1e-12); // half a point mark
-    for (size_t k = 0; k < quanti; ++k) {
-        if ((k & 511) == 0 && annulla_ && annulla_->load(std::memory_order_relaxed))
-            break;
-        const Primitiva& pr = l.primitive[size_t(indici[k])];
-        switch (pr.tipo) {
-        case Primitiva::Linea:
-            Accoda(QLineF(pr.a, pr.b), pr.colore, pr.linea);
-            continue;
-        case Primitiva::Punto:
-            Accoda(QLineF(pr.a.x() - d, pr.a.y(), pr.a.x() + d, pr.a.y()), pr.colore, pr.linea);
-            Accoda(QLineF(pr.a.x(), pr.a.y() - d, pr.a.x(), pr.a.y() + d), pr.colore, pr.linea);
-            continue;
-        case Primitiva::Testo: {
-            const double altezza = pr.r * scala_;
-            if (altezza < kTestoMinimo || pr.testo < 0)
-                continue;
-            if (altezza < kTestoLeggibile) {
-                Accoda(LineaDiTesto(pr, l.testi[size_t(pr.testo)]), pr.colore, pr.linea);
-                continue;
-            }
-            break;
+    switch (pr.tipo) {
+    case Primitiva::Linea:
+        Accoda(QLineF(pr.a, pr.b), pr.colore, pr.linea);
+        return;
+    case Primitiva::Punto:
+        Accoda(QLineF(pr.a.x() - d, pr.a.y(), pr.a.x() + d, pr.a.y()), pr.colore, pr.linea);
+        Accoda(QLineF(pr.a.x(), pr.a.y() - d, pr.a.x(), pr.a.y() + d), pr.colore, pr.linea);
+        return;
+    case Primitiva::Testo: {
+        const double altezza = pr.r * scala_;
+        if (altezza < kTestoMinimo || pr.testo < 0)
+            return;
+        if (altezza < kTestoLeggibile) {
+            Accoda(LineaDiTesto(pr, l.testi[size_t(pr.testo)]), pr.colore, pr.linea);
+            return;
         }
-        default:
-            break;
-        }
-        Svuota();
-        DisegnaPezzo(l, pr, tavolozza_.Colore(pr.colore));
+        break;
     }
+    default:
+        break;
+    }
+    Svuota();
+    DisegnaPezzo(l, pr, tavolozza_.Colore(pr.colore));
 }
 
 void DisegnatoreScena::Accoda(const QLineF& linea, int colore, int tipo)
 {
-    if (!linee_.empty() && (colore != coloreLinee_ || tipo != tipoLinee_))
+    if (!linee_.empty() &&
+        (colore != coloreLinee_ || tipo != tipoLinee_ || linee_.size() >= kLineePerChiamata))
         Svuota();
     coloreLinee_ = colore;
     tipoLinee_ = tipo;
-    linee_.push_back(linea);
+    if (lineeInPixel_)
+        linee_.emplace_back(linea.x1() * m_.m11() + m_.dx(), linea.y1() * m_.m22() + m_.dy(),
+                            linea.x2() * m_.m11() + m_.dx(), linea.y2() * m_.m22() + m_.dy());
+    else
+        linee_.push_back(linea);
 }
 
 void DisegnatoreScena::Svuota()
 {
     if (linee_.empty())
         return;
-    p_.setPen(PennaDi(tavolozza_.Colore(coloreLinee_), tipoLinee_));
-    p_.drawLines(linee_.data(), int(linee_.size()));
+    const QPen pen = PennaDi(tavolozza_.Colore(coloreLinee_), tipoLinee_);
+    if (p_.pen() != pen)
+        p_.setPen(pen);
+    if (lineeInPixel_) {
+        p_.setTransform(QTransform());
+        p_.drawLines(linee_.data(), int(linee_.size()));
+        p_.setTransform(m_);
+    } else {
+        p_.drawLines(linee_.data(), int(linee_.size()));
+    }
     linee_.clear();
 }
 
@@ -324,10 +363,17 @@ void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primiti
     }
     case Primitiva::Percorso: {
         const QPainterPath& percorso = l.percorsi[size_t(pr.percorso)];
-        if (pr.stile == 1)
+        if (pr.stile == 1) {
             p_.fillPath(percorso, c);
-        else
+        } else if (pr.stile == 2) {
+            // A light tint inside its outline: what lies under it stays readable.
+            QColor tinta = c;
+            tinta.setAlpha(kAlfaTinta);
+            p_.fillPath(percorso, tinta);
             p_.drawPath(percorso);
+        } else {
+            p_.drawPath(percorso);
+        }
         break;
     }
     case Primitiva::Immagine: {

@@ -37,11 +37,15 @@ public:
     QPen PennaDi(const QColor& c, int linea, qreal spessore = 0) const;
 
 private:
-    // The shapes to paint, in paint order, into scelti_.
-    void ScegliInOrdine(const ListaVisualizzazione& l, const std::vector<int>* layers);
+    // Much of the list in view: its paint order read straight.
+    void DisegnaInOrdine(const ListaVisualizzazione& l, const std::vector<int>* layers);
+    // Little in view: the shapes near it, in paint order, into scelti_.
     void ScegliDallaGriglia(const ListaVisualizzazione& l, const std::vector<int>* layers);
-    // The shapes in the order given; consecutive lines of one pen in one call.
-    void DisegnaInOrdine(const ListaVisualizzazione& l, const int* indici, size_t quanti);
+    // The shapes in the order given.
+    void DisegnaScelti(const ListaVisualizzazione& l, const int* indici, size_t quanti);
+    // One shape; consecutive lines of one pen go to the painter together.
+    void DisegnaUno(const ListaVisualizzazione& l, const Primitiva& pr);
+    bool Interrotto() const;
     void Accoda(const QLineF& linea, int colore, int tipo);
     void Svuota();
     static QLineF LineaDiTesto(const Primitiva& p, const QString& testo);
@@ -65,8 +69,9 @@ private:
     const CacheTesti::Font* fontCache_ = nullptr;
     bool fontDaCache_ = false;
     const std::atomic<bool>* annulla_ = nullptr;
-    // Lines waiting to be painted with one pen.
+    // Lines waiting to be painted with one pen (in pixels when lineeInPixel_).
     std::vector<QLineF> linee_;
+    bool lineeInPixel_ = false;
     int coloreLinee_ = 0;
     int tipoLinee_ = 0;
     // Shapes in view: a mark per place in the paint order, then the shapes.

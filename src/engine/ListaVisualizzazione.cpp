@@ -292,6 +292,8 @@ std::shared_ptr<ListaVisualizzazione> ListaVisualizzazione::DaDatabase(const Dat
     std::sort(records.begin(), records.end());
     for (uint32_t n : records)
         lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
+    // The list lives as long as the view: none of its growth room is kept.
+    l->primitive.shrink_to_fit();
     l->Completa();
     return l;
 }

@@ -2,6 +2,7 @@
 
 #include "app/modGenerale.h"
 #include "engine/DrawingEngine.h"
+#include "graphicdb/DatabaseAppoggio.h"
 #include "graphicdb/RecordGrafici.h"
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "platform/Errore.h"
@@ -114,6 +115,7 @@ short PuntoInternoLocale(engine::DrawingEngine& dbc, const QString& nomeDB,
     }
     CancellaTemporanei(dbc, idPoligono, idPunto);
     RilasciaDatabase(dbc);
+    RinnovaDatabaseAppoggio(dbc, nomeDBApp);
     return dentro;
 }
 

@@ -23,7 +23,8 @@ double ArrotondaDecimali(double v, int decimali);
 
 // 1 when the point lies inside the building outline (the first polygon on
 // LOCALE of `nomeDB`), asked of the engine through temporary entities in
-// the scratch database `nomeDBApp`, which are removed again.
+// the scratch database `nomeDBApp`, which are removed again (a scratch
+// database grown past its size is then made anew).
 short PuntoInternoLocale(engine::DrawingEngine& dbc, const QString& nomeDB,
                          const QString& nomeDBApp, double x, double y, short modo);
 

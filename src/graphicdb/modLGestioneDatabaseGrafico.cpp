@@ -2,6 +2,7 @@
 
 #include "app/modGenerale.h"
 #include "engine/DrawingEngine.h"
+#include "graphicdb/DatabaseAppoggio.h"
 #include "graphicdb/IndiceEntita.h"
 #include "graphicdb/RecordGrafici.h"
 
@@ -209,6 +210,7 @@ void SvuotaDisegnoAppoggio(engine::DrawingEngine& dbc, const QString& nomeDBApp)
     }
     dbc.DbcAggiorna();
     RilasciaDatabase(dbc);
+    RinnovaDatabaseAppoggio(dbc, nomeDBApp);
 }
 
 void DisegnaRettangoloVestizione(engine::DrawingEngine& dbc, const QString& nomeDB,

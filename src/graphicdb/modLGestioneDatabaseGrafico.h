@@ -47,7 +47,7 @@ void ChiudiLocale(engine::DrawingEngine& dbc, const QString& nomeDB, const QStri
                   const ListaVertici& punti);
 
 // Deletes every entity of the scratch database and the block PILASTRO with
-// its contents.
+// its contents; a scratch database grown past its size is then made anew.
 void SvuotaDisegnoAppoggio(engine::DrawingEngine& dbc, const QString& nomeDBApp);
 
 // Annotation rectangle on VESTIZIONE from the first corner (the window's

@@ -1,6 +1,5 @@
 #include "project/DatabaseGraficiProgetto.h"
 
-#include "app/SimboloAerotermo.h"
 #include "app/modGenerale.h"
 #include "engine/DrawingEngine.h"
 #include "project/StatoProgetto.h"
@@ -13,15 +12,6 @@ namespace project
 
 namespace
 {
-
-// A square of half side s centred on the origin, as four lines.
-void Quadrato(engine::DrawingEngine& dbc, double s)
-{
-    dbc.DbcAggiungiLinea(QString(), -s, -s, s, -s);
-    dbc.DbcAggiungiLinea(QString(), s, -s, s, s);
-    dbc.DbcAggiungiLinea(QString(), s, s, -s, s);
-    dbc.DbcAggiungiLinea(QString(), -s, s, -s, -s);
-}
 
 // Index of the snap node nearest to the origin: the distance in steps
 // plus a half, to the nearest integer with ties to the even one.
@@ -44,37 +34,6 @@ bool EsisteDatabaseGrafico(const QString& nome)
 {
     return QFileInfo(nome + QStringLiteral(".dbf")).isFile() ||
            QFileInfo(nome + QStringLiteral(".DBF")).isFile();
-}
-
-void CreaDatabaseAppoggio(engine::DrawingEngine& dbc, const QString& nome, int tipoLinea)
-{
-    dbc.DbcPrepara(1);
-    dbc.DbcCreaDatabase(nome, 50);
-    dbc.DbcCreaLayer(QStringLiteral("0"), 7, tipoLinea);
-    dbc.DbcCreaLayer(QStringLiteral("LINEA"), 1, tipoLinea);
-    dbc.DbcCreaLayer(QStringLiteral("CROCE"), 3, tipoLinea);
-    dbc.DbcCreaLayer(QStringLiteral("LINEEAEROTERMI"), 7, 1);
-
-    dbc.DbcLayerCorrente(QStringLiteral("0"));
-    dbc.DbcIniziaBlocco(QStringLiteral("CENTRALE"));
-    Quadrato(dbc, 1);
-    dbc.DbcChiudiBlocco();
-
-    dbc.DbcLayerCorrente(QStringLiteral("0"));
-    dbc.DbcIniziaBlocco(QStringLiteral("CALIDORANA"));
-    Quadrato(dbc, 0.5);
-    dbc.DbcChiudiBlocco();
-
-    dbc.DbcLayerCorrente(QStringLiteral("0"));
-    dbc.DbcIniziaBlocco(QStringLiteral("AEROTERMOSB"));
-    for (const app::LineaSimbolo& l : app::SimboloAerotermoTelaio)
-        dbc.DbcAggiungiLinea(QString(), l.x1, l.y1, l.x2, l.y2);
-    dbc.DbcLayerCorrente(QStringLiteral("LINEEAEROTERMI"));
-    for (const app::LineaSimbolo& l : app::SimboloAerotermoAria)
-        dbc.DbcAggiungiLinea(QString(), l.x1, l.y1, l.x2, l.y2);
-    dbc.DbcChiudiBlocco();
-
-    dbc.DbcSelezionaDatabase(QString());
 }
 
 bool HaLayer(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& layer)

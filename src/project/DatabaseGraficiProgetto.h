@@ -25,11 +25,6 @@ void NominaDatabaseGrafici(StatoProgetto& stato, const QString& cartella);
 // True when the graphic database's ".dbf" file exists.
 bool EsisteDatabaseGrafico(const QString& nome);
 
-// Makes the scratch database of a new project (replacing one under the
-// name): layers "0", LINEA, CROCE, LINEEAEROTERMI and the blocks CENTRALE,
-// CALIDORANA, AEROTERMOSB; then releases it. Layer "0" comes first, so
-// that block contents and drag copies put on it have a layer of their own.
-void CreaDatabaseAppoggio(engine::DrawingEngine& dbc, const QString& nome, int tipoLinea);
 // True when the named graphic database has a layer of that name. Releases
 // the database.
 bool HaLayer(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& layer);

@@ -7,6 +7,7 @@
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "engine/DrawingEngine.h"
+#include "graphicdb/DatabaseAppoggio.h"
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "platform/MessageService.h"
 #include "project/DatabaseGraficiProgetto.h"
@@ -102,7 +103,7 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
         AreaDimensionata = false;
 
         ImpostaDisegno(PassoDisegno::DatabasePrincipale);
-        CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
+        graphicdb::CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
         CreaDatabaseGriglia(DBC(), NomeDBGraficoGRID, TipoLineaCorrente);
         AllineaOrigineGriglia(*this);
         PrimoNodoGrigliaX = PrimoNodoGriglia(StartX, PosizioneXNodo * Unita, PassoHGrid * Unita);
@@ -171,11 +172,11 @@ void mProgetto::RipristinaDatabaseMancanti()
         AreaDimensionata = false;
         IDLineaBordo.clear();
     }
-    // The scratch and grid databases hold nothing that cannot be made again;
-    // a scratch database of an older project lacks its layer "0".
-    if (!EsisteDatabaseGrafico(NomeDBGraficoAPP) ||
-        !HaLayer(DBC(), NomeDBGraficoAPP, QStringLiteral("0")))
-        CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
+    // The scratch and grid databases hold nothing that cannot be made again.
+    // The scratch database is made anew at every opening: a deleted record
+    // keeps its place, and what earlier sessions left would slow every
+    // rubber band (an older project's one also lacks its layer "0").
+    graphicdb::CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
     // A grid database of an older project lacks the layer of its lines.
     if (!EsisteDatabaseGrafico(NomeDBGraficoGRID) ||
         !HaLayer(DBC(), NomeDBGraficoGRID, QLatin1String(LayerGriglia))) {

@@ -1,7 +1,7 @@
 #include "reports/OperazioniDisegno.h"
 
-#include "app/TabellaStringhe.h"
-#include "platform/MessageService.h"
+#include "reports/drawing/SalvaDisegno.h"
+#include "reports/drawing/StampaDisegno.h"
 
 namespace reports
 {
@@ -10,43 +10,32 @@ namespace
 
 StampaDisegnoFn& Stampa()
 {
-    static StampaDisegnoFn f;
+    static StampaDisegnoFn f = StampaDisegno;
     return f;
 }
 
 SalvaDisegnoFn& Salva()
 {
-    static SalvaDisegnoFn f;
+    static SalvaDisegnoFn f = SalvaDisegno;
     return f;
-}
-
-void NonDisponibile()
-{
-    platform::MsgBox(app::CaricaTesto(955), platform::Pulsanti::OK, platform::Icona::Informazione);
 }
 
 } // namespace
 
 void ImpostaOperazioniDisegno(StampaDisegnoFn stampa, SalvaDisegnoFn salva)
 {
-    Stampa() = std::move(stampa);
-    Salva() = std::move(salva);
+    Stampa() = stampa ? std::move(stampa) : StampaDisegnoFn(StampaDisegno);
+    Salva() = salva ? std::move(salva) : SalvaDisegnoFn(SalvaDisegno);
 }
 
 void StampaDisegnoProgetto(project::mProgetto& progetto, const OpzioniStampaDisegno& opzioni)
 {
-    if (Stampa())
-        Stampa()(progetto, opzioni);
-    else
-        NonDisponibile();
+    Stampa()(progetto, opzioni);
 }
 
 void SalvaDisegnoProgetto(project::mProgetto& progetto, QWidget* dialogo)
 {
-    if (Salva())
-        Salva()(progetto, dialogo);
-    else
-        NonDisponibile();
+    Salva()(progetto, dialogo);
 }
 
 } // namespace reports

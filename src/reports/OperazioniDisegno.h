@@ -23,8 +23,9 @@ struct OpzioniStampaDisegno {
 };
 
 // The drawing print and the drawing save (bitmap or DXF) of the print
-// dialog's Drawing and Save buttons. Until they are provided the buttons
-// say that they are not available.
+// dialog's Drawing and Save buttons: StampaDisegno and SalvaDisegno of
+// reports/drawing. Tests put their own in their place; nullptr gives
+// those back.
 using StampaDisegnoFn = std::function<void(project::mProgetto&, const OpzioniStampaDisegno&)>;
 using SalvaDisegnoFn = std::function<void(project::mProgetto&, QWidget* dialogo)>;
 void ImpostaOperazioniDisegno(StampaDisegnoFn stampa, SalvaDisegnoFn salva);

@@ -1,6 +1,7 @@
 #include "reports/mStampe.h"
 
 #include "app/Impostazioni.h"
+#include "app/InputNumerico.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "platform/MessageService.h"
@@ -244,7 +245,10 @@ void mStampe::tlbOpzioni_BtnClick(int indice)
 
 void mStampe::Disegno()
 {
-    const double scala = app::ValoreNumerico(txtScala->text());
+    // At scale the scale must be a number greater than zero, typed whole.
+    double scala = 0;
+    if (!app::LeggiNumeroDigitato(txtScala->text(), scala))
+        scala = 0;
     if (!stampaAdattato_ && !(scala > 0)) {
         platform::MsgBox(app::CaricaTesto(957), platform::Pulsanti::OK,
                          platform::Icona::Esclamazione);

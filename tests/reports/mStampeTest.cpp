@@ -153,10 +153,12 @@ TEST_F(DialogoStampa, DrawingButtonHandsTheOptionsToTheDrawingPrint)
         EXPECT_TRUE(d.txtScala->isEnabled());
         d.optPorzione->click();
         d.optPennaNera->click();
-        d.txtScala->setText("-100");
-        testsupport::Messaggi().Prevedi(platform::rOK);
-        emit d.tlbOpzioni->BtnClick(2, QString());
-        EXPECT_TRUE(d.isVisible()) << "a scale that is not positive is refused";
+        for (const char* scala : {"-100", "0", "", "abc", "5x", "1e999"}) {
+            d.txtScala->setText(QString::fromLatin1(scala));
+            testsupport::Messaggi().Prevedi(platform::rOK);
+            emit d.tlbOpzioni->BtnClick(2, QString());
+            EXPECT_TRUE(d.isVisible()) << "refused: " << scala;
+        }
         d.txtScala->setText("1,5");
         emit d.tlbOpzioni->BtnClick(2, QString());
         EXPECT_FALSE(d.isVisible());
@@ -167,22 +169,9 @@ TEST_F(DialogoStampa, DrawingButtonHandsTheOptionsToTheDrawingPrint)
     EXPECT_FALSE(stampe[0].adattato);
     EXPECT_FALSE(stampe[0].tutto);
     EXPECT_EQ(stampe[0].penna, 1);
-    EXPECT_EQ(testsupport::Messaggi().Messaggi().at(0).testo, app::CaricaTesto(957));
-}
-
-TEST_F(DialogoStampa, WithoutTheDrawingOperationsTheButtonsSaySo)
-{
-    auto p = Apri(true);
-    testsupport::Messaggi().Prevedi(platform::rOK);
-    testsupport::Messaggi().Prevedi(platform::rOK);
-    SulDialogo([&](reports::mStampe& d) {
-        emit d.tlbOpzioni->BtnClick(3, QString());
-        EXPECT_TRUE(d.isVisible());
-        emit d.tlbOpzioni->BtnClick(2, QString());
-    });
-    p->StampaRelazioni();
-    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 2);
-    EXPECT_EQ(testsupport::Messaggi().Messaggi()[1].testo, app::CaricaTesto(955));
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 6);
+    for (const auto& m : testsupport::Messaggi().Messaggi())
+        EXPECT_EQ(m.testo, app::CaricaTesto(957));
 }
 
 TEST_F(DialogoStampa, BackgroundBoxFollowsThePlanAndItsDisplay)

@@ -1,0 +1,423 @@
+#include "engine/ImportaDxf.h"
+
+#include "engine/CampiGrafici.h"
+#include "engine/DatabaseGrafico.h"
+#include "engine/GeometriaDxf.h"
+#include "engine/RiferimentoDxf.h"
+#include "engine/TestoDxf.h"
+#include "platform/Errore.h"
+
+#include <QFile>
+#include <QHash>
+#include <cmath>
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+#include <numbers>
+#include <vector>
+
+namespace engine
+{
+
+namespace
+{
+
+constexpr double kGradi = 180 / std::numbers::pi;
+
+bool Finito(double v)
+{
+    return std::isfinite(v);
+}
+
+// One record to write, its ids still local to the reading.
+struct Nuovo {
+    char sezione = 'E';
+    int id = 0; // entity or block number (E, B, N, P), layer number (L), style number (S)
+    QString descr;
+    int layer = 0;
+    QString campi[5]; // VX1, VY1, VX2, VY2, RAD
+    QString testo;
+    int colore = 256;
+};
+
+class Importatore : public DL_CreationAdapter
+{
+public:
+    explicit Importatore(DL_Dxf& dxf) : dxf_(dxf) { Layer("0", 7); }
+
+    std::vector<Nuovo> record;
+    int entita = 0, blocchi = 0, stili = 0;
+    std::vector<QString> nomiBlocchi; // block number - 1 -> name
+
+    void setVariableString(const std::string& chiave, const std::string& valore, int) override
+    {
+        if (chiave == "$ACADVER")
+            decodifica_.Versione(valore);
+        else if (chiave == "$DWGCODEPAGE")
+            decodifica_.CodePage(valore);
+    }
+
+    void addLayer(const DL_LayerData& d) override
+    {
+        const int colore = std::abs(attributes.getColor());
+        Layer(decodifica_.Grezzo(d.name), colore >= 1 && colore <= 255 ? colore : 7);
+    }
+    void addTextStyle(const DL_StyleData& d) override
+    {
+        const QString nome = decodifica_.Grezzo(d.name).trimmed();
+        if (nome.isEmpty() || stiliPerNome_.contains(nome.toUpper()))
+            return;
+        Nuovo s;
+        s.sezione = 'S';
+        s.id = ++stili;
+        s.descr = nome;
+        s.testo = QString::fromStdString(d.primaryFontFile).section('.', 0, 0);
+        s.campi[0] = QStringLiteral("400");
+        s.campi[1] = QStringLiteral("0");
+        s.campi[2] = TestoCampo(d.widthFactor > 0 && Finito(d.widthFactor) ? d.widthFactor : 1.0);
+        stiliPerNome_.insert(nome.toUpper(), s.id);
+        Metti(std::move(s));
+    }
+
+    void addBlock(const DL_BlockData& d) override
+    {
+        const QString nome = decodifica_.Grezzo(d.name).trimmed();
+        const QString su = nome.toUpper();
+        // Model and paper space hold no block; an external reference is not followed.
+        inSpazio_ = su.startsWith(QLatin1String("*MODEL_SPACE")) ||
+                    su.startsWith(QLatin1String("*PAPER_SPACE"));
+        if (inSpazio_)
+            return;
+        blocco_ = Blocco(nome);
+        Nuovo n;
+        n.sezione = 'N';
+        n.id = blocco_;
+        n.descr = nome;
+        Metti(std::move(n));
+        esterno_ = (d.flags & 4) != 0;
+    }
+    void endBlock() override
+    {
+        blocco_ = 0;
+        inSpazio_ = false;
+        esterno_ = false;
+    }
+
+    void addPoint(const DL_PointData& d) override
+    {
+        if (Saltato())
+            return;
+        Nuovo e = Entita(QStringLiteral("POINT"));
+        Punto(e, 0, d.x, d.y);
+        Metti(std::move(e));
+    }
+    void addLine(const DL_LineData& d) override
+    {
+        if (Saltato())
+            return;
+        Nuovo e = Entita(QStringLiteral("LINE"));
+        Punto(e, 0, d.x1, d.y1);
+        Punto(e, 2, d.x2, d.y2);
+        Metti(std::move(e));
+    }
+    void addCircle(const DL_CircleData& d) override
+    {
+        if (Saltato() || !(d.radius > 0) || !Finito(d.radius))
+            return;
+        Nuovo e = Entita(QStringLiteral("CIRCLE"));
+        Punto(e, 0, d.cx, d.cy);
+        e.campi[4] = TestoCampo(d.radius);
+        Metti(std::move(e));
+    }
+    void addArc(const DL_ArcData& d) override
+    {
+        if (Saltato() || !(d.radius > 0) || !Finito(d.angle1) || !Finito(d.angle2))
+            return;
+        Linee(dxf::Arco(QPointF(d.cx, d.cy), d.radius, d.angle1, d.angle2), false);
+    }
+    void addEllipse(const DL_EllipseData& d) override
+    {
+        const double a = std::hypot(d.mx, d.my);
+        if (Saltato() || !(a > 0) || !(d.ratio > 0) || !Finito(d.angle1) || !Finito(d.angle2))
+            return;
+        QPainterPath p;
+        dxf::ArcoEllittico(p, QPointF(d.cx, d.cy), a, a * d.ratio, std::atan2(d.my, d.mx), d.angle1,
+                           d.angle2, false);
+        Linee(p, false);
+    }
+    void addPolyline(const DL_PolylineData& d) override
+    {
+        Chiudi();
+        polilinea_ = !Saltato();
+        chiusa_ = (d.flags & 1) != 0;
+        vertici_.clear();
+    }
+    void addVertex(const DL_VertexData& d) override
+    {
+        if (polilinea_ && Finito(d.x) && Finito(d.y))
+            vertici_.push_back({QPointF(d.x, d.y), Finito(d.bulge) ? d.bulge : 0});
+    }
+    void endEntity() override { Chiudi(); }
+    void endSequence() override { Chiudi(); }
+
+    void addSolid(const DL_SolidData& d) override { Quadrilatero(d); }
+    void addTrace(const DL_TraceData& d) override { Quadrilatero(d); }
+    void add3dFace(const DL_3dFaceData& d) override { Quadrilatero(d); }
+
+    void addText(const DL_TextData& d) override
+    {
+        const bool centrato = d.hJustification == 1 || d.hJustification == 4;
+        const bool secondo = (d.hJustification != 0 || d.vJustification != 0) &&
+                             !dxf_.getStringValue(11, "").empty();
+        const QPointF p = centrato && secondo ? QPointF(d.apx, d.apy) : QPointF(d.ipx, d.ipy);
+        Testo(p, d.height, d.angle * kGradi, centrato, decodifica_.Testo(d.text), d.style);
+    }
+    void addAttribute(const DL_AttributeData& d) override
+    {
+        if (!(dxf_.getIntValue(70, 0) & 1))
+            addText(d);
+    }
+    void addMTextChunk(const std::string& testo) override { pezzi_ += testo; }
+    void addMText(const DL_MTextData& d) override
+    {
+        QString testo = decodifica_.Testo(pezzi_ + d.text);
+        pezzi_.clear();
+        testo.replace(QLatin1String("\\P"), QLatin1String(" "));
+        const double angolo =
+            (d.dirx != 0 || d.diry != 0) ? std::atan2(d.diry, d.dirx) * kGradi : d.angle * kGradi;
+        Testo(QPointF(d.ipx, d.ipy), d.height, angolo, false, testo, d.style);
+    }
+
+    void addInsert(const DL_InsertData& d) override
+    {
+        if (Saltato() || !Finito(d.ipx) || !Finito(d.ipy))
+            return;
+        Nuovo e = Entita(QStringLiteral("INSERT"));
+        e.descr += QString::number(Blocco(decodifica_.Grezzo(d.name).trimmed()));
+        Punto(e, 0, d.ipx, d.ipy);
+        e.campi[2] = TestoCampo(Finito(d.sx) && d.sx != 0 ? d.sx : 1.0);
+        e.campi[3] = TestoCampo(Finito(d.sy) && d.sy != 0 ? d.sy : 1.0);
+        e.campi[4] = TestoCampo(Finito(d.angle) ? d.angle : 0.0);
+        Metti(std::move(e));
+    }
+
+    void Fine() { Chiudi(); }
+
+private:
+    void Layer(const QString& nome, int colore)
+    {
+        const QString chiave = nome.trimmed().toUpper();
+        if (chiave.isEmpty() || layerPerNome_.contains(chiave))
+            return;
+        Nuovo l;
+        l.sezione = 'L';
+        l.id = int(layerPerNome_.size());
+        l.descr = nome.trimmed();
+        l.colore = colore;
+        layerPerNome_.insert(chiave, l.id);
+        Metti(std::move(l));
+    }
+    int LayerDi()
+    {
+        const QString nome = decodifica_.Grezzo(attributes.getLayer()).trimmed();
+        Layer(nome, 7);
+        return layerPerNome_.value(nome.toUpper(), 0);
+    }
+    int Blocco(const QString& nome)
+    {
+        const QString chiave = nome.toUpper();
+        auto it = bloccoPerNome_.find(chiave);
+        if (it == bloccoPerNome_.end()) {
+            it = bloccoPerNome_.insert(chiave, ++blocchi);
+            nomiBlocchi.push_back(nome);
+        }
+        return *it;
+    }
+    bool Saltato() const
+    {
+        return inSpazio_ || esterno_ || (!blocco_ && attributes.isInPaperSpace());
+    }
+    void Metti(Nuovo&& n)
+    {
+        if (qint64(record.size()) >= kEntitaMassimeImportate)
+            throw platform::Errore(codiciDxf::Troncato,
+                                   QStringLiteral("The drawing is larger than %L1 records")
+                                       .arg(kEntitaMassimeImportate));
+        record.push_back(std::move(n));
+    }
+    // An entity of the block being read, or of model space with a number of its own.
+    Nuovo Entita(const QString& tipo, int id = 0)
+    {
+        Nuovo e;
+        e.sezione = blocco_ ? 'B' : 'E';
+        e.id = blocco_ ? blocco_ : (id ? id : ++entita);
+        e.descr = Riempi10(tipo);
+        e.layer = LayerDi();
+        const int colore = attributes.getColor();
+        e.colore = colore >= 0 && colore <= 256 ? colore : 256;
+        return e;
+    }
+    static void Punto(Nuovo& e, int primo, double x, double y)
+    {
+        e.campi[primo] = TestoCampo(Finito(x) ? x : 0.0);
+        e.campi[primo + 1] = TestoCampo(Finito(y) ? y : 0.0);
+    }
+    // A curve as lines under one entity id; closed in model space, a polygon.
+    void Linee(const QPainterPath& percorso, bool chiuso)
+    {
+        const auto poligoni = percorso.toSubpathPolygons();
+        if (chiuso && !blocco_ && poligoni.size() == 1 && poligoni.front().size() >= 3) {
+            QPolygonF v = poligoni.front();
+            if (v.size() > 3 && v.isClosed())
+                v.removeLast();
+            Nuovo e = Entita(QStringLiteral("POLYGON"));
+            e.descr += QStringLiteral("7");
+            const int id = e.id;
+            Metti(std::move(e));
+            for (const QPointF& p : v) {
+                Nuovo vertice;
+                vertice.sezione = 'P';
+                vertice.id = id;
+                Punto(vertice, 0, p.x(), p.y());
+                Metti(std::move(vertice));
+            }
+            return;
+        }
+        int id = 0;
+        for (const QPolygonF& poligono : poligoni)
+            for (qsizetype i = 1; i < poligono.size(); ++i) {
+                Nuovo e = Entita(QStringLiteral("LINE"), id);
+                id = e.id;
+                Punto(e, 0, poligono[i - 1].x(), poligono[i - 1].y());
+                Punto(e, 2, poligono[i].x(), poligono[i].y());
+                Metti(std::move(e));
+            }
+    }
+    void Chiudi()
+    {
+        if (!polilinea_)
+            return;
+        polilinea_ = false;
+        if (vertici_.size() >= 2)
+            Linee(dxf::Polilinea(vertici_, chiusa_), chiusa_ && vertici_.size() >= 3);
+        vertici_.clear();
+    }
+    void Quadrilatero(const DL_TraceData& d)
+    {
+        if (Saltato())
+            return;
+        // Solids list their corners as 1, 2, 4, 3 around the outline.
+        std::vector<dxf::Vertice> v = {{QPointF(d.x[0], d.y[0])},
+                                       {QPointF(d.x[1], d.y[1])},
+                                       {QPointF(d.x[3], d.y[3])},
+                                       {QPointF(d.x[2], d.y[2])}};
+        if (v[2].p == v[3].p)
+            v.pop_back();
+        Linee(dxf::Polilinea(v, true), true);
+    }
+    void Testo(const QPointF& p, double altezza, double angolo, bool centrato, QString testo,
+               const std::string& stile)
+    {
+        if (Saltato() || !Finito(p.x()) || !Finito(p.y()))
+            return;
+        testo.replace(QChar('\n'), QChar(' ')).replace(QChar('\r'), QChar(' '));
+        Nuovo e = Entita(QStringLiteral("TEXT"));
+        e.descr += centrato ? QChar('C') : QChar('L');
+        const int s = stiliPerNome_.value(decodifica_.Grezzo(stile).trimmed().toUpper(), 0);
+        if (s)
+            e.descr += QStringLiteral("S%1").arg(s); // resolved when written
+        Punto(e, 0, p.x(), p.y());
+        e.campi[2] = TestoCampo(Finito(angolo) ? angolo : 0.0);
+        e.campi[3] = QStringLiteral("0");
+        e.campi[4] = TestoCampo(altezza > 0 && Finito(altezza) ? altezza : 1.0);
+        e.testo = testo;
+        Metti(std::move(e));
+    }
+
+    DL_Dxf& dxf_;
+    dxf::Decodifica decodifica_;
+    QHash<QString, int> layerPerNome_, bloccoPerNome_, stiliPerNome_;
+    int blocco_ = 0;
+    bool inSpazio_ = false, esterno_ = false;
+    bool polilinea_ = false, chiusa_ = false;
+    std::vector<dxf::Vertice> vertici_;
+    std::string pezzi_;
+};
+
+// The records read, written with the database's own ids.
+void Scrivi(DatabaseGrafico& db, const Importatore& letto)
+{
+    std::vector<uint32_t> vecchi;
+    db.Indice().PerOgni("", [&](uint32_t n) {
+        vecchi.push_back(n);
+        return true;
+    });
+    for (uint32_t n : vecchi)
+        db.Cancella(n);
+    std::vector<QString> entita(size_t(letto.entita) + 1), blocchi(size_t(letto.blocchi) + 1),
+        stili(size_t(letto.stili) + 1);
+    std::vector<int> layers;
+    auto id = [&db](std::vector<QString>& ids, int n) -> const QString& {
+        QString& s = ids[size_t(n)];
+        if (s.isEmpty())
+            s = db.NuovoId();
+        return s;
+    };
+    const auto& t = db.Tracciato();
+    for (const Nuovo& r : letto.record) {
+        QString descr = r.descr;
+        QString chiave;
+        switch (r.sezione) {
+        case 'L':
+            layers.push_back(db.NuovoIdLayer());
+            chiave = QString::number(layers.back());
+            break;
+        case 'S':
+            chiave = id(stili, r.id);
+            break;
+        case 'N':
+        case 'B':
+            chiave = id(blocchi, r.id);
+            break;
+        default:
+            chiave = id(entita, r.id);
+            break;
+        }
+        if (r.sezione == 'E' || r.sezione == 'B') {
+            if (descr.startsWith(QLatin1String("INSERT")))
+                descr = Riempi10(QStringLiteral("INSERT")) + id(blocchi, descr.mid(10).toInt());
+            else if (descr.startsWith(QLatin1String("TEXT")) && descr.size() > 11)
+                descr = descr.left(11) + id(stili, descr.mid(12).toInt());
+        }
+        const uint32_t n = db.Aggiungi(QString(QChar(r.sezione)), chiave);
+        if (!descr.isEmpty())
+            db.ImpostaCampo(n, t.descr, descr);
+        if (r.sezione == 'E' || r.sezione == 'B' || r.sezione == 'N')
+            db.ImpostaCampo(n, t.layer, QString::number(layers[size_t(r.layer)]));
+        if (r.sezione == 'E' || r.sezione == 'B' || r.sezione == 'L') {
+            db.ImpostaCampo(n, t.ecolor, QString::number(r.colore));
+            db.ImpostaCampo(n, t.eline,
+                            r.sezione == 'L' ? QStringLiteral("0") : QStringLiteral("256"));
+        }
+        const int campi[5] = {t.vx1, t.vy1, t.vx2, t.vy2, t.rad};
+        for (int i = 0; i < 5; ++i)
+            if (!r.campi[i].isEmpty())
+                db.ImpostaCampo(n, campi[i], r.campi[i]);
+        if (!r.testo.isEmpty())
+            db.ImpostaCampo(n, t.text, r.testo);
+    }
+}
+
+} // namespace
+
+void ImportaDxf(DatabaseGrafico& db, const QString& file)
+{
+    ControllaFileDxf(file);
+    DL_Dxf dxf;
+    Importatore lettore(dxf);
+    if (!dxf.in(QFile::encodeName(file).toStdString(), &lettore))
+        throw platform::Errore(codiciDxf::NonDxf, QStringLiteral("%1 cannot be read").arg(file));
+    lettore.Fine();
+    Scrivi(db, lettore);
+}
+
+} // namespace engine

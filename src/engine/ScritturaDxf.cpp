@@ -1,0 +1,412 @@
+#include "engine/ScritturaDxf.h"
+
+#include "engine/DatabaseGrafico.h"
+#include "engine/ScritturaFile.h"
+#include "platform/Errore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine
+{
+
+namespace
+{
+
+using Vista = std::string_view;
+
+constexpr size_t kBlocco = 1 << 20; // bytes gathered before each write
+
+Vista Togli(Vista v)
+{
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+        v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
+        v.remove_suffix(1);
+    return v;
+}
+
+int Intero(Vista v, int altrimenti)
+{
+    v = Togli(v);
+    int n = 0;
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+    return r.ec == std::errc() ? n : altrimenti;
+}
+
+class Scrittore
+{
+public:
+    Scrittore(const DatabaseGrafico& db, ScritturaFile& file)
+        : db_(db), t_(db.Tracciato()), f_(file)
+    {
+        buf_.reserve(kBlocco + 4096);
+    }
+
+    void Scrivi()
+    {
+        LeggiNomi();
+        Intestazione();
+        Tabelle();
+        Blocchi();
+        Sezione("ENTITIES");
+        db_.Indice().PerOgni("E", [&](uint32_t n) {
+            Entita(n);
+            return true;
+        });
+        Fine();
+        Gruppo(0, "EOF");
+        Svuota();
+    }
+
+private:
+    Vista Campo(uint32_t n, int campo) const
+    {
+        if (campo < 0)
+            return {};
+        const auto& c = t_[campo];
+        return Togli(Vista(db_.Record(n) + c.inizio, size_t(c.larghezza)));
+    }
+
+    // ---- output --------------------------------------------------------------
+
+    void Svuota()
+    {
+        f_.Scrivi(posizione_, buf_.data(), buf_.size());
+        posizione_ += qint64(buf_.size());
+        buf_.clear();
+    }
+    void Codice(int codice)
+    {
+        char testo[8];
+        const auto r = std::to_chars(testo, testo + sizeof testo, codice);
+        buf_.append(testo, r.ptr);
+        buf_ += '\n';
+    }
+    void Gruppo(int codice, Vista valore)
+    {
+        Codice(codice);
+        buf_.append(valore);
+        buf_ += '\n';
+        if (buf_.size() >= kBlocco)
+            Svuota();
+    }
+    void Gruppo(int codice, int valore) { Gruppo(codice, Vista(std::to_string(valore))); }
+    // A number field as it is stored (a decimal number), or 0 when it holds none.
+    void Numero(int codice, Vista v)
+    {
+        double d = 0;
+        const auto r = std::from_chars(v.data(), v.data() + v.size(), d);
+        if (!v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size() && std::isfinite(d)) {
+            Gruppo(codice, v);
+            return;
+        }
+        std::string s(v);
+        for (char& c : s)
+            if (c == ',')
+                c = '.';
+        const auto r2 = std::from_chars(s.data(), s.data() + s.size(), d);
+        const bool ok = r2.ec == std::errc() && std::isfinite(d);
+        Gruppo(codice, ok ? Vista(std::to_string(d)) : Vista("0"));
+    }
+    // Text in the 1252 code page: ASCII and the Latin-1 letters as bytes,
+    // the rest as \U+XXXX.
+    void Testo(int codice, Vista utf8)
+    {
+        const bool semplice = std::all_of(
+            utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0x20 && uchar(c) < 0x80; });
+        if (semplice) {
+            Gruppo(codice, utf8);
+            return;
+        }
+        std::string s;
+        for (const char32_t c : QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUcs4()) {
+            if (c < 0x20)
+                s += ' ';
+            else if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+                s += char(uchar(c));
+            else
+                s += QStringLiteral("\\U+%1")
+                         .arg(uint(c), 4, 16, QChar('0'))
+                         .toUpper()
+                         .toStdString();
+        }
+        Gruppo(codice, Vista(s));
+    }
+    void Sezione(Vista nome)
+    {
+        Gruppo(0, "SECTION");
+        Gruppo(2, nome);
+    }
+    void Fine() { Gruppo(0, "ENDSEC"); }
+
+    // ---- names ---------------------------------------------------------------
+
+    void LeggiNomi()
+    {
+        db_.Indice().PerOgni("L", [&](uint32_t n) {
+            std::string nome(Campo(n, t_.descr));
+            if (nome.empty())
+                nome = "L" + std::string(Campo(n, t_.id));
+            int colore = Intero(Campo(n, t_.ecolor), 7);
+            if (colore < 1 || colore > 255)
+                colore = 7;
+            layers_[Intero(Campo(n, t_.id), -1)] = {nome, colore};
+            return true;
+        });
+        bool zero = false;
+        for (const auto& [id, l] : layers_)
+            zero = zero || l.nome == "0";
+        if (!zero)
+            layerZero_ = true;
+        db_.Indice().PerOgni("N", [&](uint32_t n) {
+            std::string nome(Campo(n, t_.descr));
+            blocchi_[std::string(Campo(n, t_.id))] =
+                nome.empty() ? "B" + std::string(Campo(n, t_.id)) : nome;
+            return true;
+        });
+        db_.Indice().PerOgni("S", [&](uint32_t n) {
+            stili_[std::string(Campo(n, t_.id))] = n;
+            return true;
+        });
+    }
+    Vista NomeLayer(uint32_t n) const
+    {
+        const auto it = layers_.find(Intero(Campo(n, t_.layer), 0));
+        return it == layers_.end() ? Vista("0") : Vista(it->second.nome);
+    }
+
+    // ---- sections ------------------------------------------------------------
+
+    void Intestazione()
+    {
+        Sezione("HEADER");
+        Gruppo(9, "$ACADVER");
+        Gruppo(1, "AC1009");
+        Gruppo(9, "$DWGCODEPAGE");
+        Gruppo(3, "ANSI_1252");
+        Fine();
+    }
+
+    void Tabelle()
+    {
+        Sezione("TABLES");
+        Gruppo(0, "TABLE");
+        Gruppo(2, "LTYPE");
+        Gruppo(70, 1);
+        Gruppo(0, "LTYPE");
+        Gruppo(2, "CONTINUOUS");
+        Gruppo(70, 0);
+        Gruppo(3, "Solid line");
+        Gruppo(72, 65);
+        Gruppo(73, 0);
+        Gruppo(40, "0.0");
+        Gruppo(0, "ENDTAB");
+
+        Gruppo(0, "TABLE");
+        Gruppo(2, "LAYER");
+        Gruppo(70, int(layers_.size()) + (layerZero_ ? 1 : 0));
+        auto layer = [&](Vista nome, int colore) {
+            Gruppo(0, "LAYER");
+            Testo(2, nome);
+            Gruppo(70, 0);
+            Gruppo(62, colore);
+            Gruppo(6, "CONTINUOUS");
+        };
+        if (layerZero_)
+            layer("0", 7);
+        for (const auto& [id, l] : layers_)
+            layer(l.nome, l.colore);
+        Gruppo(0, "ENDTAB");
+
+        Gruppo(0, "TABLE");
+        Gruppo(2, "STYLE");
+        Gruppo(70, int(stili_.size()) + 1);
+        Stile("STANDARD", "txt", "1");
+        for (const auto& [id, n] : stili_) {
+            const Vista larghezza = Campo(n, t_.vx2);
+            Stile(Campo(n, t_.descr), Campo(n, t_.text),
+                  larghezza.empty() ? Vista("1") : larghezza);
+        }
+        Gruppo(0, "ENDTAB");
+        Fine();
+    }
+
+    void Stile(Vista nome, Vista font, Vista larghezza)
+    {
+        Gruppo(0, "STYLE");
+        Testo(2, nome);
+        Gruppo(70, 0);
+        Gruppo(40, "0.0");
+        Numero(41, larghezza);
+        Gruppo(50, "0.0");
+        Gruppo(71, 0);
+        Gruppo(42, "2.5");
+        Testo(3, font.empty() ? Vista("txt") : font);
+        Gruppo(4, "");
+    }
+
+    void Blocchi()
+    {
+        Sezione("BLOCKS");
+        for (const auto& [id, nome] : blocchi_) {
+            Gruppo(0, "BLOCK");
+            Gruppo(8, "0");
+            Testo(2, nome);
+            Gruppo(70, 0);
+            Gruppo(10, "0.0");
+            Gruppo(20, "0.0");
+            Gruppo(30, "0.0");
+            Testo(3, nome);
+            Gruppo(1, "");
+            const std::string chiave = "B" + id;
+            db_.Indice().PerOgni(chiave, [&](uint32_t n) {
+                if (db_.Chiave(n) == chiave)
+                    Entita(n);
+                return true;
+            });
+            Gruppo(0, "ENDBLK");
+            Gruppo(8, "0");
+        }
+        Fine();
+    }
+
+    // ---- entities ------------------------------------------------------------
+
+    void Comuni(Vista tipo, uint32_t n)
+    {
+        Gruppo(0, tipo);
+        Testo(8, NomeLayer(n));
+        const int colore = Intero(Campo(n, t_.ecolor), 256);
+        if (colore >= 0 && colore < 256)
+            Gruppo(62, colore);
+    }
+    void Punto(int codice, Vista x, Vista y)
+    {
+        Numero(codice, x);
+        Numero(codice + 10, y);
+        Gruppo(codice + 20, "0.0");
+    }
+
+    void Entita(uint32_t n)
+    {
+        const Vista descr = Campo(n, t_.descr);
+        auto inizia = [&](Vista tipo) { return descr.substr(0, tipo.size()) == tipo; };
+        if (inizia("LINE")) {
+            Comuni("LINE", n);
+            Punto(10, Campo(n, t_.vx1), Campo(n, t_.vy1));
+            Punto(11, Campo(n, t_.vx2), Campo(n, t_.vy2));
+        } else if (inizia("POINT")) {
+            Comuni("POINT", n);
+            Punto(10, Campo(n, t_.vx1), Campo(n, t_.vy1));
+        } else if (inizia("CIRCLE")) {
+            Comuni("CIRCLE", n);
+            Punto(10, Campo(n, t_.vx1), Campo(n, t_.vy1));
+            Numero(40, Campo(n, t_.rad));
+        } else if (inizia("TEXT")) {
+            TestoEntita(n, descr);
+        } else if (inizia("INSERT")) {
+            const auto it = blocchi_.find(std::string(Togli(descr.substr(6))));
+            if (it == blocchi_.end())
+                return;
+            Comuni("INSERT", n);
+            Testo(2, it->second);
+            Punto(10, Campo(n, t_.vx1), Campo(n, t_.vy1));
+            Numero(41, Campo(n, t_.vx2));
+            Numero(42, Campo(n, t_.vy2));
+            Numero(50, Campo(n, t_.rad));
+        } else if (inizia("POLYGON") && Vista(db_.Chiave(n)).substr(0, 1) == "E") {
+            Poligono(n);
+        }
+    }
+
+    void TestoEntita(uint32_t n, Vista descr)
+    {
+        Comuni("TEXT", n);
+        const Vista x = Campo(n, t_.vx1), y = Campo(n, t_.vy1);
+        Punto(10, x, y);
+        Numero(40, Campo(n, t_.rad));
+        Testo(1, Campo(n, t_.text));
+        Numero(50, Campo(n, t_.vx2));
+        if (descr.size() > 11) {
+            const auto it = stili_.find(std::string(Togli(descr.substr(11))));
+            if (it != stili_.end())
+                Testo(7, Campo(it->second, t_.descr));
+        }
+        if (descr.size() > 10 && descr[10] == 'C') {
+            // Centred on the point both ways, as the view draws it.
+            Gruppo(72, 1);
+            Punto(11, x, y);
+            Gruppo(73, 2);
+        }
+    }
+
+    void Poligono(uint32_t n)
+    {
+        Comuni("POLYLINE", n);
+        Gruppo(66, 1);
+        Punto(10, "0.0", "0.0");
+        Gruppo(70, 1);
+        const std::string chiave = "P" + std::string(Campo(n, t_.id));
+        const std::string layer(NomeLayer(n));
+        db_.Indice().PerOgni(chiave, [&](uint32_t v) {
+            if (db_.Chiave(v) != chiave)
+                return true;
+            Gruppo(0, "VERTEX");
+            Testo(8, layer);
+            Punto(10, Campo(v, t_.vx1), Campo(v, t_.vy1));
+            return true;
+        });
+        Gruppo(0, "SEQEND");
+        Testo(8, layer);
+    }
+
+    const DatabaseGrafico& db_;
+    const TracciatoRecord& t_;
+    ScritturaFile& f_;
+    qint64 posizione_ = 0;
+    std::string buf_;
+    struct Layer {
+        std::string nome;
+        int colore = 7;
+    };
+    std::map<int, Layer> layers_;
+    bool layerZero_ = false;
+    std::map<std::string, std::string> blocchi_; // id -> name
+    std::map<std::string, uint32_t> stili_;      // id -> record
+};
+
+} // namespace
+
+void ScriviDxf(const DatabaseGrafico& db, const QString& file)
+{
+    const QFileInfo info(file);
+    // Written under a name of its own beside the target, renamed when complete.
+    const QString parziale = info.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.tmp")
+            .arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
+    try {
+        {
+            ScritturaFile f(parziale, ScritturaFile::Modo::Nuovo);
+            Scrittore(db, f).Scrivi();
+            f.Sincronizza();
+        }
+        ScritturaFile::Rinomina(parziale, info.absoluteFilePath());
+    } catch (...) {
+        try {
+            ScritturaFile::Rimuovi(parziale);
+        } catch (const platform::Errore&) {
+        }
+        throw;
+    }
+}
+
+} // namespace engine

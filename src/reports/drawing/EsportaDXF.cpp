@@ -1,0 +1,308 @@
+#include "reports/drawing/EsportaDXF.h"
+
+#include "app/GestioneErrori.h"
+#include "app/TabellaStringhe.h"
+#include "app/modGenerale.h"
+#include "db/Database.h"
+#include "db/Recordset.h"
+#include "engine/DrawingEngine.h"
+#include "engine/ScritturaFile.h"
+#include "engine/UscitaDisegno.h"
+#include "graphicdb/RecordGrafici.h"
+#include "platform/Errore.h"
+#include "platform/MessageService.h"
+#include "project/mProgetto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointF>
+#include <vector>
+
+namespace reports
+{
+
+namespace
+{
+
+// A polygon of the main drawing, read before the copy is changed.
+struct PoligonoDXF {
+    QString Id;
+    std::vector<QPointF> Vertici;
+};
+
+double Numero(engine::DrawingEngine& dbc, const char* campo)
+{
+    return app::ValoreNumerico(dbc.DbcLeggiCampo(QLatin1String(campo)));
+}
+
+// Walks the entity records of the selected database.
+template <class F> void PerOgniEntita(engine::DrawingEngine& dbc, F&& f)
+{
+    dbc.DbcCerca(QStringLiteral("E"));
+    if (!dbc.DbcTrovato())
+        return;
+    for (; !dbc.DbcFineRecord() && dbc.DbcLeggiCampo("SECTION").trimmed() == "E"; dbc.DbcAvanza(1))
+        f();
+}
+
+// The temporary copy "DXF" of the main graphic database; its files go when
+// the export ends, whatever happened.
+class CopiaTemporanea
+{
+public:
+    explicit CopiaTemporanea(const QString& nome) : nome_(nome) { Rimuovi(); }
+    ~CopiaTemporanea()
+    {
+        app::IgnoraErrori([this] { Rimuovi(); });
+    }
+    const QString& Nome() const { return nome_; }
+
+    // The main database's files as they are now, released first so that
+    // they hold every change.
+    void Copia(const QString& principale)
+    {
+        engine::DrawingEngine dbc;
+        dbc.DbcPrepara(1);
+        dbc.DbcSelezionaDatabase(principale);
+        dbc.DbcSelezionaDatabase(QString());
+        for (const auto& [da, a] : {std::pair{".dbf", ".dbf"}, std::pair{".ndx", ".ndx"}}) {
+            QString origine = principale + da;
+            if (!QFile::exists(origine))
+                origine = principale + QString(da).toUpper();
+            if (!QFile::copy(origine, nome_ + a))
+                throw platform::Errore(platform::codici::PermessoNegato,
+                                       QStringLiteral("Cannot copy %1 to %2")
+                                           .arg(QDir::toNativeSeparators(origine),
+                                                QDir::toNativeSeparators(nome_ + a)));
+        }
+    }
+
+private:
+    void Rimuovi()
+    {
+        for (const char* estensione : {".dbf", ".ndx", ".DBF", ".NDX"})
+            engine::ScritturaFile::Rimuovi(nome_ + QLatin1String(estensione));
+    }
+    QString nome_;
+};
+
+std::vector<PoligonoDXF> LeggiPoligoniDXF(const QString& principale)
+{
+    std::vector<PoligonoDXF> lista;
+    engine::DrawingEngine dbc;
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(principale);
+    PerOgniEntita(dbc, [&] {
+        if (dbc.DbcLeggiCampo("DESCR").left(7).trimmed() == QLatin1String("POLYGON"))
+            lista.push_back({dbc.DbcIDCorrente().trimmed(), {}});
+    });
+    for (PoligonoDXF& p : lista) {
+        dbc.DbcCerca("P" + p.Id);
+        if (!dbc.DbcTrovato())
+            continue;
+        for (; !dbc.DbcFineRecord() && dbc.DbcLeggiCampo("SECTION").trimmed() == "P" &&
+               dbc.DbcIDCorrente().trimmed() == p.Id;
+             dbc.DbcAvanza(1))
+            p.Vertici.emplace_back(Numero(dbc, "VX1"), Numero(dbc, "VY1"));
+    }
+    dbc.DbcSelezionaDatabase(QString());
+    return lista;
+}
+
+// The zone polygons of the copy in draw style 7, as the window shows zones
+// outside the zone page.
+void StileZone(const QString& fileLavoro, engine::DrawingEngine& copia)
+{
+    QStringList ids;
+    {
+        db::Database d(fileLavoro);
+        db::Recordset rs(d, QStringLiteral("SELECT id_grafico FROM DatiZone ORDER BY ID"));
+        for (; !rs.EOF_(); rs.MoveNext())
+            ids << app::NonNullo(rs["id_grafico"].Valore()).toString().trimmed();
+    }
+    for (const QString& id : ids) {
+        if (id.isEmpty() || !graphicdb::CercaEntitaEsatta(copia, id))
+            continue;
+        if (copia.DbcLeggiCampo("DESCR").left(7) == QLatin1String("POLYGON")) {
+            copia.DbcScriviCampo("DESCR", QStringLiteral("POLYGON   7"));
+            copia.DbcScriviCampo("ELINE", QStringLiteral("256"));
+            copia.DbcScriviCampo("TEXT", QString());
+        }
+    }
+}
+
+// Block and layer names of an imported background made fit for a DXF file.
+// Only name records: block contents keep their types and references.
+void CorreggiNomiDXF(engine::DrawingEngine& copia)
+{
+    static const QString vietati = QStringLiteral(".,;()?/!%&[]+-*\\|^' ");
+    for (copia.DbcPrimoRecord(); !copia.DbcFineRecord(); copia.DbcAvanza(1)) {
+        const QString sezione = copia.DbcLeggiCampo("SECTION").trimmed();
+        if (sezione != QLatin1String("N") && sezione != QLatin1String("L"))
+            continue;
+        const QString nome = copia.DbcLeggiCampo("DESCR").trimmed();
+        QString nuovo = nome;
+        for (const QChar c : vietati)
+            nuovo.replace(c, QChar('_'));
+        if (nuovo != nome)
+            copia.DbcScriviCampo("DESCR", nuovo);
+    }
+}
+
+void DefinisciBlocchiDXF(engine::DrawingEngine& c, bool conSfondo)
+{
+    auto passo = [](const std::function<void()>& f) { app::IgnoraErrori(f); };
+    auto contorno = [&](double m) {
+        passo([&] { c.DbcAggiungiLinea(QString(), -m, -m, m, -m); });
+        passo([&] { c.DbcAggiungiLinea(QString(), m, -m, m, m); });
+        passo([&] { c.DbcAggiungiLinea(QString(), m, m, -m, m); });
+        passo([&] { c.DbcAggiungiLinea(QString(), -m, m, -m, -m); });
+    };
+    passo([&] { c.DbcLayerCorrente(QStringLiteral("0")); });
+    passo([&] { c.DbcIniziaBlocco(QStringLiteral("CALIDORANA")); });
+    contorno(0.5);
+    passo([&] { c.DbcChiudiBlocco(); });
+    passo([&] { c.DbcIniziaBlocco(QStringLiteral("ATTACCO")); });
+    passo([&] { c.DbcAggiungiCerchio(QString(), 0, 0, 0.05); });
+    passo([&] { c.DbcScriviCampo("ECOLOR", QStringLiteral("0")); });
+    passo([&] { c.DbcAggiungiPunto(QString(), 0, 0); });
+    passo([&] { c.DbcScriviCampo("ECOLOR", QStringLiteral("0")); });
+    passo([&] { c.DbcChiudiBlocco(); });
+    passo([&] { c.DbcIniziaBlocco(QStringLiteral("AEROTERMOSB")); });
+    contorno(0.5);
+    passo([&] { c.DbcLayerCorrente(QStringLiteral("LINEEAEROTERMI")); });
+    for (const double y : {-0.3, 0.0, 0.3}) {
+        passo([&] { c.DbcAggiungiLinea(QString(), 0.6, y, 1.1, y); });
+        passo([&] { c.DbcAggiungiLinea(QString(), -0.6, y, -1.1, y); });
+    }
+    passo([&] { c.DbcChiudiBlocco(); });
+    if (conSfondo) {
+        passo([&] { c.DbcIniziaBlocco(QStringLiteral("PILASTRO")); });
+        contorno(0.25);
+        passo([&] { c.DbcChiudiBlocco(); });
+        passo([&] { c.DbcIniziaBlocco(QStringLiteral("CENTRALE")); });
+        contorno(1);
+        passo([&] { c.DbcAggiungiCerchio(QString(), 0, 1.1, 0.1); });
+        passo([&] { c.DbcAggiungiPunto(QString(), 0, 1.1); });
+        passo([&] { c.DbcChiudiBlocco(); });
+        for (const char* stile : {"NUMERIANDATA", "NUMERIRITORNO"})
+            passo([&] {
+                c.DbcCreaStileTesto(QLatin1String(stile), QStringLiteral("Arial"), 400, 0, 1);
+            });
+    }
+    passo([&] {
+        c.DbcCreaStileTesto(QStringLiteral("NUMERICALID"), QStringLiteral("Arial"), 400, 0, 1);
+    });
+}
+
+// One entity of the project read on `da`, added to the copy: the listed
+// block references as their blocks, lines and circles and points as they
+// are, texts centred in the style "NUMERICALID". Polygons come from the
+// list; other block references are not copied.
+void CopiaEntita(engine::DrawingEngine& da, engine::DrawingEngine& copia,
+                 const std::vector<std::pair<QString, QString>>& blocchi, const QString& ruotato)
+{
+    const QString descr = da.DbcLeggiCampo("DESCR");
+    auto n = [&](const char* campo) { return Numero(da, campo); };
+    if (descr.left(6).trimmed() == QLatin1String("INSERT")) {
+        const QString id = descr.mid(6).trimmed();
+        for (const auto& [idBlocco, nome] : blocchi)
+            if (!idBlocco.trimmed().isEmpty() && id == idBlocco.trimmed()) {
+                const double rotazione = nome == ruotato || nome == QLatin1String("PILASTRO") ||
+                                                 nome == QLatin1String("CENTRALE")
+                                             ? n("RAD")
+                                             : 0;
+                copia.DbcInserisciBlocco(QString(), nome, n("VX1"), n("VY1"), n("VX2"), n("VY2"),
+                                         rotazione, QString());
+                return;
+            }
+    } else if (descr.left(6).trimmed() == QLatin1String("LINE")) {
+        copia.DbcAggiungiLinea(QString(), n("VX1"), n("VY1"), n("VX2"), n("VY2"));
+        copia.DbcScriviCampo("ECOLOR", da.DbcLeggiCampo("ECOLOR"));
+    } else if (descr.left(6).trimmed() == QLatin1String("CIRCLE")) {
+        copia.DbcAggiungiCerchio(QString(), n("VX1"), n("VY1"), n("RAD"));
+        copia.DbcScriviCampo("ECOLOR", da.DbcLeggiCampo("ECOLOR"));
+    } else if (descr.trimmed() == QLatin1String("POINT")) {
+        copia.DbcAggiungiPunto(QString(), n("VX1"), n("VY1"));
+    } else if (descr.left(4) == QLatin1String("TEXT")) {
+        copia.DbcStileCorrente(QStringLiteral("NUMERICALID"));
+        copia.DbcAggiungiTesto(QString(), n("VX1"), n("VY1"), QStringLiteral("C"), n("RAD"), 0,
+                               n("VX2"), da.DbcLeggiCampo("TEXT"));
+    }
+}
+
+// The entities of a project database put into the copy on "CALIDORANE".
+void CopiaSuCalidorane(const QString& nomeDB, engine::DrawingEngine& copia,
+                       const std::vector<std::pair<QString, QString>>& blocchi,
+                       const QString& ruotato)
+{
+    copia.DbcLayerCorrente(QStringLiteral("CALIDORANE"));
+    engine::DrawingEngine da;
+    da.DbcPrepara(1);
+    da.DbcSelezionaDatabase(nomeDB);
+    // A block the window holds no id of is found by its name.
+    std::vector<std::pair<QString, QString>> ids = blocchi;
+    for (auto& [id, nome] : ids)
+        if (id.trimmed().isEmpty())
+            id = graphicdb::IdBloccoPerNome(da, nome);
+    PerOgniEntita(da, [&] { CopiaEntita(da, copia, ids, ruotato); });
+    da.DbcSelezionaDatabase(QString());
+}
+
+void DisegnaPoligoniDXF(engine::DrawingEngine& copia, const std::vector<PoligonoDXF>& lista)
+{
+    copia.DbcLayerCorrente(QStringLiteral("CALIDORANE"));
+    for (const PoligonoDXF& p : lista) {
+        if (p.Vertici.empty())
+            continue;
+        copia.DbcIniziaPoligono(QString(), 7, QString());
+        for (const QPointF& v : p.Vertici)
+            copia.DbcAggiungiVertice(v.x(), v.y());
+    }
+}
+
+bool ChiediSfondo(const project::mProgetto& p)
+{
+    if (p.GetNomeFileSfondo().trimmed().isEmpty() || p.GetOpzioneSfondo() != 3)
+        return false;
+    return platform::MsgBox(app::CaricaTesto(756), platform::Pulsanti::SiNo,
+                            platform::Icona::Domanda, app::CaricaTesto(70)) == platform::rSi;
+}
+
+} // namespace
+
+void EsportaDXF(project::mProgetto& p, const QString& percorso)
+{
+    const bool conSfondo = ChiediSfondo(p);
+    CopiaTemporanea copia(QDir(p.NomeDirLavoro()).filePath(QStringLiteral("DXF")));
+    const std::vector<PoligonoDXF> poligoni = LeggiPoligoniDXF(p.NomeDBGraficoMAIN);
+    copia.Copia(p.NomeDBGraficoMAIN);
+    engine::DrawingEngine appoggio;
+    // Nothing in the copy outlives the export: no need to sync it.
+    appoggio.DbcImpostaDurevole(copia.Nome(), false);
+    appoggio.DbcPrepara(1);
+    appoggio.DbcSelezionaDatabase(copia.Nome());
+    StileZone(p.NomeFileLavoro(), appoggio);
+    if (conSfondo) {
+        engine::UscitaDisegno(appoggio).DbcImportaDisegno(p.GetNomeFileSfondo());
+        CorreggiNomiDXF(appoggio);
+    }
+    appoggio.DbcCreaLayer(QStringLiteral("CALIDORANE"), 7, 2);
+    DefinisciBlocchiDXF(appoggio, conSfondo);
+    CopiaSuCalidorane(p.NomeDBGraficoCALID, appoggio,
+                      {{p.IDBloccoCalidorana, QStringLiteral("CALIDORANA")},
+                       {p.IDBloccoAttacco, QStringLiteral("ATTACCO")},
+                       {p.IDBloccoUSP, QStringLiteral("AEROTERMOSB")}},
+                      QStringLiteral("AEROTERMOSB"));
+    if (conSfondo) {
+        CopiaSuCalidorane(p.NomeDBGraficoMAIN, appoggio,
+                          {{p.IDBloccoPilastro, QStringLiteral("PILASTRO")},
+                           {p.IDBloccoCentrale, QStringLiteral("CENTRALE")}},
+                          QString());
+        DisegnaPoligoniDXF(appoggio, poligoni);
+    }
+    engine::UscitaDisegno(appoggio).DbcEsportaDXF(percorso);
+    appoggio.DbcSelezionaDatabase(QString());
+}
+
+} // namespace reports

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace project
+{
+class mProgetto;
+}
+
+namespace reports
+{
+
+// Exports the project drawing as a DXF file: the main drawing with its
+// zones in style 7 and, on layer "CALIDORANE", the strips, connections,
+// door units and their numbers; with the vector background when the user
+// asks for it (the background drawing, and the project drawing rebuilt on
+// "CALIDORANE"). Works on a copy "DXF" of the main graphic database in the
+// project folder, removed afterwards whatever happens; the project's own
+// graphic databases are only read. Throws platform::Errore on failure.
+void EsportaDXF(project::mProgetto& progetto, const QString& percorso);
+
+} // namespace reports
