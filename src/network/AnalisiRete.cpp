@@ -75,7 +75,7 @@ void Evidenzia(project::mProgetto& p, const RisultatoValutazione& r)
 
 void ValutaReteConDomanda(ReteProgetto& Rete)
 {
-    const QString domanda = app::CaricaTesto(343) + QStringLiteral("\n") + app::CaricaTesto(344);
+    const QString domanda = app::CaricaTesto(343) + QChar(13) + app::CaricaTesto(344);
     if (platform::MsgBox(domanda, platform::Pulsanti::SiNo, platform::Icona::Domanda, QString(),
                          2) == platform::rSi)
         AnalizzaRete(Rete);

@@ -7,6 +7,7 @@
 #include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
 #include "network/RisultatiTratti.h"
+#include "network/StampaBilanciamento.h"
 #include "network/TrattiDalNodo.h"
 #include "network/TrattoRete.h"
 #include "platform/Errore.h"
@@ -149,7 +150,7 @@ RisultatoCalcolo CalcolaReti(db::Database& dbLavoro, const RetiAnalizzate& reti,
 }
 
 void ScriviCalcolo(db::Database& dbLavoro, const RetiAnalizzate& reti,
-                   const RisultatoCalcolo& risultato)
+                   const RisultatoCalcolo& risultato, const CodiceAttacco& codice)
 {
     db::Transaction tx(dbLavoro);
     ScriviTerminali(dbLavoro, risultato.terminali);
@@ -159,6 +160,8 @@ void ScriviCalcolo(db::Database& dbLavoro, const RetiAnalizzate& reti,
                                     "PrevalenzaPompa_A = ?, PrevalenzaPompa_R = ?"),
                      {Facoltativo(risultato.portataPompa), Facoltativo(risultato.prevalenzaAndata),
                       Facoltativo(risultato.prevalenzaRitorno)});
+    if (codice && risultato.andataBilanciata && risultato.ritornoBilanciato)
+        AggiornaStampaDPBilanciamento(dbLavoro, codice);
     tx.Commit();
 }
 
@@ -212,11 +215,10 @@ void CalcolaRete(project::mProgetto& p, const RetiAnalizzate& reti)
         Avvisa(app::CaricaTesto(865));
         return;
     }
-    const RisultatoCalcolo r =
-        CalcolaReti(dbLavoro, reti, catalogo, p.DpLineareTubi,
-                    [&p](const QString& id) { return p.ControllaTipoAttacco(id); });
+    const CodiceAttacco codice = [&p](const QString& id) { return p.ControllaTipoAttacco(id); };
+    const RisultatoCalcolo r = CalcolaReti(dbLavoro, reti, catalogo, p.DpLineareTubi, codice);
     try {
-        ScriviCalcolo(dbLavoro, reti, r);
+        ScriviCalcolo(dbLavoro, reti, r, codice);
     } catch (const platform::Errore& e) {
         Avvisa(app::CaricaTesto(867).arg(e.Descrizione()));
         return;

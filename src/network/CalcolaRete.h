@@ -40,9 +40,10 @@ RisultatoCalcolo CalcolaReti(db::Database& dbLavoro, const RetiAnalizzate& reti,
 
 // Writes a calculation in one transaction: the terminal rows, every
 // segment's results and the pump values of DatiGenerali (Null for a side
-// that did not balance). A failure writes nothing.
+// that did not balance); given the connection codes, the balancing table
+// too when both sides balanced. A failure writes nothing.
 void ScriviCalcolo(db::Database& dbLavoro, const RetiAnalizzate& reti,
-                   const RisultatoCalcolo& risultato);
+                   const RisultatoCalcolo& risultato, const CodiceAttacco& codice = {});
 
 // Every drawn strip has its first two connections at a pipe; otherwise the
 // strips not connected are shown highlighted and the user decides whether

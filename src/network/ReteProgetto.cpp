@@ -7,6 +7,7 @@
 #include "graphicdb/RecordGrafici.h"
 #include "network/AnalisiRete.h"
 #include "network/AngoliTratto.h"
+#include "network/ComandiCalcolo.h"
 #include "network/ScritturaRete.h"
 #include "project/CalcoloRete.h"
 #include "project/RegistroEstensioni.h"
@@ -26,10 +27,29 @@ ReteProgetto::ReteProgetto(project::mProgetto& progetto) : progetto_(progetto)
 
 void ReteProgetto::tlbCalcoli_BtnClick(qint16 Indice, const QString&)
 {
-    if (progetto_.DataDatiTubazioni().Aperto())
-        progetto_.DataDatiTubazioni().UpdateRecord();
-    if (Indice == 0)
+    ScriviModificaGriglia(progetto_);
+    switch (Indice) {
+    case 0:
         ValutaReteConDomanda(*this);
+        break;
+    case 1:
+    case 2:
+        CalcolaDaBarra(*this, Indice == 2);
+        break;
+    case 3:
+        CambiaDiametroTratto(*this);
+        break;
+    case 4:
+        MostraDatiPompa(*this);
+        break;
+    default:
+        break;
+    }
+}
+
+void ReteProgetto::btnDPBilComplessivi_Click()
+{
+    MostraBilanciamento(*this);
 }
 
 std::shared_ptr<TrattiDalNodo> ReteProgetto::TrattiRete(int Pos)

@@ -25,9 +25,11 @@ public:
 
     explicit ReteProgetto(project::mProgetto& progetto);
 
-    // Button 0 (Evaluate) of the calculation bar; the grid's pending edit
-    // is written first, whatever the button.
+    // The calculation bar: Evaluate, Calculate, Recalculate, Modify DN and
+    // Pump data; the grid's pending edit is written first, whatever the
+    // button. The balancing window.
     void tlbCalcoli_BtnClick(qint16 Indice, const QString& Chiave) override;
+    void btnDPBilComplessivi_Click() override;
 
     // Root Pos, 0 to 4; nullptr for any other index.
     std::shared_ptr<TrattiDalNodo> TrattiRete(int Pos) override;

@@ -1,13 +1,9 @@
-#include "CanvasFixture.h"
+#include "SessioneRetiFixture.h"
 
 #include "db/DataControl.h"
 #include "graphicdb/RecordGrafici.h"
-#include "network/ReteProgetto.h"
 #include "network/TrattoRete.h"
 #include "pipes/ArchivioTubi.h"
-#include "pipes/ComandiTubi.h"
-#include "project/EstensioneStrisce.h"
-#include "strips/Strisce.h"
 #include "ui/buttonbar/sdBarEX.h"
 
 // The designer's session on a building of twenty zones: the strips of
@@ -17,28 +13,13 @@
 namespace
 {
 
-class SessioneCollegamenti : public CanvasFixture
+class SessioneCollegamenti : public SessioneRetiFixture
 {
 protected:
-    static constexpr double U = 100;
-
     void SetUp() override
     {
-        pipes::InstallaTubi();
-        strips::InstallaStrisce();
-        network::InstallaRete();
-        CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
-        p->Unita = U;
-        p->PassoHSnap = p->PassoVSnap = 1 / U;
+        SessioneRetiFixture::SetUp();
         Vista(-300, -300, 4300, 2300);
-    }
-    void TearDown() override
-    {
-        CanvasFixture::TearDown();
-        project::DisinstallaEstensione<project::EstensioneStrisce>();
-        project::DisinstallaEstensione<project::EstensioneTubi>();
-        project::DisinstallaEstensione<project::EstensioneRete>();
     }
 
     // The strip row of each zone sized: the lower row same-side strips
@@ -66,14 +47,7 @@ protected:
                       {serie ? "Verticale - Attacco inferiore" : "Verticale - Attacco superiore",
                        serie ? 3 : 0, id});
         }
-        db::Recordset righe(d, "SELECT ID FROM DatiCalidorane ORDER BY ID");
-        std::vector<qint32> calid;
-        for (; !righe.EOF_(); righe.MoveNext())
-            calid.push_back(righe["ID"].Intero());
-        for (qint32 id : calid) {
-            bool ingresso = true;
-            p->Sottosistema<project::EstensioneStrisce>().DisegnaStrisce(id, U, ingresso, "0", 0);
-        }
+        DisponiStrisce();
     }
     // Connections of the drawn strips with the given codes that no pipe reaches.
     QStringList Liberi(const QStringList& codici)
@@ -120,27 +94,6 @@ protected:
     {
         db::Database d(FileLavoro());
         return d.Valore(QStringLiteral("SELECT %1 FROM DatiGenerali").arg(campo)).toDouble();
-    }
-    static QStringList Mostrati()
-    {
-        QStringList r;
-        for (const auto& m : testsupport::Messaggi().Messaggi())
-            r << m.testo;
-        return r;
-    }
-    // The drawn strips' centres of the D-series zones, one per line.
-    QList<QPointF> StrisceSerie()
-    {
-        QList<QPointF> r;
-        db::Database d(FileLavoro());
-        db::Recordset rs(d, "SELECT id_graficoStriscia FROM LunghezzeStriscie WHERE Tipo = 3 AND "
-                            "Progr_DSerie = 0 ORDER BY ID");
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            const QString id = rs["id_graficoStriscia"].Testo().trimmed();
-            r << QPointF(Campo(p->NomeDBGraficoCALID, id, "VX1").toDouble(),
-                         Campo(p->NomeDBGraficoCALID, id, "VY1").toDouble());
-        }
-        return r;
     }
 };
 
