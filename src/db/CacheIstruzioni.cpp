@@ -43,7 +43,6 @@ CacheIstruzioni::~CacheIstruzioni()
     Svuota();
     for (auto it = prestate_.cbegin(); it != prestate_.cend(); ++it)
         sqlite3_finalize(it.key());
-    sqlite3_finalize(versione_);
 }
 
 void CacheIstruzioni::Svuota()
@@ -54,26 +53,8 @@ void CacheIstruzioni::Svuota()
     select_.clear(); // a statement still lent is finalized when it comes back
     rifiutati_.clear();
     tabelle_.clear();
+    forme_.clear();
     query_.clear();
-}
-
-void CacheIstruzioni::Verifica()
-{
-    if (!versione_)
-        versione_ = Prepara(db_, QStringLiteral("PRAGMA schema_version"));
-    qint64 schema = -1;
-    if (versione_ && sqlite3_step(versione_) == SQLITE_ROW)
-        schema = sqlite3_column_int64(versione_, 0);
-    if (versione_)
-        sqlite3_reset(versione_);
-    if (schema != schema_ || schema < 0) {
-        Svuota();
-        // The connection keeps its own copy of the schema until a statement
-        // checks it; a change made through another connection would
-        // otherwise be prepared against the old tables.
-        sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 0", nullptr, nullptr, nullptr);
-    }
-    schema_ = schema;
 }
 
 sqlite3_stmt* CacheIstruzioni::Prendi(const QString& testo, bool ricordaRifiuto)
@@ -118,6 +99,19 @@ void CacheIstruzioni::Rendi(sqlite3_stmt* stmt)
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     it->prestata = false;
+}
+
+const FormaRecordset* CacheIstruzioni::Forma(const QString& origine) const
+{
+    const auto it = forme_.constFind(origine);
+    return it == forme_.cend() ? nullptr : &it.value();
+}
+
+void CacheIstruzioni::TieniForma(const QString& origine, FormaRecordset forma)
+{
+    if (forme_.size() >= kMassimo)
+        forme_.clear();
+    forme_.insert(origine, std::move(forma));
 }
 
 const InfoTabella& CacheIstruzioni::Tabella(const QString& nome)

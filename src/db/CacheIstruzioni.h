@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/FormaRecordset.h"
+
 #include <QHash>
 #include <QPair>
 #include <QSet>
@@ -22,9 +24,9 @@ struct InfoTabella {
 };
 
 // What a connection keeps between statements: each text is prepared once
-// and reused, each table's fields read once. Everything is dropped when the
-// schema changes. Statements are handed out reset and taken back reset, so
-// none holds a lock on the file between uses.
+// and reused, each table's fields read once. The recordsets drop everything
+// when they find the schema changed. Statements are handed out reset and
+// taken back reset, so none holds a lock on the file between uses.
 class CacheIstruzioni
 {
 public:
@@ -35,8 +37,8 @@ public:
 
     sqlite3* Handle() const { return db_; }
 
-    // Drops everything prepared when the schema changed since the last call.
-    void Verifica();
+    // Drops everything kept: the schema changed under it.
+    void Svuota();
 
     // A prepared SELECT, lent until Rendi; nullptr when SQLite refuses the
     // text (with `ricordaRifiuto` the refusal is kept, so a form that is
@@ -44,6 +46,10 @@ public:
     // prepared anew and finalized when given back.
     sqlite3_stmt* Prendi(const QString& testo, bool ricordaRifiuto = false);
     void Rendi(sqlite3_stmt* stmt);
+
+    // What a recordset learnt of its query text, kept for the next opening.
+    const FormaRecordset* Forma(const QString& origine) const;
+    void TieniForma(const QString& origine, FormaRecordset forma);
 
     // The fields of a table, read once.
     const InfoTabella& Tabella(const QString& nome);
@@ -59,16 +65,13 @@ private:
         sqlite3_stmt* stmt = nullptr;
         bool prestata = false;
     };
-    void Svuota();
-
     QSqlDatabase& sql_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* versione_ = nullptr; // PRAGMA schema_version
-    qint64 schema_ = -1;
     QHash<QString, Voce> select_;
     QSet<QString> rifiutati_;
     QHash<sqlite3_stmt*, QString> prestate_;
     QHash<QString, InfoTabella> tabelle_;
+    QHash<QString, FormaRecordset> forme_;
     QHash<QString, QSqlQuery> query_;
 };
 

@@ -93,6 +93,11 @@ void IstruzioneSqlite::Lega(const QVariantList& valori)
     }
 }
 
+int IstruzioneSqlite::Ripreparazioni() const
+{
+    return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
+
 int IstruzioneSqlite::Colonne() const
 {
     return sqlite3_column_count(stmt_);

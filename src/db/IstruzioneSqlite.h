@@ -33,6 +33,9 @@ public:
     void Lega(const QVariantList& valori);
 
     int Colonne() const;
+    // How many times SQLite prepared the statement again because the
+    // schema changed.
+    int Ripreparazioni() const;
     QString Nome(int colonna) const;
     QString Tabella(int colonna) const;    // table the column comes from, "" for expressions
     QString Origine(int colonna) const;    // its field there (the name before any alias)
