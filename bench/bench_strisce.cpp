@@ -1,6 +1,7 @@
 // The strip rows of a large building sized again through the four variants:
 // the archive read once for all of them, against the archive opened for
-// each row, against the calculations alone.
+// each row, against the same reads done with statements prepared once plus
+// the calculations (the floor), and against the calculations alone.
 
 #include "app/DatabaseProgetto.h"
 #include "app/Impostazioni.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 using namespace sizing;
 
@@ -94,46 +96,103 @@ void VariantiArchivioPerRiga(benchmark::State& stato)
 }
 BENCHMARK(VariantiArchivioPerRiga)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// The floor: the same four calculations on the same inputs, without reading
-// the rows.
+// The four calculations of row i, on the inputs the rows hold.
+void Calcoli(const ArchivioStrisce& archivio, int i)
+{
+    namespace mc = modCalcoli;
+    DatiStriscia d;
+    d.TempMandata = 80;
+    d.DT = 20;
+    d.TempAmbiente = 18;
+    d.LunghezzaLinee = 20 + i % 15;
+    d.LarghezzaZona = 10 + i % 30;
+    d.AltezzaInstallazione = 6;
+    const int tipi[] = {0, 1, 2, 4};
+    d.TipoAttacco = tipi[i % 4];
+    d.ValoreY = i % 4 == 2 ? 2 : 1;
+    d.Fabbisogno = 8000 + 37 * (i % 500);
+    const int linee = 2 + i % 5;
+    const DatiModello& m = *archivio.ModelloPerNome(modelli[i % 3]);
+    switch (i % 4) {
+    case 0:
+        benchmark::DoNotOptimize(mc::CalcolaLineeArchivio(archivio.Modelli(), d, {{}}));
+        break;
+    case 1:
+        benchmark::DoNotOptimize(mc::CalcolaArchivio(archivio.Modelli(), linee, d, {{}}));
+        break;
+    case 2:
+        benchmark::DoNotOptimize(mc::CalcolaLineeModello(m, d, {{}}));
+        break;
+    default:
+        benchmark::DoNotOptimize(mc::CalcolaResaModello(m, linee, d, {{}}));
+    }
+}
+
+// The calculations alone, without reading the rows.
 void SoloCalcoli(benchmark::State& stato)
 {
     const int n = int(stato.range(0));
     const ArchivioStrisce archivio(Archivio(), 1000);
-    namespace mc = modCalcoli;
-    for (auto _ : stato) {
-        for (int i = 1; i <= n; ++i) {
-            DatiStriscia d;
-            d.TempMandata = 80;
-            d.DT = 20;
-            d.TempAmbiente = 18;
-            d.LunghezzaLinee = 20 + i % 15;
-            d.LarghezzaZona = 10 + i % 30;
-            d.AltezzaInstallazione = 6;
-            const int tipi[] = {0, 1, 2, 4};
-            d.TipoAttacco = tipi[i % 4];
-            d.ValoreY = i % 4 == 2 ? 2 : 1;
-            d.Fabbisogno = 8000 + 37 * (i % 500);
-            const int linee = 2 + i % 5;
-            const DatiModello& m = *archivio.ModelloPerNome(modelli[i % 3]);
-            switch (i % 4) {
-            case 0:
-                benchmark::DoNotOptimize(mc::CalcolaLineeArchivio(archivio.Modelli(), d, {{}}));
-                break;
-            case 1:
-                benchmark::DoNotOptimize(mc::CalcolaArchivio(archivio.Modelli(), linee, d, {{}}));
-                break;
-            case 2:
-                benchmark::DoNotOptimize(mc::CalcolaLineeModello(m, d, {{}}));
-                break;
-            default:
-                benchmark::DoNotOptimize(mc::CalcolaResaModello(m, linee, d, {{}}));
-            }
-        }
-    }
+    for (auto _ : stato)
+        for (int i = 1; i <= n; ++i)
+            Calcoli(archivio, i);
     stato.SetItemsProcessed(stato.iterations() * n);
 }
 BENCHMARK(SoloCalcoli)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Every column of the one row the statement finds, read as the program
+// keeps it.
+void LeggiRiga(sqlite3_stmt* q, qint64 id, QVariantList& valori)
+{
+    sqlite3_bind_int64(q, 1, id);
+    valori.clear();
+    if (sqlite3_step(q) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(q); ++c)
+            switch (sqlite3_column_type(q, c)) {
+            case SQLITE_INTEGER:
+                valori << sqlite3_column_int64(q, c);
+                break;
+            case SQLITE_FLOAT:
+                valori << sqlite3_column_double(q, c);
+                break;
+            case SQLITE_TEXT:
+                valori << QString(static_cast<const QChar*>(sqlite3_column_text16(q, c)),
+                                  sqlite3_column_bytes16(q, c) / int(sizeof(QChar)));
+                break;
+            default:
+                valori << QVariant();
+            }
+    sqlite3_reset(q);
+}
+
+// The floor: the same two row reads (the strip row, then its zone) with
+// statements prepared once on one connection, plus the calculations.
+void LettureEsCalcoli(benchmark::State& stato)
+{
+    const int n = int(stato.range(0));
+    const QString file = Progetto(n);
+    for (auto _ : stato) {
+        const ArchivioStrisce archivio(Archivio(), 1000);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* riga = nullptr;
+        sqlite3_stmt* zona = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rowid, * FROM DatiCalidorane WHERE ID = ?", -1, &riga,
+                           nullptr);
+        sqlite3_prepare_v2(db, "SELECT rowid, * FROM DatiZone WHERE ID = ?", -1, &zona, nullptr);
+        QVariantList valori;
+        for (int i = 1; i <= n; ++i) {
+            LeggiRiga(riga, i, valori);
+            LeggiRiga(zona, valori.value(2).toLongLong(), valori);
+            Calcoli(archivio, i);
+        }
+        sqlite3_finalize(riga);
+        sqlite3_finalize(zona);
+        sqlite3_close(db);
+    }
+    stato.SetItemsProcessed(stato.iterations() * n);
+}
+BENCHMARK(LettureEsCalcoli)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "app/ConversioneGrafica.h"
 #include "app/mMain.h"
 #include "canvas/Canvas.h"
+#include "network/ReteProgetto.h"
 #include "pipes/ComandiTubi.h"
 #include "project/FabbricaProgetto.h"
 #include "reports/StampeProgetto.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     canvas::InstallaCanvas();
     strips::InstallaStrisce();
     pipes::InstallaTubi();
+    network::InstallaRete();
     units::InstallaAerotermi();
     reports::InstallaStampe();
     sizing::InstallaDimensionamento();

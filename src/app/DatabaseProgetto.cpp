@@ -363,6 +363,9 @@ const QList<DefIndice>& IndiciProgetto()
         {"DatiZone", "id_grafico"},
         {"DatiSottozone", "IDZona"},
         {"DatiUSP", "ID_Zona"},
+        // The network's results are written and read by segment.
+        {"DatiTubiCalcolo", "ID_Tratto"},
+        {"DatiIDGraficiTubi", "ID_Tratto"},
     };
     return indici;
 }

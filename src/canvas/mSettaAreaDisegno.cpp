@@ -56,7 +56,7 @@ bool MisuraPiano(const QString& file, double& xmin, double& ymin, double& larghe
     motore.DbcPrepara(1);
     const int handle = motore.DbcApriFileSfondo(file);
     if (motivo)
-        *motivo = project::TestoAvvisoSfondo(motore.PrendiAvvisoSfondo().numero, file);
+        *motivo = project::TestoAvvisoSfondo(motore.PrendiAvvisoSfondo(), file);
     if (handle < 0)
         return false;
     double xmax = 0, ymax = 0;

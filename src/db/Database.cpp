@@ -1,11 +1,13 @@
 #include "db/Database.h"
 
+#include "db/CacheIstruzioni.h"
 #include "db/Errori.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 
 namespace db
@@ -13,8 +15,16 @@ namespace db
 
 namespace dettaglio
 {
+CacheIstruzioni& Connessione::Cache()
+{
+    if (!cache_)
+        cache_ = std::make_unique<CacheIstruzioni>(sql);
+    return *cache_;
+}
+
 Connessione::~Connessione()
 {
+    cache_.reset(); // its statements go before the connection
     sql.close();
     sql = QSqlDatabase();
     QSqlDatabase::removeDatabase(nome);
@@ -53,6 +63,24 @@ QSqlQuery Prepara(QSqlDatabase& sql, const QString& testo, const QVariantList& v
         q.bindValue(i, valori[i]);
     if (!q.exec())
         Solleva(q.lastError(), percorso + QStringLiteral(": ") + testo);
+    return q;
+}
+
+// The connection's query for the text, run with its values.
+QSqlQuery Esegui(dettaglio::Connessione& c, const QString& testo, const QVariantList& valori)
+{
+    QSqlQuery q;
+    if (!c.Cache().Query(testo, q))
+        Solleva(q.lastError(), c.percorso + QStringLiteral(": ") + testo);
+    // A kept query still holds the values of its last use.
+    const qsizetype segnaposto = std::max(q.boundValues().size(), valori.size());
+    for (int i = 0; i < segnaposto; ++i)
+        q.bindValue(i, i < valori.size() ? valori[i] : QVariant());
+    if (!q.exec()) {
+        const QSqlError errore = q.lastError();
+        q.finish();
+        Solleva(errore, c.percorso + QStringLiteral(": ") + testo);
+    }
     return q;
 }
 
@@ -115,16 +143,18 @@ void Database::Condividi(bool condivisa)
 
 int Database::Execute(const QString& sql, const QVariantList& valori)
 {
-    QSqlQuery q = Prepara(conn_->sql, sql, valori, conn_->percorso);
-    return q.numRowsAffected();
+    QSqlQuery q = Esegui(*conn_, sql, valori);
+    const int righe = q.numRowsAffected();
+    q.finish(); // a kept statement holds no lock between uses
+    return righe;
 }
 
 QVariant Database::Valore(const QString& sql, const QVariantList& valori)
 {
-    QSqlQuery q = Prepara(conn_->sql, sql, valori, conn_->percorso);
-    if (!q.next())
-        return {};
-    return q.value(0);
+    QSqlQuery q = Esegui(*conn_, sql, valori);
+    const QVariant valore = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return valore;
 }
 
 bool Database::EsisteTabella(const QString& tabella) const

@@ -18,6 +18,8 @@ enum class Apertura {
 
 namespace dettaglio
 {
+class CacheIstruzioni;
+
 // One Qt SQL connection; shared by the Database and its recordsets so
 // that the connection outlives every statement prepared on it.
 struct Connessione {
@@ -26,7 +28,12 @@ struct Connessione {
     bool solaLettura = false;
     int punti = 0; // savepoints open on it
     QSqlDatabase sql;
+    // The statements prepared on it, made at first use.
+    CacheIstruzioni& Cache();
     ~Connessione();
+
+private:
+    std::unique_ptr<CacheIstruzioni> cache_;
 };
 } // namespace dettaglio
 

@@ -1,10 +1,9 @@
 #include "db/IstruzioneSqlite.h"
 
+#include "db/CacheIstruzioni.h"
 #include "db/Errori.h"
 #include "db/TabellaValori.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <sqlite3.h>
 
 namespace db::dettaglio
@@ -18,38 +17,25 @@ QString Testo16(const void* p)
 }
 } // namespace
 
-IstruzioneSqlite::IstruzioneSqlite(QSqlDatabase& sql)
-{
-    const QVariant h = sql.driver() ? sql.driver()->handle() : QVariant();
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-        db_ = *static_cast<sqlite3* const*>(h.constData());
-    if (!db_)
-        throw platform::Errore(
-            codici::ErroreSql,
-            QStringLiteral("Connessione SQLite non disponibile (%1)").arg(sql.databaseName()));
-}
+IstruzioneSqlite::IstruzioneSqlite(CacheIstruzioni& cache) : cache_(cache), db_(cache.Handle()) {}
 
 IstruzioneSqlite::~IstruzioneSqlite()
 {
-    if (stmt_)
-        sqlite3_finalize(stmt_);
+    Rendi();
 }
 
-bool IstruzioneSqlite::Prepara(const QString& sql)
+void IstruzioneSqlite::Rendi()
 {
-    if (stmt_) {
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-    }
-    const int rc =
-        sqlite3_prepare16_v2(db_, sql.utf16(), int(sql.size() * sizeof(QChar)), &stmt_, nullptr);
-    if (rc != SQLITE_OK) {
-        if (stmt_)
-            sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-        return false;
-    }
-    return true;
+    if (stmt_)
+        cache_.Rendi(stmt_);
+    stmt_ = nullptr;
+}
+
+bool IstruzioneSqlite::Prepara(const QString& sql, bool ricordaRifiuto)
+{
+    Rendi();
+    stmt_ = cache_.Prendi(sql, ricordaRifiuto);
+    return stmt_ != nullptr;
 }
 
 void IstruzioneSqlite::SollevaErrore(const QString& contesto) const
@@ -105,6 +91,11 @@ void IstruzioneSqlite::Lega(const QVariantList& valori)
         if (rc != SQLITE_OK)
             SollevaErrore(QStringLiteral("parametro %1").arg(n));
     }
+}
+
+int IstruzioneSqlite::Ripreparazioni() const
+{
+    return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
 }
 
 int IstruzioneSqlite::Colonne() const

@@ -4,13 +4,13 @@
 #include <QVariant>
 #include <QVector>
 
-class QSqlDatabase;
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db::dettaglio
 {
 
+class CacheIstruzioni;
 class TabellaValori;
 
 // A SELECT run on the SQLite handle of a Qt connection (the driver's
@@ -19,19 +19,23 @@ class TabellaValori;
 class IstruzioneSqlite
 {
 public:
-    // Throws when the connection is not an open SQLite one.
-    explicit IstruzioneSqlite(QSqlDatabase& sql);
+    // The statement is borrowed from the connection's cache and given
+    // back, reset, at destruction.
+    explicit IstruzioneSqlite(CacheIstruzioni& cache);
     ~IstruzioneSqlite();
     IstruzioneSqlite(const IstruzioneSqlite&) = delete;
     IstruzioneSqlite& operator=(const IstruzioneSqlite&) = delete;
 
     // False when SQLite refuses the text; SollevaErrore then reports why.
-    bool Prepara(const QString& sql);
+    bool Prepara(const QString& sql, bool ricordaRifiuto = false);
     [[noreturn]] void SollevaErrore(const QString& contesto) const;
     // Binds the values to the "?" placeholders in order.
     void Lega(const QVariantList& valori);
 
     int Colonne() const;
+    // How many times SQLite prepared the statement again because the
+    // schema changed.
+    int Ripreparazioni() const;
     QString Nome(int colonna) const;
     QString Tabella(int colonna) const;    // table the column comes from, "" for expressions
     QString Origine(int colonna) const;    // its field there (the name before any alias)
@@ -42,6 +46,9 @@ public:
     void LeggiTutto(bool conRowid, QVector<qlonglong>& rowids, TabellaValori& dati);
 
 private:
+    void Rendi();
+
+    CacheIstruzioni& cache_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "db/Recordset.h"
 
+#include "db/CacheIstruzioni.h"
 #include "db/Errori.h"
 #include "db/IstruzioneSqlite.h"
 #include "db/RecordsetInterno.h"
@@ -190,18 +191,65 @@ Recordset::~Recordset() = default;
 
 void Recordset::Apri()
 {
-    colonne_.clear();
-    indici_.clear();
-    campiBase_.clear();
     nomiEsatti_.clear();
     nomiVisti_.clear();
     buffer_.clear();
     modificati_.clear();
-    tabellaBase_.clear();
-    campoChiave_.clear();
-    indiceChiave_ = -1;
     istruzioni_.clear();
 
+    dettaglio::CacheIstruzioni& cache = conn_->Cache();
+    dettaglio::IstruzioneSqlite q(cache);
+    for (int volta = 0;; ++volta) {
+        const dettaglio::FormaRecordset* nota = cache.Forma(origine_);
+        if (nota && q.Prepara(nota->sqlEseguito)) {
+            Forma(*nota);
+        } else {
+            dettaglio::FormaRecordset forma = LeggiForma(q);
+            Forma(forma);
+            cache.TieniForma(origine_, std::move(forma));
+        }
+        q.Lega(parametri_);
+
+        dati_.Reimposta(int(colonne_.size()));
+        rowids_.clear();
+        const int preparata = q.Ripreparazioni();
+        try {
+            q.LeggiTutto(conRowid_, rowids_, dati_);
+        } catch (const platform::Errore& e) {
+            throw platform::Errore(e.Numero(), e.Descrizione() + QStringLiteral(" (") +
+                                                   conn_->percorso + QStringLiteral(": ") +
+                                                   origine_ + QStringLiteral(")"));
+        }
+        // Prepared again while reading: the schema changed (here or through
+        // another connection), so the columns known before may be wrong.
+        if (q.Ripreparazioni() == preparata || volta > 0)
+            break;
+        cache.Svuota();
+    }
+
+    pos_ = 0;
+    dopoEliminazione_ = false;
+    noMatch_ = false;
+    modo_ = ModoModifica::Nessuna;
+}
+
+void Recordset::Forma(const dettaglio::FormaRecordset& forma)
+{
+    sqlEseguito_ = forma.sqlEseguito;
+    conRowid_ = forma.conRowid;
+    tabellaBase_ = forma.tabellaBase;
+    campoChiave_ = forma.campoChiave;
+    indiceChiave_ = forma.indiceChiave;
+    colonne_ = forma.colonne;
+    indici_ = forma.indici;
+    campiBase_ = forma.campiBase;
+}
+
+// Prepares the query (with the base table's rowid in front when it can be
+// written) and works out its columns.
+dettaglio::FormaRecordset Recordset::LeggiForma(dettaglio::IstruzioneSqlite& q)
+{
+    dettaglio::FormaRecordset f;
     QString base, qualificatore, testo;
     const bool tabella =
         SembraNomeTabella(origine_) &&
@@ -216,8 +264,6 @@ void Recordset::Apri()
             base.clear();
     }
 
-    dettaglio::IstruzioneSqlite q(conn_->sql);
-    conRowid_ = false;
     if (!conn_->solaLettura && !base.isEmpty()) {
         static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s)"),
                                                QRegularExpression::CaseInsensitiveOption);
@@ -225,57 +271,39 @@ void Recordset::Apri()
         const auto m = select.match(conRowid);
         conRowid.replace(m.capturedStart(), m.capturedLength(),
                          QStringLiteral("SELECT %1.rowid AS %2, ").arg(qualificatore, kRowid));
-        if (q.Prepara(conRowid)) {
-            conRowid_ = true;
-            sqlEseguito_ = conRowid;
+        if (q.Prepara(conRowid, true)) {
+            f.conRowid = true;
+            f.sqlEseguito = conRowid;
         }
     }
-    if (!conRowid_) {
-        sqlEseguito_ = testo;
+    if (!f.conRowid) {
+        f.sqlEseguito = testo;
         if (!q.Prepara(testo))
             q.SollevaErrore(conn_->percorso + QStringLiteral(": ") + origine_);
     }
-    q.Lega(parametri_);
 
     // Columns: names, and which of them belong to the base table.
-    QHash<QString, QPair<QString, QString>> campiBase; // lower name -> (name, declared type)
-    QString chiave;
-    if (conRowid_) {
-        QSqlQuery info(conn_->sql);
-        info.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
-        info.addBindValue(base);
-        int chiavi = 0;
-        if (info.exec()) {
-            while (info.next()) {
-                const QString nome = info.value(0).toString();
-                campiBase.insert(nome.toLower(), {nome, info.value(1).toString()});
-                if (info.value(2).toInt() > 0) {
-                    ++chiavi;
-                    if (info.value(1).toString().compare(QLatin1String("INTEGER"),
-                                                         Qt::CaseInsensitive) == 0)
-                        chiave = nome;
-                }
-            }
-        }
-        if (chiavi != 1)
-            chiave.clear();
-    }
-    const int inizio = conRowid_ ? 1 : 0;
+    static const dettaglio::InfoTabella nessuna;
+    const dettaglio::InfoTabella& info = f.conRowid ? conn_->Cache().Tabella(base) : nessuna;
+    const auto& campiBase = info.campi; // lower name -> (name, declared type)
+    const QString& chiave = info.chiave;
+    const int inizio = f.conRowid ? 1 : 0;
     for (int i = inizio; i < q.Colonne(); ++i) {
         Colonna c;
         c.nome = q.Nome(i);
         const QString chiaveNome = c.nome.toLower();
         QString dichiarato;
         const QString origine = q.Origine(i).toLower(); // the field under any alias
-        if (conRowid_ && q.Tabella(i).compare(base, Qt::CaseInsensitive) == 0 &&
+        if (f.conRowid && q.Tabella(i).compare(base, Qt::CaseInsensitive) == 0 &&
             campiBase.contains(origine)) {
-            c.campoBase = campiBase[origine].first;
-            c.base = int(campiBase_.indexOf(c.campoBase));
+            const auto& campo = *campiBase.constFind(origine);
+            c.campoBase = campo.first;
+            c.base = int(f.campiBase.indexOf(c.campoBase));
             if (c.base < 0) {
-                c.base = int(campiBase_.size());
-                campiBase_ << c.campoBase;
+                c.base = int(f.campiBase.size());
+                f.campiBase << c.campoBase;
             }
-            dichiarato = campiBase[origine].second.toUpper();
+            dichiarato = campo.second.toUpper();
         }
         if (!dichiarato.isEmpty()) {
             if (dichiarato.contains(QLatin1String("INT")))
@@ -296,39 +324,26 @@ void Recordset::Apri()
         } else {
             c.booleano = q.Dichiarato(i).startsWith(QLatin1String("BOOL"), Qt::CaseInsensitive);
         }
-        if (!indici_.contains(chiaveNome))
-            indici_.insert(chiaveNome, int(colonne_.size()));
-        colonne_.append(c);
+        if (!f.indici.contains(chiaveNome))
+            f.indici.insert(chiaveNome, int(f.colonne.size()));
+        f.colonne.append(c);
     }
     bool qualcheBase = false;
-    for (const Colonna& c : colonne_)
+    for (const Colonna& c : f.colonne)
         qualcheBase = qualcheBase || !c.campoBase.isEmpty();
-    if (conRowid_ && qualcheBase) {
-        tabellaBase_ = base;
+    if (f.conRowid && qualcheBase) {
+        f.tabellaBase = base;
         if (!chiave.isEmpty()) {
-            campoChiave_ = chiave;
-            for (int i = 0; i < colonne_.size(); ++i)
-                if (colonne_[i].campoBase == chiave) {
-                    indiceChiave_ = i;
+            f.campoChiave = chiave;
+            for (int i = 0; i < f.colonne.size(); ++i)
+                if (f.colonne[i].campoBase == chiave) {
+                    f.indiceChiave = i;
                     break;
                 }
         }
     }
 
-    dati_.Reimposta(int(colonne_.size()));
-    rowids_.clear();
-    try {
-        q.LeggiTutto(conRowid_, rowids_, dati_);
-    } catch (const platform::Errore& e) {
-        throw platform::Errore(e.Numero(), e.Descrizione() + QStringLiteral(" (") +
-                                               conn_->percorso + QStringLiteral(": ") + origine_ +
-                                               QStringLiteral(")"));
-    }
-
-    pos_ = 0;
-    dopoEliminazione_ = false;
-    noMatch_ = false;
-    modo_ = ModoModifica::Nessuna;
+    return f;
 }
 
 void Recordset::Requery()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Database.h"
+#include "db/FormaRecordset.h"
 #include "db/TabellaValori.h"
 
 #include <QHash>
@@ -14,6 +15,11 @@
 
 namespace db
 {
+
+namespace dettaglio
+{
+class IstruzioneSqlite;
+}
 
 class Recordset;
 
@@ -176,16 +182,12 @@ private:
     void AnnullaModificaInCorso();
     void SegnalaPosizione();
 
-    enum class Affinita { Intero, Reale, Testo, Numerica, Nessuna };
-    struct Colonna {
-        QString nome;
-        QString campoBase; // field of the base table; empty when not writable
-        int base = -1;     // index of campoBase in campiBase_
-        Affinita affinita = Affinita::Nessuna;
-        bool booleano = false;
-    };
+    using Affinita = dettaglio::Affinita;
+    using Colonna = dettaglio::ColonnaRecordset;
 
     void Apri();
+    void Forma(const dettaglio::FormaRecordset& forma);
+    dettaglio::FormaRecordset LeggiForma(dettaglio::IstruzioneSqlite& q);
     void Carica(QSqlQuery& q, int inizioColonne);
     QVariant Leggi(int indice) const;
     void Scrivi(int indice, const QVariant& valore);

@@ -1,7 +1,7 @@
 #include "db/Recordset.h"
 
+#include "db/CacheIstruzioni.h"
 #include "db/Errori.h"
-#include "db/IstruzioneSqlite.h"
 #include "db/RecordsetInterno.h"
 
 #include <QRegularExpression>
@@ -22,8 +22,8 @@ using interno::kRowid;
 
 QSqlQuery Recordset::Prepara(const QString& sql)
 {
-    QSqlQuery q(conn_->sql);
-    if (!q.prepare(sql))
+    QSqlQuery q;
+    if (!conn_->Cache().Query(sql, q))
         Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + sql);
     return q;
 }
@@ -39,21 +39,27 @@ QSqlQuery& Recordset::Istruzione(const QString& sql)
 
 qlonglong Recordset::ProssimaChiave()
 {
-    QSqlQuery q(conn_->sql);
-    q.prepare(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ? "
-                             "COLLATE NOCASE), 0),"
-                             " coalesce((SELECT max(rowid) FROM %1), 0))")
-                  .arg(Identificatore(tabellaBase_)));
-    q.addBindValue(tabellaBase_);
-    if (!q.exec()) {
-        // A table created without AUTOINCREMENT has no sqlite_sequence row.
-        q.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1")
-                      .arg(Identificatore(tabellaBase_)));
-        if (!q.exec())
-            Solleva(q.lastError(), conn_->percorso);
+    const QString tabella = Identificatore(tabellaBase_);
+    dettaglio::CacheIstruzioni& cache = conn_->Cache();
+    QSqlQuery q;
+    bool letta = cache.Query(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence "
+                                            "WHERE name = ? COLLATE NOCASE), 0),"
+                                            " coalesce((SELECT max(rowid) FROM %1), 0))")
+                                 .arg(tabella),
+                             q);
+    if (letta) {
+        q.bindValue(0, tabellaBase_);
+        letta = q.exec();
     }
+    // A database without AUTOINCREMENT tables has no sqlite_sequence.
+    if (!letta &&
+        (!cache.Query(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(tabella), q) ||
+         !q.exec()))
+        Solleva(q.lastError(), conn_->percorso);
     q.next();
-    return q.value(0).toLongLong() + 1;
+    const qlonglong chiave = q.value(0).toLongLong() + 1;
+    q.finish();
+    return chiave;
 }
 
 void Recordset::InizioModifica(ModoModifica modo)
@@ -210,31 +216,40 @@ void Recordset::Update()
 void Recordset::RileggiRiga(int riga, qlonglong rowid)
 {
     const int n = int(colonne_.size());
-    QSqlQuery q(conn_->sql);
-    q.prepare(QStringLiteral("SELECT * FROM (") + sqlEseguito_ + QStringLiteral(") WHERE ") +
-              kRowid + QStringLiteral(" = ?"));
-    int p = 0;
-    for (; p < parametri_.size(); ++p)
-        q.bindValue(p, parametri_[p]);
-    q.bindValue(p, rowid);
-    if (q.exec() && q.next()) {
-        for (int c = 0; c < n; ++c)
-            dati_.Imposta(riga, c, q.value(c + 1));
-        return;
+    dettaglio::CacheIstruzioni& cache = conn_->Cache();
+    QSqlQuery q;
+    if (cache.Query(QStringLiteral("SELECT * FROM (") + sqlEseguito_ + QStringLiteral(") WHERE ") +
+                        kRowid + QStringLiteral(" = ?"),
+                    q)) {
+        int p = 0;
+        for (; p < parametri_.size(); ++p)
+            q.bindValue(p, parametri_[p]);
+        q.bindValue(p, rowid);
+        const bool trovata = q.exec() && q.next();
+        if (trovata)
+            for (int c = 0; c < n; ++c)
+                dati_.Imposta(riga, c, q.value(c + 1));
+        q.finish();
+        if (trovata)
+            return;
     }
-    QSqlQuery b(conn_->sql);
-    b.prepare(QStringLiteral("SELECT * FROM ") + Identificatore(tabellaBase_) +
-              QStringLiteral(" WHERE rowid = ?"));
-    b.addBindValue(rowid);
-    if (!b.exec() || !b.next())
+    QSqlQuery b;
+    if (!cache.Query(QStringLiteral("SELECT * FROM ") + Identificatore(tabellaBase_) +
+                         QStringLiteral(" WHERE rowid = ?"),
+                     b))
         return;
+    b.bindValue(0, rowid);
+    const bool trovata = b.exec() && b.next();
     const QSqlRecord r = b.record();
+    b.finish();
+    if (!trovata)
+        return;
     for (int c = 0; c < n; ++c) {
         if (colonne_[c].campoBase.isEmpty())
             continue;
         const int i = r.indexOf(colonne_[c].campoBase);
         if (i >= 0)
-            dati_.Imposta(riga, c, b.value(i));
+            dati_.Imposta(riga, c, r.value(i));
     }
 }
 

@@ -18,6 +18,8 @@ constexpr double kTestoLeggibile = 6.0;
 constexpr double kTestoMinimo = 1.0;
 // What a shape paints beyond its extent: a pixel of pen, the arms of a point mark.
 constexpr int kMarginePixel = 4;
+// Opacity of the tint of a hatch too dense to draw line by line.
+constexpr int kAlfaTinta = 40;
 
 bool Tocca(const QRectF& a, const QRectF& b)
 {
@@ -361,10 +363,17 @@ void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primiti
     }
     case Primitiva::Percorso: {
         const QPainterPath& percorso = l.percorsi[size_t(pr.percorso)];
-        if (pr.stile == 1)
+        if (pr.stile == 1) {
             p_.fillPath(percorso, c);
-        else
+        } else if (pr.stile == 2) {
+            // A light tint inside its outline: what lies under it stays readable.
+            QColor tinta = c;
+            tinta.setAlpha(kAlfaTinta);
+            p_.fillPath(percorso, tinta);
             p_.drawPath(percorso);
+        } else {
+            p_.drawPath(percorso);
+        }
         break;
     }
     case Primitiva::Immagine: {

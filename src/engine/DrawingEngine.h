@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BandeParallele.h"
+#include "engine/RiferimentoDxf.h"
 #include "engine/ScenaDisegno.h"
 #include "engine/StatoMotore.h"
 #include "engine/StatoVista.h"
@@ -134,11 +135,13 @@ public:
     void DbcMostraRiferimento(const QString& nome, int mostra);
     // What the caller should tell the user about the last vector plan: why
     // DbcApriFileSfondo gave -1, or that the plan is shown only up to the
-    // shape budget (codiciDxf). Each is given once per file version; number 0
-    // when there is nothing to tell.
+    // shape budget or without some of its contents (codiciDxf), with what
+    // was left out. Each is given once per file version; number 0 when there
+    // is nothing to tell.
     struct AvvisoSfondo {
         int numero = 0;
         QString descrizione;
+        OmissioniDxf omissioni;
     };
     AvvisoSfondo PrendiAvvisoSfondo();
     // The texts of the progress dialog of a plan that takes long to load.
@@ -239,7 +242,8 @@ private:
         QImage immagine;
     } rasterLetto_;
     std::shared_ptr<ListaVisualizzazione> LeggiPiano(const QString& file);
-    void Avvisa(const QString& file, int numero, const QString& descrizione);
+    void Avvisa(const QString& file, int numero, const QString& descrizione,
+                const OmissioniDxf& omissioni = {});
     AvvisoSfondo avviso_;
     QString chiaveAvviso_;
     QStringList avvisiDati_;

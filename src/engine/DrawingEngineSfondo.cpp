@@ -148,6 +148,9 @@ int DrawingEngine::DbcApriFileSfondo(const QString& file)
         try {
             const auto l = LeggiPiano(file);
             f.estensione = l->estensione;
+        } catch (const ErrorePianoDxf& e) {
+            Avvisa(file, e.Numero(), e.Descrizione(), e.Omissioni());
+            return -1;
         } catch (const platform::Errore& e) {
             Avvisa(file, e.Numero(), e.Descrizione());
             return -1;
@@ -210,14 +213,19 @@ std::shared_ptr<ListaVisualizzazione> DrawingEngine::LeggiPiano(const QString& f
     if (piano.troncato)
         Avvisa(file, codiciDxf::Troncato,
                QStringLiteral("The plan is larger than %L1 shapes; the rest is not shown")
-                   .arg(kPassiMassimiDxf));
+                   .arg(kPassiMassimiDxf),
+               piano.omissioni);
+    else if (!piano.omissioni.Vuote())
+        Avvisa(file, codiciDxf::Omissioni,
+               QStringLiteral("Some of the plan %1 is not shown").arg(file), piano.omissioni);
     return piano.lista;
 }
 
-void DrawingEngine::Avvisa(const QString& file, int numero, const QString& descrizione)
+void DrawingEngine::Avvisa(const QString& file, int numero, const QString& descrizione,
+                           const OmissioniDxf& omissioni)
 {
     const QFileInfo info(file);
-    avviso_ = {numero, descrizione};
+    avviso_ = {numero, descrizione, omissioni};
     chiaveAvviso_ = QStringLiteral("%1|%2|%3|%4")
                         .arg(info.absoluteFilePath())
                         .arg(info.lastModified().toMSecsSinceEpoch())

@@ -13,7 +13,8 @@ namespace engine::dxf
 namespace
 {
 
-constexpr int kProfonditaBlocchi = 8;
+// Block copies and shapes placed between two looks at the cancel request.
+constexpr qint64 kPassiPerControllo = 4096;
 
 bool Simile(const QTransform& m)
 {
@@ -43,10 +44,8 @@ void Espansore::Emetti(const Forma& f, const Contesto& k)
         Inserisci(f, k, layer, colore, linea);
         return;
     }
-    if (k.profondita > 0 && ++passi_ > kPassiMassimiDxf) {
-        troncato_ = true;
+    if (k.profondita > 0 && !Passo())
         return;
-    }
     Primitiva p;
     p.colore = colore;
     p.linea = Tratteggio(linea, f.scalaLinea);
@@ -83,7 +82,7 @@ void Espansore::Emetti(const Forma& f, const Contesto& k)
         if (f.percorso.isEmpty())
             return;
         p.tipo = Primitiva::Percorso;
-        p.stile = f.tipo == Forma::Area ? 1 : 0;
+        p.stile = f.tipo != Forma::Area ? 0 : f.tinta ? 2 : 1;
         p.percorso = int(out_.percorsi.size());
         out_.percorsi.push_back(k.identita ? f.percorso : k.m.map(f.percorso));
         Aggiungi(p, out_.percorsi.back().boundingRect());
@@ -107,13 +106,34 @@ void Espansore::Emetti(const Forma& f, const Contesto& k)
     }
 }
 
+bool Espansore::Passo()
+{
+    if (++passi_ % kPassiPerControllo == 0)
+        Controlla(annulla_);
+    troncato_ = troncato_ || passi_ > kPassiMassimiDxf;
+    return !troncato_;
+}
+
 void Espansore::Inserisci(const Forma& f, const Contesto& k, int layer, int colore, int linea)
 {
-    if (k.profondita >= kProfonditaBlocchi)
-        return;
     const auto it = blocchi_.constFind(f.blocco);
-    if (it == blocchi_.constEnd() || it->esterno)
+    // A dimension whose block is missing is drawn from its points.
+    if ((it == blocchi_.constEnd() || it->forme.empty()) && f.riserva >= 0) {
+        for (const Forma& g : riserve_[size_t(f.riserva)])
+            Emetti(g, k);
         return;
+    }
+    if (it == blocchi_.constEnd())
+        return;
+    if (it->esterno) {
+        omissioni_.Nota(OmissioniDxf::Esterni, f.blocco);
+        return;
+    }
+    if (k.profondita >= kProfonditaBlocchiDxf) {
+        if (!it->forme.empty())
+            omissioni_.Nota(OmissioniDxf::Annidati);
+        return;
+    }
     Contesto figlio;
     figlio.layer = layer;
     figlio.colore = colore;
@@ -122,10 +142,8 @@ void Espansore::Inserisci(const Forma& f, const Contesto& k, int layer, int colo
     figlio.identita = false;
     for (int c = 0; c < f.colonne && !troncato_; ++c)
         for (int r = 0; r < f.righe && !troncato_; ++r) {
-            if (++passi_ > kPassiMassimiDxf) {
-                troncato_ = true;
+            if (!Passo())
                 return;
-            }
             QTransform t;
             if (f.specchio)
                 t.scale(-1, 1);

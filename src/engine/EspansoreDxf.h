@@ -2,8 +2,10 @@
 
 #include "engine/FormaDxf.h"
 #include "engine/ListaVisualizzazione.h"
+#include "engine/RiferimentoDxf.h"
 
 #include <QHash>
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,14 +21,17 @@ class Espansore
 public:
     Espansore(ListaVisualizzazione& out, const std::vector<Layer>& layers,
               const QHash<QString, Blocco>& blocchi,
-              const std::vector<std::vector<double>>& tipiLinea)
-        : out_(out), layers_(layers), blocchi_(blocchi), tipiLinea_(tipiLinea)
+              const std::vector<std::vector<double>>& tipiLinea,
+              const std::vector<std::vector<Forma>>& riserve, const std::atomic<bool>* annulla)
+        : out_(out), layers_(layers), blocchi_(blocchi), tipiLinea_(tipiLinea), riserve_(riserve),
+          annulla_(annulla)
     {
     }
 
     // An entity of model space.
     void Modello(const Forma& f) { Emetti(f, Contesto()); }
     bool Troncato() const { return troncato_; }
+    OmissioniDxf& Omissioni() { return omissioni_; }
     // The images placed, by the handle of their definitions.
     const std::vector<std::pair<int, int>>& Immagini() const { return immagini_; }
     double scalaLinee = 1; // the file's line type scale
@@ -44,6 +49,7 @@ private:
     void Inserisci(const Forma& f, const Contesto& k, int layer, int colore, int linea);
     void Scritta(const Forma& f, const Contesto& k, Primitiva p);
     void Aggiungi(Primitiva& p, const QRectF& box);
+    bool Passo();
     int Tratteggio(int linea, double scala);
     int Font(const Carattere& c);
 
@@ -51,6 +57,9 @@ private:
     const std::vector<Layer>& layers_;
     const QHash<QString, Blocco>& blocchi_;
     const std::vector<std::vector<double>>& tipiLinea_;
+    const std::vector<std::vector<Forma>>& riserve_;
+    const std::atomic<bool>* annulla_;
+    OmissioniDxf omissioni_;
     std::map<std::pair<int, double>, int> tratteggi_;
     QHash<Carattere, int> fonts_;
     std::vector<std::pair<int, int>> immagini_; // (image index in the list, definition)

@@ -19,6 +19,7 @@ struct Forma {
     bool specchio = false; // -Z extrusion: x mirrored
     bool carta = false;    // in paper space: not shown
     bool chiusa = false;   // polylines
+    bool tinta = false;    // areas: a light tint, not a fill
     int layer = 0;
     int colore = 256; // 256 by layer, 0 by block
     int linea = -1;   // -1 by layer, -2 by block, 0 continuous, else a line type + 1
@@ -32,6 +33,8 @@ struct Forma {
     double sx = 1, sy = 1;
     int colonne = 1, righe = 1;
     double passoC = 0, passoR = 0;
+    // Dimensions: the shapes drawn from their points when their block is missing.
+    int riserva = -1;
     // Images: pixel -> block coordinates, and the image definition's handle.
     QTransform posa;
     int immagine = -1;

@@ -27,13 +27,6 @@ QString Maiuscolo(const std::string& s)
     return QString::fromUtf8(s.data(), qsizetype(s.size())).trimmed().toUpper();
 }
 
-double Numero(const std::string& s)
-{
-    bool ok = false;
-    const double v = QByteArray::fromStdString(s).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
 // The colour index nearest to a true colour.
 int IndiceVicino(int rgb)
 {
@@ -56,13 +49,21 @@ int IndiceVicino(int rgb)
 
 } // namespace
 
-Lettore::Lettore(DL_Dxf& dxf, ListaVisualizzazione& out)
-    : dxf_(dxf), out_(out), espansore_(out, layers_, blocchi_, tipiLinea_)
+Lettore::Lettore(DL_Dxf& dxf, ListaVisualizzazione& out, const std::atomic<bool>* annulla)
+    : dxf_(dxf), out_(out), annulla_(annulla),
+      espansore_(out, layers_, blocchi_, tipiLinea_, riserve_, annulla)
 {
     IdLayer(QStringLiteral("0"));
 }
 
 Lettore::~Lettore() = default;
+
+double Lettore::Numero(const std::string& s)
+{
+    bool ok = false;
+    const double v = QByteArray::fromStdString(s).trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
 
 // ---- header and tables -----------------------------------------------------------
 
@@ -76,7 +77,10 @@ void Lettore::processCodeValuePair(unsigned int codice, const std::string& valor
         inTratteggioGrezzo_ = valore == "HATCH";
         ChiudiGrezzo();
         grezzo_ = Grezzo();
-        grezzo_.tipo = valore == "ARC_DIMENSION" ? 1 : valore == "TOLERANCE" ? 2 : 0;
+        grezzo_.tipo = valore == "ARC_DIMENSION" ? 1
+                       : valore == "TOLERANCE"   ? 2
+                       : valore == "ACAD_TABLE"  ? 3
+                                                 : 0;
         ChiudiRichiamo();
         richiamo_ = Richiamo();
         richiamo_.attivo = valore == "MULTILEADER";
@@ -120,66 +124,6 @@ void Lettore::processCodeValuePair(unsigned int codice, const std::string& valor
     }
 }
 
-void Lettore::LeggiGrezzo(unsigned int codice, const std::string& valore)
-{
-    switch (codice) {
-    case 1:
-        grezzo_.testo = valore;
-        break;
-    case 2:
-        grezzo_.blocco = valore;
-        break;
-    case 8:
-        grezzo_.layer = valore;
-        break;
-    case 10:
-    case 20:
-    case 11:
-    case 21: {
-        QPointF& p = codice % 10 == 0 ? grezzo_.p : grezzo_.direzione;
-        (codice < 20 ? p.rx() : p.ry()) = Numero(valore);
-        break;
-    }
-    case 62:
-        grezzo_.colore = int(Numero(valore));
-        break;
-    case 67:
-        grezzo_.carta = Numero(valore) == 1;
-        break;
-    default:
-        break;
-    }
-}
-
-// Entities dxflib does not pass on: arc dimensions (through their blocks)
-// and tolerance frames (their text).
-void Lettore::ChiudiGrezzo()
-{
-    if (!grezzo_.tipo)
-        return;
-    Chiudi();
-    Forma f;
-    f.layer = IdLayer(decodifica_.Grezzo(grezzo_.layer.empty() ? std::string("0") : grezzo_.layer));
-    f.colore = grezzo_.colore;
-    f.carta = !inBlocco_ && grezzo_.carta;
-    if (grezzo_.tipo == 1) {
-        f.tipo = Forma::Inserto;
-        f.blocco = decodifica_.Grezzo(grezzo_.blocco).toUpper();
-        if (blocchi_.contains(f.blocco))
-            Metti(std::move(f));
-    } else {
-        f.tipo = Forma::Scritta;
-        f.a = grezzo_.p;
-        f.r = std::atan2(grezzo_.direzione.y(), grezzo_.direzione.x()) * 180 / kPi;
-        QString t = Decodifica::Speciali(decodifica_.Grezzo(grezzo_.testo));
-        t.replace(QLatin1String("%%v"), QLatin1String(" | "), Qt::CaseInsensitive);
-        f.corse = ImpaginaMText(metrica_, t, StileTesto(""), dimTesto_ * dimScala_, 0, 4, 1);
-        if (!f.corse.empty())
-            Metti(std::move(f));
-    }
-    grezzo_ = Grezzo();
-}
-
 void Lettore::setVariableString(const std::string& chiave, const std::string& valore, int)
 {
     if (chiave == "$ACADVER")
@@ -188,8 +132,26 @@ void Lettore::setVariableString(const std::string& chiave, const std::string& va
         decodifica_.CodePage(valore);
 }
 
+void Lettore::setVariableInt(const std::string& chiave, int valore, int)
+{
+    if (chiave == "$PDMODE")
+        stilePunti_ = valore;
+}
+
+void Lettore::setVariableVector(const std::string& chiave, double x, double y, double, int)
+{
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    if (chiave == "$EXTMIN")
+        estremoMin_ = QPointF(x, y);
+    else if (chiave == "$EXTMAX")
+        estremoMax_ = QPointF(x, y);
+}
+
 void Lettore::setVariableDouble(const std::string& chiave, double valore, int)
 {
+    if (chiave == "$PDSIZE" && std::isfinite(valore))
+        dimensionePunti_ = valore;
     if (!std::isfinite(valore) || valore <= 0)
         return;
     if (chiave == "$DIMTXT")
@@ -218,7 +180,10 @@ void Lettore::addLayer(const DL_LayerData& d)
 {
     Layer& l = layers_[size_t(IdLayer(decodifica_.Grezzo(d.name)))];
     const int colore = attributes.getColor();
-    l.colore = std::abs(colore) >= 1 && std::abs(colore) <= 255 ? std::abs(colore) : 7;
+    const int rgb = attributes.getColor24();
+    l.colore = rgb >= 0                                           ? IndiceRgb(rgb)
+               : std::abs(colore) >= 1 && std::abs(colore) <= 255 ? std::abs(colore)
+                                                                  : 7;
     l.spento = d.off || colore < 0;
     l.congelato = (d.flags & 1) != 0;
     const int linea = TipoLinea(attributes.getLinetype());
@@ -302,8 +267,15 @@ QPointF Lettore::Ocs(double x, double y) const
 int Lettore::Colore()
 {
     const int rgb = attributes.getColor24();
-    if (rgb < 0)
-        return attributes.getColor();
+    return rgb < 0 ? attributes.getColor() : IndiceRgb(rgb);
+}
+
+int Lettore::IndiceRgb(int rgb)
+{
+    // Explicit white is the colour that shows on both page and screen.
+    rgb &= 0xFFFFFF;
+    if (rgb == 0xFFFFFF)
+        return 7;
     auto it = indiciRgb_.constFind(rgb);
     if (it == indiciRgb_.constEnd())
         it = indiciRgb_.insert(rgb, IndiceVicino(rgb));
@@ -406,6 +378,13 @@ void Lettore::Fine(const QString& cartella)
         auto& im = out_.immagini[size_t(indice)];
         if (definizione >= 0 && size_t(definizione) < lette.size())
             im.immagine = lette[size_t(definizione)];
+        if (im.immagine.isNull())
+            espansore_.Omissioni().Nota(
+                OmissioniDxf::Immagini,
+                definizione >= 0 && size_t(definizione) < fileImmagine_.size()
+                    ? QFileInfo(QString(fileImmagine_[size_t(definizione)]).replace('\\', '/'))
+                          .fileName()
+                    : QString());
     }
     for (Primitiva& p : out_.primitive)
         if (p.tipo == Primitiva::Immagine) {
@@ -419,13 +398,6 @@ void Lettore::Fine(const QString& cartella)
 }
 
 // ---- simple entities ---------------------------------------------------------------
-
-void Lettore::addPoint(const DL_PointData& d)
-{
-    Forma f = Nuova(Forma::Punto);
-    f.a = QPointF(d.x, d.y);
-    Metti(std::move(f));
-}
 
 void Lettore::addLine(const DL_LineData& d)
 {
@@ -503,8 +475,10 @@ void Lettore::addInsert(const DL_InsertData& d)
     f.sx = d.sx != 0 && std::isfinite(d.sx) ? d.sx : 1;
     f.sy = d.sy != 0 && std::isfinite(d.sy) ? d.sy : 1;
     f.r = std::isfinite(d.angle) ? std::fmod(d.angle, 360) : 0;
-    f.colonne = std::clamp(d.cols, 1, 1000);
-    f.righe = std::clamp(d.rows, 1, 1000);
+    if (d.cols > kMatriceMassimaDxf || d.rows > kMatriceMassimaDxf)
+        espansore_.Omissioni().Nota(OmissioniDxf::Matrici);
+    f.colonne = std::clamp(d.cols, 1, kMatriceMassimaDxf);
+    f.righe = std::clamp(d.rows, 1, kMatriceMassimaDxf);
     f.passoC = d.colSp;
     f.passoR = d.rowSp;
     Metti(std::move(f));
@@ -592,7 +566,7 @@ void Lettore::addSpline(const DL_SplineData& d)
 
 void Lettore::addControlPoint(const DL_ControlPointData& d)
 {
-    if (attesa_ != Attesa::Spline)
+    if (attesa_ != Attesa::Spline || controllo_.size() >= lettiChiusa_.punti)
         return;
     controllo_.emplace_back(d.x, d.y);
     pesi_.push_back(d.w > 0 && std::isfinite(d.w) ? d.w : 1);
@@ -600,13 +574,13 @@ void Lettore::addControlPoint(const DL_ControlPointData& d)
 
 void Lettore::addFitPoint(const DL_FitPointData& d)
 {
-    if (attesa_ == Attesa::Spline)
+    if (attesa_ == Attesa::Spline && adattamento_.size() < lettiChiusa_.adattamento)
         adattamento_.emplace_back(d.x, d.y);
 }
 
 void Lettore::addKnot(const DL_KnotData& d)
 {
-    if (attesa_ == Attesa::Spline)
+    if (attesa_ == Attesa::Spline && nodi_.size() < lettiChiusa_.nodi)
         nodi_.push_back(d.k);
 }
 
@@ -631,7 +605,7 @@ void Lettore::addLeader(const DL_LeaderData& d)
 
 void Lettore::addLeaderVertex(const DL_LeaderVertexData& d)
 {
-    if (attesa_ == Attesa::Leader)
+    if (attesa_ == Attesa::Leader && vertici_.size() < lettiChiusa_.punti)
         vertici_.push_back(Vertice{QPointF(d.x, d.y), 0});
 }
 

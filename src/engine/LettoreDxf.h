@@ -22,21 +22,31 @@ namespace engine::dxf
 class Lettore : public DL_CreationAdapter
 {
 public:
-    Lettore(DL_Dxf& dxf, ListaVisualizzazione& out);
+    // `annulla`, when given, is looked at inside long work on one entity.
+    Lettore(DL_Dxf& dxf, ListaVisualizzazione& out, const std::atomic<bool>* annulla = nullptr);
     ~Lettore() override;
 
+    // Takes a group of the file before dxflib does: false when dxflib must
+    // not see it. `resto` is what is left of the file, in bytes: no count
+    // in it can be larger.
+    bool Gruppo(unsigned int codice, std::string& valore, qint64 resto);
     // Ends the reading: the last entity, the images (looked for beside `cartella`).
     void Fine(const QString& cartella);
     bool Troncato() const { return espansore_.Troncato(); }
+    const OmissioniDxf& Omissioni() { return espansore_.Omissioni(); }
 
     using DL_CreationAdapter::addMTextChunk;
     using DL_CreationAdapter::processCodeValuePair;
     using DL_CreationAdapter::setVariableDouble;
+    using DL_CreationAdapter::setVariableInt;
     using DL_CreationAdapter::setVariableString;
+    using DL_CreationAdapter::setVariableVector;
 
     void processCodeValuePair(unsigned int codice, const std::string& valore) override;
     void setVariableString(const std::string& chiave, const std::string& valore, int) override;
     void setVariableDouble(const std::string& chiave, double valore, int) override;
+    void setVariableInt(const std::string& chiave, int valore, int) override;
+    void setVariableVector(const std::string& chiave, double x, double y, double, int) override;
 
     void addLayer(const DL_LayerData& d) override;
     void addLinetype(const DL_LinetypeData& d) override;
@@ -92,9 +102,12 @@ private:
     void ChiudiLeader();
     void ChiudiTratteggio();
     void ChiudiAnello();
+    // A group's value as a number; 0 when it is none.
+    static double Numero(const std::string& s);
     int IdLayer(const QString& nome);
     int TipoLinea(const std::string& nome) const;
     int Colore();
+    int IndiceRgb(int rgb);
     Carattere StileTesto(const std::string& stile, double* altezzaFissa = nullptr) const;
     void Testo(const DL_TextData& d);
     void Quota(const DL_DimensionData& d, const std::vector<QPointF>& linee, double misura);
@@ -119,11 +132,24 @@ private:
     };
     QHash<QString, StileTesto_> stili_;
     QHash<QString, Blocco> blocchi_;
+    std::vector<std::vector<Forma>> riserve_; // of dimensions
+    const std::atomic<bool>* annulla_;
+    // The entity whose groups are being read, and whether dxflib still sees them.
+    std::string entita_;
+    bool oltreOggetto_ = false;
+    // Points and knots in the groups of the entity being read, and of the one just ended.
+    struct Letti {
+        size_t punti = 0, adattamento = 0, nodi = 0;
+    } letti_, lettiChiusa_;
     QString blocco_;
     bool inBlocco_ = false;
     Espansore espansore_;
     // Header values.
     double dimTesto_ = 2.5, dimFreccia_ = 2.5, dimScala_ = 1;
+    int stilePunti_ = 0;              // $PDMODE
+    double dimensionePunti_ = 0;      // $PDSIZE: > 0 units, < 0 percent of the view, 0 five percent
+    QPointF estremoMin_, estremoMax_; // the extents the file says it has
+    double DimensionePunti() const;
     // Entities that arrive in several calls.
     Attesa attesa_ = Attesa::Niente;
     Forma forma_;
@@ -148,14 +174,16 @@ private:
     bool scartaMotivo_ = false;
     // An entity read from its groups alone.
     struct Grezzo {
-        int tipo = 0; // 1 arc dimension, 2 tolerance
+        int tipo = 0; // 1 arc dimension, 2 tolerance, 3 table
         std::string blocco, layer, testo;
         QPointF p, direzione{1, 0};
         int colore = 256;
         bool carta = false;
+        std::vector<unsigned int> letti; // codes read: a table keeps their first values
     } grezzo_;
     void LeggiGrezzo(unsigned int codice, const std::string& valore);
     void ChiudiGrezzo();
+    void Tolleranza(Forma f);
     // A multileader, read from its groups: leader lines, landings, text.
     struct Richiamo {
         bool attivo = false;

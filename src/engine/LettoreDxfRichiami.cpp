@@ -15,13 +15,6 @@ namespace engine::dxf
 namespace
 {
 
-double Valore(const std::string& s)
-{
-    bool ok = false;
-    const double v = QByteArray::fromStdString(s).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
 void Coordinata(QPointF& p, unsigned int codice, double v)
 {
     if (codice % 100 < 20)
@@ -64,54 +57,54 @@ void Lettore::LeggiRichiamo(unsigned int codice, const std::string& valore)
         if (codice == 8)
             r.layer = valore;
         else if (codice == 62)
-            r.colore = int(Valore(valore));
+            r.colore = int(Numero(valore));
         else if (codice == 67)
-            r.carta = Valore(valore) == 1;
+            r.carta = Numero(valore) == 1;
         else if (codice == 42 && r.freccia <= 0)
-            r.freccia = Valore(valore);
+            r.freccia = Numero(valore);
     } else if (r.sezione == 1) {
         switch (codice) {
         case 304:
             r.testo = valore;
             break;
         case 41:
-            r.altezza = Valore(valore);
+            r.altezza = Numero(valore);
             break;
         case 43:
-            r.larghezza = Valore(valore);
+            r.larghezza = Numero(valore);
             break;
         case 140:
-            r.freccia = Valore(valore);
+            r.freccia = Numero(valore);
             break;
         case 171:
-            r.attacco = int(Valore(valore));
+            r.attacco = int(Numero(valore));
             break;
         case 12:
         case 22:
-            Coordinata(r.posizione, codice, Valore(valore));
+            Coordinata(r.posizione, codice, Numero(valore));
             break;
         case 13:
         case 23:
-            Coordinata(r.direzione, codice, Valore(valore));
+            Coordinata(r.direzione, codice, Numero(valore));
             break;
         default:
             break;
         }
     } else if (r.sezione == 2) {
         if (codice == 10 || codice == 20) {
-            Coordinata(r.ultimo, codice, Valore(valore));
+            Coordinata(r.ultimo, codice, Numero(valore));
             r.haUltimo = true;
         } else if (codice == 11 || codice == 21) {
-            Coordinata(r.dogleg, codice, Valore(valore));
+            Coordinata(r.dogleg, codice, Numero(valore));
         } else if (codice == 40) {
-            r.lunghezzaDogleg = Valore(valore);
+            r.lunghezzaDogleg = Numero(valore);
         }
     } else if (r.sezione == 3 && !r.tratti.empty() && r.tratti.back().punti.size() < 10000) {
         auto& punti = r.tratti.back().punti;
         if (codice == 10)
-            punti.emplace_back(Valore(valore), 0);
+            punti.emplace_back(Numero(valore), 0);
         else if (codice == 20 && !punti.empty())
-            punti.back().setY(Valore(valore));
+            punti.back().setY(Numero(valore));
     }
 }
 

@@ -96,59 +96,63 @@ void Lettore::addMText(const DL_MTextData& d)
 
 void Lettore::Quota(const DL_DimensionData& d, const std::vector<QPointF>& linee, double misura)
 {
-    // Drawn through its block, as its CAD left it; else from its points.
-    const QString nome = decodifica_.Grezzo(dxf_.getStringValue(2, "")).toUpper();
-    const auto it = blocchi_.constFind(nome);
-    if (!nome.isEmpty() && it != blocchi_.constEnd() && !it->forme.empty()) {
-        Forma f = Nuova(Forma::Inserto);
-        f.blocco = nome;
-        Metti(std::move(f));
-        return;
-    }
+    // Drawn through its block, as its CAD left it, when the blocks are
+    // expanded (the block may come later in the file); else from its points.
+    Forma quota = Nuova(Forma::Inserto);
+    quota.blocco = decodifica_.Grezzo(dxf_.getStringValue(2, "")).toUpper();
+    std::vector<Forma> riserva;
     const Forma base = Nuova(Forma::Linea);
     for (size_t i = 0; i + 1 < linee.size(); i += 2) {
         Forma f = base;
         f.a = linee[i];
         f.b = linee[i + 1];
-        Metti(std::move(f));
+        riserva.push_back(std::move(f));
     }
     // Oblique ticks where the dimension line meets the extension lines.
-    const QLineF quota = linee.size() >= 6 ? QLineF(linee[4], linee[5]) : QLineF();
-    if (quota.length() > 0) {
-        const QPointF u = (quota.p2() - quota.p1()) / quota.length();
+    const QLineF asse = linee.size() >= 6 ? QLineF(linee[4], linee[5]) : QLineF();
+    if (asse.length() > 0) {
+        const QPointF u = (asse.p2() - asse.p1()) / asse.length();
         const QPointF t =
             (u + QPointF(-u.y(), u.x())) * (dimFreccia_ * dimScala_ / 2 / std::sqrt(2.0));
-        for (const QPointF& p : {quota.p1(), quota.p2()}) {
+        for (const QPointF& p : {asse.p1(), asse.p2()}) {
             Forma f = base;
             f.a = p - t;
             f.b = p + t;
-            Metti(std::move(f));
+            riserva.push_back(std::move(f));
         }
     }
     QString testo = decodifica_.Testo(d.text);
     // Without its points the measure is not known: only a text of its own is shown.
-    if (linee.empty() && (testo.isEmpty() || testo.contains(QLatin1String("<>"))))
-        return;
-    const QString valore = Numerico(misura);
-    if (testo.isEmpty())
-        testo = valore;
-    else
-        testo.replace(QLatin1String("<>"), valore);
-    Forma t = base;
-    t.tipo = Forma::Scritta;
-    t.a = QPointF(d.mpx, d.mpy);
-    // Along the dimension line, read from below or from the right.
-    if (linee.size() >= 6) {
-        const QPointF d = linee[5] - linee[4];
-        t.r = std::atan2(d.y(), d.x()) * 180 / kPi;
-        if (t.r > 90.001)
-            t.r -= 180;
-        else if (t.r <= -90)
-            t.r += 180;
+    if (!linee.empty() || !(testo.isEmpty() || testo.contains(QLatin1String("<>")))) {
+        const QString valore = Numerico(misura);
+        if (testo.isEmpty())
+            testo = valore;
+        else
+            testo.replace(QLatin1String("<>"), valore);
+        Forma t = base;
+        t.tipo = Forma::Scritta;
+        t.a = QPointF(d.mpx, d.mpy);
+        // Along the dimension line, read from below or from the right.
+        if (linee.size() >= 6) {
+            const QPointF v = linee[5] - linee[4];
+            t.r = std::atan2(v.y(), v.x()) * 180 / kPi;
+            if (t.r > 90.001)
+                t.r -= 180;
+            else if (t.r <= -90)
+                t.r += 180;
+        }
+        t.corse =
+            ImpaginaMText(metrica_, testo, StileTesto(d.style), dimTesto_ * dimScala_, 0, 5, 1);
+        if (!t.corse.empty())
+            riserva.push_back(std::move(t));
     }
-    t.corse = ImpaginaMText(metrica_, testo, StileTesto(d.style), dimTesto_ * dimScala_, 0, 5, 1);
-    if (!t.corse.empty())
-        Metti(std::move(t));
+    if (quota.blocco.isEmpty() && riserva.empty())
+        return;
+    if (!riserva.empty()) {
+        quota.riserva = int(riserve_.size());
+        riserve_.push_back(std::move(riserva));
+    }
+    Metti(std::move(quota));
 }
 
 void Lettore::addDimAlign(const DL_DimensionData& d, const DL_DimAlignedData& e)

@@ -18,6 +18,20 @@ namespace
 // 45 degree one, lines this far apart at scale 1.
 constexpr double kPassoMotivo = 3.175;
 
+// An ellipse edge gives the angles of its end points seen from the centre
+// (from the major axis); the arc runs between the parameters of those points.
+void ParametriEllisse(double rapporto, double& t1, double& t2)
+{
+    if (!(rapporto > 0) || !std::isfinite(rapporto) || !std::isfinite(t1) || !std::isfinite(t2))
+        return;
+    const bool intera = std::abs(t2 - t1) >= 2 * std::numbers::pi - 1e-9;
+    auto parametro = [rapporto](double angolo) {
+        return std::atan2(std::sin(angolo) / rapporto, std::cos(angolo));
+    };
+    t1 = parametro(t1);
+    t2 = intera ? t1 + 2 * std::numbers::pi : parametro(t2);
+}
+
 } // namespace
 
 void Lettore::addHatch(const DL_HatchData& d)
@@ -82,8 +96,11 @@ void Lettore::addHatchEdge(const DL_HatchEdgeData& e)
         const double a = e.type == 2 ? e.radius : std::hypot(e.mx, e.my);
         const double b = e.type == 2 ? e.radius : a * e.ratio;
         const double rot = e.type == 2 ? 0 : std::atan2(e.my, e.mx);
+        double t1 = e.angle1, t2 = e.angle2;
+        if (e.type == 3)
+            ParametriEllisse(e.ratio, t1, t2);
         QPainterPath p;
-        ArcoEllittico(p, QPointF(e.cx, e.cy), a, e.ccw ? b : -b, rot, e.angle1, e.angle2, false);
+        ArcoEllittico(p, QPointF(e.cx, e.cy), a, e.ccw ? b : -b, rot, t1, t2, false);
         unisci(p);
         break;
     }
@@ -120,10 +137,13 @@ void Lettore::ChiudiTratteggio()
             motivo.push_back(l);
         }
         QPainterPath linee;
-        if (LineeMotivo(contorno_, motivo, linee)) {
+        if (LineeMotivo(contorno_, motivo, linee, annulla_)) {
             f.tipo = Forma::Tratto;
             f.linea = 0;
             contorno_ = linee;
+        } else {
+            // Too dense to draw line by line: a light tint keeps what lies under it readable.
+            f.tinta = true;
         }
     }
     f.percorso = Specchiato(contorno_, f.specchio);

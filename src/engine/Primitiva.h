@@ -13,7 +13,7 @@ namespace engine
 struct Primitiva {
     enum Tipo : uint8_t { Linea, Punto, Cerchio, Testo, Poligono, Percorso, Immagine };
     Tipo tipo = Linea;
-    uint8_t stile = 7;          // polygons: 1 marked, 7 normal; paths: 1 filled, else outlined
+    uint8_t stile = 7; // polygons: 1 marked, 7 normal; paths: 1 filled, 2 tinted, else outlined
     char giustificazione = 'L'; // texts: 'C' centred, 'L' left
     bool daBlocco = false;      // a shape of a block reference
     bool morto = false;         // replaced by a later reading of its record

@@ -7,9 +7,12 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <dxflib/dl_dxf.h>
+#include <istream>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 
 namespace engine
 {
@@ -19,6 +22,8 @@ namespace
 
 // Groups read between two looks at the progress and the cancel request.
 constexpr int kGruppiPerControllo = 4096;
+// Longer lines are cut: no group value of a drawing comes near.
+constexpr size_t kRigaMassima = 64 * 1024;
 
 } // namespace
 
@@ -62,6 +67,92 @@ struct ChiudiFile {
 
 } // namespace
 
+void OmissioniDxf::Nota(Motivo m, const QString& nome)
+{
+    motivi |= m;
+    QStringList* nomi = m == Esterni ? &esterni : m == Immagini ? &immagini : nullptr;
+    if (nomi && !nome.isEmpty() && !nomi->contains(nome, Qt::CaseInsensitive))
+        nomi->append(nome);
+}
+
+namespace
+{
+
+// One line of the file without its end, and for a group code without the
+// blanks around it, as dxflib reads them; longer lines are cut. False at
+// the end of the file.
+bool Riga(FILE* fp, std::string& s, qint64& letti, bool codice)
+{
+    s.clear();
+    char buffer[1024];
+    bool letta = false;
+    while (std::fgets(buffer, sizeof buffer, fp)) {
+        letta = true;
+        const size_t n = std::strlen(buffer);
+        letti += qint64(n);
+        if (s.size() < kRigaMassima)
+            s.append(buffer, std::min(n, kRigaMassima - s.size()));
+        if (n > 0 && buffer[n - 1] == '\n')
+            break;
+    }
+    const auto fine = [codice](char c) {
+        return c == '\r' || c == '\n' || (codice && (c == ' ' || c == '\t'));
+    };
+    while (!s.empty() && fine(s.back()))
+        s.pop_back();
+    size_t i = 0;
+    while (codice && i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    s.erase(0, i);
+    return letta;
+}
+
+// One group as a stream of its two lines: dxflib reads it as it reads a file.
+class Paio : public std::streambuf
+{
+public:
+    Paio() : stream_(this) {}
+    std::istream& Di(const std::string& codice, const std::string& valore)
+    {
+        testo_.assign(codice);
+        testo_ += '\n';
+        // dxflib takes lines of fewer characters than this.
+        testo_.append(valore, 0, std::min<size_t>(valore.size(), DL_DXF_MAXLINE - 1));
+        testo_ += '\n';
+        setg(testo_.data(), testo_.data(), testo_.data() + testo_.size());
+        stream_.clear();
+        return stream_;
+    }
+
+private:
+    std::string testo_;
+    std::istream stream_;
+};
+
+// Reads the groups of the file into the reader, then into dxflib unless the
+// reader keeps them from it; progress and cancel are looked at every few groups.
+void LeggiGruppi(FILE* fp, qint64 dimensione, DL_Dxf& dxf, dxf::Lettore& lettore,
+                 AvanzamentoDxf* avanzamento)
+{
+    std::string codice, valore;
+    qint64 letti = 0;
+    Paio paio;
+    for (int n = 1; Riga(fp, codice, letti, true) && Riga(fp, valore, letti, false); ++n) {
+        const unsigned int c = static_cast<unsigned int>(std::strtol(codice.c_str(), nullptr, 10));
+        if (lettore.Gruppo(c, valore, dimensione - letti))
+            dxf.readDxfGroups(paio.Di(codice, valore), &lettore);
+        if (n % kGruppiPerControllo || !avanzamento)
+            continue;
+        if (avanzamento->annulla)
+            throw dxf::Annullamento();
+        avanzamento->millesimi = int(std::min(950.0, 950.0 * double(letti) / double(dimensione)));
+    }
+    if (avanzamento && avanzamento->annulla)
+        throw dxf::Annullamento();
+}
+
+} // namespace
+
 PianoDxf LeggiPianoDxf(const QString& file, AvanzamentoDxf* avanzamento)
 {
     ControllaFileDxf(file);
@@ -69,35 +160,37 @@ PianoDxf LeggiPianoDxf(const QString& file, AvanzamentoDxf* avanzamento)
     if (!fp)
         throw platform::Errore(platform::codici::PermessoNegato,
                                QStringLiteral("Cannot read %1").arg(file));
-    const double dimensione = std::max<qint64>(QFileInfo(file).size(), 1);
+    const qint64 dimensione = std::max<qint64>(QFileInfo(file).size(), 1);
     PianoDxf piano;
     piano.lista = std::make_shared<ListaVisualizzazione>();
-    DL_Dxf dxf;
-    dxf::Lettore lettore(dxf, *piano.lista);
-    {
-        // An empty stream sets the reader to its initial state; the file is
-        // then read group by group, so that progress and cancel are seen.
-        std::stringstream vuoto;
-        dxf.in(vuoto, &lettore);
+    try {
+        DL_Dxf dxf;
+        dxf::Lettore lettore(dxf, *piano.lista, avanzamento ? &avanzamento->annulla : nullptr);
+        {
+            // An empty stream sets the reader to its initial state.
+            std::stringstream vuoto;
+            dxf.in(vuoto, &lettore);
+        }
+        LeggiGruppi(fp.get(), dimensione, dxf, lettore, avanzamento);
+        lettore.Fine(QFileInfo(file).absolutePath());
+        piano.troncato = lettore.Troncato();
+        piano.omissioni = lettore.Omissioni();
+    } catch (const dxf::Annullamento&) {
+        throw platform::Errore(codiciDxf::Annullato,
+                               QStringLiteral("Loading %1 was cancelled").arg(file));
+    } catch (const std::bad_alloc&) {
+        piano.lista.reset();
+        throw platform::Errore(codiciDxf::Memoria,
+                               QStringLiteral("Not enough memory to read the plan %1").arg(file));
     }
-    for (int n = 1; dxf.readDxfGroups(fp.get(), &lettore); ++n) {
-        if (n % kGruppiPerControllo || !avanzamento)
-            continue;
-        if (avanzamento->annulla)
-            throw platform::Errore(codiciDxf::Annullato,
-                                   QStringLiteral("Loading %1 was cancelled").arg(file));
-        avanzamento->millesimi =
-            int(std::min(950.0, 950.0 * double(std::ftell(fp.get())) / dimensione));
-    }
-    lettore.Fine(QFileInfo(file).absolutePath());
-    piano.troncato = lettore.Troncato();
     piano.lista->Completa();
     const auto& forme = piano.lista->primitive;
     if (std::none_of(forme.begin(), forme.end(), [](const Primitiva& p) { return !p.morto; }))
-        throw platform::Errore(codiciDxf::Vuoto,
-                               QStringLiteral("The plan %1 holds nothing that can be shown (no "
-                                              "drawing in model space on a visible layer)")
-                                   .arg(file));
+        throw ErrorePianoDxf(codiciDxf::Vuoto,
+                             QStringLiteral("The plan %1 holds nothing that can be shown (no "
+                                            "drawing in model space on a visible layer)")
+                                 .arg(file),
+                             piano.omissioni);
     if (avanzamento)
         avanzamento->millesimi = 1000;
     return piano;

@@ -467,6 +467,40 @@ void Metti(Metrica& m, Riga& r, const Elemento& e)
     r.larghezza += w;
 }
 
+// Spaces at the start and end of a line take no room: they neither shift
+// the line nor count in its width.
+void Rifila(Metrica& m, Riga& r)
+{
+    auto spazi = [&m, &r](Corsa& c, bool inizio) {
+        qsizetype n = 0;
+        while (n < c.testo.size() && c.testo.at(inizio ? n : c.testo.size() - 1 - n) == QChar(' '))
+            ++n;
+        if (n == 0)
+            return 0.0;
+        const double w = m.Larghezza(c.carattere, QString(n, QChar(' '))) * c.dimensione;
+        c.testo = inizio ? c.testo.mid(n) : c.testo.chopped(n);
+        c.larghezza = std::max(0.0, c.larghezza - w);
+        return std::min(w, r.larghezza);
+    };
+    // Stacked runs stand above or below the base line: they are not trimmed.
+    auto inLinea = [](const Corsa& c) { return c.a.y() == 0; };
+    for (size_t i = 0; i < r.corse.size() && inLinea(r.corse[i]); ++i) {
+        const bool vuota = r.corse[i].testo.trimmed().isEmpty();
+        const double w = spazi(r.corse[i], true);
+        for (size_t j = i + 1; j < r.corse.size(); ++j)
+            r.corse[j].a.rx() -= w;
+        r.larghezza -= w;
+        if (!vuota)
+            break;
+    }
+    for (size_t i = r.corse.size(); i-- > 0 && inLinea(r.corse[i]);) {
+        const bool vuota = r.corse[i].testo.trimmed().isEmpty();
+        r.larghezza -= spazi(r.corse[i], false);
+        if (!vuota)
+            break;
+    }
+}
+
 std::vector<Riga> Righe(Metrica& m, const std::vector<Paragrafo>& par, double larghezza,
                         double altezzaBase)
 {
@@ -491,9 +525,11 @@ std::vector<Riga> Righe(Metrica& m, const std::vector<Paragrafo>& par, double la
             }
         }
     }
-    for (Riga& r : righe)
+    for (Riga& r : righe) {
         if (r.altezza <= 0)
             r.altezza = altezzaBase;
+        Rifila(m, r);
+    }
     return righe;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/TratteggioDxf.h"
 
+#include "engine/RiferimentoDxf.h"
+
 #include <QLineF>
 #include <QPolygonF>
 #include <QTransform>
@@ -48,10 +50,62 @@ void Tratteggia(Cursore& c, const std::vector<double>& t, double lunghezza, doub
         }
 }
 
+// The boundary's edges in the frame of one line family, by their lowest y:
+// a line at y crosses only the edges whose span holds y.
+class IndiceLati
+{
+public:
+    IndiceLati(const QList<QPolygonF>& poligoni, const QTransform& avanti)
+    {
+        for (const QPolygonF& p : poligoni)
+            for (qsizetype i = 0; i < p.size(); ++i) {
+                const QPointF a = avanti.map(p[i]), z = avanti.map(p[(i + 1) % p.size()]);
+                ymin_ = std::min({ymin_, a.y(), z.y()});
+                ymax_ = std::max({ymax_, a.y(), z.y()});
+                if (a.y() != z.y())
+                    lati_.push_back(a.y() < z.y() ? Lato{a.y(), z.y(), a.x(), z.x()}
+                                                  : Lato{z.y(), a.y(), z.x(), a.x()});
+            }
+        std::sort(lati_.begin(), lati_.end(),
+                  [](const Lato& x, const Lato& y) { return x.y1 < y.y1; });
+    }
+    bool Vuoto() const { return lati_.empty(); }
+    double YMin() const { return ymin_; }
+    double YMax() const { return ymax_; }
+    // The x where the edges cross y, sorted; y must not decrease from call to call.
+    void Incroci(double y, std::vector<double>& xs)
+    {
+        while (prossimo_ < lati_.size() && lati_[prossimo_].y1 <= y)
+            attivi_.push_back(prossimo_++);
+        xs.clear();
+        for (size_t i = 0; i < attivi_.size();) {
+            const Lato& l = lati_[attivi_[i]];
+            if (l.y2 <= y) {
+                attivi_[i] = attivi_.back();
+                attivi_.pop_back();
+                continue;
+            }
+            if (l.y1 <= y)
+                xs.push_back(l.x1 + (y - l.y1) * (l.x2 - l.x1) / (l.y2 - l.y1));
+            ++i;
+        }
+        std::sort(xs.begin(), xs.end());
+    }
+
+private:
+    struct Lato {
+        double y1, y2, x1, x2; // y1 < y2
+    };
+    std::vector<Lato> lati_;
+    std::vector<size_t> attivi_;
+    size_t prossimo_ = 0;
+    double ymin_ = 1e300, ymax_ = -1e300;
+};
+
 } // namespace
 
 bool LineeMotivo(const QPainterPath& contorno, const std::vector<LineaMotivo>& linee,
-                 QPainterPath& out)
+                 QPainterPath& out, const std::atomic<bool>* annulla)
 {
     const QList<QPolygonF> poligoni = contorno.toSubpathPolygons();
     qint64 totale = 0;
@@ -63,19 +117,11 @@ bool LineeMotivo(const QPainterPath& contorno, const std::vector<LineaMotivo>& l
         const QPointF b = avanti.map(l.base), o = avanti.map(l.offset);
         if (!(std::abs(o.y()) > 1e-9))
             continue;
-        std::vector<QLineF> lati;
-        double ymin = 1e300, ymax = -1e300;
-        for (const QPolygonF& p : poligoni)
-            for (qsizetype i = 0; i < p.size(); ++i) {
-                const QPointF a = avanti.map(p[i]), z = avanti.map(p[(i + 1) % p.size()]);
-                lati.emplace_back(a, z);
-                ymin = std::min({ymin, a.y(), z.y()});
-                ymax = std::max({ymax, a.y(), z.y()});
-            }
-        if (lati.empty())
+        IndiceLati lati(poligoni, avanti);
+        if (lati.Vuoto())
             continue;
-        const double k1 = std::ceil((ymin - b.y()) / o.y()),
-                     k2 = std::floor((ymax - b.y()) / o.y());
+        const double k1 = std::ceil((lati.YMin() - b.y()) / o.y()),
+                     k2 = std::floor((lati.YMax() - b.y()) / o.y());
         const double kmin = std::min(k1, k2), kmax = std::max(k1, k2);
         if (!std::isfinite(kmin) || !std::isfinite(kmax) || kmax - kmin > kSegmentiMassimi)
             return false;
@@ -84,15 +130,15 @@ bool LineeMotivo(const QPainterPath& contorno, const std::vector<LineaMotivo>& l
             lunghezza += std::abs(d);
         Cursore c{out, indietro, 0};
         std::vector<double> xs;
-        for (double k = kmin; k <= kmax; ++k) {
+        // From the lowest line up, as the index wants.
+        const double passo = o.y() > 0 ? 1 : -1;
+        const double primo = o.y() > 0 ? kmin : kmax;
+        for (double n = 0; n <= kmax - kmin; ++n) {
+            if (int(n) % 256 == 0)
+                Controlla(annulla);
+            const double k = primo + passo * n;
             const double y = b.y() + k * o.y();
-            xs.clear();
-            for (const QLineF& s : lati) {
-                const double y1 = s.y1(), y2 = s.y2();
-                if ((y1 <= y && y < y2) || (y2 <= y && y < y1))
-                    xs.push_back(s.x1() + (y - y1) * (s.x2() - s.x1()) / (y2 - y1));
-            }
-            std::sort(xs.begin(), xs.end());
+            lati.Incroci(y, xs);
             for (size_t i = 0; i + 1 < xs.size(); i += 2)
                 Tratteggia(c, l.trattini, lunghezza, b.x() + k * o.x(), xs[i], xs[i + 1], y);
             if (c.segmenti + totale > kSegmentiMassimi)

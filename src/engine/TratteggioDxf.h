@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <QPointF>
+#include <atomic>
 #include <vector>
 
 namespace engine::dxf
@@ -18,7 +19,8 @@ struct LineaMotivo {
 
 // The pattern's lines clipped to the boundary (even-odd), as one path of
 // segments. False when the pattern is too dense to draw line by line.
+// Looks at `annulla` every few lines (throws dxf::Annullamento).
 bool LineeMotivo(const QPainterPath& contorno, const std::vector<LineaMotivo>& linee,
-                 QPainterPath& out);
+                 QPainterPath& out, const std::atomic<bool>* annulla = nullptr);
 
 } // namespace engine::dxf

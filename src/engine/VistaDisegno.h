@@ -23,6 +23,7 @@ public:
     // rubber rectangle from `primo`. Returns the key: 13, 27 or 2.
     int Scegli(int modo, const QPointF& primo, QPointF& punto);
     bool InScelta() const { return loop_ != nullptr; }
+    int ModoScelta() const { return modo_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -13,6 +13,7 @@ namespace project
 void SvuotaRisultatiRete(db::Database& dbLavoro)
 {
     dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubiCalcolo"));
+    dbLavoro.Execute(QStringLiteral("DELETE FROM DatiIDGraficiTubi"));
     dbLavoro.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
 }
 

@@ -223,7 +223,7 @@ void SfondoRaster(engine::DrawingEngine& dbc, OperazioniVista& vista, DatiDisegn
 // a loading the user cancelled needs no word.
 void SegnalaSfondo(engine::DrawingEngine& dbc, const QString& file)
 {
-    const QString testo = TestoAvvisoSfondo(dbc.PrendiAvvisoSfondo().numero, file);
+    const QString testo = TestoAvvisoSfondo(dbc.PrendiAvvisoSfondo(), file);
     if (testo.isEmpty())
         return;
     Passo([&] { platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione); });
@@ -343,20 +343,48 @@ void InizializzaDBGrafico(engine::DrawingEngine& dbc, OperazioniVista& vista, Da
         Bordo(dbc, vista, dati, dataDatiGenerali, x0, y0);
 }
 
-QString TestoAvvisoSfondo(int numero, const QString& file)
+QString TestoAvvisoSfondo(const engine::DrawingEngine::AvvisoSfondo& avviso, const QString& file)
 {
     namespace c = engine::codiciDxf;
+    const int numero = avviso.numero;
     if (numero == 0 || numero == c::Annullato)
         return {};
-    const int messaggio = numero == c::Dwg        ? 940
-                          : numero == c::Binario  ? 941
-                          : numero == c::NonDxf   ? 942
-                          : numero == c::Vuoto    ? 943
-                          : numero == c::Troncato ? 944
-                                                  : 945;
+    const int messaggio = numero == c::Dwg         ? 940
+                          : numero == c::Binario   ? 941
+                          : numero == c::NonDxf    ? 942
+                          : numero == c::Vuoto     ? 943
+                          : numero == c::Troncato  ? 944
+                          : numero == c::Omissioni ? 926
+                                                   : 945;
     QString testo = app::CaricaTesto(messaggio);
     if (testo.contains(QLatin1String("%1")))
         testo = testo.arg(QDir::toNativeSeparators(file));
+    // What was left out, one reason a line.
+    using O = engine::OmissioniDxf;
+    const auto& o = avviso.omissioni;
+    const struct {
+        O::Motivo motivo;
+        int messaggio;
+        const QStringList* nomi;
+    } motivi[] = {{O::Annidati, 927, nullptr},
+                  {O::Esterni, 928, &o.esterni},
+                  {O::Matrici, 929, nullptr},
+                  {O::Immagini, 930, &o.immagini},
+                  {O::Conteggi, 931, nullptr}};
+    for (const auto& m : motivi) {
+        if (!(o.motivi & m.motivo))
+            continue;
+        QString riga = app::CaricaTesto(m.messaggio);
+        if (riga.contains(QLatin1String("%1"))) {
+            // A few names say which; a box of hundreds would not fit the screen.
+            constexpr qsizetype kNomi = 5;
+            const QStringList nomi = m.nomi ? m.nomi->mid(0, kNomi) : QStringList();
+            riga =
+                riga.arg(nomi.join(QStringLiteral(", ")) +
+                         (m.nomi && m.nomi->size() > kNomi ? QStringLiteral(", ...") : QString()));
+        }
+        testo += QStringLiteral("\n- ") + riga.trimmed();
+    }
     return testo;
 }
 

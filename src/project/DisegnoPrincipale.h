@@ -1,14 +1,11 @@
 #pragma once
 
+#include "engine/DrawingEngine.h"
 #include "project/DatiDisegno.h"
 
 #include <QString>
 #include <functional>
 
-namespace engine
-{
-class DrawingEngine;
-}
 namespace db
 {
 class DataControl;
@@ -44,8 +41,9 @@ void InizializzaDBGrafico(engine::DrawingEngine& dbc, OperazioniVista& vista, Da
                           const ScegliFileSfondoFn& scegliFileSfondo = {});
 
 // Why a plan could not be laid, or was laid in part, from the engine's
-// warning number; empty when there is nothing to say (none, or cancelled).
-QString TestoAvvisoSfondo(int numero, const QString& file);
+// warning, with what was left out of it; empty when there is nothing to
+// say (none, or cancelled).
+QString TestoAvvisoSfondo(const engine::DrawingEngine::AvvisoSfondo& avviso, const QString& file);
 
 // True when the named main graphic database exists and holds any entity
 // (outline, zones, pipes...). Opening a project whose stored

@@ -10,9 +10,9 @@ namespace
 {
 
 // Messages of the program's own, after the inherited ones: first and last of each group.
-constexpr std::pair<int, int> kPropri[] = {{900, 906}, {907, 911}, {920, 925}, {935, 937},
-                                           {940, 946}, {950, 954}, {956, 957}, {960, 963},
-                                           {970, 982}, {990, 991}, {992, 999}};
+constexpr std::pair<int, int> kPropri[] = {
+    {860, 869}, {900, 906}, {907, 911}, {920, 925}, {926, 931}, {935, 937}, {940, 946}, {950, 954},
+    {956, 957}, {960, 963}, {964, 965}, {966, 968}, {970, 982}, {990, 991}, {992, 999}};
 
 bool proprio(int numero)
 {

@@ -606,9 +606,12 @@ TEST(PianoDxf, ToleranceFramesAndAsianCharacters)
                               "Ta\\Xvola \\M+18140 x"})
                           .Scrivi("tolleranza.dxf");
     const auto testi = Testi(f);
-    // The symbol in its own font, then the frame's fields.
+    // The symbol in its own font, then the frame's fields, each in its box.
     EXPECT_TRUE(Contiene(testi, "j"));
-    EXPECT_TRUE(Contiene(testi, " | 0.05 | A"));
+    EXPECT_TRUE(Contiene(testi, "0.05"));
+    EXPECT_TRUE(Contiene(testi, "A"));
+    for (const QString& t : testi)
+        EXPECT_FALSE(t.contains('|')) << t.toStdString();
     // A code without a value leaves the text after it; a Shift-JIS pair is decoded.
     EXPECT_TRUE(Contiene(testi, QString::fromUtf8("Tavola \u3000 x")));
 }

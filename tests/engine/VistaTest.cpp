@@ -469,7 +469,16 @@ TEST_F(Vista, ZoomWindowIsPickedOnTheViewAndThePaletteCanChange)
         });
     };
     clic(0, QPointF(20, 180)); // (10, 10)
-    clic(5, QPointF(60, 140)); // (30, 30), during the second pick
+    // (30, 30), once the second pick (the rubber rectangle) has started: a
+    // click that came while the first pick was ending would be lost.
+    QTimer secondo;
+    QObject::connect(&secondo, &QTimer::timeout, [&] {
+        if (v->InScelta() && v->ModoScelta() == 1) {
+            secondo.stop();
+            clic(0, QPointF(60, 140));
+        }
+    });
+    secondo.start(2);
     dbc.DbcZoom(2);
     double x1, y1, x2, y2, a, b;
     dbc.DbcLeggiVista(x1, y1, x2, y2, a, b);

@@ -40,6 +40,7 @@ protected:
         db::Database d(FileLavoro());
         d.Execute("INSERT INTO DatiTubiCalcolo (ID_Tratto, id_grafico) VALUES (1, 'E1')");
         d.Execute("INSERT INTO DatiAnalisiReti (QualeRete) VALUES (2)");
+        d.Execute("INSERT INTO DatiIDGraficiTubi (ID_Tratto, id_grafico) VALUES (1, 'E1')");
     }
     int Conta(const char* tabella) const
     {
@@ -104,6 +105,8 @@ TEST_F(CalcoloRete, TheResultsGoOrStayWithTheCallersTransaction)
         }
         EXPECT_EQ(Conta("DatiTubiCalcolo"), conferma ? 0 : 1);
         EXPECT_EQ(Conta("DatiAnalisiReti"), conferma ? 0 : 1);
+        // The lines of the old segments go with them.
+        EXPECT_EQ(Conta("DatiIDGraficiTubi"), conferma ? 0 : 1);
     }
 }
 

@@ -126,3 +126,32 @@ TEST_F(DisegnoSulMotore, PlanFailuresAreToldOnce)
     }
     testsupport::Messaggi().Azzera();
 }
+
+// A plan shown without some of its contents says what was left out and
+// why, once, one reason a line.
+TEST_F(DisegnoSulMotore, WhatAPlanLeavesOutIsToldOnce)
+{
+    app::IMPOSTAZIONI.LINGUA = 1000;
+    dati.OpzioneSfondo = 3;
+    dati.NomeFileSfondo = cartella + "/riferimenti.dxf";
+    QFile f(dati.NomeFileSfondo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("0 SECTION 2 BLOCKS 0 BLOCK 8 0 2 ARCH 70 4 10 0 20 0 1 arch.dwg 0 ENDBLK 8 "
+                       "0 0 ENDSEC 0 SECTION 2 ENTITIES 0 LINE 8 0 10 0 20 0 11 100 21 50 0 "
+                       "INSERT 8 0 2 ARCH 10 0 20 0 0 INSERT 8 0 2 ARCH 10 5 20 5 0 ENDSEC 0 EOF")
+                .replace(' ', '\n') +
+            '\n');
+    f.close();
+    testsupport::Messaggi().Azzera();
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    Pagina();
+    Pagina();
+    EXPECT_TRUE(testsupport::Messaggi().Inattesi().isEmpty());
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_EQ(testsupport::Messaggi().Messaggi().front().testo,
+              app::CaricaTesto(926).arg(QDir::toNativeSeparators(dati.NomeFileSfondo)) + "\n- " +
+                  app::CaricaTesto(928).arg("ARCH"));
+    EXPECT_NE(Vista().riferimento, nullptr);
+    EXPECT_EQ(dati.DimensioneDisegnoH, 100);
+    testsupport::Messaggi().Azzera();
+}

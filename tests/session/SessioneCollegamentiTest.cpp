@@ -1,10 +1,9 @@
-#include "CanvasFixture.h"
+#include "SessioneRetiFixture.h"
 
 #include "db/DataControl.h"
+#include "graphicdb/RecordGrafici.h"
+#include "network/TrattoRete.h"
 #include "pipes/ArchivioTubi.h"
-#include "pipes/ComandiTubi.h"
-#include "project/EstensioneStrisce.h"
-#include "strips/Strisce.h"
 #include "ui/buttonbar/sdBarEX.h"
 
 // The designer's session on a building of twenty zones: the strips of
@@ -14,26 +13,13 @@
 namespace
 {
 
-class SessioneCollegamenti : public CanvasFixture
+class SessioneCollegamenti : public SessioneRetiFixture
 {
 protected:
-    static constexpr double U = 100;
-
     void SetUp() override
     {
-        pipes::InstallaTubi();
-        strips::InstallaStrisce();
-        CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
-        p->Unita = U;
-        p->PassoHSnap = p->PassoVSnap = 1 / U;
+        SessioneRetiFixture::SetUp();
         Vista(-300, -300, 4300, 2300);
-    }
-    void TearDown() override
-    {
-        CanvasFixture::TearDown();
-        project::DisinstallaEstensione<project::EstensioneStrisce>();
-        project::DisinstallaEstensione<project::EstensioneTubi>();
     }
 
     // The strip row of each zone sized: the lower row same-side strips
@@ -61,14 +47,7 @@ protected:
                       {serie ? "Verticale - Attacco inferiore" : "Verticale - Attacco superiore",
                        serie ? 3 : 0, id});
         }
-        db::Recordset righe(d, "SELECT ID FROM DatiCalidorane ORDER BY ID");
-        std::vector<qint32> calid;
-        for (; !righe.EOF_(); righe.MoveNext())
-            calid.push_back(righe["ID"].Intero());
-        for (qint32 id : calid) {
-            bool ingresso = true;
-            p->Sottosistema<project::EstensioneStrisce>().DisegnaStrisce(id, U, ingresso, "0", 0);
-        }
+        DisponiStrisce();
     }
     // Connections of the drawn strips with the given codes that no pipe reaches.
     QStringList Liberi(const QStringList& codici)
@@ -87,19 +66,34 @@ protected:
             }
         return r;
     }
-    // The drawn strips' centres of the D-series zones, one per line.
-    QList<QPointF> StrisceSerie()
+    // Calculate (true) or Recalculate (false) on the window's trees.
+    void Calcola(bool completo)
     {
-        QList<QPointF> r;
+        auto* rete = network::ReteProgetto::Di(*p);
+        ASSERT_NE(rete, nullptr);
+        for (int i = 0; i < 5; ++i)
+            rete->TrattiRete(i)->AzzeraCalcoliPrecedenti(completo || i > 2);
+        rete->CalcolaRete();
+    }
+    // Every calculated row's results, by segment.
+    QStringList Risultati()
+    {
+        QStringList r;
         db::Database d(FileLavoro());
-        db::Recordset rs(d, "SELECT id_graficoStriscia FROM LunghezzeStriscie WHERE Tipo = 3 AND "
-                            "Progr_DSerie = 0 ORDER BY ID");
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            const QString id = rs["id_graficoStriscia"].Testo().trimmed();
-            r << QPointF(Campo(p->NomeDBGraficoCALID, id, "VX1").toDouble(),
-                         Campo(p->NomeDBGraficoCALID, id, "VY1").toDouble());
+        db::Recordset rs(d, "SELECT ID_Tratto, Portata, Velocita, DPBil, DPTubo, DPCalid, "
+                            "DPValle, DNTubo FROM DatiTubiCalcolo ORDER BY ID_Tratto");
+        for (int i = 0; i < rs.RecordCount(); ++i) {
+            QStringList v;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                v << rs.ValoreRiga(i, c).toString();
+            r << v.join(';');
         }
         return r;
+    }
+    double Generale(const char* campo)
+    {
+        db::Database d(FileLavoro());
+        return d.Valore(QStringLiteral("SELECT %1 FROM DatiGenerali").arg(campo)).toDouble();
     }
 };
 
@@ -151,6 +145,76 @@ TEST_F(SessioneCollegamenti, EveryStripOfATwentyZoneBuildingIsConnected)
     EXPECT_EQ(Liberi({"DSA", "DSR"}), QStringList());
     EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
 
+    // The network evaluated: every supply connection ends a segment of the
+    // supply tree, every return connection one of the return tree, each
+    // D-series header is a segment of its own; the node numbers drawn are
+    // 1 to the last far node, each once.
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    emit p->tlbCalcoli()->BtnClick(0, QString());
+    QStringList detti;
+    for (const auto& m : testsupport::Messaggi().Messaggi())
+        detti << m.testo;
+    EXPECT_EQ(detti.mid(1),
+              QStringList({app::CaricaTesto(356), app::CaricaTesto(357), app::CaricaTesto(687)}));
+    for (int rete = 0; rete < 2; ++rete) {
+        QStringList terminali;
+        int nodi = 0;
+        std::shared_ptr<network::TrattiDalNodo> albero;
+        p->GetTrattiRete(qint16(rete), albero);
+        ASSERT_TRUE(albero);
+        albero->PerOgniTratto([&](network::TrattoRete& t) {
+            if (t.TrattoTerminale)
+                terminali << Campo(p->NomeDBGraficoCALID, t.IDGraficoNodoEstremo, "TEXT");
+            else
+                ++nodi;
+        });
+        const QString codice = rete == 0 ? "A" : "R";
+        EXPECT_EQ(terminali.size(), 10 * 3 + 10 * 3) << rete;
+        EXPECT_EQ(terminali.count(codice), terminali.size()) << rete;
+        graphicdb::ApriDatabase(p->DBC(), p->NomeDBGraficoMAIN);
+        const QString layer = graphicdb::IdLayerPerNome(
+            p->DBC(), rete == 0 ? QStringLiteral("NUMERIANDATA") : QStringLiteral("NUMERIRITORNO"));
+        graphicdb::RilasciaDatabase(p->DBC());
+        QStringList numeri;
+        for (const QString& e : EntitaMain(layer))
+            numeri << Campo(p->NomeDBGraficoMAIN, Id(e), "TEXT");
+        numeri.sort();
+        QStringList attesi;
+        for (int n = 1; n <= nodi + 1; ++n)
+            attesi << QString::number(n);
+        attesi.sort();
+        EXPECT_EQ(numeri, attesi) << rete;
+    }
+    std::shared_ptr<network::TrattiDalNodo> testate;
+    p->GetTrattiRete(3, testate);
+    EXPECT_EQ(testate->Count(), 10 * 3 * 2);
+    int segmenti = 0;
+    for (qint16 rete = 0; rete < 5; ++rete) {
+        std::shared_ptr<network::TrattiDalNodo> albero;
+        p->GetTrattiRete(rete, albero);
+        albero->PerOgniTratto([&](network::TrattoRete&) { ++segmenti; });
+    }
+    EXPECT_EQ(Conta("DatiTubiCalcolo"), segmenti);
+
+    // The network calculated, every strip line carrying 120 kg/h: every
+    // supply and return segment gets its pipe, the pump delivers the flow of
+    // the 60 lines, both sides have their head.
+    {
+        db::Database d(FileLavoro());
+        d.Execute("UPDATE DatiCalidorane SET PortataLinea = 120");
+    }
+    testsupport::Messaggi().Azzera();
+    Calcola(true);
+    EXPECT_EQ(Mostrati(), QStringList());
+    EXPECT_EQ(Conta("DatiTubiCalcolo WHERE TipoDiRete IN (2, 3) AND (DNTubo IS NULL OR DNTubo = '' "
+                    "OR Portata <= 0 OR DPTubo <= 0)"),
+              0);
+    EXPECT_EQ(Conta("DatiTubiCalcolo WHERE TipoDiRete IN (5, 6) AND DPTubo > 0"), 10 * 3 * 2);
+    EXPECT_DOUBLE_EQ(Generale("PortataPompa"), 60 * 120.0);
+    EXPECT_GT(Generale("PrevalenzaPompa_A"), 0);
+    EXPECT_GT(Generale("PrevalenzaPompa_R"), 0);
+    const QStringList risultati = Risultati();
+
     // Closed and opened again: every pipe row still has its line.
     const int tubi = Conta("DatiTubi");
     p->close();
@@ -166,4 +230,18 @@ TEST_F(SessioneCollegamenti, EveryStripOfATwentyZoneBuildingIsConnected)
     for (; !rs.EOF_(); rs.MoveNext())
         senzaLinee += !disegnati.contains(rs["id_grafico"].Testo().trimmed());
     EXPECT_EQ(senzaLinee, 0);
+
+    // The analysed networks are back, the D-series headers too: a
+    // Recalculate writes the same results.
+    std::shared_ptr<network::TrattiDalNodo> testateRiaperte;
+    p->GetTrattiRete(3, testateRiaperte);
+    EXPECT_EQ(testateRiaperte->Count(), 10 * 3 * 2);
+    EXPECT_EQ(Conta("DatiAnalisiReti"), Conta("DatiTubiCalcolo"));
+    {
+        db::Database d(FileLavoro());
+        d.Execute("UPDATE DatiTubiCalcolo SET Portata = 0, DPTubo = 0, DPValle = 0");
+    }
+    Calcola(false);
+    EXPECT_EQ(Mostrati(), QStringList());
+    EXPECT_EQ(Risultati(), risultati);
 }

@@ -1,0 +1,313 @@
+// The network calculation of a large site (1,500 segments in each of the
+// supply and return trees, 150 catalogue pipes) and the storing and
+// reloading of its networks, each against a floor that does the same work
+// on plain arrays: the same reads, arithmetic and rows written in one
+// transaction.
+
+#include "app/DatabaseProgetto.h"
+#include "db/Database.h"
+#include "network/CalcolaRete.h"
+#include "network/RetiSalvate.h"
+#include "network/TrattiDalNodo.h"
+#include "network/TrattoRete.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+using namespace network;
+
+namespace
+{
+
+constexpr int segmenti = 1500; // per tree
+constexpr int ramificazione = 4;
+
+QTemporaryDir* cartella = nullptr;
+
+bool Terminale(int i)
+{
+    return ramificazione * i + 1 >= segmenti;
+}
+
+std::vector<TuboCatalogo> Tubi()
+{
+    std::vector<TuboCatalogo> tubi;
+    for (int i = 0; i < 150; ++i)
+        tubi.push_back({i + 1, QStringLiteral("Pipe %1").arg(i), QStringLiteral("DN %1").arg(i),
+                        8.0 + 2 * i, 12.0 + 2 * i, i % 3 + 1});
+    return tubi;
+}
+
+// The heap-shaped tree of one network: segment i has children 4i+1..4i+4.
+void Figli(TrattiDalNodo& lista, int i, int rete, int base)
+{
+    TrattoRete& t = lista.Add();
+    t.ID_Tratto = base + i;
+    t.TipoDiTratto = qint16(rete);
+    t.TrattoTerminale = Terminale(i);
+    t.TipoNodoCollegato = t.TrattoTerminale ? 1 : -1;
+    t.IDGraficoNodoEstremo =
+        t.TrattoTerminale ? QStringLiteral("%1%2").arg(rete == 2 ? 'A' : 'R').arg(i) : QString();
+    t.Lunghezza = 3 + i % 7;
+    t.Curve = 1.5 * (i % 3);
+    for (int c = ramificazione * i + 1; c <= ramificazione * i + ramificazione && c < segmenti; ++c)
+        Figli(t.Figli(), c, rete, base);
+}
+
+struct Sito {
+    QString file;
+    RetiAnalizzate reti;
+};
+
+Sito& Grande()
+{
+    static Sito sito = [] {
+        Sito s;
+        s.file = cartella->filePath(QStringLiteral("PrjCalidorane.dat"));
+        app::CreaMaster(s.file);
+        db::Database d(s.file);
+        db::Transaction tx(d);
+        d.Execute(QStringLiteral("INSERT INTO DatiZone (ID, Zona) VALUES (1, 1)"));
+        for (int r = 1; r <= 100; ++r)
+            d.Execute(QStringLiteral("INSERT INTO DatiCalidorane (ID, IDZona, TipoAndataRitorno, "
+                                     "PortataLinea) VALUES (?, 1, 1, ?)"),
+                      {r, 50.0 + r});
+        for (int i = 0; i < segmenti; ++i) {
+            if (Terminale(i))
+                d.Execute(QStringLiteral("INSERT INTO LunghezzeStriscie (ID_Calidorane, ID_Zona, "
+                                         "NumeroStriscia, DPStriscia, id_graficoAttacco1, "
+                                         "id_graficoAttacco2) VALUES (?, 1, ?, ?, ?, ?)"),
+                          {i % 100 + 1, i, 200.0 + i % 50, QStringLiteral("A%1").arg(i),
+                           QStringLiteral("R%1").arg(i)});
+            for (int rete : {2, 3})
+                d.Execute(QStringLiteral("INSERT INTO DatiTubiCalcolo (ID_Tratto, TipoDiRete, "
+                                         "TipoEstremo, IDEstremo, LunghezzaTot, CorrLunghezza, "
+                                         "AltreCurve) VALUES (?, ?, ?, ?, ?, 0, 0)"),
+                          {(rete - 2) * 10000 + i, rete, Terminale(i) ? 1 : -1,
+                           Terminale(i) ? QStringLiteral("%1%2").arg(rete == 2 ? 'A' : 'R').arg(i)
+                                        : QString(),
+                           3 + i % 7});
+        }
+        tx.Commit();
+        for (auto& albero : s.reti)
+            albero = std::make_shared<TrattiDalNodo>();
+        Figli(*s.reti[0], 0, 2, 0);
+        Figli(*s.reti[1], 0, 3, 10000);
+        return s;
+    }();
+    return sito;
+}
+
+void BM_CalcolaRete(benchmark::State& state)
+{
+    Sito& s = Grande();
+    db::Database d(s.file);
+    const std::vector<TuboCatalogo> tubi = Tubi();
+    for (auto _ : state) {
+        for (auto& albero : s.reti)
+            albero->AzzeraCalcoliPrecedenti(true);
+        const CatalogoTubi catalogo(tubi);
+        const RisultatoCalcolo r =
+            CalcolaReti(d, s.reti, catalogo, 10, [](const QString&) { return QString(); });
+        if (!r.andataBilanciata || !r.ritornoBilanciato)
+            state.SkipWithError("not balanced");
+        ScriviCalcolo(d, s.reti, r);
+    }
+}
+BENCHMARK(BM_CalcolaRete)->Unit(benchmark::kMillisecond);
+
+// The floor: the same rows read, the same sizing and balancing on plain
+// arrays in one post-order pass per tree, the same rows written.
+void BM_CalcolaRete_Floor(benchmark::State& state)
+{
+    Sito& s = Grande();
+    db::Database d(s.file);
+    const std::vector<TuboCatalogo> tubi = Tubi();
+    std::vector<double> dint;
+    for (const TuboCatalogo& t : tubi)
+        dint.push_back(t.dint);
+    std::sort(dint.begin(), dint.end());
+    std::vector<double> q(segmenti), dp(segmenti), valle(segmenti), bil(segmenti), d0(segmenti);
+    for (auto _ : state) {
+        QHash<QString, std::pair<double, double>> strisce;
+        QSqlQuery r(d.Sql());
+        r.exec(QStringLiteral("SELECT L.id_graficoAttacco1, L.id_graficoAttacco2, L.DPStriscia, "
+                              "C.PortataLinea FROM DatiCalidorane C INNER JOIN LunghezzeStriscie L "
+                              "ON C.ID = L.ID_Calidorane"));
+        while (r.next()) {
+            strisce.insert(r.value(0).toString(), {r.value(2).toDouble(), r.value(3).toDouble()});
+            strisce.insert(r.value(1).toString(), {r.value(2).toDouble(), r.value(3).toDouble()});
+        }
+        r.exec(QStringLiteral("SELECT ID_Tratto, LunghezzaTot, CorrLunghezza, AltreCurve FROM "
+                              "DatiTubiCalcolo"));
+        while (r.next())
+            benchmark::DoNotOptimize(r.value(1).toDouble());
+        d.BeginTrans();
+        QSqlQuery w(d.Sql());
+        w.prepare(QStringLiteral("UPDATE DatiTubiCalcolo SET Portata = ?, Velocita = ?, DPBil = ?, "
+                                 "DPTubo = ?, DPCalid = ?, DPValle = ?, DNTubo = ?, DITubo = ?, "
+                                 "DETubo = ?, NomeTubo = ?, TuboImposto = ? WHERE ID_Tratto = ?"));
+        for (int rete : {2, 3}) {
+            for (int i = segmenti - 1; i >= 0; --i) {
+                if (Terminale(i)) {
+                    const auto v =
+                        strisce.value(QStringLiteral("%1%2").arg(rete == 2 ? 'A' : 'R').arg(i));
+                    q[size_t(i)] = v.second;
+                    valle[size_t(i)] = v.first;
+                } else {
+                    double somma = 0, massimo = 0;
+                    const int primo = ramificazione * i + 1;
+                    const int ultimo = std::min(primo + ramificazione, segmenti);
+                    for (int c = primo; c < ultimo; ++c) {
+                        somma += q[size_t(c)];
+                        massimo = std::max(massimo, d0[size_t(c)]);
+                    }
+                    for (int c = primo; c < ultimo; ++c)
+                        bil[size_t(c)] = massimo - d0[size_t(c)];
+                    q[size_t(i)] = somma;
+                    valle[size_t(i)] = massimo;
+                }
+                const double dmin = std::pow(10 / (501 * std::pow(q[size_t(i)], 1.87)), 1 / -5.01);
+                const double di = *std::upper_bound(dint.begin(), dint.end(), dmin);
+                dp[size_t(i)] =
+                    501 * std::pow(q[size_t(i)], 1.87) * std::pow(di, -5.01) * (3 + i % 7) +
+                    6.332 * q[size_t(i)] * q[size_t(i)] * std::pow(di, -4) * 1.5 * (i % 3);
+                d0[size_t(i)] = dp[size_t(i)] + valle[size_t(i)];
+            }
+            for (int i = 0; i < segmenti; ++i) {
+                for (const QVariant& v :
+                     {QVariant(std::round(q[size_t(i)] * 10) / 10), QVariant(0.5),
+                      QVariant(std::round(bil[size_t(i)])), QVariant(std::round(dp[size_t(i)])),
+                      QVariant(std::round(valle[size_t(i)])), QVariant(std::round(d0[size_t(i)])),
+                      QVariant(QStringLiteral("DN")), QVariant(20.0), QVariant(24.0),
+                      QVariant(QStringLiteral("Pipe")), QVariant(0),
+                      QVariant((rete - 2) * 10000 + i)})
+                    w.addBindValue(v);
+                w.exec();
+            }
+        }
+        w.finish();
+        d.CommitTrans();
+    }
+}
+BENCHMARK(BM_CalcolaRete_Floor)->Unit(benchmark::kMillisecond);
+
+void BM_SalvaReti(benchmark::State& state)
+{
+    Sito& s = Grande();
+    db::Database d(s.file);
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        SalvaReti(d, s.reti);
+        tx.Commit();
+    }
+}
+BENCHMARK(BM_SalvaReti)->Unit(benchmark::kMillisecond);
+
+// The floor: the same rows, values from plain arrays, one prepared insert.
+void BM_SalvaReti_Floor(benchmark::State& state)
+{
+    Sito& s = Grande();
+    db::Database d(s.file);
+    const QString angoli = QStringLiteral("0*").repeated(180);
+    for (auto _ : state) {
+        d.BeginTrans();
+        d.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
+        QSqlQuery w(d.Sql());
+        w.prepare(
+            QStringLiteral("INSERT INTO DatiAnalisiReti (ID_Padre, QualeRete, ID_Tratto, "
+                           "ID_TrattoPADRE, XStart, YStart, XStop, YStop, Lunghezza, "
+                           "CorrezLungh, Curve, AltreCurve, TrattoTerminale, Tipologia, "
+                           "PortataAValle, DPAValle, DPBilanciamento, NodoIniziale, "
+                           "NodoFinale, Bilanciato, TuboImposto, IDTuboScelto, DPTubo, "
+                           "Velocita, NomeTubo, DNTubo, DITubo, DETubo, GiaAssegnato, "
+                           "IDUnivoco, TipoDiTratto, TipoNodoCollegato, "
+                           "IDGraficoNodoEstremo, DPAbbinamento, DPTerminale, "
+                           "NumeroEstremoCollegato, NumeroEstremoCollegatoBAbb, "
+                           "id_graficiLinee, AngoliLinee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (int rete = 0; rete < 2; ++rete) {
+            std::vector<qint64> id(segmenti);
+            for (int i = 0; i < segmenti; ++i) {
+                w.addBindValue(i == 0 ? -1 : id[size_t((i - 1) / ramificazione)]);
+                w.addBindValue(rete);
+                w.addBindValue(i);
+                for (int k = 0; k < 21; ++k)
+                    w.addBindValue(double(i + k));
+                w.addBindValue(QStringLiteral("Pipe"));
+                w.addBindValue(QStringLiteral("DN"));
+                for (int k = 0; k < 7; ++k)
+                    w.addBindValue(double(k));
+                w.addBindValue(QStringLiteral("A%1").arg(i));
+                w.addBindValue(1.0);
+                w.addBindValue(2.0);
+                w.addBindValue(QStringLiteral(" "));
+                w.addBindValue(QStringLiteral(" "));
+                w.addBindValue(QStringLiteral("*"));
+                w.addBindValue(angoli);
+                w.exec();
+                id[size_t(i)] = w.lastInsertId().toLongLong();
+            }
+        }
+        w.finish();
+        d.CommitTrans();
+    }
+}
+BENCHMARK(BM_SalvaReti_Floor)->Unit(benchmark::kMillisecond);
+
+void BM_CaricaReti(benchmark::State& state)
+{
+    Sito& s = Grande();
+    {
+        db::Database d(s.file);
+        db::Transaction tx(d);
+        SalvaReti(d, s.reti);
+        tx.Commit();
+    }
+    db::Database d(s.file);
+    for (auto _ : state) {
+        const RetiAnalizzate reti = CaricaReti(d);
+        benchmark::DoNotOptimize(reti[0]->Count());
+    }
+}
+BENCHMARK(BM_CaricaReti)->Unit(benchmark::kMillisecond);
+
+// The floor: every row read once into plain arrays.
+void BM_CaricaReti_Floor(benchmark::State& state)
+{
+    Sito& s = Grande();
+    db::Database d(s.file);
+    for (auto _ : state) {
+        QSqlQuery r(d.Sql());
+        r.setForwardOnly(true);
+        r.exec(QStringLiteral("SELECT * FROM DatiAnalisiReti ORDER BY ID"));
+        std::vector<std::vector<QVariant>> righe;
+        while (r.next()) {
+            std::vector<QVariant> riga;
+            for (int c = 0; c < 41; ++c)
+                riga.push_back(r.value(c));
+            righe.push_back(std::move(riga));
+        }
+        benchmark::DoNotOptimize(righe.size());
+    }
+}
+BENCHMARK(BM_CaricaReti_Floor)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    cartella = &dir;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

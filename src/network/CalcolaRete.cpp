@@ -1,0 +1,242 @@
+#include "network/CalcolaRete.h"
+
+#include "app/Impostazioni.h"
+#include "app/TabellaStringhe.h"
+#include "db/DataControl.h"
+#include "db/Database.h"
+#include "db/Recordset.h"
+#include "engine/DrawingEngine.h"
+#include "network/RisultatiTratti.h"
+#include "network/StampaBilanciamento.h"
+#include "network/TrattiDalNodo.h"
+#include "network/TrattoRete.h"
+#include "platform/Errore.h"
+#include "platform/MessageService.h"
+#include "project/GriglieProgetto.h"
+#include "project/mProgetto.h"
+
+#include <QRadioButton>
+#include <QSet>
+
+namespace network
+{
+
+namespace
+{
+
+const QString DBCalid = QStringLiteral("DBCCalid");
+
+// A tree whose sizing failed: its results cleared, the pipes chosen by the
+// sizing forgotten, the pipes imposed by hand kept.
+void AnnullaCalcolo(TrattiDalNodo& albero)
+{
+    albero.AzzeraCalcoliPrecedenti(false);
+    albero.PerOgniTratto([](TrattoRete& t) {
+        if (t.TuboImposto)
+            return;
+        t.IDTuboScelto = 0;
+        t.NomeTubo.clear();
+        t.DNTubo.clear();
+        t.DITubo = 0;
+        t.DETubo = 0;
+    });
+}
+
+// Sizes and balances a supply or return tree; its pump head, or the
+// failure.
+bool BilanciaRete(TrattiDalNodo& albero, const CatalogoTubi& catalogo, double j,
+                  FallimentoDimensionamento& fallimento, std::optional<double>& prevalenza)
+{
+    if (albero.Count() == 0)
+        return true; // nothing to balance, no pump head
+    if (Bilanciati(albero, catalogo, j, &fallimento)) {
+        // Every root evaluates to the same drop once balanced.
+        prevalenza = CalcolaDPValle(albero.Item(1));
+        return true;
+    }
+    AnnullaCalcolo(albero);
+    return false;
+}
+
+double PortataRadici(const TrattiDalNodo& albero)
+{
+    double somma = 0;
+    for (const auto& t : albero)
+        somma += t->PortataAValle;
+    return somma;
+}
+
+QVariant Facoltativo(const std::optional<double>& v)
+{
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// Why a segment got no pipe, in the user's language.
+QString Motivo(const FallimentoDimensionamento& f)
+{
+    const QString tratto = f.tratto ? f.tratto->Nodi().trimmed() : QString();
+    switch (f.esito) {
+    case EsitoPerdite::PortataNulla:
+        return app::CaricaTesto(860).arg(tratto);
+    case EsitoPerdite::NessunTubo:
+        return app::CaricaTesto(861).arg(tratto).arg(f.tratto ? f.tratto->PortataAValle : 0.0, 0,
+                                                     'f', 1);
+    case EsitoPerdite::TuboImpostoMancante:
+        return app::CaricaTesto(862).arg(tratto);
+    case EsitoPerdite::DpLineareNullo:
+        return app::CaricaTesto(863);
+    case EsitoPerdite::LunghezzaNegativa:
+        return app::CaricaTesto(864).arg(tratto);
+    case EsitoPerdite::Calcolato:
+        break;
+    }
+    return {};
+}
+
+void Avvisa(const QString& testo)
+{
+    platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Nessuna);
+}
+
+} // namespace
+
+void RiportaCorrezioniUtente(db::Database& dbLavoro, const RetiAnalizzate& reti)
+{
+    db::Recordset rs(dbLavoro, QStringLiteral("SELECT ID_Tratto, LunghezzaTot, CorrLunghezza, "
+                                              "AltreCurve FROM DatiTubiCalcolo"));
+    for (int i = 0; i < 3; ++i) {
+        if (!reti[size_t(i)])
+            continue;
+        const IndiceTratti indice(*reti[size_t(i)]);
+        for (int r = 0; r < rs.RecordCount(); ++r) {
+            TrattoRete* t = indice.Tratto(rs.ValoreRiga(r, 0).toInt());
+            if (!t)
+                continue;
+            const QVariant lunghezza = rs.ValoreRiga(r, 1);
+            if (!lunghezza.isNull())
+                t->Lunghezza = lunghezza.toDouble();
+            t->CorrezLunghezza = rs.ValoreRiga(r, 2).toDouble();
+            t->AltreCurve = rs.ValoreRiga(r, 3).toDouble();
+        }
+    }
+}
+
+RisultatoCalcolo CalcolaReti(db::Database& dbLavoro, const RetiAnalizzate& reti,
+                             const CatalogoTubi& catalogo, double dpLineare,
+                             const CodiceAttacco& codice)
+{
+    for (const auto& albero : reti)
+        if (!albero)
+            throw platform::Errore(platform::codici::ChiamataNonValida,
+                                   QStringLiteral("A network tree is missing"));
+    RisultatoCalcolo r;
+    r.terminali = AssegnaTerminaliReti(dbLavoro, reti);
+    RiportaCorrezioniUtente(dbLavoro, reti);
+    for (int i = 2; i <= 4; ++i)
+        CalcolaCollegamenti(*reti[size_t(i)], catalogo, dpLineare, &r.legamiNonDimensionati);
+    AssegnaDPAbbinate(dbLavoro, reti);
+    AssegnaDPDSerie(dbLavoro, reti, codice);
+    AssegnaDPBSerie(dbLavoro, reti, codice);
+    r.andataBilanciata =
+        BilanciaRete(*reti[0], catalogo, dpLineare, r.fallimentoAndata, r.prevalenzaAndata);
+    r.ritornoBilanciato =
+        BilanciaRete(*reti[1], catalogo, dpLineare, r.fallimentoRitorno, r.prevalenzaRitorno);
+    // The flow the pump delivers: all that leaves the plant room.
+    if (r.andataBilanciata)
+        r.portataPompa = PortataRadici(*reti[0]);
+    else if (r.ritornoBilanciato)
+        r.portataPompa = PortataRadici(*reti[1]);
+    return r;
+}
+
+void ScriviCalcolo(db::Database& dbLavoro, const RetiAnalizzate& reti,
+                   const RisultatoCalcolo& risultato, const CodiceAttacco& codice)
+{
+    db::Transaction tx(dbLavoro);
+    ScriviTerminali(dbLavoro, risultato.terminali);
+    for (int i : {2, 3, 4, 0, 1})
+        Salvadati(dbLavoro, *reti[size_t(i)]);
+    dbLavoro.Execute(QStringLiteral("UPDATE DatiGenerali SET PortataPompa = ?, "
+                                    "PrevalenzaPompa_A = ?, PrevalenzaPompa_R = ?"),
+                     {Facoltativo(risultato.portataPompa), Facoltativo(risultato.prevalenzaAndata),
+                      Facoltativo(risultato.prevalenzaRitorno)});
+    if (codice && risultato.andataBilanciata && risultato.ritornoBilanciato)
+        AggiornaStampaDPBilanciamento(dbLavoro, codice);
+    tx.Commit();
+}
+
+bool ControllaCollegamentiCalidorane(project::mProgetto& p, db::Database& dbLavoro)
+{
+    QSet<QString> collegati;
+    db::Recordset tubi(dbLavoro,
+                       QStringLiteral("SELECT id_graficoNodoI, DBGraficoNodoI, id_graficoNodoF, "
+                                      "DBGraficoNodoF FROM DatiTubi WHERE DBGraficoNodoI = ? OR "
+                                      "DBGraficoNodoF = ?"),
+                       {DBCalid, DBCalid});
+    for (int r = 0; r < tubi.RecordCount(); ++r)
+        for (int c = 0; c < 4; c += 2)
+            if (tubi.ValoreRiga(r, c + 1).toString() == DBCalid)
+                collegati.insert(tubi.ValoreRiga(r, c).toString().trimmed());
+    QStringList scollegate;
+    db::Recordset strisce(dbLavoro, QStringLiteral("SELECT id_graficoAttacco1, id_graficoAttacco2, "
+                                                   "id_graficoStriscia FROM LunghezzeStriscie "
+                                                   "ORDER BY rowid"));
+    for (int r = 0; r < strisce.RecordCount(); ++r) {
+        const QString a1 = strisce.ValoreRiga(r, 0).toString().trimmed();
+        const QString a2 = strisce.ValoreRiga(r, 1).toString().trimmed();
+        if (!collegati.contains(a1) || (!a2.isEmpty() && !collegati.contains(a2)))
+            scollegate << strisce.ValoreRiga(r, 2).toString().trimmed();
+    }
+    if (scollegate.isEmpty())
+        return true;
+    engine::DrawingEngine& dbc = p.DBC();
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(p.NomeDBGraficoCALID);
+    for (const QString& id : scollegate)
+        dbc.DbcEvidenzia(id, 1);
+    dbc.DbcSelezionaDatabase(QString());
+    const int risposta = platform::MsgBox(app::CaricaTesto(360) + QChar(13) + app::CaricaTesto(361),
+                                          platform::Pulsanti::SiNo, platform::Icona::Domanda);
+    p.RidisegnaTutto();
+    return risposta == platform::rSi;
+}
+
+void CalcolaRete(project::mProgetto& p, const RetiAnalizzate& reti)
+{
+    db::Database dbLavoro(p.NomeFileLavoro());
+    if (!ControllaCollegamentiCalidorane(p, dbLavoro))
+        return;
+    CatalogoTubi catalogo;
+    {
+        db::Database archivio(app::IMPOSTAZIONI.ARCHIVIOTH, db::Apertura::SolaLettura);
+        catalogo = CatalogoTubi::Leggi(archivio, app::IMPOSTAZIONI.LINGUA);
+    }
+    if (catalogo.Vuoto()) {
+        Avvisa(app::CaricaTesto(865));
+        return;
+    }
+    const CodiceAttacco codice = [&p](const QString& id) { return p.ControllaTipoAttacco(id); };
+    const RisultatoCalcolo r = CalcolaReti(dbLavoro, reti, catalogo, p.DpLineareTubi, codice);
+    try {
+        ScriviCalcolo(dbLavoro, reti, r, codice);
+    } catch (const platform::Errore& e) {
+        Avvisa(app::CaricaTesto(867).arg(e.Descrizione()));
+        return;
+    }
+    if (!r.legamiNonDimensionati.empty()) {
+        QStringList motivi;
+        for (const FallimentoDimensionamento& f : r.legamiNonDimensionati)
+            motivi << Motivo(f);
+        Avvisa(app::CaricaTesto(869) + QChar(13) + motivi.join(QChar(13)));
+    }
+    if (!r.andataBilanciata)
+        Avvisa(app::CaricaTesto(267) + QChar(13) + Motivo(r.fallimentoAndata));
+    if (!r.ritornoBilanciato)
+        Avvisa(app::CaricaTesto(268) + QChar(13) + Motivo(r.fallimentoRitorno));
+    p.Griglie().btnAndata_Click();
+    p.Griglie().Opzione(0)->setChecked(true);
+    if (p.DataDatiGenerali().Aperto())
+        p.DataDatiGenerali().UpdateControls();
+}
+
+} // namespace network

@@ -1,0 +1,191 @@
+#include "network/LettoreRete.h"
+
+#include "db/Database.h"
+#include "engine/DrawingEngine.h"
+#include "graphicdb/RecordGrafici.h"
+#include "pipes/SimboloCentrale.h"
+#include "strips/LetturaRighe.h"
+
+#include <QSqlRecord>
+
+namespace network
+{
+
+namespace
+{
+
+QString Testo(const QSqlRecord& r, const char* campo)
+{
+    return r.value(QLatin1String(campo)).toString().trimmed();
+}
+
+double Numero(const QSqlRecord& r, const char* campo)
+{
+    return r.value(QLatin1String(campo)).toDouble();
+}
+
+std::optional<qint16> Codice(const QSqlRecord& r, const char* campo)
+{
+    const QVariant v = r.value(QLatin1String(campo));
+    if (v.isNull())
+        return std::nullopt;
+    return qint16(v.toInt());
+}
+
+void LeggiTubi(db::Database& d, DisegnoRete& disegno)
+{
+    strips::PerOgniRiga(
+        d,
+        QStringLiteral("SELECT rowid AS Riga, id_grafico, OrdineSegmento, Tipologia, VX1, VY1, "
+                       "VX2, VY2, Lunghezza, DBGraficoNodoI, DBGraficoNodoF, id_graficoNodoI, "
+                       "id_graficoNodoF, TipoNodoI, TipoNodoF FROM DatiTubi"),
+        {}, [&](const QSqlRecord& r) {
+            PezzoTubo p;
+            p.Riga = r.value(QStringLiteral("Riga")).toLongLong();
+            p.IDGrafico = Testo(r, "id_grafico");
+            p.OrdineSegmento = r.value(QStringLiteral("OrdineSegmento")).toInt();
+            p.Tipologia = qint16(r.value(QStringLiteral("Tipologia")).toInt());
+            p.VX1 = Numero(r, "VX1");
+            p.VY1 = Numero(r, "VY1");
+            p.VX2 = Numero(r, "VX2");
+            p.VY2 = Numero(r, "VY2");
+            p.Lunghezza = Numero(r, "Lunghezza");
+            p.DBGraficoNodoI = Testo(r, "DBGraficoNodoI");
+            p.DBGraficoNodoF = Testo(r, "DBGraficoNodoF");
+            p.IDGraficoNodoI = Testo(r, "id_graficoNodoI");
+            p.IDGraficoNodoF = Testo(r, "id_graficoNodoF");
+            p.TipoNodoI = Codice(r, "TipoNodoI");
+            p.TipoNodoF = Codice(r, "TipoNodoF");
+            disegno.Tubi.Aggiungi(p);
+        });
+    disegno.Tubi.Prepara();
+}
+
+void LeggiTerminali(db::Database& d, DisegnoRete& disegno)
+{
+    strips::PerOgniRiga(
+        d,
+        QStringLiteral(
+            "SELECT L.rowid AS Riga, L.ID_Calidorane, L.Tipo, L.Verso, L.NumeroStriscia, "
+            "L.Progr_DSerie, L.NumeroStrisciaSuDisegno, L.DPStriscia, L.id_graficoAttacco1, "
+            "L.id_graficoAttacco2, L.id_graficoAttacco3, L.id_graficoAttacco4, "
+            "C.ID AS IDCalid, C.TipoAndataRitorno, C.PortataLinea "
+            "FROM LunghezzeStriscie AS L LEFT JOIN DatiCalidorane AS C ON C.ID = L.ID_Calidorane "
+            "ORDER BY L.rowid"),
+        {}, [&](const QSqlRecord& r) {
+            PezzoStriscia s;
+            s.Riga = r.value(QStringLiteral("Riga")).toLongLong();
+            s.ID_Calidorane = r.value(QStringLiteral("ID_Calidorane")).toInt();
+            s.Tipo = qint16(r.value(QStringLiteral("Tipo")).toInt());
+            s.Verso = qint16(r.value(QStringLiteral("Verso")).toInt());
+            s.NumeroStriscia = r.value(QStringLiteral("NumeroStriscia")).toInt();
+            s.Progr_DSerie = r.value(QStringLiteral("Progr_DSerie")).toInt();
+            s.NumeroStrisciaSuDisegno =
+                r.value(QStringLiteral("NumeroStrisciaSuDisegno")).toString();
+            s.DPStriscia = Numero(r, "DPStriscia");
+            const char* attacchi[] = {"id_graficoAttacco1", "id_graficoAttacco2",
+                                      "id_graficoAttacco3", "id_graficoAttacco4"};
+            for (int i = 0; i < 4; ++i)
+                s.Attacco[i] = Testo(r, attacchi[i]);
+            s.HaCalidorana = !r.value(QStringLiteral("IDCalid")).isNull();
+            s.TipoAndataRitorno = qint16(r.value(QStringLiteral("TipoAndataRitorno")).toInt());
+            s.PortataLinea = Numero(r, "PortataLinea");
+            disegno.Terminali.AggiungiStriscia(s);
+        });
+    strips::PerOgniRiga(
+        d,
+        QStringLiteral("SELECT id_graficoAttacco1, id_graficoAttacco2, NumeroAerotermoSuDisegno, "
+                       "DpUSP, PortataUSP FROM DatiUSP ORDER BY rowid"),
+        {}, [&](const QSqlRecord& r) {
+            UnitaPorta u;
+            u.IDGraficoAttacco1 = Testo(r, "id_graficoAttacco1");
+            u.IDGraficoAttacco2 = Testo(r, "id_graficoAttacco2");
+            u.NumeroAerotermoSuDisegno =
+                r.value(QStringLiteral("NumeroAerotermoSuDisegno")).toString();
+            u.DpUSP = Numero(r, "DpUSP");
+            u.PortataUSP = Numero(r, "PortataUSP");
+            disegno.Terminali.AggiungiUnita(u);
+        });
+}
+
+// The reference point of a block (its POINT record), (0, 0) without one.
+void PuntoBlocco(engine::DrawingEngine& dbc, const QString& blocco, double& px, double& py)
+{
+    px = py = 0;
+    const QString b = QStringLiteral("B");
+    for (bool ok = graphicdb::CercaEsatta(dbc, b, blocco);
+         ok && graphicdb::InSezione(dbc, b) && graphicdb::CampoTesto(dbc, "ID") == blocco;
+         dbc.DbcAvanza(1)) {
+        if (graphicdb::CampoTesto(dbc, "DESCR") == QLatin1String("POINT")) {
+            px = graphicdb::CampoNumerico(dbc, "VX1");
+            py = graphicdb::CampoNumerico(dbc, "VY1");
+            return;
+        }
+    }
+}
+
+void LeggiCentrali(engine::DrawingEngine& dbc, const QString& nomeMain, DisegnoRete& disegno)
+{
+    using graphicdb::CampoNumerico;
+    graphicdb::ApriDatabase(dbc, nomeMain);
+    const QString blocco = graphicdb::IdBloccoPerNome(dbc, QStringLiteral("CENTRALE"));
+    if (!blocco.isEmpty()) {
+        double px = 0, py = 0;
+        PuntoBlocco(dbc, blocco, px, py);
+        const QString inserto = QStringLiteral("INSERT    ") + blocco;
+        const QString e = QStringLiteral("E");
+        for (dbc.DbcCerca(e); graphicdb::InSezione(dbc, e); dbc.DbcAvanza(1)) {
+            if (graphicdb::CampoTesto(dbc, "DESCR") != inserto)
+                continue;
+            double x = 0, y = 0;
+            pipes::SimboloCentrale::PuntoAttacco(
+                CampoNumerico(dbc, "VX1"), CampoNumerico(dbc, "VY1"), CampoNumerico(dbc, "VX2"),
+                CampoNumerico(dbc, "VY2"), CampoNumerico(dbc, "RAD"), px, py, x, y);
+            disegno.Centrali.emplace_back(x, y);
+        }
+    }
+    graphicdb::RilasciaDatabase(dbc);
+}
+
+// The connection inserts of the paired and series strip pieces.
+void LeggiAttacchi(engine::DrawingEngine& dbc, const QString& nomeCalid, DisegnoRete& disegno)
+{
+    using graphicdb::CampoNumerico;
+    graphicdb::ApriDatabase(dbc, nomeCalid);
+    disegno.IDBloccoAttacco = graphicdb::IdBloccoPerNome(dbc, QStringLiteral("ATTACCO"));
+    if (!disegno.IDBloccoAttacco.isEmpty())
+        PuntoBlocco(dbc, disegno.IDBloccoAttacco, disegno.PuntoAttaccoX, disegno.PuntoAttaccoY);
+    for (const PezzoStriscia& s : disegno.Terminali.Strisce()) {
+        if (s.Tipo < 2 || s.Tipo > 4)
+            continue;
+        for (const QString& id : s.Attacco) {
+            if (id.isEmpty() || disegno.Attacchi.contains(id) ||
+                !graphicdb::CercaEntitaEsatta(dbc, id))
+                continue;
+            AttaccoDisegnato a;
+            a.VX1 = CampoNumerico(dbc, "VX1");
+            a.VY1 = CampoNumerico(dbc, "VY1");
+            a.VX2 = CampoNumerico(dbc, "VX2");
+            a.VY2 = CampoNumerico(dbc, "VY2");
+            a.Descr = graphicdb::CampoTesto(dbc, "DESCR");
+            a.Testo = dbc.DbcLeggiCampo(QStringLiteral("TEXT"));
+            disegno.Attacchi.insert(id, a);
+        }
+    }
+    graphicdb::RilasciaDatabase(dbc);
+}
+
+} // namespace
+
+DisegnoRete LeggiDisegnoRete(db::Database& DbLavoro, engine::DrawingEngine& Dbc,
+                             const QString& NomeDBMain, const QString& NomeDBCalid, double Unita)
+{
+    DisegnoRete disegno(Unita);
+    LeggiTubi(DbLavoro, disegno);
+    LeggiTerminali(DbLavoro, disegno);
+    LeggiCentrali(Dbc, NomeDBMain, disegno);
+    LeggiAttacchi(Dbc, NomeDBCalid, disegno);
+    return disegno;
+}
+
+} // namespace network

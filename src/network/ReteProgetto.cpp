@@ -1,0 +1,146 @@
+#include "network/ReteProgetto.h"
+
+#include "app/GestioneErrori.h"
+#include "db/DataControl.h"
+#include "db/Database.h"
+#include "engine/DrawingEngine.h"
+#include "graphicdb/RecordGrafici.h"
+#include "network/AnalisiRete.h"
+#include "network/AngoliTratto.h"
+#include "network/ComandiCalcolo.h"
+#include "network/ScritturaRete.h"
+#include "project/CalcoloRete.h"
+#include "project/RegistroEstensioni.h"
+#include "project/mProgetto.h"
+#include "strips/LetturaRighe.h"
+
+#include <QSqlRecord>
+
+namespace network
+{
+
+ReteProgetto::ReteProgetto(project::mProgetto& progetto) : progetto_(progetto)
+{
+    RilasciaReti();
+    ImpostaCalcoloAngoli(&CalcolaAngoliPezzi);
+}
+
+void ReteProgetto::tlbCalcoli_BtnClick(qint16 Indice, const QString&)
+{
+    ScriviModificaGriglia(progetto_);
+    switch (Indice) {
+    case 0:
+        ValutaReteConDomanda(*this);
+        break;
+    case 1:
+    case 2:
+        CalcolaDaBarra(*this, Indice == 2);
+        break;
+    case 3:
+        CambiaDiametroTratto(*this);
+        break;
+    case 4:
+        MostraDatiPompa(*this);
+        break;
+    default:
+        break;
+    }
+}
+
+void ReteProgetto::btnDPBilComplessivi_Click()
+{
+    MostraBilanciamento(*this);
+}
+
+std::shared_ptr<TrattiDalNodo> ReteProgetto::TrattiRete(int Pos)
+{
+    if (Pos < 0 || Pos >= NumeroReti)
+        return nullptr;
+    return reti_[std::size_t(Pos)];
+}
+
+void ReteProgetto::ImpostaRete(int Pos, std::shared_ptr<TrattiDalNodo> Rete)
+{
+    if (Pos < 0 || Pos >= NumeroReti)
+        return;
+    reti_[std::size_t(Pos)] = Rete ? std::move(Rete) : std::make_shared<TrattiDalNodo>();
+}
+
+void ReteProgetto::RilasciaReti()
+{
+    for (auto& rete : reti_)
+        rete = std::make_shared<TrattiDalNodo>();
+}
+
+void ReteProgetto::AzzeraCalcoloTubi()
+{
+    {
+        db::Database dbLavoro(progetto_.NomeFileLavoro());
+        db::Transaction tx(dbLavoro);
+        project::SvuotaRisultatiRete(dbLavoro);
+        tx.Commit();
+    }
+    RilasciaReti();
+    app::IgnoraErrori([this] { progetto_.DataDatiTubazioni().Refresh(); });
+    CancellaNumerazione(3);
+}
+
+void ReteProgetto::CancellaNumerazione(qint16 Quale)
+{
+    CancellaNumeriRete(progetto_.DBC(), progetto_.NomeDBGraficoMAIN, Quale);
+}
+
+bool ReteProgetto::CancellaTrattoDiTubo(const QString& IDGraficoAttacco1,
+                                        const QString& IDGraficoAttacco2)
+{
+    engine::DrawingEngine& dbc = progetto_.DBC();
+    const QString a = IDGraficoAttacco1.trimmed(), b = IDGraficoAttacco2.trimmed();
+    bool cancellata = false;
+    int righe = 0;
+    {
+        db::Database dbLavoro(progetto_.NomeFileLavoro());
+        db::Transaction tx(dbLavoro);
+        QStringList tubi;
+        strips::PerOgniRiga(dbLavoro,
+                            QStringLiteral("SELECT TRIM(id_grafico) AS id FROM DatiTubi WHERE "
+                                           "(DBGraficoNodoI = 'DBCCalid' COLLATE NOCASE AND "
+                                           "TRIM(id_graficoNodoI) IN (?, ?)) OR "
+                                           "(DBGraficoNodoF = 'DBCCalid' COLLATE NOCASE AND "
+                                           "TRIM(id_graficoNodoF) IN (?, ?))"),
+                            {a, b, a, b},
+                            [&](const QSqlRecord& r) { tubi << r.value(0).toString(); });
+        righe = dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE "
+                                                "(DBGraficoNodoI = 'DBCCalid' COLLATE NOCASE AND "
+                                                "TRIM(id_graficoNodoI) IN (?, ?)) OR "
+                                                "(DBGraficoNodoF = 'DBCCalid' COLLATE NOCASE AND "
+                                                "TRIM(id_graficoNodoF) IN (?, ?))"),
+                                 {a, b, a, b});
+        tx.Commit();
+        // One line of the pipe for each of its rows.
+        for (const QString& id : std::as_const(tubi)) {
+            if (graphicdb::CercaEntitaEsatta(dbc, id)) {
+                dbc.DbcCancellaRecord();
+                dbc.DbcAggiorna();
+                cancellata = true;
+            }
+        }
+    }
+    if (righe > 0) {
+        AzzeraCalcoloTubi();
+        graphicdb::ApriDatabase(dbc, progetto_.NomeDBGraficoMAIN);
+    }
+    return cancellata;
+}
+
+ReteProgetto* ReteProgetto::Di(project::mProgetto& progetto)
+{
+    return dynamic_cast<ReteProgetto*>(progetto.Estensione<project::EstensioneRete>());
+}
+
+void InstallaRete()
+{
+    project::InstallaEstensione<project::EstensioneRete>(
+        [](project::mProgetto& progetto) { return std::make_unique<ReteProgetto>(progetto); });
+}
+
+} // namespace network

@@ -1,0 +1,172 @@
+#include "network/SeguiTubi.h"
+
+#include "network/TrattoRete.h"
+
+namespace network
+{
+
+namespace
+{
+
+const QString Calid = QStringLiteral("DBCCalid");
+constexpr qint16 NodoUnita = 11;
+
+bool InCalid(const QString& NomeDB)
+{
+    return NomeDB.compare(Calid, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+SeguiTubi::SeguiTubi(const TubiRete& Tubi, const TerminaliRete& Terminali, double Unita,
+                     CalcoloAngoli Angoli)
+    : tubi_(Tubi), terminali_(Terminali), unita_(Unita), angoli_(std::move(Angoli))
+{
+    NuovaRete();
+}
+
+void SeguiTubi::NuovaRete()
+{
+    preso_.assign(std::size_t(tubi_.NumeroTubi()), false);
+    padre_.assign(std::size_t(tubi_.NumeroTubi()), -1);
+}
+
+bool SeguiTubi::SeguiTubiDalPunto(double X, double Y, qint16 Tipo, qint32& Contatore,
+                                  TrattiDalNodo& Lista, const QString& AttaccoPartenza)
+{
+    return Segui(X, Y, Tipo, Contatore, Lista, AttaccoPartenza.trimmed(), -1);
+}
+
+// The terminal at end I (FineI) or F of the piece.
+void SeguiTubi::Terminale(Candidato& C, const PezzoTubo& P, bool FineI, qint16 Tipo,
+                          bool ModoAttacco) const
+{
+    const QString& id = FineI ? P.IDGraficoNodoI : P.IDGraficoNodoF;
+    const auto& tipoNodo = FineI ? P.TipoNodoI : P.TipoNodoF;
+    const QString& idAltro = FineI ? P.IDGraficoNodoF : P.IDGraficoNodoI;
+    const bool altroInCalid = InCalid(FineI ? P.DBGraficoNodoF : P.DBGraficoNodoI);
+    const bool unita = tipoNodo && *tipoNodo == NodoUnita;
+    C.Terminale = true;
+    C.IDAttacco = id;
+    const qint16 tipoPrima = C.Dati.TipoCollegato;
+    C.Dati = unita ? terminali_.Unita(id) : terminali_.Striscia(id, Tipo);
+    if (!C.Dati.Trovato)
+        C.Dati.TipoCollegato = tipoPrima; // left as it was
+    if (ModoAttacco && altroInCalid)
+        C.NumeroOpposto =
+            unita ? terminali_.NumeroUnita(idAltro) : terminali_.NumeroStriscia(idAltro);
+}
+
+std::vector<SeguiTubi::Candidato> SeguiTubi::Candidati(double X, double Y, qint16 Tipo,
+                                                       const QString& AttaccoPartenza) const
+{
+    std::vector<Candidato> candidati;
+    const bool modoAttacco = !AttaccoPartenza.isEmpty();
+    for (const TubiRete::PezzoAlPunto& a : tubi_.PezziAlPunto(X, Y)) {
+        const PezzoTubo& p = *a.Pezzo;
+        if (preso_[std::size_t(a.Tubo)] || !(p.Tipologia == 1 || p.Tipologia == Tipo))
+            continue;
+        // One candidate per pipe: its first piece at the point.
+        bool doppio = false;
+        for (const Candidato& c : candidati)
+            doppio = doppio || c.Tubo == a.Tubo;
+        if (doppio)
+            continue;
+        Candidato c;
+        c.Tubo = a.Tubo;
+        c.Inizio = a.Inizio;
+        if (modoAttacco) {
+            c.Dati.TipoCollegato = -1;
+            if (InCalid(p.DBGraficoNodoI) && p.IDGraficoNodoI == AttaccoPartenza)
+                Terminale(c, p, true, Tipo, true);
+            else if (InCalid(p.DBGraficoNodoF) && p.IDGraficoNodoF == AttaccoPartenza)
+                Terminale(c, p, false, Tipo, true);
+        } else if (InCalid(p.DBGraficoNodoI)) {
+            Terminale(c, p, true, Tipo, false);
+        } else if (InCalid(p.DBGraficoNodoF)) {
+            Terminale(c, p, false, Tipo, false);
+        } else {
+            c.Dati.TipoCollegato = -1;
+        }
+        candidati.push_back(c);
+    }
+    return candidati;
+}
+
+TrattoRete& SeguiTubi::NuovoTratto(const Candidato& C, qint16 Tipo, qint32& Contatore,
+                                   TrattiDalNodo& Lista, bool ModoAttacco)
+{
+    const TuboDisegnato& tubo = tubi_.Tubo(C.Tubo);
+    // Walking order: from the end at the point.
+    std::vector<const PezzoTubo*> pezzi;
+    for (const PezzoTubo& p : tubo.Pezzi)
+        pezzi.push_back(&p);
+    if (!C.Inizio)
+        std::reverse(pezzi.begin(), pezzi.end());
+
+    TrattoRete& t = Lista.Add();
+    t.AddIDGrafico(tubo.IDGrafico);
+    t.Tipologia = pezzi.front()->Tipologia;
+    t.DPTerminale = C.Dati.DP;
+    t.PortataAValle = C.Dati.Portata;
+    t.TipoNodoCollegato = C.Dati.TipoCollegato;
+    t.NumeroEstremoCollegato = C.Dati.Numero;
+    t.NumeroEstremoCollegatoBAbb = C.NumeroOpposto;
+    t.IDUnivoco = Contatore++;
+    t.TipoDiTratto = ModoAttacco && Tipo == 3 ? 4 : Tipo;
+    if (angoli_)
+        angoli_(t, pezzi);
+    const PezzoTubo& primo = *pezzi.front();
+    const PezzoTubo& ultimo = *pezzi.back();
+    t.XStart = C.Inizio ? primo.VX1 : primo.VX2;
+    t.YStart = C.Inizio ? primo.VY1 : primo.VY2;
+    t.XStop = C.Inizio ? ultimo.VX2 : ultimo.VX1;
+    t.YStop = C.Inizio ? ultimo.VY2 : ultimo.VY1;
+    for (const PezzoTubo* p : pezzi)
+        t.Lunghezza += p->Lunghezza / unita_;
+    t.IDGraficoNodoEstremo = C.IDAttacco;
+    t.TrattoTerminale = C.Terminale;
+    return t;
+}
+
+bool SeguiTubi::Segui(double X, double Y, qint16 Tipo, qint32& Contatore, TrattiDalNodo& Lista,
+                      const QString& AttaccoPartenza, int TuboArrivo)
+{
+    const bool modoAttacco = !AttaccoPartenza.isEmpty();
+    const std::vector<Candidato> candidati = Candidati(X, Y, Tipo, AttaccoPartenza);
+    if (candidati.empty())
+        return true;
+    for (const Candidato& c : candidati) {
+        // Taken meanwhile by a branch of an earlier sibling: a loop.
+        if (preso_[std::size_t(c.Tubo)])
+            Anello(c.Tubo, TuboArrivo);
+        preso_[std::size_t(c.Tubo)] = true;
+        padre_[std::size_t(c.Tubo)] = TuboArrivo;
+        TrattoRete& t = NuovoTratto(c, Tipo, Contatore, Lista, modoAttacco);
+        if (t.TrattoTerminale) {
+            evidenziare_ += t.IDGrafici();
+            continue;
+        }
+        TrattiDalNodo& figli = t.Figli();
+        const bool nienteSotto = Segui(t.XStop, t.YStop, Tipo, Contatore, figli, QString(), c.Tubo);
+        if (nienteSotto && figli.Count() == 0)
+            Lista.RemoveItem(t.IDUnivoco);
+        else if (!nienteSotto)
+            evidenziare_ += t.IDGrafici();
+    }
+    return Lista.Count() == 0;
+}
+
+void SeguiTubi::Anello(int Tubo, int TuboArrivo) const
+{
+    // From the pipe that closed the loop back to the sibling it started from.
+    QStringList anello;
+    for (int i = Tubo; i >= 0 && i != TuboArrivo; i = padre_[std::size_t(i)]) {
+        anello.prepend(tubi_.Tubo(i).IDGrafico);
+        if (anello.size() > tubi_.NumeroTubi())
+            break;
+    }
+    throw AnelloTubi(anello);
+}
+
+} // namespace network

@@ -1,0 +1,227 @@
+#include "network/StampaBilanciamento.h"
+
+#include "db/Database.h"
+#include "db/Recordset.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace network
+{
+
+namespace
+{
+
+constexpr int ReteAndata = 2;
+constexpr int ReteRitorno = 3;
+
+struct Terminale {
+    int tipo = -1;
+    QString estremo;
+    QString nodi;
+    double portata = 0;
+    double dpBil = 0;
+};
+
+struct Striscia {
+    qint64 zona = 0;
+    int numero = 0;
+    int progressivo = 0;
+    QString attacco1, attacco2;
+};
+
+double Numero(const QVariant& v)
+{
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+// The terminal rows of the supply and return networks, in stored order.
+class Terminali
+{
+public:
+    explicit Terminali(db::Database& dbLavoro)
+    {
+        db::Recordset rs(dbLavoro,
+                         QStringLiteral("SELECT TipoDiRete, TipoEstremo, IDEstremo, Nodi, Portata, "
+                                        "DPBil FROM DatiTubiCalcolo WHERE TipoEstremo BETWEEN 0 "
+                                        "AND 4 AND TipoDiRete IN (?, ?) ORDER BY rowid"),
+                         {ReteAndata, ReteRitorno});
+        for (int r = 0; r < rs.RecordCount(); ++r) {
+            Terminale t;
+            t.tipo = rs.ValoreRiga(r, 1).toInt();
+            t.estremo = rs.ValoreRiga(r, 2).toString().trimmed();
+            t.nodi = rs.ValoreRiga(r, 3).toString();
+            t.portata = Numero(rs.ValoreRiga(r, 4));
+            t.dpBil = Numero(rs.ValoreRiga(r, 5));
+            if (rs.ValoreRiga(r, 0).toInt() == ReteAndata) {
+                andata_.push_back(t);
+            } else {
+                const QString chiave = Chiave(t.tipo, t.estremo);
+                if (!ritorno_.contains(chiave))
+                    ritorno_.insert(chiave, {r, t.dpBil});
+            }
+        }
+    }
+
+    // The supply terminals of a connection type, in stored order.
+    std::vector<Terminale> Andata(int tipo) const
+    {
+        std::vector<Terminale> v;
+        std::copy_if(andata_.begin(), andata_.end(), std::back_inserter(v),
+                     [tipo](const Terminale& t) { return t.tipo == tipo; });
+        return v;
+    }
+
+    // The balancing drop of the first return terminal of the type, in
+    // stored order, at any of the connections; none when there is none.
+    const double* Ritorno(int tipo, std::initializer_list<QString> estremi) const
+    {
+        const RigaRitorno* primo = nullptr;
+        for (const QString& estremo : estremi) {
+            if (estremo.trimmed().isEmpty())
+                continue;
+            const auto it = ritorno_.constFind(Chiave(tipo, estremo.trimmed()));
+            if (it != ritorno_.constEnd() && (!primo || it->riga < primo->riga))
+                primo = &*it;
+        }
+        return primo ? &primo->dpBil : nullptr;
+    }
+
+private:
+    static QString Chiave(int tipo, const QString& estremo)
+    {
+        return QString::number(tipo) + QLatin1Char('|') + estremo;
+    }
+    struct RigaRitorno {
+        int riga = 0;
+        double dpBil = 0;
+    };
+    std::vector<Terminale> andata_;
+    QHash<QString, RigaRitorno> ritorno_;
+};
+
+std::vector<Striscia> LeggiStrisce(db::Database& dbLavoro)
+{
+    db::Recordset rs(dbLavoro, QStringLiteral("SELECT ID_Zona, NumeroStriscia, Progr_DSerie, "
+                                              "id_graficoAttacco1, id_graficoAttacco2 FROM "
+                                              "LunghezzeStriscie ORDER BY rowid"));
+    std::vector<Striscia> strisce;
+    for (int r = 0; r < rs.RecordCount(); ++r)
+        strisce.push_back({rs.ValoreRiga(r, 0).toLongLong(), rs.ValoreRiga(r, 1).toInt(),
+                           rs.ValoreRiga(r, 2).toInt(), rs.ValoreRiga(r, 3).toString().trimmed(),
+                           rs.ValoreRiga(r, 4).toString().trimmed()});
+    return strisce;
+}
+
+const Striscia* StrisciaDi(const std::vector<Striscia>& strisce, const QString& attacco)
+{
+    if (attacco.isEmpty())
+        return nullptr;
+    for (const Striscia& s : strisce)
+        if (s.attacco1 == attacco || s.attacco2 == attacco)
+            return &s;
+    return nullptr;
+}
+
+// The strip's connection that is not the given one; "" when neither is it.
+QString AltroAttacco(const Striscia& s, const QString& attacco)
+{
+    if (s.attacco1 == attacco)
+        return s.attacco2;
+    if (s.attacco2 == attacco)
+        return s.attacco1;
+    return QString();
+}
+
+// The return connection of a B series: at the strip at the far end from
+// the supplied one (the last when the first is supplied, else the first).
+QString RitornoSerieB(const std::vector<Striscia>& strisce, const Striscia& alimentata,
+                      const CodiceAttacco& codice)
+{
+    const Striscia* lontana = nullptr;
+    for (const Striscia& s : strisce) {
+        if (s.zona != alimentata.zona || s.numero != alimentata.numero)
+            continue;
+        if (!lontana || (alimentata.progressivo == 1 ? s.progressivo > lontana->progressivo
+                                                     : s.progressivo < lontana->progressivo))
+            lontana = &s;
+    }
+    if (!lontana)
+        return QString();
+    for (const QString& a : {lontana->attacco1, lontana->attacco2})
+        if (!a.isEmpty() && codice(a) == QLatin1String("R"))
+            return a;
+    return QString();
+}
+
+// The return drop of a type-2 strip row: the first return terminal at
+// either connection of its other line (the one that does not hold the
+// supplied line's other connection).
+const double* RitornoDoppiaLinea(const Terminali& terminali, const std::vector<Striscia>& strisce,
+                                 const Striscia& linea, const QString& altro)
+{
+    if (altro.isEmpty())
+        return nullptr;
+    for (const Striscia& s : strisce)
+        if (s.zona == linea.zona && s.numero == linea.numero && s.attacco1 != altro &&
+            s.attacco2 != altro)
+            return terminali.Ritorno(2, {s.attacco1, s.attacco2});
+    return nullptr;
+}
+
+void Aggiungi(std::vector<RigaBilanciamento>& righe, const Terminale& andata, const double* ritorno)
+{
+    if (!ritorno)
+        return;
+    const double somma = andata.dpBil + *ritorno;
+    if (somma != 0)
+        righe.push_back({andata.nodi, andata.portata, somma});
+}
+
+} // namespace
+
+std::vector<RigaBilanciamento> RigheBilanciamento(db::Database& dbLavoro,
+                                                  const CodiceAttacco& codice)
+{
+    const Terminali terminali(dbLavoro);
+    const std::vector<Striscia> strisce = LeggiStrisce(dbLavoro);
+    std::vector<RigaBilanciamento> righe;
+    // Supply and return at the two connections of one strip (or at its one
+    // supply-and-return connection), by connection id.
+    for (int tipo : {0, 3}) {
+        std::vector<Terminale> andata = terminali.Andata(tipo);
+        std::stable_sort(andata.begin(), andata.end(), [](const Terminale& a, const Terminale& b) {
+            return a.estremo < b.estremo;
+        });
+        for (const Terminale& t : andata)
+            if (const Striscia* s = StrisciaDi(strisce, t.estremo))
+                Aggiungi(righe, t,
+                         terminali.Ritorno(tipo, {t.estremo, AltroAttacco(*s, t.estremo)}));
+    }
+    for (int tipo : {1, 4, 2})
+        for (const Terminale& t : terminali.Andata(tipo)) {
+            const Striscia* s = StrisciaDi(strisce, t.estremo);
+            if (!s)
+                continue;
+            const QString altro = AltroAttacco(*s, t.estremo);
+            if (tipo == 1)
+                Aggiungi(righe, t, terminali.Ritorno(1, {altro}));
+            else if (tipo == 4)
+                Aggiungi(righe, t, terminali.Ritorno(4, {RitornoSerieB(strisce, *s, codice)}));
+            else
+                Aggiungi(righe, t, RitornoDoppiaLinea(terminali, strisce, *s, altro));
+        }
+    return righe;
+}
+
+void AggiornaStampaDPBilanciamento(db::Database& dbLavoro, const CodiceAttacco& codice)
+{
+    const std::vector<RigaBilanciamento> righe = RigheBilanciamento(dbLavoro, codice);
+    dbLavoro.Execute(QStringLiteral("DELETE FROM StampaDPBilanciamento"));
+    for (const RigaBilanciamento& r : righe)
+        dbLavoro.Execute(QStringLiteral("INSERT INTO StampaDPBilanciamento (Tratto_andata, "
+                                        "Portata, DPBil) VALUES (?, ?, ?)"),
+                         {r.tratto, r.portata, r.dpBil});
+}
+
+} // namespace network

@@ -1,0 +1,155 @@
+#include "network/TrattoRete.h"
+
+namespace network
+{
+
+TrattoRete::TrattoRete() = default;
+TrattoRete::~TrattoRete() = default;
+
+void TrattoRete::AddAngolo(qint16 Angolo, qint16 Numero)
+{
+    if (Angolo < 0 || Angolo >= NumeroAngoli)
+        return;
+    angoli_[Angolo] = qint16(angoli_[Angolo] + Numero);
+}
+
+qint16 TrattoRete::GetNumAngoli(qint16 Angolo) const
+{
+    if (Angolo < 0 || Angolo >= NumeroAngoli)
+        return 0;
+    return angoli_[Angolo];
+}
+
+void TrattoRete::AzzeraAngoli()
+{
+    angoli_.fill(0);
+}
+
+void TrattoRete::AddIDGrafico(const QString& ID)
+{
+    if (!idGrafici_.last().isEmpty())
+        idGrafici_.append(QString());
+    idGrafici_.last() = ID;
+}
+
+QString TrattoRete::GetIDGrafico(int Indice) const
+{
+    if (Indice < 0 || Indice >= idGrafici_.size())
+        return QString();
+    return idGrafici_.at(Indice);
+}
+
+void TrattoRete::AccodaIDGrafici(QStringList& Altri)
+{
+    // Only the last entry of a list can be empty, and the next id fills
+    // it: adding the ids one by one is dropping this list's empty last
+    // entry and joining the two. The longer list is kept and grown.
+    if (idGrafici_.last().isEmpty())
+        idGrafici_.removeLast();
+    if (idGrafici_.size() < Altri.size()) {
+        for (auto it = idGrafici_.crbegin(); it != idGrafici_.crend(); ++it)
+            Altri.prepend(*it);
+        idGrafici_ = std::move(Altri);
+    } else {
+        idGrafici_ += Altri;
+    }
+    Altri = QStringList{QString()};
+}
+
+TrattiDalNodo& TrattoRete::Figli()
+{
+    if (!TrattiAValle)
+        TrattiAValle = std::make_unique<TrattiDalNodo>();
+    return *TrattiAValle;
+}
+
+void TrattoRete::CompattaDiramazione()
+{
+    if (TrattoTerminale || !TrattiAValle)
+        return;
+    for (const auto& figlio : *TrattiAValle)
+        figlio->CompattaDiramazione();
+    if (TrattiAValle->Count() == 1)
+        UnisciTrattoFiglio(TrattiAValle->Item(1));
+}
+
+void TrattoRete::UnisciTrattoFiglio(TrattoRete& Figlio)
+{
+    DPAValle = Figlio.DPAValle;
+    PortataAValle = Figlio.PortataAValle;
+    Tipologia = Figlio.Tipologia;
+    TipoDiTratto = Figlio.TipoDiTratto;
+    TipoNodoCollegato = Figlio.TipoNodoCollegato;
+    IDGraficoNodoEstremo = Figlio.IDGraficoNodoEstremo;
+    DPTerminale = Figlio.DPTerminale;
+    Lunghezza += Figlio.Lunghezza;
+    Curve += Figlio.Curve;
+    // The end shared with the child moves to the child's other end.
+    const auto uguali = [](double x1, double y1, double x2, double y2) {
+        return x1 == x2 && y1 == y2;
+    };
+    if (uguali(XStop, YStop, Figlio.XStart, Figlio.YStart)) {
+        XStop = Figlio.XStop;
+        YStop = Figlio.YStop;
+    } else if (uguali(XStop, YStop, Figlio.XStop, Figlio.YStop)) {
+        XStop = Figlio.XStart;
+        YStop = Figlio.YStart;
+    } else if (uguali(XStart, YStart, Figlio.XStart, Figlio.YStart)) {
+        XStart = Figlio.XStop;
+        YStart = Figlio.YStop;
+    } else if (uguali(XStart, YStart, Figlio.XStop, Figlio.YStop)) {
+        XStart = Figlio.XStart;
+        YStart = Figlio.YStart;
+    }
+    TrattoTerminale = Figlio.TrattoTerminale;
+    NumeroEstremoCollegato = Figlio.NumeroEstremoCollegato;
+    NumeroEstremoCollegatoBAbb = Figlio.NumeroEstremoCollegatoBAbb;
+    AccodaIDGrafici(Figlio.idGrafici_);
+    for (qint16 a = 0; a < NumeroAngoli; ++a)
+        AddAngolo(a, Figlio.angoli_[a]);
+    // The child's own children become this segment's; the child goes.
+    const qint32 numeroFiglio = Figlio.IDUnivoco;
+    std::unique_ptr<TrattiDalNodo> vecchia;
+    if (!Figlio.TrattoTerminale && Figlio.TrattiAValle && Figlio.TrattiAValle->Count() > 0) {
+        vecchia = std::move(TrattiAValle);
+        TrattiAValle = std::move(Figlio.TrattiAValle);
+    } else {
+        TrattiAValle->RemoveItem(numeroFiglio);
+    }
+}
+
+void TrattoRete::AssegnaNumerazioneEstremi(qint32 NumeroIniziale, qint32& Contatore)
+{
+    NodoIniziale = NumeroIniziale;
+    if (TrattoTerminale)
+        return;
+    NodoFinale = Contatore++;
+    if (TrattiAValle)
+        for (const auto& figlio : *TrattiAValle)
+            figlio->AssegnaNumerazioneEstremi(NodoFinale, Contatore);
+}
+
+void TrattoRete::VisualizzaNumerazioneEstremi(bool Primo, double Offset,
+                                              std::vector<TestoNodo>& Testi) const
+{
+    if (Primo)
+        Testi.push_back({QString::number(NodoIniziale), XStart + Offset, YStart + Offset});
+    if (TrattoTerminale)
+        return;
+    Testi.push_back({QString::number(NodoFinale), XStop + Offset, YStop + Offset});
+    if (TrattiAValle)
+        for (const auto& figlio : *TrattiAValle)
+            figlio->VisualizzaNumerazioneEstremi(false, Offset, Testi);
+}
+
+QString TrattoRete::Nodi() const
+{
+    const QString separatore = QStringLiteral(" - ");
+    if (!TrattoTerminale)
+        return QString::number(NodoIniziale) + separatore + QString::number(NodoFinale);
+    if (NumeroEstremoCollegatoBAbb != QLatin1String(" "))
+        return NumeroEstremoCollegatoBAbb + separatore + NumeroEstremoCollegato;
+    return QString::number(NodoIniziale) + separatore + NumeroEstremoCollegato;
+}
+
+} // namespace network
