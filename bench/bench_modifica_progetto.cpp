@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <array>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -46,8 +47,24 @@ void CreaZona()
     for (int i = 0; i < 2000; ++i)
         dbc->DbcAggiungiLinea("", i, 5000, i + 1, 5000);
     graphicdb::RilasciaDatabase(*dbc);
+    // The strip drawing as a project makes it: the strip and connection
+    // blocks and the style of the strip numbers.
     dbc->DbcCreaDatabase(contesto.origine.nomeDBCalid, 50);
     dbc->DbcCreaLayer("0", 7, 0);
+    dbc->DbcCreaLayer("NUMERICALIDORANE", 7, 1);
+    dbc->DbcLayerCorrente("0");
+    dbc->DbcIniziaBlocco("CALIDORANA");
+    for (auto [x1, y1, x2, y2] : {std::array{-0.5, -0.5, 0.5, -0.5},
+                                  {0.5, -0.5, 0.5, 0.5},
+                                  {0.5, 0.5, -0.5, 0.5},
+                                  {-0.5, 0.5, -0.5, -0.5}})
+        dbc->DbcAggiungiLinea("", x1, y1, x2, y2);
+    dbc->DbcChiudiBlocco();
+    dbc->DbcIniziaBlocco("ATTACCO");
+    dbc->DbcAggiungiCerchio("", 0, 0, 0.05);
+    dbc->DbcAggiungiPunto("", 0, 0);
+    dbc->DbcChiudiBlocco();
+    dbc->DbcCreaStileTesto("NUMERICALID", "Arial", 400, 0, 1.0);
     graphicdb::RilasciaDatabase(*dbc);
 
     db::Database d(fileLavoro);
