@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "db/CacheIstruzioni.h"
+#include "db/ConnessioniInattive.h"
 #include "db/Errori.h"
 
 #include <QAtomicInteger>
@@ -8,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace db
 {
@@ -19,6 +21,11 @@ CacheIstruzioni& Connessione::Cache()
     if (!cache_)
         cache_ = std::make_unique<CacheIstruzioni>(sql);
     return *cache_;
+}
+
+bool Connessione::Autocommit()
+{
+    return sqlite3_get_autocommit(Cache().Handle()) != 0;
 }
 
 Connessione::~Connessione()
@@ -73,8 +80,11 @@ QSqlQuery Esegui(dettaglio::Connessione& c, const QString& testo, const QVariant
 } // namespace
 
 Database::Database(const QString& percorso, Apertura modo)
-    : conn_(std::make_shared<dettaglio::Connessione>())
+    : conn_(dettaglio::ConnessioniInattive::Prendi(percorso, modo == Apertura::SolaLettura))
 {
+    if (conn_)
+        return;
+    conn_ = std::make_shared<dettaglio::Connessione>();
     conn_->nome = NuovoNome();
     conn_->percorso = percorso;
     conn_->solaLettura = modo == Apertura::SolaLettura;
@@ -95,12 +105,14 @@ Database::Database(const QString& percorso, Apertura modo)
 
     // Reading the schema is what tells a database from any other file.
     Prepara(conn_->sql, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, percorso);
+    dettaglio::ConnessioniInattive::Identifica(*conn_);
 }
 
 Database::~Database()
 {
     if (transazione_)
         conn_->sql.rollback();
+    dettaglio::ConnessioniInattive::Rendi(std::move(conn_));
 }
 
 int Database::Execute(const QString& sql, const QVariantList& valori)
