@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "db/CacheIstruzioni.h"
+#include "db/ConnessioniInattive.h"
 #include "db/Errori.h"
 
 #include <QAtomicInteger>
@@ -9,6 +10,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <map>
+#include <sqlite3.h>
 
 namespace db
 {
@@ -20,6 +22,11 @@ CacheIstruzioni& Connessione::Cache()
     if (!cache_)
         cache_ = std::make_unique<CacheIstruzioni>(sql);
     return *cache_;
+}
+
+bool Connessione::Autocommit()
+{
+    return sqlite3_get_autocommit(Cache().Handle()) != 0;
 }
 
 Connessione::~Connessione()
@@ -88,6 +95,7 @@ QSqlQuery Esegui(dettaglio::Connessione& c, const QString& testo, const QVariant
 
 Database::Database(const QString& percorso, Apertura modo)
 {
+    // A change open on the file takes in every Database opened on it.
     if (!Condivise().empty()) {
         const auto it = Condivise().find(ChiaveFile(percorso));
         if (it != Condivise().end())
@@ -96,6 +104,9 @@ Database::Database(const QString& percorso, Apertura modo)
                 return;
             }
     }
+    conn_ = dettaglio::ConnessioniInattive::Prendi(percorso, modo == Apertura::SolaLettura);
+    if (conn_)
+        return;
     conn_ = std::make_shared<dettaglio::Connessione>();
     conn_->nome = NuovoNome();
     conn_->percorso = percorso;
@@ -117,6 +128,7 @@ Database::Database(const QString& percorso, Apertura modo)
 
     // Reading the schema is what tells a database from any other file.
     Prepara(conn_->sql, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, percorso);
+    dettaglio::ConnessioniInattive::Identifica(*conn_);
 }
 
 Database::~Database()
@@ -129,6 +141,9 @@ Database::~Database()
         } catch (...) {
         }
     }
+    // A joined connection stays its sharer's.
+    if (!unito_)
+        dettaglio::ConnessioniInattive::Rendi(std::move(conn_));
 }
 
 void Database::Condividi(bool condivisa)

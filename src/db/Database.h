@@ -28,6 +28,16 @@ struct Connessione {
     bool solaLettura = false;
     int punti = 0; // savepoints open on it
     QSqlDatabase sql;
+    // Who opened which file, so that an idle connection is only used again
+    // for the same one.
+    QString chiave;
+    quint64 dispositivo = 0;
+    quint64 nodo = 0;
+    bool identificata = false;
+    qint64 processo = 0;
+    const void* thread = nullptr;
+    // True when no transaction is open on it.
+    bool Autocommit();
     // The statements prepared on it, made at first use.
     CacheIstruzioni& Cache();
     ~Connessione();

@@ -202,19 +202,18 @@ void Recordset::Apri()
     for (int volta = 0;; ++volta) {
         const dettaglio::FormaRecordset* nota = cache.Forma(origine_);
         if (nota && q.Prepara(nota->sqlEseguito)) {
-            Forma(*nota);
+            forma_ = *nota;
         } else {
-            dettaglio::FormaRecordset forma = LeggiForma(q);
-            Forma(forma);
-            cache.TieniForma(origine_, std::move(forma));
+            forma_ = LeggiForma(q);
+            cache.TieniForma(origine_, forma_);
         }
         q.Lega(parametri_);
 
-        dati_.Reimposta(int(colonne_.size()));
+        dati_.Reimposta(int(forma_.colonne.size()));
         rowids_.clear();
         const int preparata = q.Ripreparazioni();
         try {
-            q.LeggiTutto(conRowid_, rowids_, dati_);
+            q.LeggiTutto(forma_.conRowid, rowids_, dati_);
         } catch (const platform::Errore& e) {
             throw platform::Errore(e.Numero(), e.Descrizione() + QStringLiteral(" (") +
                                                    conn_->percorso + QStringLiteral(": ") +
@@ -231,18 +230,6 @@ void Recordset::Apri()
     dopoEliminazione_ = false;
     noMatch_ = false;
     modo_ = ModoModifica::Nessuna;
-}
-
-void Recordset::Forma(const dettaglio::FormaRecordset& forma)
-{
-    sqlEseguito_ = forma.sqlEseguito;
-    conRowid_ = forma.conRowid;
-    tabellaBase_ = forma.tabellaBase;
-    campoChiave_ = forma.campoChiave;
-    indiceChiave_ = forma.indiceChiave;
-    colonne_ = forma.colonne;
-    indici_ = forma.indici;
-    campiBase_ = forma.campiBase;
 }
 
 // Prepares the query (with the base table's rowid in front when it can be
@@ -440,7 +427,7 @@ int Recordset::IndiceCampo(const QString& nome) const
     const auto esatto = nomiEsatti_.constFind(nome);
     if (esatto != nomiEsatti_.constEnd())
         return esatto.value();
-    const int i = indici_.value(nome.toLower(), -1);
+    const int i = forma_.indici.value(nome.toLower(), -1);
     if (i >= 0 && nomiEsatti_.size() < 256)
         nomiEsatti_.insert(nome, i);
     return i;
@@ -482,21 +469,21 @@ Campo Recordset::operator[](const char* nome) const
 
 Campo Recordset::operator[](int indice)
 {
-    if (indice < 0 || indice >= colonne_.size())
+    if (indice < 0 || indice >= forma_.colonne.size())
         Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(indice));
     return Campo(this, indice);
 }
 
 bool Recordset::CampoAggiornabile(int indice) const
 {
-    return Aggiornabile() && indice >= 0 && indice < colonne_.size() &&
-           !colonne_[indice].campoBase.isEmpty();
+    return Aggiornabile() && indice >= 0 && indice < forma_.colonne.size() &&
+           !forma_.colonne[indice].campoBase.isEmpty();
 }
 
 QVariant Recordset::ValoreRiga(int riga, int colonna) const
 {
     QVariant v = dati_.Valore(riga, colonna);
-    if (colonne_[colonna].booleano && !v.isNull())
+    if (forma_.colonne[colonna].booleano && !v.isNull())
         return QVariant(v.toDouble() != 0.0);
     return v;
 }
@@ -509,9 +496,9 @@ QVariant Recordset::Leggi(int indice) const
             v = buffer_[indice];
         else if (modo_ == ModoModifica::Modifica)
             v = dati_.Valore(pos_, indice);
-        else if (indice == indiceChiave_)
+        else if (indice == forma_.indiceChiave)
             v = chiaveNuova_;
-        if (colonne_[indice].booleano && !v.isNull())
+        if (forma_.colonne[indice].booleano && !v.isNull())
             return QVariant(v.toDouble() != 0.0);
         return v;
     }
@@ -523,7 +510,7 @@ QVariant Recordset::Leggi(int indice) const
 // must read as a number, with point or comma), texts for text columns.
 QVariant Recordset::Adatta(int indice, const QVariant& valore) const
 {
-    const Colonna& c = colonne_[indice];
+    const Colonna& c = forma_.colonne[indice];
     if (valore.isNull() || !valore.isValid())
         return QVariant();
     const int tipo = valore.typeId();
@@ -584,10 +571,11 @@ void Recordset::Scrivi(int indice, const QVariant& valore)
     if (modo_ == ModoModifica::Nessuna)
         Errore(codici::UpdateSenzaEdit,
                QStringLiteral("Update o CancelUpdate senza AddNew o Edit (campo %1)")
-                   .arg(colonne_[indice].nome));
+                   .arg(forma_.colonne[indice].nome));
     if (!CampoAggiornabile(indice))
         Errore(codici::CampoNonAggiornabile,
-               QStringLiteral("Il campo non può essere aggiornato: %1").arg(colonne_[indice].nome));
+               QStringLiteral("Il campo non può essere aggiornato: %1")
+                   .arg(forma_.colonne[indice].nome));
     buffer_[indice] = Adatta(indice, valore);
     modificati_[indice] = true;
 }

@@ -127,8 +127,8 @@ public:
     void SetAbsolutePosition(int riga);
 
     // Fields, by name without regard to case, or by index.
-    int FieldCount() const { return int(colonne_.size()); }
-    QString FieldName(int indice) const { return colonne_.at(indice).nome; }
+    int FieldCount() const { return int(forma_.colonne.size()); }
+    QString FieldName(int indice) const { return forma_.colonne.at(indice).nome; }
     int IndiceCampo(const QString& nome) const; // -1 when missing
     bool HaCampo(const QString& nome) const { return IndiceCampo(nome) >= 0; }
     Campo operator[](const QString& nome);
@@ -139,17 +139,17 @@ public:
     Campo operator[](const char* nome) const;
 
     // A Yes/No field (declared BOOLEAN): read as bool.
-    bool CampoBooleano(int indice) const { return colonne_.at(indice).booleano; }
+    bool CampoBooleano(int indice) const { return forma_.colonne.at(indice).booleano; }
     // Values of any row without moving (for grids).
     QVariant ValoreRiga(int riga, int colonna) const;
 
     // Writing.
-    bool Aggiornabile() const { return !tabellaBase_.isEmpty(); }
+    bool Aggiornabile() const { return !forma_.tabellaBase.isEmpty(); }
     bool CampoAggiornabile(int indice) const;
     // Whether the field can store the value as it is (a text in a numeric
     // field must read as a number); false for a field it does not have.
     bool Accetta(const QString& campo, const QVariant& valore) const;
-    QString TabellaBase() const { return tabellaBase_; }
+    QString TabellaBase() const { return forma_.tabellaBase; }
     ModoModifica EditMode() const { return modo_; }
     void AddNew();
     void Edit();
@@ -186,7 +186,6 @@ private:
     using Colonna = dettaglio::ColonnaRecordset;
 
     void Apri();
-    void Forma(const dettaglio::FormaRecordset& forma);
     dettaglio::FormaRecordset LeggiForma(dettaglio::IstruzioneSqlite& q);
     void Carica(QSqlQuery& q, int inizioColonne);
     QVariant Leggi(int indice) const;
@@ -205,15 +204,7 @@ private:
     std::shared_ptr<dettaglio::Connessione> conn_;
     QString origine_;
     QVariantList parametri_;
-    QString sqlEseguito_;
-    bool conRowid_ = false;
-    QString tabellaBase_;
-    QString campoChiave_; // the base table's AutoNumber field, if any
-    int indiceChiave_ = -1;
-
-    QVector<Colonna> colonne_;
-    QHash<QString, int> indici_;             // lower-case name -> first column with it
-    QStringList campiBase_;                  // the base table's fields the columns show
+    dettaglio::FormaRecordset forma_;        // the query run and its columns
     mutable QHash<QString, int> nomiEsatti_; // names as callers spell them
     struct NomeVisto {
         const char* puntatore;

@@ -91,7 +91,7 @@ void Recordset::TrovaValore(const QString& campo, const QVariant& valore, int in
     if (colonna < 0)
         Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(campo));
     AnnullaModificaInCorso();
-    const bool booleano = colonne_[colonna].booleano;
+    const bool booleano = forma_.colonne[colonna].booleano;
     bool numero = false;
     double x = 0;
     if (!valore.isNull() && valore.isValid()) {

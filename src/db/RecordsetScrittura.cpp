@@ -39,7 +39,7 @@ QSqlQuery& Recordset::Istruzione(const QString& sql)
 
 qlonglong Recordset::ProssimaChiave()
 {
-    const QString tabella = Identificatore(tabellaBase_);
+    const QString tabella = Identificatore(forma_.tabellaBase);
     dettaglio::CacheIstruzioni& cache = conn_->Cache();
     QSqlQuery q;
     bool letta = cache.Query(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence "
@@ -48,7 +48,7 @@ qlonglong Recordset::ProssimaChiave()
                                  .arg(tabella),
                              q);
     if (letta) {
-        q.bindValue(0, tabellaBase_);
+        q.bindValue(0, forma_.tabellaBase);
         letta = q.exec();
     }
     // A database without AUTOINCREMENT tables has no sqlite_sequence.
@@ -64,7 +64,7 @@ qlonglong Recordset::ProssimaChiave()
 
 void Recordset::InizioModifica(ModoModifica modo)
 {
-    const int n = int(colonne_.size());
+    const int n = int(forma_.colonne.size());
     if (buffer_.size() != n) {
         buffer_ = QVector<QVariant>(n);
         modificati_ = QVector<bool>(n, false);
@@ -80,7 +80,7 @@ void Recordset::AddNew()
         Errore(codici::SolaLettura,
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
     AnnullaModificaInCorso();
-    chiaveNuova_ = indiceChiave_ >= 0 ? QVariant(ProssimaChiave()) : QVariant();
+    chiaveNuova_ = forma_.indiceChiave >= 0 ? QVariant(ProssimaChiave()) : QVariant();
     InizioModifica(ModoModifica::NuovoRecord);
 }
 
@@ -103,17 +103,17 @@ void Recordset::Update()
 {
     if (modo_ == ModoModifica::Nessuna)
         Errore(codici::UpdateSenzaEdit, QStringLiteral("Update senza AddNew o Edit"));
-    const int n = int(colonne_.size());
+    const int n = int(forma_.colonne.size());
     const bool nuovo = modo_ == ModoModifica::NuovoRecord;
 
     // Each base field once; of two columns of the same field the last wins.
     QVarLengthArray<int, 32> basi;   // base field ids, in order of first write
     QVarLengthArray<int, 32> valore; // the column whose value each one takes
     for (int i = 0; i < n; ++i) {
-        const bool chiave = nuovo && i == indiceChiave_ && !modificati_[i];
+        const bool chiave = nuovo && i == forma_.indiceChiave && !modificati_[i];
         if (!modificati_[i] && !chiave)
             continue;
-        const int b = colonne_[i].base;
+        const int b = forma_.colonne[i].base;
         int k = 0;
         while (k < basi.size() && basi[k] != b)
             ++k;
@@ -136,11 +136,11 @@ void Recordset::Update()
                           qsizetype(basi.size() * sizeof(int)));
             auto it = istruzioni_.find(chiave);
             if (it == istruzioni_.end()) {
-                QString sql = QStringLiteral("UPDATE ") + Identificatore(tabellaBase_) +
+                QString sql = QStringLiteral("UPDATE ") + Identificatore(forma_.tabellaBase) +
                               QStringLiteral(" SET ");
                 for (int k = 0; k < basi.size(); ++k)
                     sql += (k ? QStringLiteral(", ") : QString()) +
-                           Identificatore(campiBase_[basi[k]]) + QStringLiteral(" = ?");
+                           Identificatore(forma_.campiBase[basi[k]]) + QStringLiteral(" = ?");
                 sql += QStringLiteral(" WHERE rowid = ?");
                 it = istruzioni_.insert(chiave, Prepara(sql));
             }
@@ -149,13 +149,13 @@ void Recordset::Update()
                 q.bindValue(k, valoreDi(k));
             q.bindValue(int(basi.size()), rowids_[pos_]);
             if (!q.exec())
-                Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+                Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + forma_.tabellaBase);
             if (q.numRowsAffected() == 0) // deleted meanwhile through another connection
                 Errore(codici::RecordEliminato,
-                       QStringLiteral("Il record è stato eliminato (%1)").arg(tabellaBase_));
+                       QStringLiteral("Il record è stato eliminato (%1)").arg(forma_.tabellaBase));
             // Every column of a written field shows the new value.
             for (int j = 0; j < n; ++j) {
-                const int b = colonne_[j].base;
+                const int b = forma_.colonne[j].base;
                 if (b < 0)
                     continue;
                 for (int k = 0; k < basi.size(); ++k)
@@ -174,13 +174,13 @@ void Recordset::Update()
                   qsizetype(basi.size() * sizeof(int)));
     auto it = istruzioni_.find(chiave);
     if (it == istruzioni_.end()) {
-        QString sql = QStringLiteral("INSERT INTO ") + Identificatore(tabellaBase_);
+        QString sql = QStringLiteral("INSERT INTO ") + Identificatore(forma_.tabellaBase);
         if (basi.isEmpty()) {
             sql += QStringLiteral(" DEFAULT VALUES");
         } else {
             QStringList nomi, segnaposto;
             for (int b : basi) {
-                nomi << Identificatore(campiBase_[b]);
+                nomi << Identificatore(forma_.campiBase[b]);
                 segnaposto << QStringLiteral("?");
             }
             sql += QStringLiteral(" (") + nomi.join(QStringLiteral(", ")) +
@@ -193,13 +193,13 @@ void Recordset::Update()
     for (int k = 0; k < basi.size(); ++k)
         q.bindValue(k, valoreDi(k));
     if (!q.exec())
-        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + forma_.tabellaBase);
     const qlonglong rowid = q.lastInsertId().toLongLong();
     const int riga = int(rowids_.size());
     rowids_.append(rowid);
     for (int i = 0; i < n; ++i)
         dati_.Aggiungi(i, modificati_[i] ? QVariant(buffer_[i])
-                                         : (i == indiceChiave_ ? chiaveNuova_ : QVariant()));
+                                         : (i == forma_.indiceChiave ? chiaveNuova_ : QVariant()));
     dati_.FineRiga();
     modo_ = ModoModifica::Nessuna;
     RileggiRiga(riga, rowid);
@@ -215,11 +215,11 @@ void Recordset::Update()
 // recordset's own query when the row belongs to it, else from the base table.
 void Recordset::RileggiRiga(int riga, qlonglong rowid)
 {
-    const int n = int(colonne_.size());
+    const int n = int(forma_.colonne.size());
     dettaglio::CacheIstruzioni& cache = conn_->Cache();
     QSqlQuery q;
-    if (cache.Query(QStringLiteral("SELECT * FROM (") + sqlEseguito_ + QStringLiteral(") WHERE ") +
-                        kRowid + QStringLiteral(" = ?"),
+    if (cache.Query(QStringLiteral("SELECT * FROM (") + forma_.sqlEseguito +
+                        QStringLiteral(") WHERE ") + kRowid + QStringLiteral(" = ?"),
                     q)) {
         int p = 0;
         for (; p < parametri_.size(); ++p)
@@ -234,7 +234,7 @@ void Recordset::RileggiRiga(int riga, qlonglong rowid)
             return;
     }
     QSqlQuery b;
-    if (!cache.Query(QStringLiteral("SELECT * FROM ") + Identificatore(tabellaBase_) +
+    if (!cache.Query(QStringLiteral("SELECT * FROM ") + Identificatore(forma_.tabellaBase) +
                          QStringLiteral(" WHERE rowid = ?"),
                      b))
         return;
@@ -245,9 +245,9 @@ void Recordset::RileggiRiga(int riga, qlonglong rowid)
     if (!trovata)
         return;
     for (int c = 0; c < n; ++c) {
-        if (colonne_[c].campoBase.isEmpty())
+        if (forma_.colonne[c].campoBase.isEmpty())
             continue;
-        const int i = r.indexOf(colonne_[c].campoBase);
+        const int i = r.indexOf(forma_.colonne[c].campoBase);
         if (i >= 0)
             dati_.Imposta(riga, c, r.value(i));
     }
@@ -255,7 +255,7 @@ void Recordset::RileggiRiga(int riga, qlonglong rowid)
 
 void Recordset::Rileggi()
 {
-    if (!conRowid_ || modo_ != ModoModifica::Nessuna || AbsolutePosition() < 0)
+    if (!forma_.conRowid || modo_ != ModoModifica::Nessuna || AbsolutePosition() < 0)
         return;
     RileggiRiga(pos_, rowids_[pos_]);
     Notifica(pos_);
@@ -268,11 +268,11 @@ void Recordset::Delete()
                QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
     AnnullaModificaInCorso();
     RichiediRigaCorrente();
-    QSqlQuery& q = Istruzione(QStringLiteral("DELETE FROM ") + Identificatore(tabellaBase_) +
+    QSqlQuery& q = Istruzione(QStringLiteral("DELETE FROM ") + Identificatore(forma_.tabellaBase) +
                               QStringLiteral(" WHERE rowid = ?"));
     q.bindValue(0, rowids_[pos_]);
     if (!q.exec())
-        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + tabellaBase_);
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + forma_.tabellaBase);
     dati_.EliminaRiga(pos_);
     rowids_.remove(pos_);
     dopoEliminazione_ = true;
