@@ -1,5 +1,6 @@
 #include "CanvasFixture.h"
 
+#include "db/ConnessioniInattive.h"
 #include "engine/DatabaseGrafico.h"
 #include "engine/GiornaleRipristino.h"
 #include "engine/RegistroDatabase.h"
@@ -217,9 +218,11 @@ protected:
         return r.join('\n');
     }
     // Files written over in place (connections open on them stay valid);
-    // files the source lacks go.
+    // files the source lacks go. Idle connections kept on them are closed:
+    // a program opening a project after a crash has none.
     static void Copia(const QString& da, const QString& a)
     {
+        db::dettaglio::ConnessioniInattive::Chiudi();
         QDir().mkpath(a);
         const QStringList sorgenti = QDir(da).entryList(QDir::Files | QDir::Hidden);
         for (const QString& f : QDir(a).entryList(QDir::Files | QDir::Hidden))
