@@ -269,6 +269,8 @@ InterfacciaProgetto* ApriLavoro(const QString& cartella, std::unique_ptr<QLockFi
         return nullptr;
     if (RiprendiScambioInterrotto(f) == Ripresa::NonRiuscita)
         return nullptr;
+    // The private copy of a save-as from this project that a crash left.
+    IgnoraErrori([&] { RimuoviCopiaInterrotta(f); });
     // Once an interrupted save-as is mended: the folder, then its database.
     if (!ControllaCartellaLavoro(f) || !ControllaVersioneLavoro(f, f + '/' + NomeFileProgetto))
         return nullptr;

@@ -15,6 +15,7 @@
 #include "app/mMain.h"
 #include "app/modGenerale.h"
 #include "db/ValoreRifiutato.h"
+#include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <memory>
@@ -77,6 +77,7 @@ QString chiediFile(const QString& iniziale)
 }
 
 // Copies a file; the target is replaced only when the copy is complete.
+// A failure names the target and its real cause (a full disk is error 61).
 void copiaFile(const QString& origine, const QString& destinazione)
 {
     QFile sorgente(origine);
@@ -85,21 +86,29 @@ void copiaFile(const QString& origine, const QString& destinazione)
                TestoProprio(QStringLiteral("Impossibile leggere %1: %2"),
                             QStringLiteral("Cannot read %1: %2"))
                    .arg(origine, sorgente.errorString()));
-    QSaveFile copia(destinazione);
-    if (!copia.open(QIODevice::WriteOnly))
-        errore(platform::codici::PermessoNegato,
-               TestoProprio(QStringLiteral("Impossibile scrivere %1: %2"),
-                            QStringLiteral("Cannot write %1: %2"))
-                   .arg(destinazione, copia.errorString()));
-    QByteArray blocco;
-    while (!(blocco = sorgente.read(1 << 20)).isEmpty())
-        if (copia.write(blocco) != blocco.size())
-            break;
-    if (sorgente.error() != QFileDevice::NoError || !copia.commit())
-        errore(platform::codici::PermessoNegato,
-               TestoProprio(QStringLiteral("Impossibile scrivere %1: %2"),
-                            QStringLiteral("Cannot write %1: %2"))
-                   .arg(destinazione, copia.errorString()));
+    const QString parziale = destinazione + QStringLiteral(".kv-copia");
+    try {
+        {
+            engine::ScritturaFile copia(parziale, engine::ScritturaFile::Modo::Nuovo);
+            qint64 posizione = 0;
+            QByteArray blocco;
+            while (!(blocco = sorgente.read(1 << 20)).isEmpty()) {
+                copia.Scrivi(posizione, blocco.constData(), size_t(blocco.size()));
+                posizione += blocco.size();
+            }
+            if (sorgente.error() != QFileDevice::NoError)
+                errore(platform::codici::FileNonTrovato,
+                       TestoProprio(QStringLiteral("Impossibile leggere %1: %2"),
+                                    QStringLiteral("Cannot read %1: %2"))
+                           .arg(origine, sorgente.errorString()));
+            copia.Sincronizza();
+        }
+        engine::ScritturaFile::Rinomina(parziale, destinazione);
+    } catch (const platform::Errore& e) {
+        QFile::remove(parziale);
+        QString descrizione = e.Descrizione();
+        throw platform::Errore(e.Numero(), descrizione.replace(parziale, destinazione));
+    }
 }
 
 // False when the edits were not all stored (a typed value refused, a
@@ -258,6 +267,8 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
                    TestoProprio(QStringLiteral("Impossibile scrivere in %1"),
                                 QStringLiteral("Cannot write in %1"))
                        .arg(genitore));
+        // Should the program stop now, the source's next opening removes the copy.
+        RegistraCopiaInCorso(vecchia, appoggio->path(), nuova);
         for (const QString& nome : file) {
             const QString origine = QDir(vecchia).filePath(nome);
             if (!QFileInfo(origine).isFile())
@@ -271,6 +282,8 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
         RifiutaValoreDigitato(e);
         return nullptr;
     } catch (const std::exception& e) {
+        appoggio.reset();
+        IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
         avvisaFallimento(nuova, QString::fromStdString(e.what()));
         return nullptr;
     }
@@ -300,12 +313,15 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
     } catch (const std::exception& e) {
         if (!ScambioInterrotto(nuova))
             appoggio->setAutoRemove(true);
+        appoggio.reset();
+        IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
         avvisaFallimento(nuova, QString::fromStdString(e.what()));
         blocco.reset();
         ConGestioneErrori(etichettaSalva, [&] { ApriLavoro(vecchia); });
         return nullptr;
     }
     appoggio.reset();
+    IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
 
     // 4. The copy opens in a new window.
     InterfacciaProgetto* copia = nullptr;

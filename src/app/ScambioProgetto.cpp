@@ -122,8 +122,9 @@ void svuotaCartella(const QString& cartella)
     if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
         return;
     for (const QString& nome : FileDelProgetto())
-        if (QFileInfo(QDir(cartella).filePath(nome)).isFile())
-            RimuoviFile(QDir(cartella).filePath(nome));
+        for (const QString& file : {nome, nome + QStringLiteral(".kv-copia")}) // and a partial copy
+            if (QFileInfo(QDir(cartella).filePath(file)).isFile())
+                RimuoviFile(QDir(cartella).filePath(file));
     QDir().rmdir(cartella);
 }
 
@@ -277,6 +278,60 @@ Ripresa RiprendiScambioInterrotto(const QString& cartella)
                        "holds again what it held before.")
             .arg(destinazione)));
     return Ripresa::Annullata;
+}
+
+namespace
+{
+QString percorsoRecordCopia(const QString& sorgente)
+{
+    return QDir(sorgente).filePath(NomeRecordCopia);
+}
+} // namespace
+
+void RegistraCopiaInCorso(const QString& sorgente, const QString& appoggio,
+                          const QString& destinazione)
+{
+    QSaveFile file(percorsoRecordCopia(sorgente));
+    const QByteArray testo = "appoggio=" + QDir::cleanPath(appoggio).toUtf8() +
+                             "\ndestinazione=" + QDir::cleanPath(destinazione).toUtf8() + "\n";
+    if (!file.open(QIODevice::WriteOnly) || file.write(testo) != testo.size() || !file.flush() ||
+        ::fsync(file.handle()) != 0 || !file.commit())
+        errore(platform::codici::PermessoNegato,
+               QStringLiteral("Impossibile scrivere %1: %2")
+                   .arg(percorsoRecordCopia(sorgente), file.errorString()));
+    SincronizzaCartella(sorgente);
+}
+
+void ChiudiCopiaInCorso(const QString& sorgente)
+{
+    RimuoviFile(percorsoRecordCopia(sorgente));
+}
+
+void RimuoviCopiaInterrotta(const QString& sorgente)
+{
+    QFile file(percorsoRecordCopia(sorgente));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QString appoggio, destinazione;
+    for (const QString& riga : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (riga.startsWith(QLatin1String("appoggio=")))
+            appoggio = riga.section('=', 1);
+        else if (riga.startsWith(QLatin1String("destinazione=")))
+            destinazione = riga.section('=', 1);
+    }
+    file.close();
+    // Ours: beside the target, named after it as the save-as names it.
+    const QString nome = QFileInfo(destinazione).fileName();
+    const QRegularExpression privata('^' + QRegularExpression::escape("." + nome + ".salva-") +
+                                     "[A-Za-z0-9]{6}$");
+    if (nome.isEmpty() || !QDir::isAbsolutePath(appoggio) ||
+        QFileInfo(appoggio).absolutePath() != QFileInfo(destinazione).absolutePath() ||
+        !privata.match(QFileInfo(appoggio).fileName()).hasMatch())
+        return;
+    // A swap in progress owns the copy: the target's opening settles it.
+    if (!ScambioInterrotto(destinazione))
+        svuotaCartella(appoggio);
+    RimuoviFile(percorsoRecordCopia(sorgente));
 }
 
 } // namespace app

@@ -46,4 +46,18 @@ Ripresa RiprendiScambioInterrotto(const QString& cartella);
 // True when the folder holds the journal of an interrupted swap.
 bool ScambioInterrotto(const QString& cartella);
 
+// The record, in the source project folder, of the private copy a save-as
+// makes beside its target: written (synced) before the copy's first file,
+// removed once the copy is in or gone. The next opening of the source
+// removes a copy a crash left behind (RimuoviCopiaInterrotta).
+void RegistraCopiaInCorso(const QString& sorgente, const QString& appoggio,
+                          const QString& destinazione);
+void ChiudiCopiaInCorso(const QString& sorgente);
+// When the record shows a copy of ours that no swap journal still names,
+// its project files and then its folder go, and so does the record. A
+// record it does not recognise is left alone. Call with the lock held.
+void RimuoviCopiaInterrotta(const QString& sorgente);
+// The record's name inside the source.
+inline constexpr const char* NomeRecordCopia = ".copia-in-corso";
+
 } // namespace app

@@ -16,6 +16,7 @@
 #include "project/DisegnoPrincipale.h"
 #include "project/EstensioneMancante.h"
 #include "project/EstensioneRete.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -152,15 +153,26 @@ void ComandiLocale::mnChiudiLocale_Click()
         return;
     }
 
-    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-    graphicdb::CancellaRecordId(dbc, QStringLiteral("E"), s.IDEntitaCorrente);
-    dbc.DbcAggiorna();
-    graphicdb::ChiudiLocale(dbc, p.NomeDBGraficoMAIN, p.NomeDBGraficoAPP, vertici);
-    graphicdb::RilasciaDatabase(dbc);
+    // The outline and the project's note that it is drawn are one change;
+    // a failure leaves the sides drawn so far and the command going.
+    const bool chiuso = app::ConGestioneErrori(QStringLiteral("Chiudi Locale"), [&] {
+        project::ModificaProgetto modifica(p.NomeFileLavoro());
+        graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
+        graphicdb::CancellaRecordId(dbc, QStringLiteral("E"), s.IDEntitaCorrente);
+        dbc.DbcAggiorna();
+        graphicdb::ChiudiLocale(dbc, p.NomeDBGraficoMAIN, p.NomeDBGraficoAPP, vertici);
+        graphicdb::RilasciaDatabase(dbc);
+        modifica.Db().Execute(QStringLiteral("UPDATE DatiGenerali SET LocaleDisegnato = 1"));
+        modifica.Conferma();
+    });
+    if (!chiuso) {
+        p.RidisegnaTutto();
+        return;
+    }
+    p.DataDatiGenerali().Refresh();
     c_.MostraEtichetteLocale(false);
     p.ModoComando = 0;
     s.XPuntoIniziale = s.YPuntoIniziale = 0;
-    ScriviLocaleDisegnato(true);
     p.AggiornaStatoMenu();
     Prompt::Pulisci();
     p.RidisegnaTutto();

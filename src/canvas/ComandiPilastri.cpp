@@ -1,5 +1,6 @@
 #include "canvas/ComandiPilastri.h"
 
+#include "app/GestioneErrori.h"
 #include "app/modGenerale.h"
 #include "canvas/BloccoComandi.h"
 #include "canvas/Canvas.h"
@@ -7,9 +8,11 @@
 #include "engine/DrawingEngine.h"
 #include "graphicdb/Geometria.h"
 #include "graphicdb/RecordGrafici.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 
 #include <QPointer>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +24,16 @@ namespace
 constexpr double latoPilastro = 0.5; // metres
 constexpr int aperturaPixel = 20;
 const QString layerPilastri = QStringLiteral("3");
+// One change of the drawing, kept whole or not at all; a failure is told.
+void Modifica(project::mProgetto& p, const QString& etichetta, const std::function<void()>& fn)
+{
+    app::ConGestioneErrori(etichetta, [&] {
+        project::ModificaProgetto modifica(p.NomeFileLavoro());
+        fn();
+        modifica.Conferma();
+    });
+}
+
 } // namespace
 
 bool ComandiPilastri::DentroLocale(double x, double y)
@@ -49,12 +62,14 @@ void ComandiPilastri::mnDisegnaPilastri_Click()
                 return;
             continue;
         }
-        graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-        dbc.DbcLayerCorrente(QStringLiteral("PILASTRO"));
-        dbc.DbcInserisciBlocco(QString(), QStringLiteral("PILASTRO"), x, y, p.Unita, p.Unita, 0,
-                               QString());
-        dbc.DbcEvidenzia(dbc.DbcIDCorrente(), 256);
-        graphicdb::RilasciaDatabase(dbc);
+        Modifica(p, QStringLiteral("Disegna Pilastri"), [&] {
+            graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
+            dbc.DbcLayerCorrente(QStringLiteral("PILASTRO"));
+            dbc.DbcInserisciBlocco(QString(), QStringLiteral("PILASTRO"), x, y, p.Unita, p.Unita,
+                                   0, QString());
+            dbc.DbcEvidenzia(dbc.DbcIDCorrente(), 256);
+            graphicdb::RilasciaDatabase(dbc);
+        });
     }
     Prompt::Pulisci();
 }
@@ -112,11 +127,13 @@ void ComandiPilastri::mnCancellaPilastri_Click()
             if (!c_.Rifiuta(323, 0))
                 return;
         } else {
-            graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-            if (graphicdb::CercaEntitaEsatta(dbc, id))
-                dbc.DbcCancellaRecord();
-            dbc.DbcAggiorna();
-            graphicdb::RilasciaDatabase(dbc);
+            Modifica(p, QStringLiteral("Cancella Pilastri"), [&] {
+                graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
+                if (graphicdb::CercaEntitaEsatta(dbc, id))
+                    dbc.DbcCancellaRecord();
+                dbc.DbcAggiorna();
+                graphicdb::RilasciaDatabase(dbc);
+            });
             p.RidisegnaTutto();
         }
     }
@@ -145,14 +162,15 @@ void ComandiPilastri::mnSpostaPilastro_Click()
                 return;
             if (tasto == 13) {
                 c_.Aggancia(x, y);
-                if (DentroLocale(x, y)) {
-                    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-                    if (graphicdb::CercaEntitaEsatta(dbc, id)) {
-                        dbc.DbcScriviCampo(QStringLiteral("VX1"), app::TestoNumerico(x));
-                        dbc.DbcScriviCampo(QStringLiteral("VY1"), app::TestoNumerico(y));
-                    }
-                    graphicdb::RilasciaDatabase(dbc);
-                }
+                if (DentroLocale(x, y))
+                    Modifica(p, QStringLiteral("Sposta Pilastro"), [&] {
+                        graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
+                        if (graphicdb::CercaEntitaEsatta(dbc, id)) {
+                            dbc.DbcScriviCampo(QStringLiteral("VX1"), app::TestoNumerico(x));
+                            dbc.DbcScriviCampo(QStringLiteral("VY1"), app::TestoNumerico(y));
+                        }
+                        graphicdb::RilasciaDatabase(dbc);
+                    });
             }
             p.RidisegnaTutto();
         }

@@ -12,6 +12,7 @@
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "project/EstensioneDimensionamento.h"
 #include "project/EstensioneMancante.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 
 #include <algorithm>
@@ -215,17 +216,21 @@ bool ComandiSottozone::SalvaSuddivisioni()
 {
     if (!(lunghezze_.last() > 0))
         return false;
-    const QString file = c_.Progetto().NomeFileLavoro();
+    project::mProgetto& p = c_.Progetto();
     return app::ConGestioneErrori(QStringLiteral("Salva Suddivisioni Nel DB"), [&] {
-        db::Database dbLavoro(file);
-        db::Transaction tx(dbLavoro);
+        // The rows and the zone's own style back are one change.
+        project::ModificaProgetto modifica(p.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
         dbLavoro.Execute(QStringLiteral("DELETE FROM DatiSottozone WHERE IDZona = ?"), {idZona_});
         int progressivo = 1;
         for (double l : lunghezze_)
             dbLavoro.Execute(QStringLiteral("INSERT INTO DatiSottozone (Progressivo, IDZona, "
                                             "Lunghezza, LunghezzaCalid) VALUES (?, ?, ?, ?)"),
                              {progressivo++, idZona_, l, LunghezzaCalid(l)});
-        tx.Commit();
+        if (!stilePrecedente_.isEmpty())
+            StileZona(p.DBC(), p.NomeDBGraficoMAIN, idGraficoZona_, stilePrecedente_);
+        modifica.Conferma();
+        stilePrecedente_.clear();
     });
 }
 

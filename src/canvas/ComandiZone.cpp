@@ -17,6 +17,7 @@
 #include "platform/MessageService.h"
 #include "project/EstensioneMancante.h"
 #include "project/EstensioneRete.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -122,13 +123,18 @@ void ComandiZone::mnCancellaZona_Click()
         p.EvidenziaZona = false;
         const auto ripristina = qScopeGuard([&] { p.EvidenziaZona = evidenzia; });
         QString id;
-        graphicdb::CancellaZona(dbc, p.NomeDBGraficoMAIN, p.NomeDBGraficoCALID, p.NomeFileLavoro(),
-                                x, y, id);
-        graphicdb::RilasciaDatabase(dbc);
-        if (!id.isEmpty()) {
-            CancellaLayerZona(id);
-            p.RinumeraZone();
-            c_.AzzeraCalcoloTubi();
+        {
+            // Rows, polygon, strips, pipes and door units go as one change.
+            project::ModificaProgetto modifica(p.NomeFileLavoro());
+            graphicdb::CancellaZona(dbc, p.NomeDBGraficoMAIN, p.NomeDBGraficoCALID,
+                                    p.NomeFileLavoro(), x, y, id);
+            graphicdb::RilasciaDatabase(dbc);
+            if (!id.isEmpty()) {
+                CancellaLayerZona(id);
+                p.RinumeraZone();
+                c_.AzzeraCalcoloTubi();
+            }
+            modifica.Conferma();
         }
     }
     p.RidisegnaTutto();

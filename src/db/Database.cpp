@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <map>
 #include <sqlite3.h>
 
 namespace db
@@ -39,6 +40,19 @@ Connessione::~Connessione()
 
 namespace
 {
+
+std::map<QString, std::weak_ptr<dettaglio::Connessione>>& Condivise()
+{
+    static std::map<QString, std::weak_ptr<dettaglio::Connessione>> condivise;
+    return condivise;
+}
+
+QString ChiaveFile(const QString& percorso)
+{
+    const QFileInfo info(percorso);
+    const QString canonico = info.canonicalFilePath();
+    return canonico.isEmpty() ? info.absoluteFilePath() : canonico;
+}
 
 QString NuovoNome()
 {
@@ -80,8 +94,17 @@ QSqlQuery Esegui(dettaglio::Connessione& c, const QString& testo, const QVariant
 } // namespace
 
 Database::Database(const QString& percorso, Apertura modo)
-    : conn_(dettaglio::ConnessioniInattive::Prendi(percorso, modo == Apertura::SolaLettura))
 {
+    // A change open on the file takes in every Database opened on it.
+    if (!Condivise().empty()) {
+        const auto it = Condivise().find(ChiaveFile(percorso));
+        if (it != Condivise().end())
+            if ((conn_ = it->second.lock())) {
+                unito_ = true;
+                return;
+            }
+    }
+    conn_ = dettaglio::ConnessioniInattive::Prendi(percorso, modo == Apertura::SolaLettura);
     if (conn_)
         return;
     conn_ = std::make_shared<dettaglio::Connessione>();
@@ -110,9 +133,27 @@ Database::Database(const QString& percorso, Apertura modo)
 
 Database::~Database()
 {
-    if (transazione_)
-        conn_->sql.rollback();
-    dettaglio::ConnessioniInattive::Rendi(std::move(conn_));
+    if (condivisa_)
+        Condividi(false);
+    if (transazione_) {
+        try {
+            Rollback();
+        } catch (...) {
+        }
+    }
+    // A joined connection stays its sharer's.
+    if (!unito_)
+        dettaglio::ConnessioniInattive::Rendi(std::move(conn_));
+}
+
+void Database::Condividi(bool condivisa)
+{
+    const QString chiave = ChiaveFile(conn_->percorso);
+    if (condivisa)
+        Condivise()[chiave] = conn_;
+    else
+        Condivise().erase(chiave);
+    condivisa_ = condivisa;
 }
 
 int Database::Execute(const QString& sql, const QVariantList& valori)
@@ -160,6 +201,12 @@ void Database::BeginTrans()
     if (transazione_)
         throw platform::Errore(codici::ErroreSql,
                                QStringLiteral("Transazione già aperta (%1)").arg(conn_->percorso));
+    if (unito_) {
+        punto_ = ++conn_->punti;
+        Execute(QStringLiteral("SAVEPOINT kv_%1").arg(punto_));
+        transazione_ = true;
+        return;
+    }
     if (!conn_->sql.transaction())
         Solleva(conn_->sql.lastError(), conn_->percorso);
     transazione_ = true;
@@ -169,6 +216,12 @@ void Database::CommitTrans()
 {
     if (!transazione_)
         return;
+    if (unito_) {
+        Execute(QStringLiteral("RELEASE kv_%1").arg(punto_));
+        --conn_->punti;
+        transazione_ = false;
+        return;
+    }
     if (!conn_->sql.commit())
         Solleva(conn_->sql.lastError(), conn_->percorso);
     transazione_ = false;
@@ -179,6 +232,12 @@ void Database::Rollback()
     if (!transazione_)
         return;
     transazione_ = false;
+    if (unito_) {
+        --conn_->punti;
+        Execute(QStringLiteral("ROLLBACK TO kv_%1").arg(punto_));
+        Execute(QStringLiteral("RELEASE kv_%1").arg(punto_));
+        return;
+    }
     if (!conn_->sql.rollback())
         Solleva(conn_->sql.lastError(), conn_->percorso);
 }

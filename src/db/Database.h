@@ -26,6 +26,7 @@ struct Connessione {
     QString nome;
     QString percorso;
     bool solaLettura = false;
+    int punti = 0; // savepoints open on it
     QSqlDatabase sql;
     // Who opened which file, so that an idle connection is only used again
     // for the same one.
@@ -75,6 +76,15 @@ public:
     // no such table.
     QStringList Campi(const QString& tabella) const;
 
+    // While shared, every Database opened on the same file in this process
+    // takes this connection, and their transactions are savepoints within
+    // this one's transaction: the steps of a command that open the project
+    // database on their own write into the one change that decides them.
+    // Share it only while its transaction is open.
+    void Condividi(bool condivisa);
+    // True for a Database that took a shared connection.
+    bool Unito() const { return unito_; }
+
     // Explicit transactions; prefer db::Transaction.
     void BeginTrans();
     void CommitTrans();
@@ -88,6 +98,9 @@ public:
 private:
     std::shared_ptr<dettaglio::Connessione> conn_;
     bool transazione_ = false;
+    bool unito_ = false;
+    bool condivisa_ = false;
+    int punto_ = 0; // this one's savepoint when unito_
 };
 
 // All rows or none: rolls back on destruction unless Commit() ran.

@@ -1,9 +1,11 @@
 #include "engine/BandeParallele.h"
 
+#include <unistd.h>
+
 namespace engine
 {
 
-BandeParallele::BandeParallele(int fili)
+BandeParallele::BandeParallele(int fili) : processo_(::getpid())
 {
     for (int k = 0; k < fili; ++k)
         cache_.push_back(std::make_unique<CacheTesti>());
@@ -13,6 +15,12 @@ BandeParallele::BandeParallele(int fili)
 
 BandeParallele::~BandeParallele()
 {
+    if (::getpid() != processo_) {
+        // Threads of another process: nothing to stop or join.
+        for (auto& t : fili_)
+            t.detach();
+        return;
+    }
     {
         std::unique_lock lock(mutex_);
         fatto_.wait(lock, [&] { return inCorso_ == 0; });
@@ -25,6 +33,10 @@ BandeParallele::~BandeParallele()
 
 void BandeParallele::Avvia(Lavoro lavoro, std::function<void()> fine)
 {
+    if (::getpid() != processo_) {
+        Qui(lavoro, fine);
+        return;
+    }
     {
         std::unique_lock lock(mutex_);
         fatto_.wait(lock, [&] { return inCorso_ == 0; });
@@ -40,6 +52,18 @@ void BandeParallele::Attendi()
 {
     std::unique_lock lock(mutex_);
     fatto_.wait(lock, [&] { return inCorso_ == 0; });
+}
+
+void BandeParallele::Qui(const Lavoro& lavoro, const std::function<void()>& fine)
+{
+    // Text caches of their own: the threads' ones hold fonts of threads
+    // that are not here.
+    for (int k = 0; k < Fili(); ++k) {
+        CacheTesti cache;
+        lavoro(k, cache);
+    }
+    if (fine)
+        fine();
 }
 
 void BandeParallele::Ciclo(int filo)

@@ -14,7 +14,9 @@ namespace engine
 {
 
 // A few painting threads that run one job together, each with its own text
-// cache (fonts stay in the thread that made them).
+// cache (fonts stay in the thread that made them). In a process forked from
+// the one that made them the threads are not there: a job runs whole on the
+// calling thread.
 class BandeParallele
 {
 public:
@@ -33,6 +35,8 @@ public:
 
 private:
     void Ciclo(int filo);
+    // Runs the job's parts one after the other here, then its end.
+    void Qui(const Lavoro& lavoro, const std::function<void()>& fine);
 
     std::mutex mutex_;
     std::condition_variable avvio_, fatto_;
@@ -44,6 +48,7 @@ private:
     int inCorso_ = 0;
     int restanti_ = 0;
     bool ferma_ = false;
+    long processo_ = 0; // the process whose threads these are
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/DatabaseGrafico.h"
 
 #include "engine/GiornaleRipristino.h"
+#include "engine/ModificaGrafica.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
 
@@ -53,6 +54,45 @@ QString NomeBase(const QString& nome)
     return base;
 }
 } // namespace
+
+namespace
+{
+QString FileIncompleto(const QString& fileDbf)
+{
+    return fileDbf + QStringLiteral("-incompleto");
+}
+} // namespace
+
+bool DatabaseGrafico::ForseIncompleto(const QString& nome)
+{
+    const QString base = NomeBase(nome);
+    return QFileInfo::exists(FileIncompleto(base + ".dbf")) ||
+           QFileInfo::exists(FileIncompleto(base + ".DBF"));
+}
+
+DatabaseGrafico::~DatabaseGrafico()
+{
+    if (!marcato_ || scartato_ || modificato_)
+        return;
+    // The files synced, the mark can go.
+    try {
+        for (const QString& file : {FileDbf(), FileNdx()})
+            if (QFileInfo::exists(file))
+                ScritturaFile(file, ScritturaFile::Modo::Esistente).Sincronizza();
+        ScritturaFile::Rimuovi(FileIncompleto(FileDbf()));
+        ScritturaFile::SincronizzaCartella(FileDbf());
+    } catch (const platform::Errore& e) {
+        qWarning() << "DatabaseGrafico:" << e.Descrizione();
+    }
+}
+
+void DatabaseGrafico::Marca()
+{
+    const QString file = FileIncompleto(FileDbf());
+    ScritturaFile(file, ScritturaFile::Modo::Nuovo).Sincronizza();
+    ScritturaFile::SincronizzaCartella(file);
+    marcato_ = true;
+}
 
 void DatabaseGrafico::Controlla(bool ok, int numero, const QString& testo)
 {
@@ -311,6 +351,8 @@ void DatabaseGrafico::LeggiIdentita()
 
 bool DatabaseGrafico::CambiatoSuDisco() const
 {
+    if (scartato_)
+        return true;
     struct stat st {
     };
     Identita id;
@@ -325,9 +367,21 @@ bool DatabaseGrafico::CambiatoSuDisco() const
 
 void DatabaseGrafico::Salva()
 {
-    if (!modificato_)
+    // Written when the open change is decided.
+    if (inModifica_ && ModificaGrafica::Aperta())
         return;
-    // A journal left by a release whose roll-back failed too.
+    Rilascia(0);
+}
+
+bool DatabaseGrafico::Rilascia(uint64_t segno)
+{
+    if (!modificato_ || scartato_)
+        return false;
+    // Written without syncs: marked until the files are synced.
+    if (!durevole_ && !marcato_)
+        Marca();
+    // A journal left by a release whose roll-back failed too, or by a change
+    // whose journal could not be removed.
     GiornaleRipristino::Ripristina(FileDbf());
     const bool righe = RigheDaScrivere();
     const qint64 fineNdx = fineNdx_;
@@ -335,13 +389,13 @@ void DatabaseGrafico::Salva()
     ScritturaNdx fatta = ScritturaNdx::Nessuna;
     try {
         if (righe)
-            ScriviRighe();
+            ScriviRighe(segno);
         // An index that does not match the records is rebuilt at the next
         // opening.
         if (indiceDaScrivere_)
             ScriviIndice(righe, fatta);
-        if (righe)
-            GiornaleRipristino(FileDbf()).Chiudi();
+        if (righe && segno == 0)
+            GiornaleRipristino(FileDbf()).Chiudi(durevole_);
     } catch (const platform::Errore&) {
         if (righe) {
             AnnullaRilascio();
@@ -357,6 +411,38 @@ void DatabaseGrafico::Salva()
     indiceDaScrivere_ = false;
     modificato_ = false;
     LeggiIdentita();
+    return righe;
+}
+
+void DatabaseGrafico::Ricarica()
+{
+    const uint64_t generazione = generazione_ + 1;
+    tracciato_ = TracciatoRecord();
+    lunghezza_ = intestazione_ = 0;
+    righe_.clear();
+    cancellati_.clear();
+    sporchi_.clear();
+    daScrivere_.clear();
+    toccati_.clear();
+    righeSuDisco_ = 0;
+    modificato_ = indiceDaScrivere_ = inModifica_ = false;
+    fineNdx_ = -1;
+    accodatiNdx_ = 0;
+    prossimoId_ = 1;
+    prossimoLayer_ = 0;
+    nomiValidi_ = false;
+    // Whatever a view cached of this copy is rebuilt.
+    generazione_ = registroBase_ = generazione;
+    registro_.clear();
+    try {
+        GiornaleRipristino::Ripristina(FileDbf());
+        CaricaDaFile();
+        scartato_ = false;
+    } catch (const platform::Errore& e) {
+        qWarning() << "DatabaseGrafico:" << e.Descrizione();
+        scartato_ = true;
+        identita_ = Identita();
+    }
 }
 
 bool DatabaseGrafico::RigheDaScrivere() const
@@ -367,7 +453,7 @@ bool DatabaseGrafico::RigheDaScrivere() const
 }
 
 // The changed records, the new ones and the header's count, journalled.
-void DatabaseGrafico::ScriviRighe()
+void DatabaseGrafico::ScriviRighe(uint64_t segno)
 {
     const QString file = FileDbf();
     ScritturaFile dbf(file, ScritturaFile::Modo::Esistente);
@@ -391,7 +477,7 @@ void DatabaseGrafico::ScriviRighe()
             tratti.push_back({n, n + 1});
     }
 
-    GiornaleRipristino giornale(file);
+    GiornaleRipristino giornale(file, segno);
     if (crescono)
         giornale.Conserva(4, 4);
     for (const auto& [primo, ultimo] : tratti)
@@ -470,7 +556,7 @@ void DatabaseGrafico::AnnullaIndice(ScritturaNdx fatta, qint64 fine, size_t acco
 void DatabaseGrafico::AnnullaRilascio()
 {
     try {
-        GiornaleRipristino::Ripristina(FileDbf());
+        GiornaleRipristino::Annulla(FileDbf());
         LeggiIdentita();
     } catch (const platform::Errore& e) {
         qWarning() << "DatabaseGrafico:" << e.Descrizione();
@@ -559,6 +645,11 @@ void DatabaseGrafico::Cambiato(uint32_t n)
         daScrivere_.push_back(n);
     }
     modificato_ = true;
+    if (!inModifica_ && durevole_)
+        if (ModificaGrafica* m = ModificaGrafica::Aperta()) {
+            m->Unisci(shared_from_this());
+            inModifica_ = true;
+        }
     ++generazione_;
     registro_.push_back(n);
     // The log keeps the latest changes: its older half goes when it is full,

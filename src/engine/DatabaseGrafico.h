@@ -16,8 +16,10 @@ namespace engine
 // Records are numbered from 1 in physical order; a deleted record keeps its
 // number (dBASE deletion flag) and is never reused. The whole database is
 // held in memory; Salva writes the changed records and then the index, as
-// one step: a failure leaves the files as they were.
-class DatabaseGrafico
+// one step: a failure leaves the files as they were. While a change of
+// several stores is open (ModificaGrafica), a durable database that changes
+// joins it and is written when the change is decided, not at its releases.
+class DatabaseGrafico : public std::enable_shared_from_this<DatabaseGrafico>
 {
 public:
     // Opens an existing database (name = folder + base name, no extension);
@@ -26,6 +28,12 @@ public:
     static std::shared_ptr<DatabaseGrafico> Apri(const QString& nome);
     // Makes a new empty database under the name, replacing an existing one.
     static std::shared_ptr<DatabaseGrafico> Crea(const QString& nome, bool durevole = true);
+    // A database that is not durable may have been written since its files
+    // were last synced (a mark beside it says so until the copy that wrote
+    // it syncs them as it goes): after a power cut it may hold a mix of old
+    // and new records.
+    static bool ForseIncompleto(const QString& nome);
+    ~DatabaseGrafico();
 
     const QString& Nome() const { return nome_; }
     QString FileDbf() const { return base_ + estDbf_; }
@@ -33,6 +41,11 @@ public:
 
     void Salva();
     bool DaSalvare() const { return modificato_; }
+    // Reads the files again in place of this copy (its unsaved changes go),
+    // after settling a journal left beside them; every holder of the copy
+    // sees the files' records. When they cannot be read the copy is left
+    // aside: it saves nothing and the next opening reads the files again.
+    void Ricarica();
     // A database that is not durable (one that holds nothing that cannot be
     // made again) is released without syncing its files: a failed release
     // is still rolled back, but a power cut may cost its last releases.
@@ -81,15 +94,21 @@ public:
     QString IdStile(const QString& nome) const;
 
 private:
+    friend class ModificaGrafica;
     DatabaseGrafico() = default;
+    // Writes the changes; with a mark, the journal stays for the change
+    // that marks it (ModificaGrafica) instead of going at the end. Returns
+    // whether a journal was written.
+    bool Rilascia(uint64_t segno);
     void CaricaDaFile();
     void ControllaLunghezza(qint64 dimensione, int n) const;
     void ControllaRecord(uint32_t n) const;
     bool RigheDaScrivere() const;
-    void ScriviRighe();
+    void ScriviRighe(uint64_t segno);
     enum class ScritturaNdx { Nessuna, Accodata, Intera };
     void ScriviIndice(bool righeScritte, ScritturaNdx& fatta);
     void AnnullaRilascio();
+    void Marca();
     void AnnullaIndice(ScritturaNdx fatta, qint64 fine, size_t accodati);
     void CostruisciIndice();
     bool OrdineDaFile(const FileIndice& f, std::vector<IndiceChiavi::Voce>& voci) const;
@@ -110,6 +129,9 @@ private:
     uint32_t righeSuDisco_ = 0;
     bool modificato_ = false;
     bool durevole_ = true;
+    bool inModifica_ = false; // joined the open ModificaGrafica
+    bool scartato_ = false;   // left aside by Ricarica
+    bool marcato_ = false;    // wrote the mark of ForseIncompleto
     bool indiceDaScrivere_ = false;
     IndiceChiavi indice_;
     // Records whose place in the key order changed since the last release.

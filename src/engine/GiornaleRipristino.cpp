@@ -1,5 +1,8 @@
 #include "engine/GiornaleRipristino.h"
 
+#include "platform/Errore.h"
+
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -12,7 +15,15 @@ namespace engine
 namespace
 {
 
+// Version 01: a single release; version 02 adds the mark of a change.
 constexpr char kFirma[8] = {'K', 'V', 'J', 'N', 'L', '0', '1', '\n'};
+constexpr char kFirmaSegnata[8] = {'K', 'V', 'J', 'N', 'L', '0', '2', '\n'};
+
+GiornaleRipristino::Decisione& DecisioneInstallata()
+{
+    static GiornaleRipristino::Decisione decisione;
+    return decisione;
+}
 
 template <typename T> void Aggiungi(QByteArray& b, T v)
 {
@@ -21,6 +32,7 @@ template <typename T> void Aggiungi(QByteArray& b, T v)
 
 // Reads the journal's parts; false when it is not whole.
 struct Contenuto {
+    uint64_t segno = 0;
     qint64 dimensione = 0;
     struct Tratto {
         qint64 posizione;
@@ -30,17 +42,28 @@ struct Contenuto {
 
     bool Leggi(const QByteArray& b)
     {
-        constexpr qsizetype testa = 8 + 8 + 4, coda = 8;
-        if (b.size() < testa + coda || std::memcmp(b.constData(), kFirma, 8) != 0)
+        constexpr qsizetype coda = 8;
+        if (b.size() < 8)
+            return false;
+        const bool segnato = std::memcmp(b.constData(), kFirmaSegnata, 8) == 0;
+        if (!segnato && std::memcmp(b.constData(), kFirma, 8) != 0)
+            return false;
+        const qsizetype testa = segnato ? 8 + 8 + 8 + 4 : 8 + 8 + 4;
+        if (b.size() < testa + coda)
             return false;
         uint64_t impronta = 0;
         std::memcpy(&impronta, b.constData() + b.size() - coda, 8);
         if (impronta != ScritturaFile::Impronta(b.constData(), size_t(b.size() - coda)))
             return false;
         uint32_t conta = 0;
-        std::memcpy(&dimensione, b.constData() + 8, 8);
-        std::memcpy(&conta, b.constData() + 16, 4);
-        qsizetype p = testa;
+        qsizetype p = 8;
+        if (segnato) {
+            std::memcpy(&segno, b.constData() + p, 8);
+            p += 8;
+        }
+        std::memcpy(&dimensione, b.constData() + p, 8);
+        std::memcpy(&conta, b.constData() + p + 8, 4);
+        p = testa;
         for (uint32_t i = 0; i < conta; ++i) {
             qint64 posizione = 0, lunghezza = 0;
             if (b.size() - coda - p < 16)
@@ -77,12 +100,17 @@ void GiornaleRipristino::Conserva(qint64 posizione, qint64 lunghezza)
 void GiornaleRipristino::Scrivi(const ScritturaFile& dbf, bool sincronizza)
 {
     const qint64 dimensione = dbf.Dimensione();
-    qint64 totale = 8 + 8 + 4 + 8;
+    qint64 totale = 8 + 8 + 8 + 4 + 8;
     for (const Tratto& t : tratti_)
         totale += 16 + t.lunghezza;
     QByteArray b;
     b.reserve(totale);
-    b.append(kFirma, 8);
+    if (segno_ != 0) {
+        b.append(kFirmaSegnata, 8);
+        Aggiungi(b, segno_);
+    } else {
+        b.append(kFirma, 8);
+    }
     Aggiungi(b, dimensione);
     Aggiungi(b, uint32_t(tratti_.size()));
     for (const Tratto& t : tratti_) {
@@ -106,23 +134,70 @@ void GiornaleRipristino::Scrivi(const ScritturaFile& dbf, bool sincronizza)
     ScritturaFile::SincronizzaCartella(Percorso(fileDbf_));
 }
 
-void GiornaleRipristino::Chiudi()
+void GiornaleRipristino::Chiudi(bool sincronizza)
 {
     ScritturaFile::Rimuovi(Percorso(fileDbf_));
+    // Otherwise a power cut could bring the journal back, and with it the
+    // roll-back of a complete release. The release is complete already: a
+    // failed sync only costs that.
+    if (sincronizza) {
+        try {
+            ScritturaFile::SincronizzaCartella(Percorso(fileDbf_));
+        } catch (const platform::Errore& e) {
+            qWarning() << "GiornaleRipristino:" << e.Descrizione();
+        }
+    }
+}
+
+void GiornaleRipristino::ImpostaDecisione(Decisione decisione)
+{
+    DecisioneInstallata() = std::move(decisione);
+}
+
+namespace
+{
+bool LeggiGiornale(const QString& percorso, QByteArray& b)
+{
+    QFile f(percorso);
+    if (!f.exists())
+        return false;
+    if (!f.open(QIODevice::ReadOnly))
+        ScritturaFile::Solleva(EACCES, percorso);
+    b = f.readAll();
+    return true;
+}
+} // namespace
+
+uint64_t GiornaleRipristino::Segno(const QString& fileDbf)
+{
+    QByteArray b;
+    Contenuto c;
+    if (!LeggiGiornale(Percorso(fileDbf), b) || !c.Leggi(b))
+        return 0;
+    return c.segno;
 }
 
 void GiornaleRipristino::Ripristina(const QString& fileDbf)
 {
+    Risolvi(fileDbf, true);
+}
+
+void GiornaleRipristino::Annulla(const QString& fileDbf)
+{
+    Risolvi(fileDbf, false);
+}
+
+void GiornaleRipristino::Risolvi(const QString& fileDbf, bool consultaDecisione)
+{
     const QString percorso = Percorso(fileDbf);
-    QFile f(percorso);
-    if (!f.exists())
+    QByteArray b;
+    if (!LeggiGiornale(percorso, b))
         return;
-    if (!f.open(QIODevice::ReadOnly))
-        ScritturaFile::Solleva(EACCES, percorso);
-    const QByteArray b = f.readAll();
-    f.close();
     Contenuto c;
-    if (c.Leggi(b)) {
+    const bool intero = c.Leggi(b);
+    const bool tenuto = intero && c.segno != 0 && consultaDecisione && DecisioneInstallata() &&
+                        DecisioneInstallata()(fileDbf, c.segno);
+    if (intero && !tenuto) {
         ScritturaFile dbf(fileDbf, ScritturaFile::Modo::Esistente);
         for (const auto& t : c.tratti)
             dbf.Scrivi(t.posizione, t.dati.data(), size_t(t.dati.size()));

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,7 +22,9 @@ struct Guasto {
     int mancanti = 0; // operations left before the failure; 0 = none planned
     int codice = 0;
     bool ancora = false;
+    bool arresto = false;
     bool avvenuto = false;
+    int contate = 0; // operations since the hook was set
 } guasto;
 
 QByteArray Locale(const QString& percorso)
@@ -85,7 +88,12 @@ uint64_t ScritturaFile::Impronta(const char* p, size_t n)
 
 void ScritturaFile::SimulaGuasto(int n, int codiceErrno, bool ancora)
 {
-    guasto = Guasto{n, codiceErrno, ancora, false};
+    guasto = Guasto{n, codiceErrno, ancora, false, false};
+}
+
+void ScritturaFile::SimulaArresto(int n)
+{
+    guasto = Guasto{n, 0, false, true, false};
 }
 
 bool ScritturaFile::GuastoAvvenuto()
@@ -93,8 +101,14 @@ bool ScritturaFile::GuastoAvvenuto()
     return guasto.avvenuto;
 }
 
+int ScritturaFile::OperazioniContate()
+{
+    return guasto.contate;
+}
+
 void ScritturaFile::Operazione(const QString& percorso)
 {
+    ++guasto.contate;
     if (guasto.mancanti == 0)
         return;
     if (guasto.mancanti > 1) {
@@ -102,6 +116,8 @@ void ScritturaFile::Operazione(const QString& percorso)
         return;
     }
     guasto.avvenuto = true;
+    if (guasto.arresto)
+        ::kill(::getpid(), SIGKILL);
     if (!guasto.ancora)
         guasto.mancanti = 0;
     Solleva(guasto.codice, percorso);

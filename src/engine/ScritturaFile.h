@@ -39,13 +39,19 @@ public:
     // writing, truncating, syncing, renaming or removing) fails with the
     // errno; with `ancora` every later one fails too. n = 0 ends it.
     static void SimulaGuasto(int n, int codiceErrno, bool ancora = false);
+    // Test hook: the process is killed (SIGKILL) just before the n-th
+    // operation from now that changes a file. n = 0 ends it.
+    static void SimulaArresto(int n);
     // True once the simulated failure has happened.
     static bool GuastoAvvenuto();
-
-private:
-    // Throws when the test hook says this operation fails.
+    // The operations that change a file made since SimulaGuasto or
+    // SimulaArresto was last called.
+    static int OperazioniContate();
+    // Counts a file operation made elsewhere (an SQLite commit) for the test
+    // hooks: it may fail or be killed there like the others.
     static void Operazione(const QString& percorso);
 
+private:
     QString percorso_;
     int fd_ = -1;
 };

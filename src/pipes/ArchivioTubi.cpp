@@ -10,6 +10,7 @@
 #include "graphicdb/RecordGrafici.h"
 #include "pipes/ModificheDisegno.h"
 #include "project/CalcoloRete.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 
 #include <cmath>
@@ -89,17 +90,14 @@ struct Estremo {
 };
 
 // Writes the ends into their LINE records and releases the database, which
-// stores them; `prima` receives, end by end, the texts they replace.
+// stores them.
 void ScriviEstremi(engine::DrawingEngine& dbc, const QString& nomeDB,
-                   const std::vector<Estremo>& estremi, const QStringList& testi,
-                   QStringList* prima = nullptr)
+                   const std::vector<Estremo>& estremi, const QStringList& testi)
 {
     graphicdb::ApriDatabase(dbc, nomeDB);
     for (size_t i = 0; i < estremi.size(); ++i) {
         const Estremo& e = estremi[i];
         dbc.DbcVaiARecord(e.record);
-        if (prima)
-            *prima << dbc.DbcLeggiCampo(e.campoX()) << dbc.DbcLeggiCampo(e.campoY());
         dbc.DbcScriviCampo(e.campoX(), testi[int(2 * i)]);
         dbc.DbcScriviCampo(e.campoY(), testi[int(2 * i + 1)]);
     }
@@ -201,8 +199,9 @@ void AggiornaTuboAlNodo(project::mProgetto& p, const QString& id, const QString&
     for (size_t i = 0; i < estremi.size(); ++i)
         testi << app::TestoNumerico(nuovoX) << app::TestoNumerico(nuovoY);
     {
-        db::Database dbLavoro(p.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
+        // The rows and the lines' ends are one change.
+        project::ModificaProgetto modifica(p.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
         for (const Estremo& e : estremi)
             dbLavoro.Execute(QStringLiteral("UPDATE DatiTubi SET %1 = ?, %2 = ?, Lunghezza = ? "
                                             "WHERE id_grafico = ? AND OrdineSegmento = ?")
@@ -212,22 +211,8 @@ void AggiornaTuboAlNodo(project::mProgetto& p, const QString& id, const QString&
                               e.segmento});
         // A pipe of another length gives other pressure drops.
         project::SvuotaRisultatiRete(dbLavoro);
-        // The lines are stored before the rows commit; when either fails
-        // the rows roll back and the lines get their old ends again.
-        engine::DrawingEngine& dbc = p.DBC();
-        QStringList prima;
-        try {
-            ScriviEstremi(dbc, p.NomeDBGraficoMAIN, estremi, testi, &prima);
-            tx.Commit();
-        } catch (...) {
-            const size_t scritti = size_t(prima.size() / 2);
-            app::IgnoraErrori([&] {
-                ScriviEstremi(
-                    dbc, p.NomeDBGraficoMAIN,
-                    std::vector<Estremo>(estremi.begin(), estremi.begin() + long(scritti)), prima);
-            });
-            throw;
-        }
+        ScriviEstremi(p.DBC(), p.NomeDBGraficoMAIN, estremi, testi);
+        modifica.Conferma();
     }
     project::AzzeraCalcoloRete(p);
 }
@@ -241,20 +226,17 @@ void CancellaTubiAlNodo(project::mProgetto& p, const QString& id, const QString&
     if (tubi.isEmpty())
         return;
     // The lines go before the rows commit; a failure of either keeps both.
-    ModificheDisegno disegno(p.DBC(), p.NomeDBGraficoMAIN);
-    try {
-        db::Database dbLavoro(p.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
+    {
+        project::ModificaProgetto modifica(p.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
+        ModificheDisegno disegno(p.DBC(), p.NomeDBGraficoMAIN);
         for (const QString& tubo : tubi) {
             dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {tubo});
             disegno.CancellaLinee(tubo);
         }
         project::SvuotaRisultatiRete(dbLavoro);
         disegno.Conferma();
-        tx.Commit();
-    } catch (...) {
-        disegno.Annulla();
-        throw;
+        modifica.Conferma();
     }
     project::AzzeraCalcoloRete(p);
 }

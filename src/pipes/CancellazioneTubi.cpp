@@ -16,6 +16,7 @@
 #include "pipes/ModificheDisegno.h"
 #include "platform/MessageService.h"
 #include "project/CalcoloRete.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 
 #include <QSet>
@@ -147,34 +148,27 @@ bool SegmentoNellaFinestra(double x1, double y1, double x2, double y2, double xm
 void CancellazioneTubi::Cancella(const QStringList& tubi, const QList<int>& tipologie, bool tutte,
                                  const QStringList& numeri)
 {
-    ModificheDisegno disegno(p_.DBC(), p_.NomeDBGraficoMAIN);
     {
-        db::Database dbLavoro(p_.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
-        try {
-            if (tutte)
-                dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi"));
-            for (int tipologia : tipologie)
-                dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE Tipologia = ?"),
-                                 {tipologia});
-            for (const QString& id : tubi) {
-                if (tipologie.isEmpty() && !tutte)
-                    dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"),
-                                     {id});
-                disegno.CancellaLinee(id);
-            }
-            project::SvuotaRisultatiRete(dbLavoro);
-            disegno.Conferma();
-            tx.Commit();
-        } catch (...) {
-            disegno.Annulla();
-            throw;
+        project::ModificaProgetto modifica(p_.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
+        ModificheDisegno disegno(p_.DBC(), p_.NomeDBGraficoMAIN);
+        if (tutte)
+            dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi"));
+        for (int tipologia : tipologie)
+            dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE Tipologia = ?"),
+                             {tipologia});
+        for (const QString& id : tubi) {
+            if (tipologie.isEmpty() && !tutte)
+                dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {id});
+            disegno.CancellaLinee(id);
         }
+        project::SvuotaRisultatiRete(dbLavoro);
+        // The numbers of a calculation that no longer holds.
+        for (const QString& id : numeri)
+            disegno.CancellaEntita(id);
+        disegno.Conferma();
+        modifica.Conferma();
     }
-    // The numbers of a calculation that no longer holds.
-    for (const QString& id : numeri)
-        disegno.CancellaEntita(id);
-    disegno.Conferma();
     project::AzzeraCalcoloRete(p_);
 }
 

@@ -14,6 +14,7 @@
 #include "pipes/ModificheDisegno.h"
 #include "platform/MessageService.h"
 #include "project/CalcoloRete.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 
 #include <QSet>
@@ -240,10 +241,10 @@ int CollegamentoAutomatico::Collega(const std::vector<Coppia>& coppie)
     }
     if (testate.empty())
         return 0;
-    ModificheDisegno disegno(dbc, p_.NomeDBGraficoMAIN);
-    try {
-        db::Database dbLavoro(p_.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
+    {
+        project::ModificaProgetto modifica(p_.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
+        ModificheDisegno disegno(dbc, p_.NomeDBGraficoMAIN);
         for (const Testata& t : testate) {
             const QString id =
                 disegno.AggiungiLinea(QString(), t.layer, t.a.x, t.a.y, t.b.x, t.b.y);
@@ -254,10 +255,7 @@ int CollegamentoAutomatico::Collega(const std::vector<Coppia>& coppie)
         }
         project::SvuotaRisultatiRete(dbLavoro);
         disegno.Conferma();
-        tx.Commit();
-    } catch (...) {
-        disegno.Annulla();
-        throw;
+        modifica.Conferma();
     }
     project::AzzeraCalcoloRete(p_);
     return int(testate.size());

@@ -19,6 +19,7 @@
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "project/CalcoloRete.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 
 #include <QHash>
@@ -174,6 +175,21 @@ void CollegamentoMultiplo::mnCollegamentoMultiplo_Click()
 
 void CollegamentoMultiplo::ScegliTubo(double X, double Y)
 {
+    // A failure (a full disk) is told once and ends the command.
+    if (!app::ConGestioneErrori(QStringLiteral("Collega Calidorane Selezionate"),
+                                [&] { SelezionaTubo(X, Y); }))
+        Termina();
+}
+
+void CollegamentoMultiplo::Termina()
+{
+    p_.ModoComando = 0;
+    app::IgnoraErrori([this] { Rilascia(); });
+    canvas::Prompt::Pulisci();
+}
+
+void CollegamentoMultiplo::SelezionaTubo(double X, double Y)
+{
     s_.NumeroNodiTubo = 0;
     QString id;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
@@ -219,7 +235,12 @@ void CollegamentoMultiplo::SecondoAngolo(double X, double Y)
     CancellaEntitaTemporanea(p_, QStringLiteral("ff"));
     const int n = CollegamentoMultiploGrClick(p_.Curr_X_Click, p_.Curr_Y_Click, X, Y);
     app::IgnoraErrori([&] { graphicdb::CancellaCroce(dbc, p_.NomeDBGraficoAPP, false); });
-    p_.RidisegnaTutto();
+    app::IgnoraErrori([this] { p_.RidisegnaTutto(); });
+    if (n < 0) {
+        // The cause was told: the command ends.
+        Termina();
+        return;
+    }
     // What the area held but the pipe could not take is named.
     if (!nonRaggiunti_.isEmpty())
         platform::MsgBox(app::CaricaTesto(908).arg(nonRaggiunti_.join(QStringLiteral(", "))),
@@ -312,10 +333,10 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
     if (punti.empty())
         return 0;
     const TuboScelto scelto = tubo_;
-    ModificheDisegno disegno(p_.DBC(), p_.NomeDBGraficoMAIN);
     try {
-        db::Database dbLavoro(p_.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
+        project::ModificaProgetto modifica(p_.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
+        ModificheDisegno disegno(p_.DBC(), p_.NomeDBGraficoMAIN);
         for (const PuntoAttacco& a : punti) {
             const QString ramo = disegno.AggiungiLinea(QString(), a.layer, a.fx, a.fy, a.x, a.y);
             NodoTubo& tubo = s_.NodiTubo[0];
@@ -332,9 +353,8 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
         }
         project::SvuotaRisultatiRete(dbLavoro);
         disegno.Conferma();
-        tx.Commit();
+        modifica.Conferma();
     } catch (...) {
-        disegno.Annulla();
         tubo_ = scelto;
         s_.NodiTubo[0].IdGrafico = scelto.id;
         throw;
@@ -346,8 +366,9 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
 int CollegamentoMultiplo::CollegamentoMultiploGrClick(double X1, double Y1, double X2, double Y2)
 {
     int numero = 0;
-    app::ConGestioneErrori(QStringLiteral("Collega Calidorane Selezionate"),
-                           [&] { numero = Collega(AttacchiDaCollegare(X1, Y1, X2, Y2)); });
+    if (!app::ConGestioneErrori(QStringLiteral("Collega Calidorane Selezionate"),
+                                [&] { numero = Collega(AttacchiDaCollegare(X1, Y1, X2, Y2)); }))
+        return -1;
     return numero;
 }
 

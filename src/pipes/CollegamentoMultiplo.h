@@ -42,7 +42,7 @@ public:
     // Right click in modes 42 and 43: the picked pipe shown normally again.
     void Rilascia();
 
-    // The area action: the number of connections joined (0 when none, and
+    // The area action: the number of connections joined (0 when none; -1
     // after a failure, which the error box reported).
     int CollegamentoMultiploGrClick(double X1, double Y1, double X2, double Y2);
 
@@ -65,6 +65,9 @@ public:
     const QStringList& NonRaggiunti() const { return nonRaggiunti_; }
 
 private:
+    void SelezionaTubo(double X, double Y);
+    // After a failure: no mode, the pipe shown normally, no prompt.
+    void Termina();
     int Collega(const std::vector<PuntoAttacco>& punti);
 
     project::mProgetto& p_;

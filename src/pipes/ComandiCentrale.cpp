@@ -13,6 +13,7 @@
 #include "pipes/NodoTubo.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 
 #include <cmath>
@@ -64,19 +65,17 @@ void ComandiCentrale::ScalaDalPunto(double x0, double y0, double rad, double X, 
 
 void ComandiCentrale::Cambia(const SimboloCentrale& vecchio, const SimboloCentrale& nuovo)
 {
+    // The symbol and the pipes that start at it move as one change.
+    project::ModificaProgetto modifica(p_.NomeFileLavoro());
     if (!ScriviCentrale(p_, nuovo))
         return;
-    try {
-        if (EsisteTuboAlNodo(p_, nuovo.id, DBMain)) {
-            double vx, vy, nx, ny;
-            vecchio.PuntoAttacco(vx, vy);
-            nuovo.PuntoAttacco(nx, ny);
-            AggiornaTuboAlNodo(p_, nuovo.id, DBMain, vx, vy, nx, ny);
-        }
-    } catch (...) {
-        ScriviCentrale(p_, vecchio);
-        throw;
+    if (EsisteTuboAlNodo(p_, nuovo.id, DBMain)) {
+        double vx, vy, nx, ny;
+        vecchio.PuntoAttacco(vx, vy);
+        nuovo.PuntoAttacco(nx, ny);
+        AggiornaTuboAlNodo(p_, nuovo.id, DBMain, vx, vy, nx, ny);
     }
+    modifica.Conferma();
 }
 
 void ComandiCentrale::Concludi()
@@ -128,10 +127,12 @@ void ComandiCentrale::PosizionaCentrale()
             throw platform::Errore(platform::codici::ChiamataNonValida,
                                    QStringLiteral("The drawing has no plant-room block CENTRALE"));
         }
+        project::ModificaProgetto modifica(p_.NomeFileLavoro());
         dbc.DbcLayerCorrente(QStringLiteral("ANDATARITORNO"));
         dbc.DbcInserisciBlocco(QString(), Blocco, x, y, p_.Unita, p_.Unita, 0, QString());
         dbc.DbcEvidenzia(dbc.DbcIDCorrente().trimmed(), 256);
         graphicdb::RilasciaDatabase(dbc);
+        modifica.Conferma();
     }
     canvas::Prompt::Pulisci();
 }
@@ -200,13 +201,18 @@ void ComandiCentrale::mnCancellaCentrale_Click(const QString& selezionata)
                          platform::Pulsanti::SiNo, platform::Icona::Domanda, app::CaricaTesto(70),
                          2) != platform::rSi)
         return;
-    if (conTubo)
-        CancellaTubiAlNodo(p_, c.id, DBMain);
-    engine::DrawingEngine& dbc = p_.DBC();
-    graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
-    graphicdb::CancellaRecordId(dbc, QStringLiteral("E"), c.id);
-    dbc.DbcAggiorna();
-    graphicdb::RilasciaDatabase(dbc);
+    // The symbol goes with its pipes or not at all.
+    app::ConGestioneErrori(QStringLiteral("Cancella Centrale"), [&] {
+        project::ModificaProgetto modifica(p_.NomeFileLavoro());
+        if (conTubo)
+            CancellaTubiAlNodo(p_, c.id, DBMain);
+        engine::DrawingEngine& dbc = p_.DBC();
+        graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
+        graphicdb::CancellaRecordId(dbc, QStringLiteral("E"), c.id);
+        dbc.DbcAggiorna();
+        graphicdb::RilasciaDatabase(dbc);
+        modifica.Conferma();
+    });
     Concludi();
 }
 

@@ -3,7 +3,6 @@
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace pipes
@@ -38,16 +37,6 @@ void ModificheDisegno::Rilascia() noexcept
     }
 }
 
-QString ModificheDisegno::NomeLayer(const QString& idLayer)
-{
-    if (layer_.isEmpty()) {
-        const QString l = QStringLiteral("L");
-        for (dbc_.DbcCerca(l); graphicdb::InSezione(dbc_, l); dbc_.DbcAvanza(1))
-            layer_.insert(graphicdb::CampoTesto(dbc_, "ID"), graphicdb::CampoTesto(dbc_, "DESCR"));
-    }
-    return layer_.value(idLayer.trimmed());
-}
-
 std::vector<std::array<double, 4>> ModificheDisegno::Linee(const QString& id)
 {
     Seleziona();
@@ -69,34 +58,25 @@ QString ModificheDisegno::AggiungiLinea(const QString& chiave, const QString& la
     Seleziona();
     dbc_.DbcLayerCorrente(layer);
     dbc_.DbcAggiungiLinea(chiave, x1, y1, x2, y2);
-    const QString id = dbc_.DbcIDCorrente().trimmed();
-    if (chiave.trimmed().isEmpty())
-        aggiunte_.push_back(id);
-    return id;
+    return dbc_.DbcIDCorrente().trimmed();
 }
 
 int ModificheDisegno::CancellaLinee(const QString& id)
 {
     Seleziona();
     const QString e = QStringLiteral("E"), chiave = id.trimmed();
-    std::vector<Linea> linee;
+    int linee = 0;
     for (bool ok = graphicdb::CercaEntitaEsatta(dbc_, chiave);
          ok && graphicdb::InSezione(dbc_, e) && graphicdb::CampoTesto(dbc_, "ID") == chiave;
          dbc_.DbcAvanza(1))
         if (graphicdb::CampoTesto(dbc_, "DESCR") == QLatin1String("LINE"))
-            linee.push_back(
-                {chiave, graphicdb::CampoTesto(dbc_, "LAYER"),
-                 graphicdb::CampoNumerico(dbc_, "VX1"), graphicdb::CampoNumerico(dbc_, "VY1"),
-                 graphicdb::CampoNumerico(dbc_, "VX2"), graphicdb::CampoNumerico(dbc_, "VY2")});
-    if (linee.empty())
+            ++linee;
+    if (linee == 0)
         return 0;
-    for (Linea& l : linee)
-        l.layer = NomeLayer(l.layer);
     // Only lines live under a pipe's id; the whole entity goes.
     graphicdb::CancellaRecordId(dbc_, e, chiave);
-    cancellate_.insert(cancellate_.end(), linee.begin(), linee.end());
     dbc_.DbcAggiorna();
-    return int(linee.size());
+    return linee;
 }
 
 int ModificheDisegno::CancellaEntita(const QString& id)
@@ -108,32 +88,9 @@ int ModificheDisegno::CancellaEntita(const QString& id)
     return n;
 }
 
-void ModificheDisegno::Annulla() noexcept
-{
-    try {
-        Seleziona();
-        for (const QString& id : aggiunte_)
-            graphicdb::CancellaRecordId(dbc_, QStringLiteral("E"), id);
-        for (const Linea& l : cancellate_) {
-            // A line this command added and then replaced is not drawn again.
-            if (std::find(aggiunte_.begin(), aggiunte_.end(), l.id) != aggiunte_.end())
-                continue;
-            dbc_.DbcLayerCorrente(l.layer);
-            dbc_.DbcAggiungiLinea(l.id, l.x1, l.y1, l.x2, l.y2);
-        }
-        dbc_.DbcAggiorna();
-    } catch (const std::exception&) {
-        // Nothing more can be done for the drawing.
-    }
-    aggiunte_.clear();
-    cancellate_.clear();
-    Rilascia();
-}
-
 void ModificheDisegno::Conferma()
 {
-    // Releasing writes the database; the engine lets it go even when the
-    // write fails. The log stays for Annulla.
+    // Inside the command's change, releasing writes nothing yet.
     if (selezionato_) {
         selezionato_ = false;
         graphicdb::RilasciaDatabase(dbc_);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <array>
 #include <vector>
@@ -14,11 +13,10 @@ namespace pipes
 {
 
 // The LINE records one command adds to and deletes from a graphic
-// database, kept so that a command that fails half-way can take its
-// drawing back: Annulla deletes what was added and draws again, under
-// their own ids and layers, the lines that were deleted. The database is
-// selected at the first change and held until Conferma or Annulla, so
-// that it is written once; meanwhile nothing else may select a database.
+// database, inside the command's project::ModificaProgetto (which keeps or
+// undoes them with the rows). The database is selected at the first change
+// and held until Conferma or the end; meanwhile nothing else may select a
+// database.
 class ModificheDisegno
 {
 public:
@@ -39,29 +37,16 @@ public:
     // segment numbers, which a new calculation writes again).
     int CancellaEntita(const QString& id);
 
-    // Takes the drawing back as it was and releases the database; never
-    // throws.
-    void Annulla() noexcept;
-    // Keeps the changes and releases the database, which writes it; a
-    // failure passes on. Call it before the rows' transaction commits: the
-    // changes stay known to Annulla, should that commit fail.
+    // Releases the database; a failure passes on.
     void Conferma();
 
 private:
-    struct Linea {
-        QString id, layer;
-        double x1, y1, x2, y2;
-    };
     void Seleziona();
     void Rilascia() noexcept;
-    QString NomeLayer(const QString& idLayer);
 
     engine::DrawingEngine& dbc_;
     QString nomeDB_;
     bool selezionato_ = false;
-    std::vector<QString> aggiunte_;
-    std::vector<Linea> cancellate_;
-    QHash<QString, QString> layer_;
 };
 
 } // namespace pipes

@@ -13,6 +13,7 @@
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "project/CalcoloRete.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 
 #include <cmath>
@@ -212,36 +213,29 @@ void PercorsoTubo::Memorizza(bool verticale)
     NodoTubo inizio = s_.NodiTubo[0], fine = s_.NodiTubo[1];
 
     // The pipes under the nodes are divided now that the run is stored, in
-    // the run's own transaction: all of it is stored or none.
+    // the run's own change: all of it is stored or none, rows and lines.
     engine::DrawingEngine& dbc = p_.DBC();
     graphicdb::DivisioneTubo divisioni[2];
     QString id;
     {
-        db::Database dbLavoro(p_.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
-        try {
-            if (SuTubo(inizio.TipoNodo))
-                inizio.IdGrafico = DividiTubo(dbLavoro, inizio, divisioni[0]);
-            if (SuTubo(fine.TipoNodo))
-                fine.IdGrafico = DividiTubo(dbLavoro, fine, divisioni[1]);
-            graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
-            if (!layer.layer.isEmpty())
-                dbc.DbcLayerCorrente(layer.layer);
-            for (const QLineF& l : tratti) {
-                dbc.DbcAggiungiLinea(id, l.x1(), l.y1(), l.x2(), l.y2());
-                if (id.isEmpty())
-                    id = dbc.DbcIDCorrente().trimmed();
-            }
-            graphicdb::RilasciaDatabase(dbc);
-            ScriviRigheTubo(p_, dbLavoro, id, layer.tipologia, inizio, fine);
-            project::SvuotaRisultatiRete(dbLavoro);
-            tx.Commit();
-        } catch (...) {
-            CancellaRecordDi(dbc, p_.NomeDBGraficoMAIN, id);
-            graphicdb::AnnullaDivisione(dbc, p_.NomeDBGraficoMAIN, divisioni[1]);
-            graphicdb::AnnullaDivisione(dbc, p_.NomeDBGraficoMAIN, divisioni[0]);
-            throw;
+        project::ModificaProgetto modifica(p_.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
+        if (SuTubo(inizio.TipoNodo))
+            inizio.IdGrafico = DividiTubo(dbLavoro, inizio, divisioni[0]);
+        if (SuTubo(fine.TipoNodo))
+            fine.IdGrafico = DividiTubo(dbLavoro, fine, divisioni[1]);
+        graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
+        if (!layer.layer.isEmpty())
+            dbc.DbcLayerCorrente(layer.layer);
+        for (const QLineF& l : tratti) {
+            dbc.DbcAggiungiLinea(id, l.x1(), l.y1(), l.x2(), l.y2());
+            if (id.isEmpty())
+                id = dbc.DbcIDCorrente().trimmed();
         }
+        graphicdb::RilasciaDatabase(dbc);
+        ScriviRigheTubo(p_, dbLavoro, id, layer.tipologia, inizio, fine);
+        project::SvuotaRisultatiRete(dbLavoro);
+        modifica.Conferma();
     }
     s_.NodiTubo = {inizio, fine};
     s_.IDPolilineaCorrente = id;
@@ -250,13 +244,15 @@ void PercorsoTubo::Memorizza(bool verticale)
 
 void PercorsoTubo::Termina(bool ridisegna)
 {
+    // The run ends first: a failure clearing its marks is told, but never
+    // leaves a stored run open to be stored again.
+    p_.ModoComando = 0;
+    canvas::Prompt::Pulisci();
     engine::DrawingEngine& dbc = p_.DBC();
     CancellaEntitaTemporanea(p_, ChiaveTratti);
     CancellaEntitaTemporanea(p_, QStringLiteral("b"));
     CancellaEntitaTemporanea(p_, QStringLiteral("e"));
     CancellaEntitaTemporanea(p_, Elastico);
-    p_.ModoComando = 0;
-    canvas::Prompt::Pulisci();
     graphicdb::CancellaCroce(dbc, p_.NomeDBGraficoAPP, true);
     if (ridisegna)
         p_.RidisegnaTutto();

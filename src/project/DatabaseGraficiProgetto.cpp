@@ -1,9 +1,13 @@
 #include "project/DatabaseGraficiProgetto.h"
 
+#include "app/GestioneErrori.h"
 #include "app/modGenerale.h"
+#include "engine/DatabaseGrafico.h"
 #include "engine/DrawingEngine.h"
+#include "platform/Errore.h"
 #include "project/StatoProgetto.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <cmath>
 
@@ -48,6 +52,20 @@ bool HaLayer(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& l
         trovato = dbc.DbcLeggiCampo(QStringLiteral("DESCR")).trimmed() == layer.trimmed();
     dbc.DbcSelezionaDatabase(QString());
     return trovato;
+}
+
+bool DatabaseRiutilizzabile(engine::DrawingEngine& dbc, const QString& nome, const QString& layer)
+{
+    if (!EsisteDatabaseGrafico(nome) || engine::DatabaseGrafico::ForseIncompleto(nome))
+        return false;
+    try {
+        return HaLayer(dbc, nome, layer);
+    } catch (const platform::Errore& e) {
+        // Damaged: made again rather than refusing the project.
+        qWarning() << "DatabaseGraficiProgetto:" << e.Descrizione();
+        app::IgnoraErrori([&] { dbc.DbcSelezionaDatabase(QString()); });
+        return false;
+    }
 }
 
 void CreaDatabaseGriglia(engine::DrawingEngine& dbc, const QString& nome, int tipoLinea)

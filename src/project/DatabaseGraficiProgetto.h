@@ -28,6 +28,10 @@ bool EsisteDatabaseGrafico(const QString& nome);
 // True when the named graphic database has a layer of that name. Releases
 // the database.
 bool HaLayer(engine::DrawingEngine& dbc, const QString& nomeDB, const QString& layer);
+// Whether a scratch or grid database can be used as it is: its files are
+// there, readable, not perhaps half written (DatabaseGrafico::
+// ForseIncompleto) and it has the layer. Releases the database.
+bool DatabaseRiutilizzabile(engine::DrawingEngine& dbc, const QString& nome, const QString& layer);
 // The layer the grid lines are drawn on.
 inline constexpr const char* LayerGriglia = "GRIGLIA";
 // Makes the grid database (layers "0" and GRIGLIA), replacing one under the

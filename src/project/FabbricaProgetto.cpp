@@ -2,6 +2,7 @@
 
 #include "app/InterfacciaProgetto.h"
 #include "app/mMain.h"
+#include "project/ModificaProgetto.h"
 #include "project/ScambioMenu.h"
 #include "project/mProgetto.h"
 
@@ -10,6 +11,7 @@ namespace project
 
 void InstallaFinestraProgetto()
 {
+    ModificaProgetto::InstallaDecisione();
     app::ImpostaFabbricaProgetto([]() -> app::InterfacciaProgetto* {
         ScambioMenu::Assicura(app::FinestraPrincipale());
         return new mProgetto();

@@ -10,6 +10,7 @@
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -156,7 +157,10 @@ bool ZoneProgetto::CreaZonaDaPoligono(double& x, double& y, QString& idGrafico,
     const MisureZona misure = CalcolaMisureZona(p_.Curr_X_Click - x, p_.Curr_Y_Click - y, p_.Unita);
     const double x1 = p_.Curr_X_Click, y1 = p_.Curr_Y_Click, x2 = x, y2 = y;
     idGrafico.clear();
+    const qint16 coloreZona = p_.IndiceColoreZona;
     try {
+        // No half-made zone: rows and polygon are one change.
+        ModificaProgetto modifica(p_.NomeFileLavoro());
         RegistraZona(p_.NomeFileLavoro(), misure, orientamento, tipoAttacco, [&] {
             idGrafico = graphicdb::DisegnaZona(dbc, p_.NomeDBGraficoMAIN, p_.NomeDBGraficoAPP, x1,
                                                y1, x2, y2)
@@ -164,9 +168,9 @@ bool ZoneProgetto::CreaZonaDaPoligono(double& x, double& y, QString& idGrafico,
             ColoraZona(idGrafico, int(presenti.size()));
             return idGrafico;
         });
+        modifica.Conferma();
     } catch (const platform::Errore& e) {
-        // No half-made zone: the rows are rolled back and what was drawn goes.
-        app::IgnoraErrori([&] { CancellaZoneNuove(presenti); });
+        p_.IndiceColoreZona = coloreZona;
         idGrafico.clear();
         platform::MsgBox(
             app::TestoMostraErrore(e.Numero(), QStringLiteral("Crea zona"), e.Descrizione()),
@@ -217,21 +221,6 @@ void ZoneProgetto::ColoraZona(const QString& idGrafico, int presenti)
     }
     graphicdb::RilasciaDatabase(dbc);
     p_.IndiceColoreZona = qint16((indice + 1) % colori);
-}
-
-void ZoneProgetto::CancellaZoneNuove(const QSet<QString>& presenti)
-{
-    engine::DrawingEngine& dbc = p_.DBC();
-    const graphicdb::ListaVertici zone = graphicdb::LeggiVerticiPoligoni(dbc, p_.NomeDBGraficoMAIN);
-    QSet<QString> nuove;
-    for (const graphicdb::VerticePoligono& v : zone) {
-        const QString id = v.IDPoligono.trimmed();
-        if (!id.isEmpty() && !presenti.contains(id))
-            nuove.insert(id);
-    }
-    for (const QString& id : nuove)
-        graphicdb::CancellaEntita(dbc, p_.NomeDBGraficoMAIN, id);
-    graphicdb::RilasciaDatabase(dbc);
 }
 
 void ZoneProgetto::DisegnaRettangoloGrClick(double X, double Y)

@@ -44,10 +44,10 @@ public:
     bool AgganciaPuntoAlLocale(double& x, double& y);
     // Validates the second corner (inside the outline whole, no overlap,
     // not flat), registers the zone's rows, then draws its polygon in the
-    // colour that follows the zones present. False, with nothing left
-    // behind, for a refused corner (its reason, a message number, in
-    // *rifiuto); a failure rolls the rows back, removes what was drawn,
-    // tells the user and returns false.
+    // colour that follows the zones present, as one change
+    // (ModificaProgetto). False, with nothing left behind, for a refused
+    // corner (its reason, a message number, in *rifiuto); a failure undoes
+    // both, tells the user and returns false.
     bool CreaZonaDaPoligono(double& x, double& y, QString& idGrafico, const QString& orientamento,
                             const QString& tipoAttacco, int* rifiuto = nullptr);
     void DisegnaRettangoloGrClick(double X, double Y);
@@ -66,8 +66,6 @@ private:
     // ECOLOR and TEXT of a new zone polygon from the colour table, the
     // cycle running on from the number of zones present.
     void ColoraZona(const QString& idGrafico, int presenti);
-    // Zone polygons whose id is not among those present before.
-    void CancellaZoneNuove(const QSet<QString>& presenti);
 
     mProgetto& p_;
 };

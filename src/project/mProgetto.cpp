@@ -6,6 +6,7 @@
 #include "project/GriglieProgetto.h"
 #include "project/IndicatoriDisegno.h"
 #include "project/LarghezzaBarra.h"
+#include "project/ModificaProgetto.h"
 #include "project/PaginaDatiGenerali.h"
 #include "project/PagineProgetto.h"
 #include "project/RidisegnoProgetto.h"
@@ -74,6 +75,8 @@ QTableView* NuovaGriglia(const QString& nome, QWidget* padre)
 mProgetto::mProgetto(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mProgetto"));
+    // Journals of a change cut short are settled by the project database.
+    ModificaProgetto::InstallaDecisione();
     CreaControlli();
     CreaMenu();
     CreaEstensioni();

@@ -15,6 +15,7 @@
 #include "project/DisegnoPrincipale.h"
 #include "project/EstensioneCanvas.h"
 #include "project/EstensioneRete.h"
+#include "project/ModificaProgetto.h"
 #include "project/PaginaDatiGenerali.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -26,6 +27,10 @@ namespace project
 
 void mProgetto::AssegnaDatabaseName(bool Apri)
 {
+    // A change that a crash cut short is finished or undone before anything
+    // reads the drawing.
+    if (Apri)
+        ModificaProgetto::Ripristina(NomeDirLavoro(), NomeFileLavoro());
     // Binding.
     dbDatiLunghezze().SetDatabaseName(NomeFileLavoro());
     for (db::DataControl* dati :
@@ -175,11 +180,12 @@ void mProgetto::RipristinaDatabaseMancanti()
     // The scratch and grid databases hold nothing that cannot be made again.
     // The scratch database is made anew at every opening: a deleted record
     // keeps its place, and what earlier sessions left would slow every
-    // rubber band (an older project's one also lacks its layer "0").
+    // rubber band; this also covers one damaged or perhaps half written by a
+    // power cut (an older project's one also lacks its layer "0").
     graphicdb::CreaDatabaseAppoggio(DBC(), NomeDBGraficoAPP, TipoLineaCorrente);
-    // A grid database of an older project lacks the layer of its lines.
-    if (!EsisteDatabaseGrafico(NomeDBGraficoGRID) ||
-        !HaLayer(DBC(), NomeDBGraficoGRID, QLatin1String(LayerGriglia))) {
+    // The grid database is made again when missing, damaged, perhaps half
+    // written, or of an older project that lacks the layer of its lines.
+    if (!DatabaseRiutilizzabile(DBC(), NomeDBGraficoGRID, QLatin1String(LayerGriglia))) {
         CreaDatabaseGriglia(DBC(), NomeDBGraficoGRID, TipoLineaCorrente);
         ImpostaDisegno(PassoDisegno::Griglia);
     }

@@ -7,6 +7,7 @@
 #include "db/Recordset.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
+#include "project/ModificaProgetto.h"
 #include "strips/LayoutEsistente.h"
 #include "strips/RicalcolaRese.h"
 
@@ -25,27 +26,6 @@ QString NomeLayerZona(db::Database& d, qint32 IDCalid)
     return d.Valore(QStringLiteral("SELECT id_grafico FROM DatiCalidorane WHERE ID = ?"), {IDCalid})
         .toString()
         .trimmed();
-}
-
-QStringList IdDisegnati(const StrisceDisegnate& s)
-{
-    QStringList ids;
-    for (const auto* v :
-         {&s.IDStriscia, &s.IDAttacco1, &s.IDAttacco2, &s.IDAttacco3, &s.IDAttacco4, &s.IDTesto})
-        for (const QString& id : *v)
-            if (!id.trimmed().isEmpty())
-                ids << id.trimmed();
-    return ids;
-}
-
-// Removes what a failed layout drew; a second failure must not hide the first.
-void TogliDisegnate(engine::DrawingEngine& dbc, const QString& nomeDBCalid,
-                    const StrisceDisegnate& s)
-{
-    try {
-        CancellaEntita(dbc, nomeDBCalid, IdDisegnati(s));
-    } catch (...) {
-    }
 }
 
 [[noreturn]] void Fallito(const platform::Errore& e)
@@ -140,15 +120,20 @@ void ScriviRigheStrisce(db::Database& dbLavoro, const PianoLayout& piano, const 
 bool DisegnaStrisce(ContestoStrisce& c, qint32 IDCalid, double unita, bool ingressoBassoSinistra,
                     const QString& attaccoIniziale, int coloreIniziale)
 {
-    db::Database d(c.fileLavoro);
-    const PianoLayout piano = PreparaLayout(d, *c.dbc, c.origine, IDCalid, unita,
-                                            ingressoBassoSinistra, attaccoIniziale, coloreIniziale);
+    PianoLayout piano;
+    LayoutEsistente vecchio;
+    {
+        db::Database d(c.fileLavoro);
+        piano = PreparaLayout(d, *c.dbc, c.origine, IDCalid, unita, ingressoBassoSinistra,
+                              attaccoIniziale, coloreIniziale);
+        if (piano.rifiuto.isEmpty())
+            vecchio = LeggiLayoutEsistente(d, IDCalid);
+    }
     if (!piano.rifiuto.isEmpty()) {
         platform::MsgBox(piano.rifiuto, platform::Pulsanti::OK, platform::Icona::Esclamazione,
                          app::CaricaTesto(70));
         return false;
     }
-    LayoutEsistente vecchio = LeggiLayoutEsistente(d, IDCalid);
     if (!ConfermaCancellazione(vecchio))
         return false;
     const QString& nomeDBCalid = c.origine.nomeDBCalid;
@@ -157,23 +142,24 @@ bool DisegnaStrisce(ContestoStrisce& c, qint32 IDCalid, double unita, bool ingre
 
     StrisceDisegnate nuovo;
     try {
-        db::Transaction tx(d);
-        CancellaRigheLayout(d, vecchio);
+        // The old layout's rows and entities, the new strips and their rows:
+        // one change.
+        project::ModificaProgetto modifica(c.fileLavoro);
+        db::Database& dm = modifica.Db();
+        CancellaRigheLayout(dm, vecchio);
         DisegnaStrisceZona(*c.dbc, piano.parametri, piano.box, nuovo);
-        ScriviRigheStrisce(d, piano, nuovo);
+        ScriviRigheStrisce(dm, piano, nuovo);
         const int tipo = piano.parametri.TipoAttacco;
         if (tipo == 3 || tipo == 4)
-            RicalcolaReseCalid(d, IDCalid, piano.IDZona, tipo, false);
-        tx.Commit();
+            RicalcolaReseCalid(dm, IDCalid, piano.IDZona, tipo, false);
+        CancellaEntitaLayout(*c.dbc, c.origine.nomeDBMain, nomeDBCalid, vecchio);
+        modifica.Conferma();
     } catch (const platform::Errore& e) {
-        TogliDisegnate(*c.dbc, nomeDBCalid, nuovo);
         Fallito(e);
     } catch (const std::exception& e) {
-        TogliDisegnate(*c.dbc, nomeDBCalid, nuovo);
         Fallito(
             platform::Errore(platform::codici::ErroreInterno, QString::fromLocal8Bit(e.what())));
     }
-    CancellaEntitaLayout(*c.dbc, c.origine.nomeDBMain, nomeDBCalid, vecchio);
     if (c.datiCambiati)
         c.datiCambiati(IDCalid, !vecchio.tubi.isEmpty());
     if (c.ridisegna)
@@ -194,12 +180,11 @@ void CancellaStrisceDisegnate(ContestoStrisce& c, qint32 IDCalid)
         return;
     vecchio.entitaZona = EntitaDelLayer(*c.dbc, c.origine.nomeDBCalid, layer);
     {
-        db::Database d(c.fileLavoro);
-        db::Transaction tx(d);
-        CancellaRigheLayout(d, vecchio);
-        tx.Commit();
+        project::ModificaProgetto modifica(c.fileLavoro);
+        CancellaRigheLayout(modifica.Db(), vecchio);
+        CancellaEntitaLayout(*c.dbc, c.origine.nomeDBMain, c.origine.nomeDBCalid, vecchio);
+        modifica.Conferma();
     }
-    CancellaEntitaLayout(*c.dbc, c.origine.nomeDBMain, c.origine.nomeDBCalid, vecchio);
     if (c.datiCambiati)
         c.datiCambiati(IDCalid, !vecchio.tubi.isEmpty());
     if (c.ridisegna)

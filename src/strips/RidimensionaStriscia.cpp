@@ -4,6 +4,7 @@
 #include "app/modGenerale.h"
 #include "db/Database.h"
 #include "graphicdb/Geometria.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 #include "strips/RicalcolaRese.h"
 
@@ -121,8 +122,10 @@ bool RidimensionaStriscia(project::mProgetto& p, const RigaStrisciaDisegnata& r,
     // The far end stays: the centre moves by half the change.
     const double centro = (lungoX ? g->x : g->y) + s * d / 2;
     const std::array<bool, 4> muovono = AttacchiAllEstremo(modo, r.tipo, r.verso);
+    // The strip's entities, its pipes' ends and rows: one change.
+    project::ModificaProgetto modifica(p.NomeFileLavoro());
     ModificaStriscia m(p);
-    try {
+    {
         if (lungoX) {
             m.Scrivi(r.idStriscia, "VX1", app::TestoNumerico(app::Formatta(centro, 4)));
             m.Scrivi(r.idStriscia, "VX2", lunghezza);
@@ -141,10 +144,8 @@ bool RidimensionaStriscia(project::mProgetto& p, const RigaStrisciaDisegnata& r,
             m.SpostaTubi(id, vx, vy, nx, ny);
         }
         RegistraLunghezza(p, r, lunghezza / U);
-    } catch (...) {
-        m.Annulla();
-        throw;
     }
+    modifica.Conferma();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "strips/SpostaStriscia.h"
 
 #include "app/TabellaStringhe.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 
 namespace strips
@@ -35,8 +36,10 @@ bool SpostaStriscia(project::mProgetto& p, const RigaStrisciaDisegnata& r,
     const char* campo = lungoX ? "VY1" : "VX1";
     const double etichetta =
         lungoX ? y + (r.larghezza / 2 + 0.15) * U : x - (r.larghezza / 2 + 0.15) * U;
+    // The strip's entities, its pipes' ends and rows: one change.
+    project::ModificaProgetto modifica(p.NomeFileLavoro());
     ModificaStriscia m(p);
-    try {
+    {
         m.Scrivi(r.idStriscia, campo, asse);
         m.Scrivi(r.idTesto, campo, etichetta);
         for (int k = 0; k < 4; ++k) {
@@ -48,10 +51,8 @@ bool SpostaStriscia(project::mProgetto& p, const RigaStrisciaDisegnata& r,
             m.Scrivi(id, campo, nuovo);
             m.SpostaTubi(id, vx, vy, lungoX ? vx : nuovo, lungoX ? nuovo : vy);
         }
-    } catch (...) {
-        m.Annulla();
-        throw;
     }
+    modifica.Conferma();
     return true;
 }
 

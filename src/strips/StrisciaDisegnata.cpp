@@ -110,9 +110,7 @@ bool ModificaStriscia::Scrivi(const QString& id, const char* campo, const QStrin
     graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoCALID);
     const bool trovato = graphicdb::CercaEntitaEsatta(dbc, id);
     if (trovato) {
-        const QString nome = QLatin1String(campo);
-        campi_.push_back({id, nome, dbc.DbcLeggiCampo(nome)});
-        dbc.DbcScriviCampo(nome, testo);
+        dbc.DbcScriviCampo(QLatin1String(campo), testo);
         dbc.DbcAggiorna();
     }
     graphicdb::RilasciaDatabase(dbc);
@@ -131,29 +129,7 @@ void ModificaStriscia::SpostaTubi(const QString& idAttacco, double vx, double vy
     } catch (const project::EstensioneMancante&) {
         return;
     }
-    tubi_.push_back({idAttacco, vx, vy, nx, ny});
     tubi->AggiornaTuboAlNodo(idAttacco, DBCalid, vx, vy, nx, ny);
-}
-
-void ModificaStriscia::Annulla() noexcept
-{
-    for (auto t = tubi_.rbegin(); t != tubi_.rend(); ++t)
-        app::IgnoraErrori([&] {
-            if (project::EstensioneTubi* tubi = Tubi(p_))
-                tubi->AggiornaTuboAlNodo(t->attacco, DBCalid, t->nx, t->ny, t->vx, t->vy);
-        });
-    for (auto c = campi_.rbegin(); c != campi_.rend(); ++c)
-        app::IgnoraErrori([&] {
-            engine::DrawingEngine& dbc = p_.DBC();
-            graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoCALID);
-            if (graphicdb::CercaEntitaEsatta(dbc, c->id)) {
-                dbc.DbcScriviCampo(c->campo, c->vecchio);
-                dbc.DbcAggiorna();
-            }
-            graphicdb::RilasciaDatabase(dbc);
-        });
-    tubi_.clear();
-    campi_.clear();
 }
 
 } // namespace strips

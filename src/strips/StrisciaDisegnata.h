@@ -47,8 +47,8 @@ QString TestoStrisciaSenzaRiga();
 QString TestoStrisciaNonDisegnata();
 
 // The changes one strip edit makes to the strip graphic database and to
-// the pipes on its connections, kept so that a failure part-way puts
-// everything back as it was.
+// the pipes on its connections, made inside the edit's
+// project::ModificaProgetto, which keeps or undoes them all.
 class ModificaStriscia
 {
 public:
@@ -61,22 +61,9 @@ public:
     bool Scrivi(const QString& id, const char* campo, const QString& testo);
     // The ends of the pipes at a strip connection follow it.
     void SpostaTubi(const QString& idAttacco, double vx, double vy, double nx, double ny);
-    // Undoes every change made so far, the last first; never throws.
-    void Annulla() noexcept;
 
 private:
-    struct Campo {
-        QString id;
-        QString campo;
-        QString vecchio;
-    };
-    struct Tubo {
-        QString attacco;
-        double vx, vy, nx, ny;
-    };
     project::mProgetto& p_;
-    std::vector<Campo> campi_;
-    std::vector<Tubo> tubi_;
 };
 
 } // namespace strips

@@ -12,6 +12,7 @@
 #include "pipes/NodoTubo.h"
 #include "platform/MessageService.h"
 #include "project/CalcoloRete.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 #include "units/CalcoloUSP.h"
 #include "units/DisegnoUSP.h"
@@ -97,32 +98,27 @@ void ScriviTipoUSP(project::mProgetto& p, const RigaUSP& r, qint32 modello, cons
 
 void CancellaUSP(project::mProgetto& p, const RigaUSP& r)
 {
-    DisegnoUSP disegno(p.DBC(), p.NomeDBGraficoCALID);
     {
+        // The unit, its pipes and their rows go as one change.
+        project::ModificaProgetto modifica(p.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
+        DisegnoUSP disegno(p.DBC(), p.NomeDBGraficoCALID);
         pipes::ModificheDisegno linee(p.DBC(), p.NomeDBGraficoMAIN);
-        try {
-            db::Database dbLavoro(p.NomeFileLavoro());
-            db::Transaction tx(dbLavoro);
-            QStringList daCancellare = TubiAlNodo(dbLavoro, r.idAttacco1);
-            for (const QString& t : TubiAlNodo(dbLavoro, r.idAttacco2))
-                if (!daCancellare.contains(t))
-                    daCancellare << t;
-            for (const QString& id : {r.idUSP, r.idTesto, r.idAttacco1, r.idAttacco2})
-                disegno.Cancella(id);
-            for (const QString& t : daCancellare)
-                linee.CancellaLinee(t);
-            dbLavoro.Execute(QStringLiteral("DELETE FROM DatiUSP WHERE IDusp = ?"), {r.IDusp});
-            for (const QString& t : daCancellare)
-                dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {t});
-            // A terminal gone, with its pipes: the calculation is stale.
-            project::SvuotaRisultatiRete(dbLavoro);
-            linee.Conferma();
-            tx.Commit();
-        } catch (...) {
-            linee.Annulla();
-            disegno.Annulla();
-            throw;
-        }
+        QStringList daCancellare = TubiAlNodo(dbLavoro, r.idAttacco1);
+        for (const QString& t : TubiAlNodo(dbLavoro, r.idAttacco2))
+            if (!daCancellare.contains(t))
+                daCancellare << t;
+        for (const QString& id : {r.idUSP, r.idTesto, r.idAttacco1, r.idAttacco2})
+            disegno.Cancella(id);
+        for (const QString& t : daCancellare)
+            linee.CancellaLinee(t);
+        dbLavoro.Execute(QStringLiteral("DELETE FROM DatiUSP WHERE IDusp = ?"), {r.IDusp});
+        for (const QString& t : daCancellare)
+            dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {t});
+        // A terminal gone, with its pipes: the calculation is stale.
+        project::SvuotaRisultatiRete(dbLavoro);
+        linee.Conferma();
+        modifica.Conferma();
     }
     project::AzzeraCalcoloRete(p);
 }

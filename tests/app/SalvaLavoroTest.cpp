@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "app/BloccoProgetto.h"
 #include "app/DatabaseProgetto.h"
+#include "app/GestioneErrori.h"
 #include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
 #include "app/OperazioniFile.h"
@@ -12,6 +13,7 @@
 #include "app/mGestioneProgetti.h"
 #include "app/mMain.h"
 #include "db/DataControl.h"
+#include "engine/ScritturaFile.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMdiArea>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -408,6 +411,56 @@ TEST_F(SalvaLavoroTest, SaveAsToAFile)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(SalvaLavoroTest, SaveAsToAFileOnAFullDiskSaysSoNamingTheTarget)
+{
+    const QString cartella = progetto("Scuola");
+    ApriLavoro(cartella);
+    const QString risposta = testsupport::CartellaTemporanea() + "/esportato.MDB";
+    scrivi(risposta, "vecchio");
+    ImpostaSceltaFileSalvataggio([&](const QString&) { return risposta; });
+    // The save in place writes nothing here: the copy's first write fails.
+    engine::ScritturaFile::SimulaGuasto(2, ENOSPC);
+    testsupport::Messaggi().Prevedi(platform::rIgnora);
+    principale->mnSalvaNome_Click();
+    engine::ScritturaFile::SimulaGuasto(0, 0);
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    const auto& box = testsupport::Messaggi().Messaggi().last();
+    EXPECT_EQ(box.titolo, TitoloMostraErrore(platform::codici::DiscoPieno));
+    EXPECT_TRUE(box.testo.contains(risposta)) << box.testo.toStdString();
+    EXPECT_FALSE(box.testo.contains(".kv-copia")) << box.testo.toStdString();
+    // The old file is untouched and nothing is left beside it.
+    QFile f(risposta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "vecchio");
+    EXPECT_FALSE(QFile::exists(risposta + ".kv-copia"));
+}
+
+TEST_F(SalvaLavoroTest, TheCopyOfAnInterruptedSaveAsGoesAtTheSourcesNextOpening)
+{
+    const QString sorgente = progetto("Scuola");
+    // As a crash during the copy leaves it: the record, and the copy's files.
+    const QString destinazione = lavori + "Nuova";
+    const QString copia = lavori + ".Nuova.salva-Ab12Cd";
+    for (const QString& f : noveFile)
+        scrivi(copia + "/" + f);
+    scrivi(copia + "/" + NomeFileProgetto + ".kv-copia");
+    RegistraCopiaInCorso(sorgente, copia, destinazione);
+    // A record naming a folder that is not a save-as copy touches nothing.
+    const QString altra = lavori + "Altro";
+    const QString estranea = lavori + ".Altro.copia";
+    scrivi(estranea + "/" + NomeFileProgetto);
+    const QString sorgente2 = progetto("Scuola2");
+    RegistraCopiaInCorso(sorgente2, estranea, altra);
+
+    ASSERT_NE(ApriLavoro(sorgente), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    EXPECT_FALSE(QFileInfo::exists(sorgente + "/" + NomeRecordCopia));
+    ASSERT_NE(ApriLavoro(sorgente2), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(estranea + "/" + NomeFileProgetto));
+    EXPECT_TRUE(QFileInfo::exists(sorgente2 + "/" + NomeRecordCopia));
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+}
+
 TEST_F(SalvaLavoroTest, TemporaryFilesAreNewAndEmpty)
 {
     QString a = "prima", b;
@@ -478,14 +531,27 @@ TEST_F(SalvaLavoroTest, AKillAtAnyStepOfTheSwapIsMendedAtTheNextOpening)
                 aperto = ApriLavoro(destinazione);
             else
                 RiprendiScambioInterrotto(destinazione);
-            ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), detti + 1);
-            const QString detto = ultimoMessaggio();
             const auto dopo = Contenuto(destinazione);
             QMap<QString, QByteArray> nuovo;
             for (const QString& f : noveFile)
                 nuovo.insert(f, copia.value(f));
             if (sopra)
                 nuovo.insert("appunti.txt", vecchio.value("appunti.txt"));
+            if (testsupport::Messaggi().Messaggi().size() == detti) {
+                // Killed before the copy's record went, the swap whole:
+                // nothing to tell; the source's next opening drops the record.
+                testsupport::Messaggi().Azzera();
+                EXPECT_EQ(dopo, nuovo);
+                EXPECT_TRUE(QFileInfo::exists(sorgente + "/" + NomeRecordCopia));
+                ChiudiTuttiLavori();
+                ASSERT_NE(ApriLavoro(sorgente), nullptr);
+                EXPECT_FALSE(QFileInfo::exists(sorgente + "/" + NomeRecordCopia));
+                EXPECT_EQ(Contenuto(destinazione), nuovo);
+                ChiudiTuttiLavori();
+                continue;
+            }
+            ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), detti + 1);
+            const QString detto = ultimoMessaggio();
             if (dopo == nuovo) {
                 completata = true;
                 EXPECT_TRUE(detto.contains("completato")) << detto.toStdString();

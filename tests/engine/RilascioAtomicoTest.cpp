@@ -209,8 +209,11 @@ TEST_F(RilascioAtomico, ANonDurableDatabaseSyncsNothingAndStillRollsBack)
     const QStringList prima = ContenutoSuDisco();
     const int durevole = OperazioniDelRilascio(iniziale, prima, true);
     const int nonDurevole = OperazioniDelRilascio(iniziale, prima, false);
-    // Synced when durable: the journal, its folder, the records, the index file.
-    EXPECT_EQ(durevole - nonDurevole, 4);
+    // Synced when durable: the journal, its folder, the records, the index
+    // file, the folder once the journal is gone. A non-durable one syncs
+    // only the mark that it may be incomplete (the mark, its folder), made
+    // once.
+    EXPECT_EQ(durevole - nonDurevole, 5 - 3);
 }
 
 TEST_F(RilascioAtomico, TheDurabilityOfANameHoldsForEveryCopyOpenedUnderIt)

@@ -303,12 +303,11 @@ TEST_F(Multiplo, AFailureHalfWayIsReportedAndNothingIsHalfJoined)
     const QStringList prima = LineeTubi();
     GuastoDopo(5);
     Box().Prevedi(platform::rIgnora);
-    Box().Prevedi(platform::rOK);
     Collega(1000, 0, 200, 100, 2800, 900);
-    ASSERT_EQ(Box().Messaggi().size(), 2);
+    // The cause, once, and the command ends.
+    ASSERT_EQ(Box().Messaggi().size(), 1);
     EXPECT_TRUE(Box().Messaggi()[0].testo.contains("disk full"));
-    EXPECT_EQ(Box().Messaggi()[1].testo, Testo(677));
-    EXPECT_EQ(Modo(), 42);
+    EXPECT_EQ(Modo(), 0);
     EXPECT_EQ(Tubi(), QStringList{principale});
     EXPECT_EQ(Segmenti(principale), QStringList{"0,0-3000,0"});
     EXPECT_EQ(LineeTubi(), prima);
@@ -317,7 +316,7 @@ TEST_F(Multiplo, AFailureHalfWayIsReportedAndNothingIsHalfJoined)
         db::Database d(FileLavoro());
         d.Execute("DROP TRIGGER guasto");
     }
-    Area(200, 100, 2800, 900);
+    Collega(1000, 0, 200, 100, 2800, 900);
     EXPECT_EQ(Rami().size(), 6);
     EXPECT_EQ(Discordanze(), "");
 }
@@ -363,10 +362,9 @@ TEST_F(Multiplo, ABranchIsNeverStoredOnAMainThatWasNotCut)
     dbc.DbcSelezionaDatabase(QString());
     const QStringList prima = LineeTubi();
     Box().Prevedi(platform::rIgnora);
-    Box().Prevedi(platform::rOK);
     Area(200, 100, 2800, 900);
-    ASSERT_EQ(Box().Messaggi().size(), 2) << Mostrati().join('\n').toStdString();
-    EXPECT_EQ(Box().Messaggi()[1].testo, Testo(677));
+    ASSERT_EQ(Box().Messaggi().size(), 1) << Mostrati().join('\n').toStdString();
+    EXPECT_EQ(Modo(), 0);
     EXPECT_TRUE(Rami().isEmpty()) << Rami().join(' ').toStdString();
     EXPECT_EQ(Tubi(), QStringList{principale});
     EXPECT_EQ(LineeTubi(), prima);

@@ -2,6 +2,7 @@
 
 #include "pipes/ModificheDisegno.h"
 #include "pipes/TaglioTubo.h"
+#include "project/ModificaProgetto.h"
 
 namespace
 {
@@ -114,11 +115,10 @@ TEST_F(TaglioAnnullato, LeavesThePipeAsItWas)
     const QString id = Tubo("ANDATA", 2, TreSegmenti, Libero(), Libero());
     pipes::TuboScelto tubo{id, "ANDATA", 6, 1000, 0, 1000, 1000};
     {
+        project::ModificaProgetto modifica(FileLavoro());
         pipes::ModificheDisegno disegno(p->DBC(), p->NomeDBGraficoMAIN);
-        db::Database d(FileLavoro());
-        db::Transaction tx(d);
-        ASSERT_TRUE(pipes::CreaTubiCollegamento(*p, d, disegno, tubo, 1000, 500));
-        disegno.Annulla(); // the transaction is dropped unfinished
+        ASSERT_TRUE(pipes::CreaTubiCollegamento(*p, modifica.Db(), disegno, tubo, 1000, 500));
+        // The change is left unconfirmed.
     }
     EXPECT_EQ(Tubi(), QStringList{id});
     EXPECT_EQ(Segmenti(id), Tre);

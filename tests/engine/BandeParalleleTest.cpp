@@ -1,0 +1,53 @@
+#include "engine/BandeParallele.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using engine::BandeParallele;
+using engine::CacheTesti;
+
+namespace
+{
+
+// Runs one job and returns which parts ran (one bit per part) once it ended.
+int Parti(BandeParallele& bande)
+{
+    std::atomic<int> parti{0};
+    std::atomic<bool> finito{false};
+    bande.Avvia([&](int filo, CacheTesti&) { parti |= 1 << filo; }, [&] { finito = true; });
+    bande.Attendi();
+    return finito ? parti.load() : -1;
+}
+
+} // namespace
+
+TEST(BandeParallele, EveryPartRunsOnceAndTheEndAfterThem)
+{
+    BandeParallele bande(3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Parti(bande), 0b111);
+}
+
+// A forked process has only the thread that forked: a job there runs whole
+// on it instead of waiting for threads that are not there.
+TEST(BandeParallele, AJobInAForkedProcessRunsOnTheCallingThread)
+{
+    BandeParallele bande(3);
+    ASSERT_EQ(Parti(bande), 0b111);
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        ::alarm(20); // a job waiting for lost threads ends the child
+        const bool bene = Parti(bande) == 0b111 && Parti(bande) == 0b111;
+        ::_exit(bene ? 0 : 1);
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato)) << "child ended by signal " << WTERMSIG(stato);
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    EXPECT_EQ(Parti(bande), 0b111); // the parent's threads still run
+}
