@@ -8,7 +8,7 @@ namespace engine
 BandeParallele::BandeParallele(int fili) : processo_(::getpid())
 {
     for (int k = 0; k < fili; ++k)
-        cache_.push_back(std::make_unique<CacheTesti>());
+        cache_.push_back(std::make_unique<CacheTesti>(CacheTesti::kTestiMassimi / size_t(fili)));
     for (int k = 0; k < fili; ++k)
         fili_.emplace_back([this, k] { Ciclo(k); });
 }
