@@ -118,6 +118,16 @@ protected:
         ASSERT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
     }
 
+    // A pipe run of the pipe bar's button from node to node.
+    void Tubo(int pulsante, double x1, double y1, double x2, double y2)
+    {
+        emit p->tlbFunzioniTubi()->BtnClick(qint16(pulsante), QString());
+        Punta(x1, y1);
+        Punta(x2, y2);
+        Scegli("mnTerminaIns");
+        Destro(x2, y2);
+    }
+
     // Entities of a database by trimmed id: layer name and type.
     struct Entita {
         QString layer, tipo;
@@ -444,13 +454,7 @@ TEST_F(ComandiAtomici, APipeRunDividingAMain)
 {
     Edificio();
     ASSERT_EQ(DiscordanzeSuDisco(), QStringList());
-    Prova("pipe run dividing a main", [&] {
-        emit p->tlbFunzioniTubi()->BtnClick(1, QString());
-        Punta(1000, 1000);
-        Punta(1000, 1500);
-        Scegli("mnTerminaIns");
-        Destro(1000, 1500);
-    });
+    Prova("pipe run dividing a main", [&] { Tubo(1, 1000, 1000, 1000, 1500); });
 }
 
 TEST_F(ComandiAtomici, AMultipleConnection)
@@ -548,11 +552,7 @@ TEST_F(ComandiAtomici, ADoorUnitPlacedTurnedChangedAndDeleted)
           [&] { app::ConGestioneErrori("PosizionaUSP", [&] { units::InserisciUSP(*p, u); }); });
     // Its supply connection carries a pipe.
     p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoTubi)));
-    emit p->tlbFunzioniTubi()->BtnClick(2, QString());
-    Punta(225, 545);
-    Punta(225, 1000);
-    Scegli("mnTerminaIns");
-    Destro(225, 1000);
+    Tubo(2, 225, 545, 225, 1000);
     const QString mandata = Valore("SELECT id_graficoAttacco1 FROM DatiUSP").toString().trimmed();
     ASSERT_TRUE(pipes::EsisteTuboAlNodo(*p, mandata, "DBCCalid"));
     const int tubi = Conta("DatiTubi");
@@ -609,12 +609,6 @@ TEST_F(ComandiAtomici, TheNetworkEvaluatedThenAPipeRunDropsItsNumbers)
         emit p->tlbCalcoli()->BtnClick(0, QString());
     });
     ASSERT_GT(Conta("DatiTubiCalcolo"), 0);
-    Prova("pipe run after an evaluation", [&] {
-        emit p->tlbFunzioniTubi()->BtnClick(1, QString());
-        Punta(1000, 1000);
-        Punta(1000, 1500);
-        Scegli("mnTerminaIns");
-        Destro(1000, 1500);
-    });
+    Prova("pipe run after an evaluation", [&] { Tubo(1, 1000, 1000, 1000, 1500); });
     EXPECT_EQ(Conta("DatiTubiCalcolo"), 0);
 }
