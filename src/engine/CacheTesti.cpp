@@ -11,9 +11,6 @@ namespace engine
 
 namespace
 {
-// The layouts the last paint did not use (a zoom level left, a part of the
-// drawing panned away) stay up to this many, for a way back.
-constexpr size_t kVecchiMassimi = 2000;
 constexpr size_t kFontMassimi = 2000;
 } // namespace
 
@@ -40,7 +37,6 @@ const CacheTesti::Font& CacheTesti::FontDi(const ListaVisualizzazione& l, int st
     if (!(base == base_)) {
         fonts_.clear();
         testi_.clear();
-        usati_ = 0;
         base_ = base;
     }
     const Chiave k{l.serie, stile, pixel};
@@ -50,7 +46,6 @@ const CacheTesti::Font& CacheTesti::FontDi(const ListaVisualizzazione& l, int st
     if (fonts_.size() >= kFontMassimi) {
         fonts_.clear();
         testi_.clear(); // their fonts went
-        usati_ = 0;
     }
     Font f;
     f.font = CreaFont(l, stile, pixel, base);
@@ -58,16 +53,6 @@ const CacheTesti::Font& CacheTesti::FontDi(const ListaVisualizzazione& l, int st
     f.ascent = m.ascent();
     f.descent = m.descent();
     return fonts_.emplace(k, std::move(f)).first->second;
-}
-
-void CacheTesti::NuovoTurno()
-{
-    if (testi_.size() - usati_ > kVecchiMassimi) {
-        const uint64_t turno = turno_;
-        std::erase_if(testi_, [turno](const auto& v) { return v.second.turno != turno; });
-    }
-    ++turno_;
-    usati_ = 0;
 }
 
 QStaticText CacheTesti::Prepara(const QString& testo, const QFont& font)
@@ -84,10 +69,7 @@ const QStaticText* CacheTesti::Testo(const ListaVisualizzazione& l, int testo, i
     const Chiave k{l.serie, testo, pixel};
     auto it = testi_.find(k);
     if (it != testi_.end()) {
-        if (it->second.turno != turno_) {
-            it->second.turno = turno_;
-            ++usati_;
-        }
+        it->second.turno = turno_;
         return &it->second.testo;
     }
     // Beyond its size the cache keeps only the layouts the paint going on has
@@ -105,7 +87,6 @@ const QStaticText* CacheTesti::Testo(const ListaVisualizzazione& l, int testo, i
         }
     }
     Disposto d{Prepara(l.testi[size_t(testo)], f.font), turno_};
-    ++usati_;
     return &testi_.emplace(k, std::move(d)).first->second.testo;
 }
 

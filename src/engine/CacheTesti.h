@@ -11,10 +11,9 @@ namespace engine
 class ListaVisualizzazione;
 
 // Texts laid out once per text and pixel size, with the fonts they use. A
-// cache belongs to one painting thread: the fonts it holds live there. It
-// keeps the layouts of the paint going on (when they alone fill it, the texts
-// beyond are laid out each time they are painted) and, up to a few, those
-// only earlier paints used.
+// cache belongs to one painting thread: the fonts it holds live there. When
+// it is full, the layouts the paint going on has not used make room; when its
+// own fill it, the texts beyond are laid out each time they are painted.
 class CacheTesti
 {
 public:
@@ -32,8 +31,8 @@ public:
     static QFont CreaFont(const ListaVisualizzazione& l, int stile, int pixel, const QFont& base);
 
     const Font& FontDi(const ListaVisualizzazione& l, int stile, int pixel, const QFont& base);
-    // A new paint begins; what the last one left unused goes when it is much.
-    void NuovoTurno();
+    // A new paint begins.
+    void NuovoTurno() { ++turno_; }
     // Text `testo` of the list laid out in that font (its width: size().width()),
     // or nullptr when the cache is full: lay it out with Prepara.
     const QStaticText* Testo(const ListaVisualizzazione& l, int testo, int pixel, const Font& f);
@@ -64,7 +63,6 @@ private:
     QFont base_;
     size_t massimi_;
     uint64_t turno_ = 1;
-    size_t usati_ = 0;   // layouts the paint going on has used
     uint64_t pieno_ = 0; // the paint that found the cache full of its own layouts
 };
 
