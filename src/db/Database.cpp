@@ -142,8 +142,13 @@ Database::~Database()
         }
     }
     // A joined connection stays its sharer's.
-    if (!unito_)
+    if (!unito_ && !chiudiAllaFine_)
         dettaglio::ConnessioniInattive::Rendi(std::move(conn_));
+}
+
+bool Database::FileSostituito() const
+{
+    return !dettaglio::ConnessioniInattive::StessoFile(*conn_);
 }
 
 void Database::Condividi(bool condivisa)
@@ -154,6 +159,11 @@ void Database::Condividi(bool condivisa)
     else
         Condivise().erase(chiave);
     condivisa_ = condivisa;
+}
+
+QSqlQuery Database::Interroga(const QString& sql, const QVariantList& valori)
+{
+    return Esegui(*conn_, sql, valori);
 }
 
 int Database::Execute(const QString& sql, const QVariantList& valori)

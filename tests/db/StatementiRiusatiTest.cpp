@@ -6,6 +6,7 @@
 #include "db/Recordset.h"
 
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,17 @@ TEST(StatementiRiusati, NoStatementKeepsTheFileLockedBetweenUses)
         {"value", [&] { EXPECT_EQ(d.Valore("SELECT count(*) FROM DatiZone").toInt(), 3); }},
         {"select run as a statement",
          [&] { d.Execute("SELECT * FROM DatiZone WHERE Zona > ?", {0}); }},
+        {"query read forward",
+         [&] {
+             QSqlQuery q = d.Interroga("SELECT Descrizione FROM DatiZone WHERE Zona > ? "
+                                       "ORDER BY Zona",
+                                       {1});
+             QStringList lette;
+             while (q.next())
+                 lette << q.value(0).toString();
+             q.finish();
+             EXPECT_EQ(lette, QStringList({"Z-2", "Ufficio"}));
+         }},
         {"recordset",
          [&] {
              Recordset rs(d, "SELECT * FROM DatiZone ORDER BY Zona");
@@ -122,6 +134,35 @@ TEST(StatementiRiusati, ValuesBoundOnceDoNotLeakIntoTheNextUse)
     Recordset b(d, "SELECT * FROM DatiZone WHERE Zona = ?", {1});
     EXPECT_EQ(a["Descrizione"].Testo(), "Ufficio");
     EXPECT_EQ(b["Descrizione"].Testo(), "Z-1");
+}
+
+TEST(StatementiRiusati, AQueryIsPreparedOnceAndReadsEachRunsOwnValues)
+{
+    Database d(CreaDbProva());
+    const QString testo = "SELECT Zona FROM DatiZone WHERE Zona >= ? ORDER BY Zona";
+    auto zone = [&](const QVariantList& valori) {
+        QSqlQuery q = d.Interroga(testo, valori);
+        QList<int> r;
+        while (q.next())
+            r << q.value(0).toInt();
+        q.finish();
+        return r;
+    };
+    EXPECT_EQ(zone({2}), QList<int>({2, 3}));
+    EXPECT_EQ(zone({3}), QList<int>({3}));
+    EXPECT_EQ(zone({}), QList<int>()); // unbound is NULL
+    // The same SQLite statement each time: nothing prepared again.
+    auto istruzione = [&](const QString& sql) {
+        QSqlQuery q = d.Interroga(sql, {1});
+        const QVariant h = q.result()->handle();
+        q.finish();
+        return *static_cast<void* const*>(h.constData());
+    };
+    const void* prima = istruzione(testo);
+    ASSERT_NE(prima, nullptr);
+    EXPECT_EQ(istruzione(testo), prima);
+    EXPECT_NE(istruzione("SELECT Zona FROM DatiZone WHERE Zona < ?"), prima);
+    EXPECT_NE(testsupport::NumeroErrore([&] { d.Interroga("SELECT Nessuno FROM DatiZone"); }), 0);
 }
 
 } // namespace
