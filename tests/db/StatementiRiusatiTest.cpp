@@ -5,6 +5,7 @@
 #include "db/Errori.h"
 #include "db/Recordset.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <functional>
@@ -166,3 +167,52 @@ TEST(StatementiRiusati, AQueryIsPreparedOnceAndReadsEachRunsOwnValues)
 }
 
 } // namespace
+
+// Rows written through the kept SQLite statement store every value as Qt's
+// driver stores it.
+TEST(StatementiRiusati, ValuesAreStoredAsTheDriverStoresThem)
+{
+    Database d(CreaDbProva());
+    d.Execute("CREATE TABLE Valori (Caso INTEGER, V)");
+    const QVariantList valori = {QVariant(),
+                                 QVariant(QString()),
+                                 QVariant(QString("")),
+                                 QVariant("testo è"),
+                                 QVariant(true),
+                                 QVariant(false),
+                                 QVariant(int(-7)),
+                                 QVariant(uint(4000000000u)),
+                                 QVariant(qlonglong(1) << 40),
+                                 QVariant(qulonglong(12)),
+                                 QVariant(2.5),
+                                 QVariant(float(0.25f)),
+                                 QVariant(QByteArray("\x01\x02", 2)),
+                                 QVariant(QByteArray()),
+                                 QVariant(QDate(2026, 12, 14)),
+                                 QVariant(QDateTime(QDate(2026, 12, 14), QTime(21, 5, 7, 12))),
+                                 QVariant(QTime(8, 30))};
+    QSqlQuery driver(d.Sql());
+    ASSERT_TRUE(driver.prepare("INSERT INTO Valori (Caso, V) VALUES (?, ?)"));
+    for (int i = 0; i < valori.size(); ++i) {
+        EXPECT_EQ(d.Execute("INSERT INTO Valori (Caso, V) VALUES (?, ?)", {i, valori[i]}), 1);
+        driver.bindValue(0, -1 - i);
+        driver.bindValue(1, valori[i]);
+        ASSERT_TRUE(driver.exec());
+    }
+    for (int i = 0; i < valori.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString sql = "SELECT typeof(V) || ':' || quote(V) FROM Valori WHERE Caso = ?";
+        EXPECT_EQ(d.Valore(sql, {i}).toString(), d.Valore(sql, {-1 - i}).toString());
+    }
+    // The rows changed, and a failure told with its number.
+    EXPECT_EQ(d.Execute("UPDATE Valori SET V = 0 WHERE Caso >= ?", {15}), 2);
+    EXPECT_EQ(d.Execute("DELETE FROM Valori WHERE Caso < ?", {-100}), 0);
+    d.Execute("CREATE UNIQUE INDEX UnicoCaso ON Valori (Caso)");
+    EXPECT_EQ(testsupport::NumeroErrore([&] {
+                  d.Execute("INSERT INTO Valori (Caso, V) VALUES (?, ?)", {1, 2});
+              }),
+              db::codici::ChiaveDuplicata);
+    EXPECT_EQ(
+        testsupport::NumeroErrore([&] { d.Execute("INSERT INTO Nessuna (Caso) VALUES (?)", {1}); }),
+        db::codici::TabellaNonTrovata);
+}
