@@ -4,11 +4,12 @@
 #include "canvas/Canvas.h"
 #include "canvas/mDimensioneTesti.h"
 #include "db/DataControl.h"
-#include "db/Recordset.h"
+#include "db/Database.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
 #include "project/EstensioneMancante.h"
 #include "project/EstensioneUSP.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 
 namespace canvas
@@ -30,17 +31,29 @@ void ComandiDimensioneTesti::mnDimensioneTestoCalidorana_Click()
     if (!dialogo.ChiusoConOK() ||
         (dialogo.Dimensione() == p.DimTestoCalid && dialogo.Dimensione2() == p.DimTestoRete))
         return;
-    p.DimTestoCalid = dialogo.Dimensione();
-    p.DimTestoRete = dialogo.Dimensione2();
-    ApplicaDimensioneTesti();
-    db::Recordset& rs = p.DataDatiGenerali().Rs();
-    rs.Edit();
-    rs["DimTestoCalid"] = p.DimTestoCalid;
-    rs["DimTestoRete"] = p.DimTestoRete;
-    rs.Update();
+    const double calid = p.DimTestoCalid, rete = p.DimTestoRete;
+    bool cambiato = false;
+    try {
+        // The heights and every text drawn at them: one change.
+        project::ModificaProgetto modifica(p.NomeFileLavoro());
+        p.DimTestoCalid = dialogo.Dimensione();
+        p.DimTestoRete = dialogo.Dimensione2();
+        modifica.Db().Execute(
+            QStringLiteral("UPDATE DatiGenerali SET DimTestoCalid = ?, DimTestoRete = ?"),
+            {p.DimTestoCalid, p.DimTestoRete});
+        cambiato = ApplicaDimensioneTesti();
+        modifica.Conferma();
+    } catch (...) {
+        p.DimTestoCalid = calid;
+        p.DimTestoRete = rete;
+        throw;
+    }
+    p.DataDatiGenerali().Refresh();
+    if (cambiato)
+        p.RidisegnaTutto();
 }
 
-void ComandiDimensioneTesti::ApplicaDimensioneTesti()
+bool ComandiDimensioneTesti::ApplicaDimensioneTesti()
 {
     project::mProgetto& p = c_.Progetto();
     engine::DrawingEngine& dbc = p.DBC();
@@ -78,8 +91,7 @@ void ComandiDimensioneTesti::ApplicaDimensioneTesti()
             usp->RiposizionaTestiUSP();
     } catch (const project::EstensioneMancante&) {
     }
-    if (cambiato)
-        p.RidisegnaTutto();
+    return cambiato;
 }
 
 } // namespace canvas

@@ -15,8 +15,9 @@ public:
     explicit ComandiDimensioneTesti(Canvas& canvas);
 
     void mnDimensioneTestoCalidorana_Click();
-    // The window's two heights onto the drawn texts.
-    void ApplicaDimensioneTesti();
+    // The window's two heights onto the drawn texts; true when a text
+    // changed. The caller redraws.
+    bool ApplicaDimensioneTesti();
 
 private:
     Canvas& c_;

@@ -9,8 +9,10 @@
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
+#include "engine/RegistroDatabase.h"
 #include "graphicdb/RecordGrafici.h"
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
+#include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "project/DisegnoCalidorane.h"
 #include "project/DisegnoPrincipale.h"
@@ -238,18 +240,36 @@ void ComandiLocale::mnCancellaLocale_Click()
     if (platform::MsgBox(domanda, platform::Pulsanti::SiNo, platform::Icona::Domanda, QString(),
                          2) != platform::rSi)
         return;
-    // Every row that hangs on the building, in one transaction: nothing is
-    // drawn anew unless all of them went.
-    CancellaRigheEdificio(p);
-    p.DataDatiGenerali().Refresh();
-
     const bool evidenzia = p.EvidenziaZona;
     p.EvidenziaZona = false;
     const auto ripristina = qScopeGuard([&] { p.EvidenziaZona = evidenzia; });
-    p.IDLineaBordo.clear();
-    p.AreaDimensionata = false;
-    project::InizializzaDBGrafico(p.DBC(), p, p.DataDatiGenerali(), false);
-    project::InizializzaDBGraficoCalid(p.DBC(), p, p.DataDatiGenerali());
+    const project::DatiDisegno prima = p;
+    try {
+        // Every row that hangs on the building and both drawings made anew:
+        // one change. The general data read again inside it, so that the
+        // drawings' ids are written into it too.
+        project::ModificaProgetto modifica(p.NomeFileLavoro());
+        CancellaRigheEdificio(p);
+        p.DataDatiGenerali().Refresh();
+        p.IDLineaBordo.clear();
+        p.AreaDimensionata = false;
+        const auto main = engine::RegistroDatabase::Aperto(p.NomeDBGraficoMAIN);
+        const auto calid = engine::RegistroDatabase::Aperto(p.NomeDBGraficoCALID);
+        project::InizializzaDBGrafico(p.DBC(), p, p.DataDatiGenerali(), false);
+        project::InizializzaDBGraficoCalid(p.DBC(), p, p.DataDatiGenerali());
+        // The set-up skips a step that fails: rows gone beside the old
+        // drawings would be a building without its rows.
+        if ((main && engine::RegistroDatabase::Aperto(p.NomeDBGraficoMAIN) == main) ||
+            (calid && engine::RegistroDatabase::Aperto(p.NomeDBGraficoCALID) == calid))
+            throw platform::Errore(platform::codici::ErroreInterno,
+                                   QStringLiteral("The drawings could not be made anew"));
+        modifica.Conferma();
+    } catch (...) {
+        static_cast<project::DatiDisegno&>(p) = prima;
+        app::IgnoraErrori([&p] { p.DataDatiGenerali().Refresh(); });
+        throw;
+    }
+    p.DataDatiGenerali().Refresh();
     for (db::DataControl* d : {&p.DataDatiZone(), &p.DataDatiCalid(), &p.DataDatiTubazioni()})
         app::IgnoraErrori([d] { d->Refresh(); });
     for (qint16 i = 2; i <= 4; ++i)

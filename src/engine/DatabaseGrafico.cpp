@@ -141,13 +141,34 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome, bool
                       QStringLiteral("Cannot create the graphic database %1").arg(nuovo));
     }
     const int errnoChiusura = errno;
+    // Inside an open change the old file stays until the change is
+    // decided: the new one is written over it then, journalled.
+    const bool inModifica =
+        durevole && ModificaGrafica::Aperta() && QFileInfo::exists(base + ".dbf");
     try {
         db->base_ = base + "~new";
         try {
             db->CaricaDaFile();
+            if (inModifica) {
+                QFile f(nuovo);
+                Controlla(f.open(QIODevice::ReadOnly), platform::codici::ErroreInterno,
+                          QStringLiteral("Cannot read %1").arg(nuovo));
+                db->testaNuova_ = f.read(db->intestazione_);
+            }
         } catch (const platform::Errore&) {
             // shapelib does not report a failed write of the header.
             ScritturaFile::Solleva(errnoChiusura ? errnoChiusura : EIO, nuovo);
+        }
+        if (inModifica) {
+            QFile::remove(nuovo);
+            db->base_ = base;
+            db->sostituisce_ = true;
+            db->indiceDaScrivere_ = true;
+            db->modificato_ = true;
+            db->LeggiIdentita();
+            ModificaGrafica::Aperta()->Unisci(db);
+            db->inModifica_ = true;
+            return db;
         }
         if (durevole)
             ScritturaFile(nuovo, ScritturaFile::Modo::Esistente).Sincronizza();
@@ -410,6 +431,8 @@ bool DatabaseGrafico::Rilascia(uint64_t segno)
     righeSuDisco_ = NumeroFisico();
     indiceDaScrivere_ = false;
     modificato_ = false;
+    sostituisce_ = false;
+    testaNuova_.clear();
     LeggiIdentita();
     return righe;
 }
@@ -425,7 +448,8 @@ void DatabaseGrafico::Ricarica()
     daScrivere_.clear();
     toccati_.clear();
     righeSuDisco_ = 0;
-    modificato_ = indiceDaScrivere_ = inModifica_ = false;
+    modificato_ = indiceDaScrivere_ = inModifica_ = sostituisce_ = false;
+    testaNuova_.clear();
     fineNdx_ = -1;
     accodatiNdx_ = 0;
     prossimoId_ = 1;
@@ -447,6 +471,8 @@ void DatabaseGrafico::Ricarica()
 
 bool DatabaseGrafico::RigheDaScrivere() const
 {
+    if (sostituisce_)
+        return true;
     if (righeSuDisco_ != NumeroFisico())
         return true;
     return !daScrivere_.empty();
@@ -457,6 +483,10 @@ void DatabaseGrafico::ScriviRighe(uint64_t segno)
 {
     const QString file = FileDbf();
     ScritturaFile dbf(file, ScritturaFile::Modo::Esistente);
+    if (sostituisce_) {
+        ScriviTutto(dbf, segno);
+        return;
+    }
     char conta[4];
     dbf.Leggi(4, conta, 4);
     Controlla(qFromLittleEndian<quint32>(conta) == righeSuDisco_, kFormatoNonValido,
@@ -497,6 +527,22 @@ void DatabaseGrafico::ScriviRighe(uint64_t segno)
         dbf.Scrivi(4, conta, 4);
     }
     // On disk before the journal that could put it back goes.
+    if (durevole_)
+        dbf.Sincronizza();
+}
+
+// The whole file written over the old one, which the journal keeps.
+void DatabaseGrafico::ScriviTutto(ScritturaFile& dbf, uint64_t segno)
+{
+    GiornaleRipristino giornale(FileDbf(), segno);
+    giornale.Conserva(0, dbf.Dimensione());
+    giornale.Scrivi(dbf, durevole_);
+    QByteArray dati = testaNuova_;
+    qToLittleEndian<quint32>(NumeroFisico(), dati.data() + 4);
+    dati.append(righe_.data(), qsizetype(size_t(NumeroFisico()) * size_t(lunghezza_)));
+    dati.append(kFineFile);
+    dbf.Scrivi(0, dati.constData(), size_t(dati.size()));
+    dbf.Tronca(dati.size());
     if (durevole_)
         dbf.Sincronizza();
 }

@@ -12,6 +12,8 @@
 namespace engine
 {
 
+class ScritturaFile;
+
 // One graphic database: a ".dbf" of text records plus its ".ndx" key index.
 // Records are numbered from 1 in physical order; a deleted record keeps its
 // number (dBASE deletion flag) and is never reused. The whole database is
@@ -105,6 +107,7 @@ private:
     void ControllaRecord(uint32_t n) const;
     bool RigheDaScrivere() const;
     void ScriviRighe(uint64_t segno);
+    void ScriviTutto(ScritturaFile& dbf, uint64_t segno);
     enum class ScritturaNdx { Nessuna, Accodata, Intera };
     void ScriviIndice(bool righeScritte, ScritturaNdx& fatta);
     void AnnullaRilascio();
@@ -133,6 +136,10 @@ private:
     bool scartato_ = false;   // left aside by Ricarica
     bool marcato_ = false;    // wrote the mark of ForseIncompleto
     bool indiceDaScrivere_ = false;
+    // Made anew inside an open change: its first release writes the whole
+    // file over the old one, journalled, from this empty file's header.
+    bool sostituisce_ = false;
+    QByteArray testaNuova_;
     IndiceChiavi indice_;
     // Records whose place in the key order changed since the last release.
     std::vector<uint32_t> toccati_;

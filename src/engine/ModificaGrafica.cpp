@@ -43,6 +43,15 @@ bool ModificaGrafica::Vuota() const
 
 void ModificaGrafica::Unisci(std::shared_ptr<DatabaseGrafico> db)
 {
+    // A database made anew takes the place of the copy of its file that
+    // joined before: only the new one is written.
+    for (auto& u : uniti_)
+        if (u->FileDbf() == db->FileDbf()) {
+            u->inModifica_ = false;
+            u->scartato_ = true; // never written over the new one
+            u = std::move(db);
+            return;
+        }
     uniti_.push_back(std::move(db));
 }
 

@@ -10,6 +10,7 @@
 #include "network/ScritturaRete.h"
 #include "platform/MessageService.h"
 #include "project/GriglieProgetto.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 
 #include <QRadioButton>
@@ -86,17 +87,17 @@ void AnalizzaRete(ReteProgetto& Rete)
     project::mProgetto& p = Rete.Progetto();
     RisultatoValutazione r;
     {
-        db::Database dbLavoro(p.NomeFileLavoro());
+        // The rows and the drawn numbers of one evaluation: one change.
+        project::ModificaProgetto modifica(p.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
         const DisegnoRete disegno =
             LeggiDisegnoRete(dbLavoro, p.DBC(), p.NomeDBGraficoMAIN, p.NomeDBGraficoCALID, p.Unita);
         r = ValutaRete(disegno, Rete.CalcoloAngoli());
-        // The rows and the drawn numbers of one evaluation change together.
-        db::Transaction tx(dbLavoro);
         ScriviRigheRete(dbLavoro, r);
-        tx.Commit();
+        CancellaNumeriRete(p.DBC(), p.NomeDBGraficoMAIN, 3);
+        ScriviNumeriRete(p.DBC(), p.NomeDBGraficoMAIN, r, p.DimTestoRete * p.Unita);
+        modifica.Conferma();
     }
-    CancellaNumeriRete(p.DBC(), p.NomeDBGraficoMAIN, 3);
-    ScriviNumeriRete(p.DBC(), p.NomeDBGraficoMAIN, r, p.DimTestoRete * p.Unita);
     for (int i = 0; i < ReteProgetto::NumeroReti; ++i)
         Rete.ImpostaRete(i, r.Reti[std::size_t(i)]);
 

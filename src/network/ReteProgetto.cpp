@@ -10,6 +10,7 @@
 #include "network/ComandiCalcolo.h"
 #include "network/ScritturaRete.h"
 #include "project/CalcoloRete.h"
+#include "project/ModificaProgetto.h"
 #include "project/RegistroEstensioni.h"
 #include "project/mProgetto.h"
 #include "strips/LetturaRighe.h"
@@ -75,14 +76,14 @@ void ReteProgetto::RilasciaReti()
 void ReteProgetto::AzzeraCalcoloTubi()
 {
     {
-        db::Database dbLavoro(progetto_.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
-        project::SvuotaRisultatiRete(dbLavoro);
-        tx.Commit();
+        // The results and the numbers drawn from them go together.
+        project::ModificaProgetto modifica(progetto_.NomeFileLavoro());
+        project::SvuotaRisultatiRete(modifica.Db());
+        CancellaNumerazione(3);
+        modifica.Conferma();
     }
     RilasciaReti();
     app::IgnoraErrori([this] { progetto_.DataDatiTubazioni().Refresh(); });
-    CancellaNumerazione(3);
 }
 
 void ReteProgetto::CancellaNumerazione(qint16 Quale)
@@ -98,8 +99,9 @@ bool ReteProgetto::CancellaTrattoDiTubo(const QString& IDGraficoAttacco1,
     bool cancellata = false;
     int righe = 0;
     {
-        db::Database dbLavoro(progetto_.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
+        // The rows, their lines and the stale results: one change.
+        project::ModificaProgetto modifica(progetto_.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
         QStringList tubi;
         strips::PerOgniRiga(dbLavoro,
                             QStringLiteral("SELECT TRIM(id_grafico) AS id FROM DatiTubi WHERE "
@@ -115,7 +117,6 @@ bool ReteProgetto::CancellaTrattoDiTubo(const QString& IDGraficoAttacco1,
                                                 "(DBGraficoNodoF = 'DBCCalid' COLLATE NOCASE AND "
                                                 "TRIM(id_graficoNodoF) IN (?, ?))"),
                                  {a, b, a, b});
-        tx.Commit();
         // One line of the pipe for each of its rows.
         for (const QString& id : std::as_const(tubi)) {
             if (graphicdb::CercaEntitaEsatta(dbc, id)) {
@@ -124,9 +125,15 @@ bool ReteProgetto::CancellaTrattoDiTubo(const QString& IDGraficoAttacco1,
                 cancellata = true;
             }
         }
+        if (righe > 0) {
+            project::SvuotaRisultatiRete(dbLavoro);
+            CancellaNumerazione(3);
+        }
+        modifica.Conferma();
     }
     if (righe > 0) {
-        AzzeraCalcoloTubi();
+        RilasciaReti();
+        app::IgnoraErrori([this] { progetto_.DataDatiTubazioni().Refresh(); });
         graphicdb::ApriDatabase(dbc, progetto_.NomeDBGraficoMAIN);
     }
     return cancellata;

@@ -215,7 +215,7 @@ void AggiornaTuboAlNodo(project::mProgetto& p, const QString& id, const QString&
                               graphicdb::ArrotondaDecimali(nuovoY, 3), e.lunghezza, e.tubo,
                               e.segmento});
         // A pipe of another length gives other pressure drops.
-        project::SvuotaRisultatiRete(dbLavoro);
+        project::SvuotaCalcoloRete(p, dbLavoro);
         ScriviEstremi(p.DBC(), p.NomeDBGraficoMAIN, estremi, testi);
         modifica.Conferma();
     }
@@ -239,8 +239,8 @@ void CancellaTubiAlNodo(project::mProgetto& p, const QString& id, const QString&
             dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {tubo});
             disegno.CancellaLinee(tubo);
         }
-        project::SvuotaRisultatiRete(dbLavoro);
         disegno.Conferma();
+        project::SvuotaCalcoloRete(p, dbLavoro);
         modifica.Conferma();
     }
     project::AzzeraCalcoloRete(p);

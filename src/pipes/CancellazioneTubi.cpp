@@ -162,11 +162,11 @@ void CancellazioneTubi::Cancella(const QStringList& tubi, const QList<int>& tipo
                 dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {id});
             disegno.CancellaLinee(id);
         }
-        project::SvuotaRisultatiRete(dbLavoro);
         // The numbers of a calculation that no longer holds.
         for (const QString& id : numeri)
             disegno.CancellaEntita(id);
         disegno.Conferma();
+        project::SvuotaCalcoloRete(p_, dbLavoro);
         modifica.Conferma();
     }
     project::AzzeraCalcoloRete(p_);

@@ -253,8 +253,8 @@ int CollegamentoAutomatico::Collega(const std::vector<Coppia>& coppie)
             ScriviRigheTubo(dbLavoro, id, t.tipologia, s_.NodiTubo[0], s_.NodiTubo[1],
                             {{t.a.x, t.a.y, t.b.x, t.b.y}});
         }
-        project::SvuotaRisultatiRete(dbLavoro);
         disegno.Conferma();
+        project::SvuotaCalcoloRete(p_, dbLavoro);
         modifica.Conferma();
     }
     project::AzzeraCalcoloRete(p_);

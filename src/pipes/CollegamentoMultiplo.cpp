@@ -355,8 +355,8 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
                     platform::codici::ChiamataNonValida,
                     QStringLiteral("Il tubo %1 non ha più il tratto scelto").arg(tubo_.id));
         }
-        project::SvuotaRisultatiRete(dbLavoro);
         disegno.Conferma();
+        project::SvuotaCalcoloRete(p_, dbLavoro);
         modifica.Conferma();
     } catch (...) {
         tubo_ = scelto;

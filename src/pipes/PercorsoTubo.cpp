@@ -234,7 +234,7 @@ void PercorsoTubo::Memorizza(bool verticale)
         }
         graphicdb::RilasciaDatabase(dbc);
         ScriviRigheTubo(p_, dbLavoro, id, layer.tipologia, inizio, fine);
-        project::SvuotaRisultatiRete(dbLavoro);
+        project::SvuotaCalcoloRete(p_, dbLavoro);
         modifica.Conferma();
     }
     s_.NodiTubo = {inizio, fine};

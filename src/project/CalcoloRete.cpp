@@ -17,6 +17,17 @@ void SvuotaRisultatiRete(db::Database& dbLavoro)
     dbLavoro.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
 }
 
+void SvuotaCalcoloRete(mProgetto& p, db::Database& dbLavoro)
+{
+    SvuotaRisultatiRete(dbLavoro);
+    if (auto* rete = p.Estensione<EstensioneRete>()) {
+        try {
+            rete->CancellaNumerazione(3);
+        } catch (const EstensioneMancante&) {
+        }
+    }
+}
+
 void AzzeraCalcoloRete(mProgetto& p)
 {
     if (auto* rete = p.Estensione<EstensioneRete>()) {

@@ -16,6 +16,12 @@ class mProgetto;
 // they go, or stay, with the change of the pipes committed there.
 void SvuotaRisultatiRete(db::Database& dbLavoro);
 
+// The same, and the node numbers the calculation drew (the network
+// subsystem's, when it is installed), in the caller's open change: a
+// command that changes the pipe topology calls it inside its
+// ModificaProgetto, then AzzeraCalcoloRete after it.
+void SvuotaCalcoloRete(mProgetto& p, db::Database& dbLavoro);
+
 // Invalidates the network calculation after a change of the pipe topology
 // (a pipe stored, split, cut or deleted, a terminal moved or deleted): the
 // network subsystem's own reset when it provides one (its trees, segment

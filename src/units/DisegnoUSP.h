@@ -2,7 +2,6 @@
 
 #include <QPointF>
 #include <QString>
-#include <vector>
 
 namespace engine
 {
@@ -12,12 +11,10 @@ class DrawingEngine;
 namespace units
 {
 
-// The changes one door-unit command makes to a graphic database (the strip
-// database, where units stand), kept so that a command that fails half-way
-// takes its drawing back: Annulla deletes what was added, writes back the
-// fields that were changed and puts back, under their own ids, the
-// entities that were deleted. Each change selects the database and
-// releases it.
+// The changes a door-unit command makes to a graphic database (the strip
+// database, where units stand). Each change selects the database and
+// releases it; the command makes them inside its project::ModificaProgetto,
+// which keeps or undoes them with its rows.
 class DisegnoUSP
 {
 public:
@@ -38,25 +35,12 @@ public:
     // Deletes every record of the entity; false when there was none.
     bool Cancella(const QString& id);
 
-    // Takes the drawing back as it was; never throws.
-    void Annulla() noexcept;
-
 private:
-    struct Campo {
-        QString id, campo, vecchio;
-    };
-    struct Record {
-        QString id;
-        std::vector<std::pair<QString, QString>> campi;
-    };
     void Apri();
     void Rilascia();
 
     engine::DrawingEngine& dbc_;
     QString nomeDB_;
-    std::vector<QString> aggiunte_;
-    std::vector<Campo> campi_;
-    std::vector<Record> cancellate_;
 };
 
 } // namespace units

@@ -79,21 +79,15 @@ double TempMandata(project::mProgetto& p)
 void ScriviTipoUSP(project::mProgetto& p, const RigaUSP& r, qint32 modello, const QString& nome,
                    qint16 materiale, const RisultatoUSP& dati)
 {
+    project::ModificaProgetto modifica(p.NomeFileLavoro());
     DisegnoUSP disegno(p.DBC(), p.NomeDBGraficoCALID);
-    try {
-        db::Database dbLavoro(p.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
-        disegno.Scrivi(r.idTesto, QStringLiteral("TEXT"), TestoEtichetta(r.numeroSuDisegno, nome));
-        dbLavoro.Execute(QStringLiteral("UPDATE DatiUSP SET PortataUSP = ?, DpUSP = ?, ResaUSP = "
-                                        "?, ContH2O = ?, PortataAriaUSP = ?, IDAerotermo = ?, "
-                                        "NomeAerotermo = ?, TipoTubi = ? WHERE IDusp = ?"),
-                         {dati.portata, dati.dp, dati.resa, dati.contH2O, dati.portataAria, modello,
-                          nome, materiale, r.IDusp});
-        tx.Commit();
-    } catch (...) {
-        disegno.Annulla();
-        throw;
-    }
+    disegno.Scrivi(r.idTesto, QStringLiteral("TEXT"), TestoEtichetta(r.numeroSuDisegno, nome));
+    modifica.Db().Execute(QStringLiteral("UPDATE DatiUSP SET PortataUSP = ?, DpUSP = ?, ResaUSP = "
+                                         "?, ContH2O = ?, PortataAriaUSP = ?, IDAerotermo = ?, "
+                                         "NomeAerotermo = ?, TipoTubi = ? WHERE IDusp = ?"),
+                          {dati.portata, dati.dp, dati.resa, dati.contH2O, dati.portataAria,
+                           modello, nome, materiale, r.IDusp});
+    modifica.Conferma();
 }
 
 void CancellaUSP(project::mProgetto& p, const RigaUSP& r)
@@ -116,8 +110,8 @@ void CancellaUSP(project::mProgetto& p, const RigaUSP& r)
         for (const QString& t : daCancellare)
             dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {t});
         // A terminal gone, with its pipes: the calculation is stale.
-        project::SvuotaRisultatiRete(dbLavoro);
         linee.Conferma();
+        project::SvuotaCalcoloRete(p, dbLavoro);
         modifica.Conferma();
     }
     project::AzzeraCalcoloRete(p);

@@ -10,6 +10,7 @@
 #include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
 #include "platform/MessageService.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 #include "units/DisegnoUSP.h"
 #include "units/PosizioniUSP.h"
@@ -132,10 +133,11 @@ QString InserisciUSP(project::mProgetto& p, const NuovaUSP& u)
 {
     const double U = p.Unita;
     const double H = p.DimTestoCalid;
-    DisegnoUSP disegno(p.DBC(), p.NomeDBGraficoCALID);
-    try {
-        db::Database dbLavoro(p.NomeFileLavoro());
-        db::Transaction tx(dbLavoro);
+    QStringList ids;
+    {
+        project::ModificaProgetto modifica(p.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
+        DisegnoUSP disegno(p.DBC(), p.NomeDBGraficoCALID);
         const QVariant massimo = dbLavoro.Valore(
             QStringLiteral("SELECT MAX(NumeroAerotermo) FROM DatiUSP WHERE ID_Zona = ?"),
             {u.IDZona});
@@ -166,20 +168,18 @@ QString InserisciUSP(project::mProgetto& p, const NuovaUSP& u)
             {u.IDZona, idUSP, idMandata, idRitorno, u.idZona.trimmed(), idTesto, u.modello, u.nome,
              numero, numeroSuDisegno, u.dati.portata, u.dati.dp, u.dati.resa, u.dati.contH2O,
              u.materiale, u.dati.portataAria});
-        tx.Commit();
-        engine::DrawingEngine& dbc = p.DBC();
-        app::IgnoraErrori([&] {
-            dbc.DbcPrepara(1);
-            dbc.DbcSelezionaDatabase(p.NomeDBGraficoCALID);
-            for (const QString& id : {idUSP, idRitorno, idMandata, idTesto})
-                dbc.DbcEvidenzia(id, 256);
-            dbc.DbcSelezionaDatabase(QString());
-        });
-        return idUSP;
-    } catch (...) {
-        disegno.Annulla();
-        throw;
+        modifica.Conferma();
+        ids = {idUSP, idRitorno, idMandata, idTesto};
     }
+    engine::DrawingEngine& dbc = p.DBC();
+    app::IgnoraErrori([&] {
+        dbc.DbcPrepara(1);
+        dbc.DbcSelezionaDatabase(p.NomeDBGraficoCALID);
+        for (const QString& id : ids)
+            dbc.DbcEvidenzia(id, 256);
+        dbc.DbcSelezionaDatabase(QString());
+    });
+    return ids.first();
 }
 
 } // namespace units

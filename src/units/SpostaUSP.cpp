@@ -9,6 +9,7 @@
 #include "graphicdb/RecordGrafici.h"
 #include "pipes/ArchivioTubi.h"
 #include "pipes/NodoTubo.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 #include "units/DisegnoUSP.h"
 #include "units/PosizionaUSP.h"
@@ -44,38 +45,14 @@ std::optional<Blocco> LeggiBlocco(DisegnoUSP& disegno, const QString& id)
     return Blocco{punto.x(), punto.y(), angolo};
 }
 
-// The ends of the pipes at the connections follow them; each move is kept
-// so that a failure takes them back, the last first.
-class TubiSpostati
+// The ends of the pipes at a connection follow it from `da` to `a`.
+void SpostaTubi(project::mProgetto& p, const QString& attacco, const QPointF& da, const QPointF& a)
 {
-public:
-    explicit TubiSpostati(project::mProgetto& p) : p_(p) {}
-    void Sposta(const QString& attacco, const QPointF& da, const QPointF& a)
-    {
-        if (attacco.isEmpty() || std::isnan(da.x()) || da == a ||
-            !pipes::EsisteTuboAlNodo(p_, attacco, pipes::DBCalid))
-            return;
-        fatti_.push_back({attacco, da, a});
-        pipes::AggiornaTuboAlNodo(p_, attacco, pipes::DBCalid, da.x(), da.y(), a.x(), a.y());
-    }
-    void Annulla() noexcept
-    {
-        for (auto t = fatti_.rbegin(); t != fatti_.rend(); ++t)
-            app::IgnoraErrori([&] {
-                pipes::AggiornaTuboAlNodo(p_, t->attacco, pipes::DBCalid, t->a.x(), t->a.y(),
-                                          t->da.x(), t->da.y());
-            });
-        fatti_.clear();
-    }
-
-private:
-    struct Fatto {
-        QString attacco;
-        QPointF da, a;
-    };
-    project::mProgetto& p_;
-    std::vector<Fatto> fatti_;
-};
+    if (attacco.isEmpty() || std::isnan(da.x()) || da == a ||
+        !pipes::EsisteTuboAlNodo(p, attacco, pipes::DBCalid))
+        return;
+    pipes::AggiornaTuboAlNodo(p, attacco, pipes::DBCalid, da.x(), da.y(), a.x(), a.y());
+}
 
 std::optional<RigaUSP> RigaSelezionata(project::mProgetto& p)
 {
@@ -124,33 +101,30 @@ void RiposizionaTestoEAttacchiUSP(project::mProgetto& p, DisegnoUSP& disegno, co
 
 bool CollocaUSP(project::mProgetto& p, const RigaUSP& r, double x, double y, double angolo)
 {
+    // The unit, its connections, its label and its pipes' ends: one change.
+    project::ModificaProgetto modifica(p.NomeFileLavoro());
     DisegnoUSP disegno(p.DBC(), p.NomeDBGraficoCALID);
-    TubiSpostati tubi(p);
-    try {
-        if (!disegno.Scrivi(r.idUSP, QStringLiteral("VX1"), x))
-            return false;
-        disegno.Scrivi(r.idUSP, QStringLiteral("VY1"), y);
-        disegno.Scrivi(r.idUSP, QStringLiteral("RAD"), angolo);
-        QPointF vecchiaMandata, vecchioRitorno;
-        RiposizionaTestoEAttacchiUSP(p, disegno, r, x, y, angolo, vecchiaMandata, vecchioRitorno);
-        QPointF nuovaMandata, nuovoRitorno;
-        disegno.Punto(r.idAttacco1, nuovaMandata);
-        disegno.Punto(r.idAttacco2, nuovoRitorno);
-        tubi.Sposta(r.idAttacco1, vecchiaMandata, nuovaMandata);
-        tubi.Sposta(r.idAttacco2, vecchioRitorno, nuovoRitorno);
-    } catch (...) {
-        tubi.Annulla();
-        disegno.Annulla();
-        throw;
-    }
+    if (!disegno.Scrivi(r.idUSP, QStringLiteral("VX1"), x))
+        return false;
+    disegno.Scrivi(r.idUSP, QStringLiteral("VY1"), y);
+    disegno.Scrivi(r.idUSP, QStringLiteral("RAD"), angolo);
+    QPointF vecchiaMandata, vecchioRitorno;
+    RiposizionaTestoEAttacchiUSP(p, disegno, r, x, y, angolo, vecchiaMandata, vecchioRitorno);
+    QPointF nuovaMandata, nuovoRitorno;
+    disegno.Punto(r.idAttacco1, nuovaMandata);
+    disegno.Punto(r.idAttacco2, nuovoRitorno);
+    SpostaTubi(p, r.idAttacco1, vecchiaMandata, nuovaMandata);
+    SpostaTubi(p, r.idAttacco2, vecchioRitorno, nuovoRitorno);
+    modifica.Conferma();
     return true;
 }
 
 void RiposizionaTestiUSP(project::mProgetto& p)
 {
+    project::ModificaProgetto modifica(p.NomeFileLavoro());
     std::vector<RigaUSP> righe;
     {
-        db::Database dbLavoro(p.NomeFileLavoro());
+        db::Database& dbLavoro = modifica.Db();
         db::Recordset rs(dbLavoro, QStringLiteral("SELECT id_graficoUSP FROM DatiUSP ORDER BY "
                                                   "IDusp"));
         for (; !rs.EOF_(); rs.MoveNext())
@@ -158,18 +132,14 @@ void RiposizionaTestiUSP(project::mProgetto& p)
                 righe.push_back(*r);
     }
     DisegnoUSP disegno(p.DBC(), p.NomeDBGraficoCALID);
-    try {
-        for (const RigaUSP& r : righe) {
-            const std::optional<Blocco> b = LeggiBlocco(disegno, r.idUSP);
-            if (!b)
-                continue; // a row whose block is gone
-            QPointF m, t;
-            RiposizionaTestoEAttacchiUSP(p, disegno, r, b->x, b->y, b->angolo, m, t);
-        }
-    } catch (...) {
-        disegno.Annulla();
-        throw;
+    for (const RigaUSP& r : righe) {
+        const std::optional<Blocco> b = LeggiBlocco(disegno, r.idUSP);
+        if (!b)
+            continue; // a row whose block is gone
+        QPointF m, t;
+        RiposizionaTestoEAttacchiUSP(p, disegno, r, b->x, b->y, b->angolo, m, t);
     }
+    modifica.Conferma();
 }
 
 // --- Rotations -----------------------------------------------------------------------

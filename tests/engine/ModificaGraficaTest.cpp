@@ -91,6 +91,14 @@ protected:
         dbc.DbcSelezionaDatabase(main);
         dbc.DbcCerca("E5");
         dbc.DbcScriviCampo("VX1", "55");
+        if (rifatto) {
+            // The strip database made anew, in the middle of the change.
+            dbc.DbcCreaDatabase(calid, 50);
+            dbc.DbcCreaLayer("0", 7, 0);
+            dbc.DbcAggiungiLinea("", 7, 0, 7, 10);
+            dbc.DbcSelezionaDatabase(main);
+            dbc.DbcAggiungiLinea("", 400, 0, 400, 10);
+        }
         dbc.DbcSelezionaDatabase("");
     }
 
@@ -116,6 +124,18 @@ protected:
     }
 
     QStringList prima;
+    bool rifatto = false;
+};
+
+// The same, with or without a database made anew inside the change.
+class ModificaRifatta : public Modifica, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        Modifica::SetUp();
+        rifatto = GetParam();
+    }
 };
 
 TEST_F(Modifica, NothingIsWrittenBeforePrepareAndTheJournalsGoAtTheEnd)
@@ -191,7 +211,7 @@ TEST_F(Modifica, ScratchDatabasesDoNotJoin)
 
 // Killed before each file operation of the command in turn: reopened, both
 // databases are as before, or as after when the decision was stored.
-TEST_F(Modifica, KilledAtEveryOperationEitherBeforeOrAfter)
+TEST_P(ModificaRifatta, KilledAtEveryOperationEitherBeforeOrAfter)
 {
     const QString copia = cartella + "/copia";
     QDir().mkpath(copia);
@@ -237,14 +257,16 @@ TEST_F(Modifica, KilledAtEveryOperationEitherBeforeOrAfter)
 
 // A write that fails at each operation in turn: the command raises and both
 // databases are as before, on disk and in memory; or it completes.
-TEST_F(Modifica, AFailedWriteAtEveryOperationLeavesBothAsBefore)
+TEST_P(ModificaRifatta, AFailedWriteAtEveryOperationLeavesBothAsBefore)
 {
     int fallite = 0;
     for (int n = 1; n < 200; ++n) {
         DrawingEngine dbc;
-        dbc.DbcSelezionaDatabase(main);
-        dbc.DbcSelezionaDatabase("");
-        const QStringList inMemoria = ContenutoInMemoria(main);
+        for (const QString& nome : {main, calid}) {
+            dbc.DbcSelezionaDatabase(nome);
+            dbc.DbcSelezionaDatabase("");
+        }
+        const QStringList inMemoria = ContenutoInMemoria(main) + ContenutoInMemoria(calid);
         ScritturaFile::SimulaGuasto(n, ENOSPC);
         bool riuscito = true;
         try {
@@ -262,7 +284,8 @@ TEST_F(Modifica, AFailedWriteAtEveryOperationLeavesBothAsBefore)
             break; // the failure fell after the decision or never came
         ++fallite;
         EXPECT_EQ(Contenuto(), prima) << "failed at operation " << n;
-        EXPECT_EQ(ContenutoInMemoria(main), inMemoria) << "failed at operation " << n;
+        EXPECT_EQ(ContenutoInMemoria(main) + ContenutoInMemoria(calid), inMemoria)
+            << "failed at operation " << n;
         EXPECT_EQ(ModificaGrafica::Aperta(), nullptr);
     }
     EXPECT_GT(fallite, 8);
@@ -295,5 +318,38 @@ TEST_F(Modifica, AJournalOfAKeptChangeStaysAsAfterAtOpening)
     EXPECT_FALSE(GiornaleRipristino::Esiste(main + ".dbf"));
     EXPECT_FALSE(GiornaleRipristino::Esiste(calid + ".dbf"));
 }
+
+// Made anew inside a change: the old file stays until the change is
+// prepared, and an undone change brings it back, on disk and in memory.
+TEST_F(Modifica, ADatabaseMadeAnewInsideAChangeIsWrittenWhenItIsDecided)
+{
+    rifatto = true;
+    DrawingEngine dbc;
+    dbc.DbcSelezionaDatabase(calid);
+    dbc.DbcSelezionaDatabase("");
+    const QStringList inMemoria = ContenutoInMemoria(calid);
+    {
+        ModificaGrafica m;
+        Cambia(dbc);
+        EXPECT_EQ(Contenuto(), prima);
+        EXPECT_LT(ContenutoInMemoria(calid).size(), inMemoria.size());
+        m.Prepara(kSegno);
+        EXPECT_EQ(GiornaleRipristino::Segno(calid + ".dbf"), kSegno);
+    }
+    EXPECT_EQ(Contenuto(), prima);
+    EXPECT_EQ(ContenutoInMemoria(calid), inMemoria);
+    Comando(dbc);
+    auto db = DatabaseGrafico::Apri(calid);
+    int entita = 0;
+    for (uint32_t n = db->Primo(); n; n = db->Successivo(n))
+        entita += db->Campo(n, "SECTION").trimmed() == "E";
+    EXPECT_EQ(entita, 1);
+    EXPECT_FALSE(GiornaleRipristino::Esiste(calid + ".dbf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ModificaRifatta, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) {
+                             return i.param ? "MadeAnew" : "Changed";
+                         });
 
 } // namespace

@@ -1,16 +1,26 @@
 #include "CanvasFixture.h"
 
+#include "app/GestioneErrori.h"
+
 #include "db/ConnessioniInattive.h"
 #include "engine/DatabaseGrafico.h"
 #include "engine/GiornaleRipristino.h"
 #include "engine/RegistroDatabase.h"
 #include "engine/ScritturaFile.h"
+#include "network/ReteProgetto.h"
+#include "pipes/ArchivioTubi.h"
 #include "pipes/ComandiTubi.h"
 #include "platform/MessageService.h"
+#include "project/EstensioneRete.h"
 #include "project/EstensioneStrisce.h"
+#include "project/EstensioneUSP.h"
 #include "project/ModificaProgetto.h"
 #include "strips/Strisce.h"
 #include "ui/buttonbar/sdBarEX.h"
+#include "units/Aerotermi.h"
+#include "units/ModificheUSP.h"
+#include "units/PosizionaUSP.h"
+#include "units/RigaUSP.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,8 +38,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// The five commands that write the project database and the drawing,
-// stopped at every file operation: the process killed there, or the write
+// The commands that write the project database and the drawing, stopped at
+// every file operation: the process killed there, or the write
 // failing there. Reopened, every zone, strip, connection and pipe row has
 // its entities and every such entity its rows: the project is as before the
 // command or as after it, never between.
@@ -47,6 +57,8 @@ protected:
     {
         pipes::InstallaTubi();
         strips::InstallaStrisce();
+        units::InstallaAerotermi();
+        network::InstallaRete();
         CanvasFixture::SetUp();
         app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
         p->Unita = U;
@@ -59,6 +71,8 @@ protected:
         CanvasFixture::TearDown();
         project::DisinstallaEstensione<project::EstensioneStrisce>();
         project::DisinstallaEstensione<project::EstensioneTubi>();
+        project::DisinstallaEstensione<project::EstensioneUSP>();
+        project::DisinstallaEstensione<project::EstensioneRete>();
     }
 
     // Sizes the zone's strips (three vertical lines, same-side connections
@@ -102,6 +116,16 @@ protected:
         Destro(2000, 1000);
         ASSERT_EQ(Conta("DatiTubi"), 2);
         ASSERT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+    }
+
+    // A pipe run of the pipe bar's button from node to node.
+    void Tubo(int pulsante, double x1, double y1, double x2, double y2)
+    {
+        emit p->tlbFunzioniTubi()->BtnClick(qint16(pulsante), QString());
+        Punta(x1, y1);
+        Punta(x2, y2);
+        Scegli("mnTerminaIns");
+        Destro(x2, y2);
     }
 
     // Entities of a database by trimmed id: layer name and type.
@@ -167,6 +191,11 @@ protected:
         for (auto it = calid.begin(); it != calid.end(); ++it)
             if (!(strisce + unita).contains(it.key()))
                 r << "strip entity without row " + it.key() + " on " + it->layer;
+        // Node numbers are drawn from the network's results, never without.
+        const bool risultati = d.Valore("SELECT COUNT(*) FROM DatiTubiCalcolo").toInt() > 0;
+        for (auto it = main.begin(); it != main.end(); ++it)
+            if (it->layer.startsWith("NUMERI") && !risultati)
+                r << "node number without results " + it.key();
         return r;
     }
     QStringList DiscordanzeSuDisco()
@@ -186,10 +215,11 @@ protected:
     {
         QStringList r;
         db::Database d(FileLavoro());
-        for (const char* t :
-             {"DatiZone", "DatiCalidorane", "LunghezzeStriscie", "DatiUSP", "DatiSottozone"})
+        for (const char* t : {"DatiZone", "DatiCalidorane", "LunghezzeStriscie", "DatiUSP",
+                              "DatiSottozone", "DatiTubiCalcolo", "DatiAnalisiReti"})
             r << QString::number(d.Valore(QString("SELECT COUNT(*) FROM ") + t).toInt());
         r << d.Valore("SELECT LocaleDisegnato FROM DatiGenerali").toString();
+        r << Colonna(d, "SELECT NomeAerotermo || ':' || PortataUSP FROM DatiUSP").join(' ');
         r << Colonna(d, "SELECT id_grafico || ':' || OrdineSegmento || ':' || "
                         "round(VX1, 2) || ',' || round(VY1, 2) || ',' || round(VX2, 2) || ',' "
                         "|| round(VY2, 2) FROM DatiTubi ORDER BY id_grafico, OrdineSegmento")
@@ -424,13 +454,7 @@ TEST_F(ComandiAtomici, APipeRunDividingAMain)
 {
     Edificio();
     ASSERT_EQ(DiscordanzeSuDisco(), QStringList());
-    Prova("pipe run dividing a main", [&] {
-        emit p->tlbFunzioniTubi()->BtnClick(1, QString());
-        Punta(1000, 1000);
-        Punta(1000, 1500);
-        Scegli("mnTerminaIns");
-        Destro(1000, 1500);
-    });
+    Prova("pipe run dividing a main", [&] { Tubo(1, 1000, 1000, 1000, 1500); });
 }
 
 TEST_F(ComandiAtomici, AMultipleConnection)
@@ -506,4 +530,85 @@ TEST_F(ComandiAtomici, TheOutlineIsClosedWholeOrNotAtAll)
         Destro(0, 2000);
     });
     EXPECT_EQ(Valore("SELECT LocaleDisegnato FROM DatiGenerali").toInt(), 1);
+}
+
+TEST_F(ComandiAtomici, ADoorUnitPlacedTurnedChangedAndDeleted)
+{
+    Edificio();
+    units::RisultatoUSP dati;
+    dati.portata = 346;
+    dati.dp = 1859;
+    dati.resa = 5200;
+    const units::NuovaUSP u{200,
+                            600,
+                            Valore("SELECT id_grafico FROM DatiZone WHERE Zona = 1").toString(),
+                            Valore("SELECT ID FROM DatiZone WHERE Zona = 1").toInt(),
+                            1,
+                            1,
+                            "KVA 08-2",
+                            1,
+                            dati};
+    Prova("door unit placed",
+          [&] { app::ConGestioneErrori("PosizionaUSP", [&] { units::InserisciUSP(*p, u); }); });
+    // Its supply connection carries a pipe.
+    p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoTubi)));
+    Tubo(2, 225, 545, 225, 1000);
+    const QString mandata = Valore("SELECT id_graficoAttacco1 FROM DatiUSP").toString().trimmed();
+    ASSERT_TRUE(pipes::EsisteTuboAlNodo(*p, mandata, "DBCCalid"));
+    const int tubi = Conta("DatiTubi");
+    p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoUSP)));
+    Prova("door unit turned with its pipe", [&] {
+        Scegli("mnRuotaP180");
+        Destro(200, 600);
+    });
+    std::optional<units::RigaUSP> riga;
+    {
+        db::Database d(FileLavoro());
+        riga = units::LeggiRigaUSP(d, Valore("SELECT id_graficoUSP FROM DatiUSP").toString());
+    }
+    ASSERT_TRUE(riga);
+    dati.portata = 410;
+    Prova("door unit's model changed", [&] {
+        app::ConGestioneErrori("CambiaTipoUSP", [&] {
+            units::ScriviTipoUSP(*p, *riga, u.modello + 1, "KVA 10-2", 1, dati);
+        });
+    });
+    Prova("door unit deleted with its pipe", [&] {
+        testsupport::Messaggi().Prevedi(platform::rSi);
+        Scegli("mnCancellaAerotermo");
+        Destro(200, 600);
+    });
+    EXPECT_EQ(Conta("DatiUSP"), 0);
+    EXPECT_EQ(Conta("DatiTubi"), tubi - 1);
+}
+
+TEST_F(ComandiAtomici, TheOutlineDeletedWithAllItHolds)
+{
+    Edificio();
+    p->sdOptions_BtnClick(1);
+    Prova("outline deleted", [&] {
+        testsupport::Messaggi().Prevedi(platform::rSi);
+        p->azione("mnCancellaLocale")->trigger();
+    });
+    for (const char* t : {"DatiZone", "LunghezzeStriscie", "DatiTubi"})
+        EXPECT_EQ(Conta(t), 0) << t;
+    EXPECT_EQ(Valore("SELECT LocaleDisegnato FROM DatiGenerali").toInt(), 0);
+}
+
+TEST_F(ComandiAtomici, TheNetworkEvaluatedThenAPipeRunDropsItsNumbers)
+{
+    Edificio();
+    p->azione("mnCollegamentoMultiplo")->trigger();
+    Punta(1500, 1000);
+    Punta(-100, 100);
+    Punta(900, 900);
+    Prova("network evaluated", [&] {
+        testsupport::Messaggi().Prevedi(platform::rSi);
+        for (int rete = 0; rete < 2; ++rete)
+            testsupport::Messaggi().Prevedi(platform::rOK); // supply and return evaluated
+        emit p->tlbCalcoli()->BtnClick(0, QString());
+    });
+    ASSERT_GT(Conta("DatiTubiCalcolo"), 0);
+    Prova("pipe run after an evaluation", [&] { Tubo(1, 1000, 1000, 1000, 1500); });
+    EXPECT_EQ(Conta("DatiTubiCalcolo"), 0);
 }
