@@ -319,26 +319,7 @@ private:
         auto it = inserimenti_.find(presenti);
         if (it != inserimenti_.end())
             return it->second;
-        QStringList campi{"ID_Calidorane",
-                          "ID_Zona",
-                          "Lunghezza",
-                          "id_graficoZona",
-                          "id_graficoStriscia",
-                          "Orientamento",
-                          "Verso",
-                          "Tipo",
-                          "NumeroStriscia",
-                          "NumeroStrisciaSuDisegno",
-                          "id_graficoTesto",
-                          "DPStriscia",
-                          "ResaStriscia",
-                          "LarghezzaStriscia",
-                          "Progr_DSerie"};
-        for (int a = 0; a < 4; ++a)
-            if (presenti & (1 << a))
-                campi << QStringLiteral("id_graficoAttacco%1").arg(a + 1);
-        const QString sql = QStringLiteral("INSERT INTO LunghezzeStriscie (%1) VALUES (%2)")
-                                .arg(campi.join(", "), QStringList(campi.size(), "?").join(", "));
+        const QString& sql = strips::IstruzioneRigaStriscia(presenti);
         return inserimenti_.emplace(presenti, Prepara(db_, sql.toUtf8().constData())).first->second;
     }
 

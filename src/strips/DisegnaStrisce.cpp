@@ -25,8 +25,13 @@ QString NomeLayerZona(db::Database& d, qint32 IDCalid)
         .trimmed();
 }
 
-// The insert of a strip row with the connections in `presenti` (bit a for
-// connection a + 1); one text per set, prepared once by the connection.
+[[noreturn]] void Fallito(const platform::Errore& e)
+{
+    throw platform::Errore(e.Numero(), app::CaricaTesto(982).arg(e.Descrizione()));
+}
+
+} // namespace
+
 const QString& IstruzioneRigaStriscia(int presenti)
 {
     static const std::array<QString, 16> testi = [] {
@@ -59,13 +64,6 @@ const QString& IstruzioneRigaStriscia(int presenti)
     }();
     return testi[size_t(presenti)];
 }
-
-[[noreturn]] void Fallito(const platform::Errore& e)
-{
-    throw platform::Errore(e.Numero(), app::CaricaTesto(982).arg(e.Descrizione()));
-}
-
-} // namespace
 
 bool ConfermaCancellazione(const LayoutEsistente& esistente)
 {
