@@ -13,12 +13,15 @@
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
+#include "engine/RegistroDatabase.h"
 #include "graphicdb/RecordGrafici.h"
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
+#include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "project/DatabaseGraficiProgetto.h"
 #include "project/DisegnoCalidorane.h"
 #include "project/DisegnoPrincipale.h"
+#include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -182,9 +185,20 @@ void ComandiArea::mnSettaAreaDisegno_Click()
         return;
     if (SoloPianoCambiato(dialogo)) {
         // Another file of the same plan: the drawing stays over it.
-        p.NomeFileSfondo = dialogo.NomeFileSfondo();
-        ScriviSfondo(p.OpzioneSfondo, p.NomeFileSfondo, false);
-        project::InizializzaDBGrafico(p.DBC(), p, p.DataDatiGenerali(), false);
+        const project::StatoProgetto prima = p;
+        try {
+            project::ModificaProgetto modifica(p.NomeFileLavoro());
+            p.DataDatiGenerali().Refresh();
+            p.NomeFileSfondo = dialogo.NomeFileSfondo();
+            ScriviSfondo(p.OpzioneSfondo, p.NomeFileSfondo, false);
+            project::InizializzaDBGrafico(p.DBC(), p, p.DataDatiGenerali(), false);
+            modifica.Conferma();
+        } catch (...) {
+            static_cast<project::StatoProgetto&>(p) = prima;
+            app::IgnoraErrori([&p] { p.DataDatiGenerali().Refresh(); });
+            throw;
+        }
+        p.DataDatiGenerali().Refresh();
         p.RidisegnaTutto();
         return;
     }
@@ -193,8 +207,35 @@ void ComandiArea::mnSettaAreaDisegno_Click()
                          QString(), 2) != platform::rSi)
         return;
 
-    // The rows first, all or none: nothing is drawn anew unless they went.
+    const project::StatoProgetto prima = p;
+    try {
+        // The rows emptied, the drawings made anew over the new area and
+        // the settings stored: one change.
+        project::ModificaProgetto modifica(p.NomeFileLavoro());
+        NuovaArea(dialogo);
+        modifica.Conferma();
+    } catch (...) {
+        static_cast<project::StatoProgetto&>(p) = prima;
+        app::IgnoraErrori([&p] { p.DataDatiGenerali().Refresh(); });
+        app::IgnoraErrori([this] { RifaiGriglia(); });
+        throw;
+    }
+    p.DataDatiGenerali().Refresh();
+    for (db::DataControl* d : {&p.DataDatiZone(), &p.DataDatiCalid(), &p.DataDatiTubazioni()})
+        app::IgnoraErrori([d] { d->Refresh(); });
+    for (qint16 i = 2; i <= 4; ++i)
+        p.sdOptions()->SetBottoneAbilitato(i, false);
+    p.AggiornaStatoMenu();
+    p.mnZoomAdatta_Click();
+    p.RidisegnaTutto();
+    c_.AzzeraCalcoloTubi();
+}
+
+void ComandiArea::NuovaArea(const mSettaAreaDisegno& dialogo)
+{
+    project::mProgetto& p = c_.Progetto();
     CancellaRigheEdificio(p);
+    // Read again inside the change: its writes below join it.
     p.DataDatiGenerali().Refresh();
 
     p.Unita = dialogo.Unita();
@@ -205,7 +246,7 @@ void ComandiArea::mnSettaAreaDisegno_Click()
     // A vector plan's corner is only where its extents start: the lattice
     // keeps its node (the drawing's origin unless the designer forced one),
     // so that a plan drawn on whole steps snaps onto its walls.
-    if (!vettoriale) {
+    if (dialogo.OpzioneSfondo() != 3) {
         p.PosizioneXNodo = dialogo.StartAreaX() / p.Unita;
         p.PosizioneYNodo = dialogo.StartAreaY() / p.Unita;
     }
@@ -213,6 +254,8 @@ void ComandiArea::mnSettaAreaDisegno_Click()
     p.IDLineaBordo.clear();
     p.AreaDimensionata = false;
     engine::DrawingEngine& dbc = p.DBC();
+    const auto main = engine::RegistroDatabase::Aperto(p.NomeDBGraficoMAIN);
+    const auto calid = engine::RegistroDatabase::Aperto(p.NomeDBGraficoCALID);
     project::InizializzaDBGrafico(dbc, p, p.DataDatiGenerali(), true);
     project::InizializzaDBGrafico(
         dbc, p, p.DataDatiGenerali(), false,
@@ -236,25 +279,30 @@ void ComandiArea::mnSettaAreaDisegno_Click()
         rs["PrimoNodoSnapY"] = p.PrimoNodoSnapY;
         rs.Update();
     }
-    project::CreaDatabaseGriglia(dbc, p.NomeDBGraficoGRID, p.TipoLineaCorrente);
-    graphicdb::DisegnaGriglia(dbc, p.NomeDBGraficoGRID, p.PrimoNodoGrigliaX, p.PrimoNodoGrigliaY,
-                              p.StartX, p.StartY, p.DimensioneDisegnoH, p.DimensioneDisegnoV,
-                              p.PassoHGrid, p.PassoVGrid, p.Unita);
+    RifaiGriglia();
     ComandiGriglia& griglia = c_.Gruppi().Griglia();
     griglia.AggiornaStatoGriglia();
     griglia.AggiornaStatoOrtho();
     griglia.AggiornaStatoSnap();
-
-    for (db::DataControl* d : {&p.DataDatiZone(), &p.DataDatiCalid(), &p.DataDatiTubazioni()})
-        app::IgnoraErrori([d] { d->Refresh(); });
     project::InizializzaDBGraficoCalid(dbc, p, p.DataDatiGenerali());
-    for (qint16 i = 2; i <= 4; ++i)
-        p.sdOptions()->SetBottoneAbilitato(i, false);
+    // The set-up skips a step that fails: the emptied rows beside the old
+    // drawings would be a building without its rows.
+    if ((main && engine::RegistroDatabase::Aperto(p.NomeDBGraficoMAIN) == main) ||
+        (calid && engine::RegistroDatabase::Aperto(p.NomeDBGraficoCALID) == calid))
+        throw platform::Errore(platform::codici::ErroreInterno,
+                               QStringLiteral("The drawings could not be made anew"));
     ScriviSfondo(p.OpzioneSfondo, p.NomeFileSfondo, true);
-    p.AggiornaStatoMenu();
-    p.mnZoomAdatta_Click();
-    p.RidisegnaTutto();
-    c_.AzzeraCalcoloTubi();
+}
+
+// The grid database made anew for the project's area and steps.
+void ComandiArea::RifaiGriglia()
+{
+    project::mProgetto& p = c_.Progetto();
+    engine::DrawingEngine& dbc = p.DBC();
+    project::CreaDatabaseGriglia(dbc, p.NomeDBGraficoGRID, p.TipoLineaCorrente);
+    graphicdb::DisegnaGriglia(dbc, p.NomeDBGraficoGRID, p.PrimoNodoGrigliaX, p.PrimoNodoGrigliaY,
+                              p.StartX, p.StartY, p.DimensioneDisegnoH, p.DimensioneDisegnoV,
+                              p.PassoHGrid, p.PassoVGrid, p.Unita);
 }
 
 } // namespace canvas

@@ -41,6 +41,9 @@ private:
     // True when the dialog changes only the plan's file: same kind, unit
     // and sides (and corner for a vector plan), so the drawing fits it.
     bool SoloPianoCambiato(const mSettaAreaDisegno& dialogo) const;
+    // The new area's rows, drawings and settings, inside the caller's change.
+    void NuovaArea(const mSettaAreaDisegno& dialogo);
+    void RifaiGriglia();
 
     Canvas& c_;
 };

@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 
 #include "app/GestioneErrori.h"
+#include "canvas/mSettaAreaDisegno.h"
 
 #include "db/ConnessioniInattive.h"
 #include "engine/DatabaseGrafico.h"
@@ -611,4 +612,28 @@ TEST_F(ComandiAtomici, TheNetworkEvaluatedThenAPipeRunDropsItsNumbers)
     ASSERT_GT(Conta("DatiTubiCalcolo"), 0);
     Prova("pipe run after an evaluation", [&] { Tubo(1, 1000, 1000, 1000, 1500); });
     EXPECT_EQ(Conta("DatiTubiCalcolo"), 0);
+}
+
+TEST_F(ComandiAtomici, ANewDrawingAreaEmptiesTheBuildingWholeOrNotAtAll)
+{
+    Edificio();
+    p->sdOptions_BtnClick(1);
+    Prova("a new drawing area", [&] {
+        testsupport::Messaggi().Prevedi(platform::rSi);
+        // The dialog answered each time it is up: the error handler's
+        // retry opens it again.
+        QTimer dialogo;
+        QObject::connect(&dialogo, &QTimer::timeout, [] {
+            if (auto* d =
+                    qobject_cast<canvas::mSettaAreaDisegno*>(QApplication::activeModalWidget())) {
+                d->txtLatoX()->setText("30");
+                d->cmdOK_Click();
+            }
+        });
+        dialogo.start(10);
+        p->azione("mnSettaAreaDisegno")->trigger();
+    });
+    for (const char* t : {"DatiZone", "LunghezzeStriscie", "DatiTubi"})
+        EXPECT_EQ(Conta(t), 0) << t;
+    EXPECT_EQ(Valore("SELECT DimensioneDisegnoH FROM DatiGenerali").toDouble(), 30);
 }
