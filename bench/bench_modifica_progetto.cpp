@@ -11,6 +11,7 @@
 #include "graphicdb/RecordTubi.h"
 #include "platform/MessageService.h"
 #include "project/ModificaProgetto.h"
+#include "sizing/ArchivioFinestra.h"
 #include "strips/DisegnaStrisce.h"
 #include "strips/DisegnaStrisceZona.h"
 #include "strips/LayoutEsistente.h"
@@ -207,10 +208,13 @@ int main(int argc, char** argv)
     contesto.origine.nomeDBMain = cartella + "DBCMain";
     contesto.origine.nomeDBCalid = cartella + "DBCCalid";
     contesto.origine.archivio = app::IMPOSTAZIONI.ARCHIVIOTH;
+    // The archive kept open, as a project window keeps it.
+    contesto.origine.tenuto = std::make_shared<sizing::ArchivioFinestra>();
     CreaZona();
     platform::ImpostaResponder(std::make_shared<RispondeSi>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    contesto.origine.tenuto.reset();
     return 0;
 }

@@ -3,6 +3,7 @@
 // each row, against the same reads done with statements prepared once plus
 // the calculations (the floor), and against the calculations alone.
 
+#include "RigheSqlite.h"
 #include "app/DatabaseProgetto.h"
 #include "app/Impostazioni.h"
 #include "db/Database.h"
@@ -140,31 +141,6 @@ void SoloCalcoli(benchmark::State& stato)
 }
 BENCHMARK(SoloCalcoli)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// Every column of the one row the statement finds, read as the program
-// keeps it.
-void LeggiRiga(sqlite3_stmt* q, qint64 id, QVariantList& valori)
-{
-    sqlite3_bind_int64(q, 1, id);
-    valori.clear();
-    if (sqlite3_step(q) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(q); ++c)
-            switch (sqlite3_column_type(q, c)) {
-            case SQLITE_INTEGER:
-                valori << sqlite3_column_int64(q, c);
-                break;
-            case SQLITE_FLOAT:
-                valori << sqlite3_column_double(q, c);
-                break;
-            case SQLITE_TEXT:
-                valori << QString(static_cast<const QChar*>(sqlite3_column_text16(q, c)),
-                                  sqlite3_column_bytes16(q, c) / int(sizeof(QChar)));
-                break;
-            default:
-                valori << QVariant();
-            }
-    sqlite3_reset(q);
-}
-
 // The floor: the same two row reads (the strip row, then its zone) with
 // statements prepared once on one connection, plus the calculations.
 void LettureEsCalcoli(benchmark::State& stato)
@@ -182,8 +158,8 @@ void LettureEsCalcoli(benchmark::State& stato)
         sqlite3_prepare_v2(db, "SELECT rowid, * FROM DatiZone WHERE ID = ?", -1, &zona, nullptr);
         QVariantList valori;
         for (int i = 1; i <= n; ++i) {
-            LeggiRiga(riga, i, valori);
-            LeggiRiga(zona, valori.value(2).toLongLong(), valori);
+            righesqlite::LeggiRiga(riga, i, valori);
+            righesqlite::LeggiRiga(zona, valori.value(2), valori);
             Calcoli(archivio, i);
         }
         sqlite3_finalize(riga);

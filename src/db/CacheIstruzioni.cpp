@@ -165,6 +165,8 @@ bool CacheIstruzioni::Query(const QString& testo, QSqlQuery& q)
         }
     }
     q = QSqlQuery(sql_);
+    // Rows are read forward once: the driver then keeps no copy of them.
+    q.setForwardOnly(true);
     if (!q.prepare(testo))
         return false;
     if (DaTenere(testo)) {

@@ -54,8 +54,8 @@ public:
     // The fields of a table, read once.
     const InfoTabella& Tabella(const QString& nome);
 
-    // A Qt query on the text, prepared once; false when Qt refuses it (the
-    // query then holds the error). Only row statements (SELECT, INSERT,
+    // A forward-only Qt query on the text, prepared once; false when Qt
+    // refuses it (the query then holds the error). Only row statements (SELECT, INSERT,
     // UPDATE, DELETE) are kept: any other text is prepared for each call.
     bool Query(const QString& testo, QSqlQuery& q);
     static bool DaTenere(const QString& testo);

@@ -49,6 +49,13 @@ void Identifica(Connessione& c)
     c.chiave = Chiave(c.percorso);
 }
 
+bool StessoFile(const Connessione& c)
+{
+    quint64 dispositivo = 0, nodo = 0;
+    return c.identificata && Nodo(c.percorso, dispositivo, nodo) && dispositivo == c.dispositivo &&
+           nodo == c.nodo;
+}
+
 std::shared_ptr<Connessione> Prendi(const QString& percorso, bool solaLettura)
 {
     auto& inattive = Inattive();

@@ -19,6 +19,9 @@ namespace ConnessioniInattive
 {
 // Notes the identity of the file the connection has just opened.
 void Identifica(Connessione& connessione);
+// True while its path names the file the connection opened (false when it
+// is gone or another file took its name).
+bool StessoFile(const Connessione& connessione);
 // An idle connection on the file, or null.
 std::shared_ptr<Connessione> Prendi(const QString& percorso, bool solaLettura);
 // Keeps the connection for a later Database, when it can be.

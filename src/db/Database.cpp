@@ -3,6 +3,7 @@
 #include "db/CacheIstruzioni.h"
 #include "db/ConnessioniInattive.h"
 #include "db/Errori.h"
+#include "db/IstruzioneSqlite.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -91,6 +92,18 @@ QSqlQuery Esegui(dettaglio::Connessione& c, const QString& testo, const QVariant
     return q;
 }
 
+// An INSERT, UPDATE or DELETE.
+bool ScriveRighe(const QString& testo)
+{
+    static const QLatin1String righe[] = {QLatin1String("INSERT"), QLatin1String("UPDATE"),
+                                          QLatin1String("DELETE")};
+    const QStringView t = QStringView(testo).trimmed();
+    for (const QLatin1String& r : righe)
+        if (t.startsWith(r, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Database::Database(const QString& percorso, Apertura modo)
@@ -142,8 +155,13 @@ Database::~Database()
         }
     }
     // A joined connection stays its sharer's.
-    if (!unito_)
+    if (!unito_ && !chiudiAllaFine_)
         dettaglio::ConnessioniInattive::Rendi(std::move(conn_));
+}
+
+bool Database::FileSostituito() const
+{
+    return !dettaglio::ConnessioniInattive::StessoFile(*conn_);
 }
 
 void Database::Condividi(bool condivisa)
@@ -156,8 +174,23 @@ void Database::Condividi(bool condivisa)
     condivisa_ = condivisa;
 }
 
+QSqlQuery Database::Interroga(const QString& sql, const QVariantList& valori)
+{
+    return Esegui(*conn_, sql, valori);
+}
+
 int Database::Execute(const QString& sql, const QVariantList& valori)
 {
+    // Rows written through the kept SQLite statement itself: no Qt result
+    // and no value converted twice.
+    if (ScriveRighe(sql) && dettaglio::IstruzioneSqlite::LegaComeQt(valori)) {
+        dettaglio::IstruzioneSqlite q(conn_->Cache());
+        const QString contesto = conn_->percorso + QStringLiteral(": ") + sql;
+        if (!q.Prepara(sql))
+            q.SollevaErrore(contesto);
+        q.Lega(valori);
+        return q.Esegui(contesto);
+    }
     QSqlQuery q = Esegui(*conn_, sql, valori);
     const int righe = q.numRowsAffected();
     q.finish(); // a kept statement holds no lock between uses

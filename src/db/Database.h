@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -63,6 +64,12 @@ public:
 
     QString Percorso() const { return conn_->percorso; }
     bool SolaLettura() const { return conn_->solaLettura; }
+    // True once its path no longer names the file it opened (the file is
+    // gone, or another one took its name).
+    bool FileSostituito() const;
+    // The connection is closed when this Database goes, instead of being
+    // kept idle for the next one on the file.
+    void ChiudiAllaFine() { chiudiAllaFine_ = true; }
 
     // Runs one statement with its values bound to the "?" placeholders in
     // order; returns the number of rows it changed.
@@ -70,6 +77,11 @@ public:
     // First column of the first row of a query; a null QVariant when it
     // returns no row.
     QVariant Valore(const QString& sql, const QVariantList& valori = {});
+    // A query run with its values bound, its rows to be read forward. Row
+    // statements are prepared once per connection and kept: call finish()
+    // on the query once its rows are read, so that it holds no lock on the
+    // file, and read them before running the same text again.
+    QSqlQuery Interroga(const QString& sql, const QVariantList& valori = {});
 
     bool EsisteTabella(const QString& tabella) const;
     // Field names of a table in their stored spelling; empty when there is
@@ -100,6 +112,7 @@ private:
     bool transazione_ = false;
     bool unito_ = false;
     bool condivisa_ = false;
+    bool chiudiAllaFine_ = false;
     int punto_ = 0; // this one's savepoint when unito_
 };
 

@@ -93,6 +93,50 @@ void IstruzioneSqlite::Lega(const QVariantList& valori)
     }
 }
 
+bool IstruzioneSqlite::LegaComeQt(const QVariantList& valori)
+{
+    for (const QVariant& v : valori) {
+        if (v.isNull() || !v.isValid())
+            continue;
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            break;
+        // Qt binds a null text or byte array as NULL, Lega as empty.
+        case QMetaType::QString:
+            if (static_cast<const QString*>(v.constData())->isNull())
+                return false;
+            break;
+        case QMetaType::QByteArray:
+            if (static_cast<const QByteArray*>(v.constData())->isNull())
+                return false;
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+int IstruzioneSqlite::Esegui(const QString& contesto)
+{
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(stmt_);
+    if (rc != SQLITE_DONE) {
+        const int codice = sqlite3_extended_errcode(db_);
+        const QString testo = Testo16(sqlite3_errmsg16(db_));
+        sqlite3_reset(stmt_);
+        SollevaCodice(codice, testo, contesto);
+    }
+    const int righe = sqlite3_changes(db_);
+    sqlite3_reset(stmt_);
+    return righe;
+}
+
 int IstruzioneSqlite::Ripreparazioni() const
 {
     return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);

@@ -31,6 +31,12 @@ public:
     [[noreturn]] void SollevaErrore(const QString& contesto) const;
     // Binds the values to the "?" placeholders in order.
     void Lega(const QVariantList& valori);
+    // True when Lega binds every value as Qt's driver would (null, a
+    // number, a text, bytes); dates and null texts are left to the driver.
+    static bool LegaComeQt(const QVariantList& valori);
+    // Runs a statement that changes rows to its end; the number of rows it
+    // changed. Throws platform::Errore on failure.
+    int Esegui(const QString& contesto);
 
     int Colonne() const;
     // How many times SQLite prepared the statement again because the

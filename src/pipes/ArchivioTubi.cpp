@@ -121,15 +121,20 @@ bool ScriviRigheTubo(project::mProgetto& p, db::Database& dbLavoro, const QStrin
     return ScriviRigheTubo(dbLavoro, id, tipologia, inizio, fine, linee);
 }
 
+int ProssimoNumeroTubo(db::Database& dbLavoro)
+{
+    const QVariant massimo =
+        dbLavoro.Valore(QStringLiteral("SELECT MAX(OrdineTubo) FROM DatiTubi"));
+    return massimo.isNull() ? 1 : massimo.toInt() + 1;
+}
+
 bool ScriviRigheTubo(db::Database& dbLavoro, const QString& id, qint16 tipologia,
                      const NodoTubo& inizio, const NodoTubo& fine,
-                     const std::vector<std::array<double, 4>>& linee)
+                     const std::vector<std::array<double, 4>>& linee, int* prossimo)
 {
     if (linee.empty())
         return false;
-    const QVariant massimo =
-        dbLavoro.Valore(QStringLiteral("SELECT MAX(OrdineTubo) FROM DatiTubi"));
-    const int numero = massimo.isNull() ? 1 : massimo.toInt() + 1;
+    const int numero = prossimo ? (*prossimo)++ : ProssimoNumeroTubo(dbLavoro);
     int segmento = 1;
     for (const auto& l : linee) {
         const double x1 = graphicdb::ArrotondaDecimali(l[0], 3);

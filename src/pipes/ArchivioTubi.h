@@ -32,10 +32,15 @@ bool ScriviRigheTubo(project::mProgetto& p, db::Database& dbLavoro, const QStrin
                      qint16 tipologia, const NodoTubo& inizio, const NodoTubo& fine);
 
 // The same rows for the pipe `id` whose lines, in route order, are given
-// (x1, y1, x2, y2 each).
+// (x1, y1, x2, y2 each). A command that stores many pipes keeps the next
+// number itself (ProssimoNumeroTubo once, then `numero`, advanced here).
 bool ScriviRigheTubo(db::Database& dbLavoro, const QString& id, qint16 tipologia,
                      const NodoTubo& inizio, const NodoTubo& fine,
-                     const std::vector<std::array<double, 4>>& linee);
+                     const std::vector<std::array<double, 4>>& linee, int* numero = nullptr);
+
+// The next free pipe number: one above the highest stored (an index keeps
+// it), 1 for the first pipe.
+int ProssimoNumeroTubo(db::Database& dbLavoro);
 
 // ScriviRigheTubo in a transaction of its own, then the pipe grid refreshed.
 bool SalvaTubo(project::mProgetto& p, const QString& id, qint16 tipologia, const NodoTubo& inizio,

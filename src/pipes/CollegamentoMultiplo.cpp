@@ -337,6 +337,10 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
         project::ModificaProgetto modifica(p_.NomeFileLavoro());
         db::Database& dbLavoro = modifica.Db();
         ModificheDisegno disegno(p_.DBC(), p_.NomeDBGraficoMAIN);
+        // The pipe numbers: read once, then kept here.
+        int numero = ProssimoNumeroTubo(dbLavoro);
+        CapiTubo capi; // of the piece the next tee cuts
+
         for (const PuntoAttacco& a : punti) {
             const QString ramo = disegno.AggiungiLinea(QString(), a.layer, a.fx, a.fy, a.x, a.y);
             NodoTubo& tubo = s_.NodiTubo[0];
@@ -344,9 +348,9 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
             s_.NodiTubo[1] = NodoTubo{
                 a.id, DBCalid, a.usp ? TipoNodo::USP : TipoNodo::Striscia, 0, {}, a.fx, a.fy};
             ScriviRigheTubo(dbLavoro, ramo, a.tipologia, tubo, s_.NodiTubo[1],
-                            {{a.fx, a.fy, a.x, a.y}});
+                            {{a.fx, a.fy, a.x, a.y}}, &numero);
             // A branch is never stored on a main it did not cut: all goes back.
-            if (!CreaTubiCollegamento(p_, dbLavoro, disegno, tubo_, a.fx, a.fy))
+            if (!CreaTubiCollegamento(p_, dbLavoro, disegno, tubo_, a.fx, a.fy, &numero, &capi))
                 throw platform::Errore(
                     platform::codici::ChiamataNonValida,
                     QStringLiteral("Il tubo %1 non ha più il tratto scelto").arg(tubo_.id));

@@ -1,7 +1,6 @@
 #include "pipes/TaglioTubo.h"
 
 #include "db/Database.h"
-#include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
 #include "pipes/ArchivioTubi.h"
@@ -9,6 +8,8 @@
 #include "pipes/NodoTubo.h"
 #include "project/mProgetto.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <cmath>
 #include <vector>
 
@@ -41,23 +42,24 @@ bool Vicini(double x1, double y1, double x2, double y2, double tol)
 void LeggiCapi(db::Database& dbLavoro, const TuboScelto& tubo, NodoTubo& inizio, NodoTubo& fine,
                qint16& tipologia)
 {
-    db::Recordset rs(dbLavoro,
-                     QStringLiteral("SELECT * FROM DatiTubi WHERE id_grafico = ? ORDER BY "
-                                    "OrdineSegmento"),
-                     {tubo.id});
-    if (rs.EOF_()) {
+    QSqlQuery q = dbLavoro.Interroga(
+        QStringLiteral("SELECT id_graficoNodoI, DBGraficoNodoI, TipoNodoI, id_graficoNodoF, "
+                       "DBGraficoNodoF, TipoNodoF, Tipologia FROM DatiTubi WHERE id_grafico = ? "
+                       "ORDER BY OrdineSegmento LIMIT 1"),
+        {tubo.id});
+    const bool trovata = q.next();
+    const QSqlRecord r = q.record();
+    q.finish();
+    if (!trovata) {
         inizio = fine = Nodo(QStringLiteral("-1"), DBLibero, TipoNodo::Libero);
         tipologia = qint16(tubo.tipoNodo - TipoNodo::SuAndataRitorno + 1);
         return;
     }
-    auto tipo = [&](const char* campo) {
-        return qint16(rs[QLatin1String(campo)].IsNull() ? 0 : rs[QLatin1String(campo)].Intero());
-    };
-    inizio = Nodo(rs["id_graficoNodoI"].Testo().trimmed(), rs["DBGraficoNodoI"].Testo(),
-                  tipo("TipoNodoI"));
-    fine = Nodo(rs["id_graficoNodoF"].Testo().trimmed(), rs["DBGraficoNodoF"].Testo(),
-                tipo("TipoNodoF"));
-    tipologia = tipo("Tipologia");
+    // A Null node code or kind reads as 0.
+    auto tipo = [&](int i) { return qint16(r.value(i).toInt()); };
+    inizio = Nodo(r.value(0).toString().trimmed(), r.value(1).toString(), tipo(2));
+    fine = Nodo(r.value(3).toString().trimmed(), r.value(4).toString(), tipo(5));
+    tipologia = tipo(6);
 }
 
 std::vector<std::array<double, 4>> Righe(const std::vector<Linea>& linee)
@@ -79,7 +81,7 @@ QString Disegna(ModificheDisegno& disegno, const QString& layer, const std::vect
 } // namespace
 
 bool CreaTubiCollegamento(project::mProgetto& p, db::Database& dbLavoro, ModificheDisegno& disegno,
-                          TuboScelto& tubo, double tx, double ty)
+                          TuboScelto& tubo, double tx, double ty, int* numero, CapiTubo* capi)
 {
     std::vector<Linea> linee;
     for (const auto& l : disegno.Linee(tubo.id))
@@ -118,15 +120,23 @@ bool CreaTubiCollegamento(project::mProgetto& p, db::Database& dbLavoro, Modific
 
     NodoTubo inizio, fine;
     qint16 tipologia = 0;
-    LeggiCapi(dbLavoro, tubo, inizio, fine, tipologia);
+    if (capi && capi->id == tubo.id) {
+        inizio = capi->inizio;
+        fine = capi->fine;
+        tipologia = capi->tipologia;
+    } else {
+        LeggiCapi(dbLavoro, tubo, inizio, fine, tipologia);
+    }
     dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {tubo.id});
     const QString idA = Disegna(disegno, tubo.layer, prima);
     const QString idB = Disegna(disegno, tubo.layer, dopo);
     ScriviRigheTubo(dbLavoro, idA, tipologia, inizio, Nodo(idB, DBMain, TipoNodo::Giunzione),
-                    Righe(prima));
+                    Righe(prima), numero);
     ScriviRigheTubo(dbLavoro, idB, tipologia, Nodo(idA, DBMain, TipoNodo::Giunzione), fine,
-                    Righe(dopo));
+                    Righe(dopo), numero);
     disegno.CancellaLinee(tubo.id);
+    if (capi)
+        *capi = {idA, inizio, Nodo(idB, DBMain, TipoNodo::Giunzione), tipologia};
 
     const Linea& ultimo = prima.back();
     tubo.id = idA;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pipes/NodoTubo.h"
+
 #include <QString>
 
 namespace db
@@ -26,6 +28,14 @@ struct TuboScelto {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// The ends and the kind of a pipe as the command that cut it knows them,
+// so that the next cut of the same pipe need not read them back.
+struct CapiTubo {
+    QString id;
+    NodoTubo inizio, fine;
+    qint16 tipologia = 0;
+};
+
 // Cuts the picked pipe at the tee (tx, ty) of a branch just stored, so
 // that the network is again made of pipes that meet at their ends: the
 // piece from the pipe's start to the tee and the piece from the tee to
@@ -37,8 +47,12 @@ struct TuboScelto {
 // there without a zero-length piece. The rows change in the open
 // transaction of `dbLavoro` and the lines through `disegno`, so that the
 // caller takes both back on a failure. False (nothing changed) when the
-// picked segment is no longer a segment of the pipe.
+// picked segment is no longer a segment of the pipe. `numero`: the next
+// pipe number as the command keeps it (ScriviRigheTubo); `capi`: the ends
+// of the pipe it names, used when they are the picked pipe's and then
+// set to the first piece's.
 bool CreaTubiCollegamento(project::mProgetto& p, db::Database& dbLavoro, ModificheDisegno& disegno,
-                          TuboScelto& tubo, double tx, double ty);
+                          TuboScelto& tubo, double tx, double ty, int* numero = nullptr,
+                          CapiTubo* capi = nullptr);
 
 } // namespace pipes

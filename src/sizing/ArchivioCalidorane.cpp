@@ -1,6 +1,7 @@
 #include "sizing/ArchivioCalidorane.h"
 
 #include "app/modGenerale.h"
+#include "db/Errori.h"
 #include "db/Recordset.h"
 #include "platform/Errore.h"
 
@@ -149,6 +150,17 @@ std::optional<DatiModello> ArchivioCalidorane::ModelloPerNome(const QString& nom
     if (rs.EOF_())
         return std::nullopt;
     return LettoreModello(rs).Leggi();
+}
+
+DatiModello ArchivioCalidorane::Modello(const QString& nome, int lingua)
+{
+    std::optional<DatiModello> m = ModelloPerNome(nome, lingua);
+    if (!m)
+        throw Errore(db::codici::NessunRecordCorrente,
+                     app::TestoProprio(QStringLiteral("Il modello «%1» non è nell'archivio"),
+                                       QStringLiteral("The model «%1» is not in the archive"))
+                         .arg(nome));
+    return *m;
 }
 
 } // namespace sizing

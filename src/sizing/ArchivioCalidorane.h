@@ -14,11 +14,10 @@ namespace sizing
 // "[0]" ... "[9000]". Any other offset raises the invalid-argument error.
 QString ColonnaLingua(int lingua);
 
-// The manufacturer archive, opened read-only for one use (one calculation,
-// one recalculation of a strip row's pieces) and closed when this object
-// goes. Values always reach SQL as bound parameters. Failures are the
-// db layer's errors (db/Errori.h): a missing file, a damaged file, a
-// missing table or field.
+// The manufacturer archive, opened read-only and closed when this object
+// goes (for one calculation, or kept by a window: ArchivioFinestra). Values always reach SQL as
+// bound parameters. Failures are the db layer's errors (db/Errori.h): a missing file, a damaged
+// file, a missing table or field.
 class ArchivioCalidorane
 {
 public:
@@ -32,6 +31,8 @@ public:
     // The model whose name in the language's column of ComboModelli is
     // nome (compared without regard to case); none when no row matches.
     std::optional<DatiModello> ModelloPerNome(const QString& nome, int lingua);
+    // The same model; none raises the no-current-record error naming it.
+    DatiModello Modello(const QString& nome, int lingua);
 
     db::Database& Database() { return db_; }
 

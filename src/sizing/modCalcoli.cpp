@@ -2,7 +2,6 @@
 
 #include "app/Impostazioni.h"
 #include "app/modGenerale.h"
-#include "db/Errori.h"
 #include "platform/Errore.h"
 #include "sizing/ArchivioCalidorane.h"
 
@@ -328,14 +327,7 @@ namespace
 
 DatiModello ModelloDellArchivio(const QString& nome)
 {
-    std::optional<DatiModello> m = ArchivioCalidorane(app::IMPOSTAZIONI.ARCHIVIOTH)
-                                       .ModelloPerNome(nome, app::IMPOSTAZIONI.LINGUA);
-    if (!m)
-        Rifiuta(db::codici::NessunRecordCorrente,
-                app::TestoProprio(QStringLiteral("Il modello «%1» non è nell'archivio"),
-                                  QStringLiteral("The model «%1» is not in the archive"))
-                    .arg(nome));
-    return *m;
+    return ArchivioCalidorane(app::IMPOSTAZIONI.ARCHIVIOTH).Modello(nome, app::IMPOSTAZIONI.LINGUA);
 }
 
 } // namespace
@@ -385,7 +377,13 @@ std::vector<ResaStriscia> CalcolaReseStrisce(const QString& nomeModello, int nLi
                                              const DatiStriscia& dati,
                                              const std::vector<double>& lunghezzePezzi)
 {
-    const DatiModello modello = ModelloDellArchivio(nomeModello);
+    return CalcolaReseStrisce(ModelloDellArchivio(nomeModello), nLinee, dati, lunghezzePezzi);
+}
+
+std::vector<ResaStriscia> CalcolaReseStrisce(const DatiModello& modello, int nLinee,
+                                             const DatiStriscia& dati,
+                                             const std::vector<double>& lunghezzePezzi)
+{
     std::vector<ResaStriscia> rese;
     rese.reserve(lunghezzePezzi.size());
     DatiStriscia pezzo = dati;

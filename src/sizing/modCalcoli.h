@@ -59,6 +59,10 @@ RisultatoCalcolo CalcolaResaModello(const DatiModello& modello, int nLinee,
 // One drawn strip piece of length dati.LunghezzaLinee: its output (without
 // ValoreY), the row's additional output and the piece's pressure drop.
 ResaStriscia CalcolaResaStriscia(const DatiModello& modello, int nLinee, const DatiStriscia& dati);
+// Every drawn piece of one strip row (the lengths of its pieces).
+std::vector<ResaStriscia> CalcolaReseStrisce(const DatiModello& modello, int nLinee,
+                                             const DatiStriscia& dati,
+                                             const std::vector<double>& lunghezzePezzi);
 
 // The same over the archive named by the setting ARCHIVIOTH, with model names
 // in the column of the interface language (LINGUA). Each call opens the

@@ -3,7 +3,6 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/Database.h"
-#include "db/Errori.h"
 #include "db/Recordset.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
@@ -11,9 +10,7 @@
 #include "strips/LayoutEsistente.h"
 #include "strips/RicalcolaRese.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <map>
+#include <array>
 
 namespace strips
 {
@@ -35,34 +32,11 @@ QString NomeLayerZona(db::Database& d, qint32 IDCalid)
 
 } // namespace
 
-bool ConfermaCancellazione(const LayoutEsistente& esistente)
+const QString& IstruzioneRigaStriscia(int presenti)
 {
-    if (esistente.Vuoto())
-        return true;
-    const QString testo = app::CaricaTesto(esistente.tubi.isEmpty() ? 85 : 84) +
-                          QStringLiteral("\r") + app::CaricaTesto(86);
-    return platform::MsgBox(testo, platform::Pulsanti::SiNo, platform::Icona::Domanda, QString(),
-                            2) == platform::rSi;
-}
-
-void ScriviRigheStrisce(db::Database& dbLavoro, const PianoLayout& piano, const StrisceDisegnate& s)
-{
-    const ParametriStrisce& p = piano.parametri;
-    const int n = s.Numero();
-    const QVector<QString>* attacchi[] = {&s.IDAttacco1, &s.IDAttacco2, &s.IDAttacco3,
-                                          &s.IDAttacco4};
-    // One statement per set of connections present: a connection a strip
-    // lacks leaves its field as a new row has it.
-    std::map<int, QSqlQuery> istruzioni;
-    for (int i = 0; i < n; ++i) {
-        if (s.IDStriscia[i].isEmpty())
-            continue;
-        int presenti = 0;
-        for (int a = 0; a < 4; ++a)
-            if (!(*attacchi[a])[i].isEmpty())
-                presenti |= 1 << a;
-        auto it = istruzioni.find(presenti);
-        if (it == istruzioni.end()) {
+    static const std::array<QString, 16> testi = [] {
+        std::array<QString, 16> t;
+        for (int presenti = 0; presenti < 16; ++presenti) {
             QStringList campi{"ID_Calidorane",
                               "ID_Zona",
                               "Lunghezza",
@@ -81,39 +55,58 @@ void ScriviRigheStrisce(db::Database& dbLavoro, const PianoLayout& piano, const 
             for (int a = 0; a < 4; ++a)
                 if (presenti & (1 << a))
                     campi << QStringLiteral("id_graficoAttacco%1").arg(a + 1);
-            const QString sql =
+            t[size_t(presenti)] =
                 QStringLiteral("INSERT INTO LunghezzeStriscie (%1) VALUES (%2)")
                     .arg(campi.join(QStringLiteral(", ")),
                          QStringList(campi.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-            QSqlQuery q(dbLavoro.Sql());
-            if (!q.prepare(sql))
-                db::Solleva(q.lastError(), dbLavoro.Percorso());
-            it = istruzioni.emplace(presenti, std::move(q)).first;
         }
-        QSqlQuery& q = it->second;
-        const QVariantList valori{piano.IDCalid,
-                                  piano.IDZona,
-                                  app::ValoreNumerico(app::Formatta(s.LunghezzeStrisce[i], 1)),
-                                  piano.IDGraficoZonaRiga,
-                                  s.IDStriscia[i],
-                                  p.CodiceOrientamento,
-                                  p.CodiceVerso,
-                                  p.TipoAttacco,
-                                  s.NumeriStriscia[i],
-                                  s.TestiNumero[i],
-                                  s.IDTesto[i].trimmed(),
-                                  piano.DpLinea,
-                                  piano.Resa / n,
-                                  p.Larghezza,
-                                  s.ProgressiviDSerie[i]};
-        int k = 0;
-        for (const QVariant& v : valori)
-            q.bindValue(k++, v);
+        return t;
+    }();
+    return testi[size_t(presenti)];
+}
+
+bool ConfermaCancellazione(const LayoutEsistente& esistente)
+{
+    if (esistente.Vuoto())
+        return true;
+    const QString testo = app::CaricaTesto(esistente.tubi.isEmpty() ? 85 : 84) +
+                          QStringLiteral("\r") + app::CaricaTesto(86);
+    return platform::MsgBox(testo, platform::Pulsanti::SiNo, platform::Icona::Domanda, QString(),
+                            2) == platform::rSi;
+}
+
+void ScriviRigheStrisce(db::Database& dbLavoro, const PianoLayout& piano, const StrisceDisegnate& s)
+{
+    const ParametriStrisce& p = piano.parametri;
+    const int n = s.Numero();
+    const QVector<QString>* attacchi[] = {&s.IDAttacco1, &s.IDAttacco2, &s.IDAttacco3,
+                                          &s.IDAttacco4};
+    for (int i = 0; i < n; ++i) {
+        if (s.IDStriscia[i].isEmpty())
+            continue;
+        QVariantList valori{piano.IDCalid,
+                            piano.IDZona,
+                            app::ValoreNumerico(app::Formatta(s.LunghezzeStrisce[i], 1)),
+                            piano.IDGraficoZonaRiga,
+                            s.IDStriscia[i],
+                            p.CodiceOrientamento,
+                            p.CodiceVerso,
+                            p.TipoAttacco,
+                            s.NumeriStriscia[i],
+                            s.TestiNumero[i],
+                            s.IDTesto[i].trimmed(),
+                            piano.DpLinea,
+                            piano.Resa / n,
+                            p.Larghezza,
+                            s.ProgressiviDSerie[i]};
+        // A connection a strip lacks leaves its field as a new row has it.
+        int presenti = 0;
         for (int a = 0; a < 4; ++a)
-            if (presenti & (1 << a))
-                q.bindValue(k++, (*attacchi[a])[i].trimmed());
-        if (!q.exec())
-            db::Solleva(q.lastError(), dbLavoro.Percorso());
+            if (!(*attacchi[a])[i].isEmpty()) {
+                presenti |= 1 << a;
+                valori << (*attacchi[a])[i].trimmed();
+            }
+        dbLavoro.Execute(IstruzioneRigaStriscia(presenti), valori);
     }
 }
 
@@ -151,7 +144,7 @@ bool DisegnaStrisce(ContestoStrisce& c, qint32 IDCalid, double unita, bool ingre
         ScriviRigheStrisce(dm, piano, nuovo);
         const int tipo = piano.parametri.TipoAttacco;
         if (tipo == 3 || tipo == 4)
-            RicalcolaReseCalid(dm, IDCalid, piano.IDZona, tipo, false);
+            RicalcolaReseCalid(dm, c.origine.tenuto.get(), IDCalid, piano.IDZona, tipo, false);
         CancellaEntitaLayout(*c.dbc, c.origine.nomeDBMain, nomeDBCalid, vecchio);
         modifica.Conferma();
     } catch (const platform::Errore& e) {

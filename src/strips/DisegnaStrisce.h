@@ -44,6 +44,11 @@ bool ConfermaCancellazione(const LayoutEsistente& esistente);
 // happens (and nothing is redrawn) when it has no rows.
 void CancellaStrisceDisegnate(ContestoStrisce& c, qint32 IDCalid);
 
+// The insert of a strip row whose strip has the connections in `presenti`
+// (bit a for connection a + 1; a connection it lacks leaves its field as a
+// new row has it); one text per set, prepared once by a connection.
+const QString& IstruzioneRigaStriscia(int presenti);
+
 // The LunghezzeStriscie rows of a drawn layout, one per drawn strip.
 void ScriviRigheStrisce(db::Database& dbLavoro, const PianoLayout& piano,
                         const StrisceDisegnate& disegnate);

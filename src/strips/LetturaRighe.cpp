@@ -1,9 +1,7 @@
 #include "strips/LetturaRighe.h"
 
 #include "db/Database.h"
-#include "db/Errori.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace strips
@@ -12,36 +10,41 @@ namespace strips
 namespace
 {
 
-QSqlQuery Esegui(db::Database& d, const QString& sql, const QVariantList& valori)
+// The connection's kept statement, reset when the reading ends (an
+// exception too), so that it holds no lock on the file.
+class Lettura
 {
-    QSqlQuery q(d.Sql());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        db::Solleva(q.lastError(), d.Percorso() + QStringLiteral(": ") + sql);
-    for (int i = 0; i < valori.size(); ++i)
-        q.bindValue(i, valori[i]);
-    if (!q.exec())
-        db::Solleva(q.lastError(), d.Percorso() + QStringLiteral(": ") + sql);
-    return q;
-}
+public:
+    Lettura(db::Database& d, const QString& sql, const QVariantList& valori)
+        : q_(d.Interroga(sql, valori))
+    {
+    }
+    ~Lettura() { q_.finish(); }
+    Lettura(const Lettura&) = delete;
+    Lettura& operator=(const Lettura&) = delete;
+    QSqlQuery& Query() { return q_; }
+
+private:
+    QSqlQuery q_;
+};
 
 } // namespace
 
 bool LeggiRiga(db::Database& d, const QString& sql, const QVariantList& valori, QSqlRecord& riga)
 {
-    QSqlQuery q = Esegui(d, sql, valori);
-    if (!q.next())
+    Lettura l(d, sql, valori);
+    if (!l.Query().next())
         return false;
-    riga = q.record();
+    riga = l.Query().record();
     return true;
 }
 
 void PerOgniRiga(db::Database& d, const QString& sql, const QVariantList& valori,
                  const std::function<void(const QSqlRecord&)>& azione)
 {
-    QSqlQuery q = Esegui(d, sql, valori);
-    while (q.next())
-        azione(q.record());
+    Lettura l(d, sql, valori);
+    while (l.Query().next())
+        azione(l.Query().record());
 }
 
 } // namespace strips

@@ -3,15 +3,12 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/Database.h"
-#include "sizing/ArchivioCalidorane.h"
+#include "sizing/ArchivioFinestra.h"
 #include "sizing/DimensionamentoStriscia.h"
 #include "strips/LetturaRighe.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-#include <QHash>
-
 #include <cmath>
+#include <tuple>
 
 namespace strips
 {
@@ -69,38 +66,12 @@ QString ControllaMisure(const ParametriStrisce& p, const BoxZona& box)
 
 } // namespace
 
-void LeggiOrientamento(const QString& archivio, int lingua, const QString& testo, int& orientamento,
+void LeggiOrientamento(const OrigineLayout& origine, const QString& testo, int& orientamento,
                        int& verso)
 {
-    // The archive is read-only: an answer holds while its file is unchanged.
-    struct Risposta {
-        int orientamento, verso;
-    };
-    static QHash<QString, Risposta> risposte;
-    const QFileInfo file(archivio);
-    const QString chiave = QStringLiteral("%1|%2|%3|%4")
-                               .arg(file.absoluteFilePath())
-                               .arg(file.lastModified().toMSecsSinceEpoch())
-                               .arg(lingua)
-                               .arg(testo.trimmed());
-    if (auto it = risposte.constFind(chiave); it != risposte.constEnd()) {
-        orientamento = it->orientamento;
-        verso = it->verso;
-        return;
-    }
-    orientamento = -1;
-    verso = -1;
-    sizing::ArchivioCalidorane a(archivio);
-    QSqlRecord riga;
-    if (LeggiRiga(a.Database(),
-                  QStringLiteral("SELECT OrientamentoStriscia, VersoStriscia FROM "
-                                 "ComboOrientamento WHERE %1 = ? ORDER BY ID")
-                      .arg(sizing::ColonnaLingua(lingua)),
-                  {testo.trimmed()}, riga)) {
-        orientamento = riga.value(0).toInt();
-        verso = riga.value(1).toInt();
-    }
-    risposte.insert(chiave, {orientamento, verso});
+    sizing::ArchivioFinestra perLaChiamata;
+    sizing::ArchivioFinestra& archivio = origine.tenuto ? *origine.tenuto : perLaChiamata;
+    std::tie(orientamento, verso) = archivio.Orientamento(origine.archivio, origine.lingua, testo);
 }
 
 bool LeggiLunghezzeSottozone(db::Database& dbLavoro, qint32 idZona,
@@ -168,8 +139,7 @@ PianoLayout PreparaLayout(db::Database& dbLavoro, engine::DrawingEngine& dbc,
         }
     }
     const QString orientamento = riga.value("Orientamento").toString();
-    LeggiOrientamento(origine.archivio, origine.lingua, orientamento, p.CodiceOrientamento,
-                      p.CodiceVerso);
+    LeggiOrientamento(origine, orientamento, p.CodiceOrientamento, p.CodiceVerso);
     if (p.CodiceOrientamento != 1 && p.CodiceOrientamento != 2) {
         piano.rifiuto = app::CaricaTesto(980).arg(orientamento.trimmed());
         return piano;

@@ -3,10 +3,16 @@
 #include "strips/DisegnaStrisceZona.h"
 
 #include <QString>
+#include <memory>
 
 namespace db
 {
 class Database;
+}
+
+namespace sizing
+{
+class ArchivioFinestra;
 }
 
 namespace strips
@@ -33,11 +39,14 @@ struct OrigineLayout {
     QString archivio; // manufacturer archive (orientation codes)
     int lingua = 0;   // language offset of the orientation texts
     double dimTestoCalid = 0.2;
+    // The window's archive, kept open; without one it is opened for each
+    // command.
+    std::shared_ptr<sizing::ArchivioFinestra> tenuto;
 };
 
 // Orientation and side codes of an orientation text of the archive's
 // list in the language; -1 and -1 when the text is not there.
-void LeggiOrientamento(const QString& archivio, int lingua, const QString& testo, int& orientamento,
+void LeggiOrientamento(const OrigineLayout& origine, const QString& testo, int& orientamento,
                        int& verso);
 
 // The sub-zones of the zone in Progressivo order; false when it has none.

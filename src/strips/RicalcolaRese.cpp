@@ -1,13 +1,12 @@
 #include "strips/RicalcolaRese.h"
 
+#include "app/Impostazioni.h"
 #include "app/modGenerale.h"
 #include "db/Database.h"
-#include "db/Errori.h"
+#include "sizing/ArchivioFinestra.h"
 #include "sizing/modCalcoli.h"
 #include "strips/LetturaRighe.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <vector>
 
 namespace strips
@@ -24,8 +23,8 @@ double Intero(double v)
 
 } // namespace
 
-bool RicalcolaReseCalid(db::Database& dbLavoro, qint32 IDCalid, qint32 IDZona, int tipo,
-                        bool ChangeTipoCalc)
+bool RicalcolaReseCalid(db::Database& dbLavoro, sizing::ArchivioFinestra* archivio, qint32 IDCalid,
+                        qint32 IDZona, int tipo, bool ChangeTipoCalc)
 {
     int numeroSottozone = 1;
     if (tipo == 3) {
@@ -70,23 +69,22 @@ bool RicalcolaReseCalid(db::Database& dbLavoro, qint32 IDCalid, qint32 IDZona, i
     dati.ValoreY = riga.value(2).toInt();
     dati.TipoAttacco = riga.value(3).toInt();
 
+    sizing::ArchivioFinestra perLaChiamata;
+    const sizing::DatiModello modello =
+        (archivio ? *archivio : perLaChiamata)
+            .Modello(app::IMPOSTAZIONI.ARCHIVIOTH, riga.value(0).toString(),
+                     app::IMPOSTAZIONI.LINGUA);
     const std::vector<sizing::ResaStriscia> rese = sizing::modCalcoli::CalcolaReseStrisce(
-        riga.value(0).toString(), app::CInt(riga.value(1).toDouble()), dati, lunghezze);
+        modello, app::CInt(riga.value(1).toDouble()), dati, lunghezze);
 
     double resaTotale = 0, dpTotale = 0, lunghezzaTotale = 0;
-    QSqlQuery aggiorna(dbLavoro.Sql());
-    if (!aggiorna.prepare(QStringLiteral("UPDATE LunghezzeStriscie SET DPStriscia = ?, "
-                                         "ResaStriscia = ? WHERE ID = ?")))
-        db::Solleva(aggiorna.lastError(), dbLavoro.Percorso());
     for (size_t k = 0; k < rese.size(); ++k) {
         lunghezzaTotale += lunghezze[k];
         resaTotale += rese[k].ResaLinea;
         dpTotale += rese[k].DpLinea;
-        aggiorna.bindValue(0, Intero(rese[k].DpLinea));
-        aggiorna.bindValue(1, Intero(rese[k].ResaLinea));
-        aggiorna.bindValue(2, ids[qsizetype(k)]);
-        if (!aggiorna.exec())
-            db::Solleva(aggiorna.lastError(), dbLavoro.Percorso());
+        dbLavoro.Execute(QStringLiteral("UPDATE LunghezzeStriscie SET DPStriscia = ?, "
+                                        "ResaStriscia = ? WHERE ID = ?"),
+                         {Intero(rese[k].DpLinea), Intero(rese[k].ResaLinea), ids[qsizetype(k)]});
     }
     const double n = double(rese.size());
     const double strisceInSerie = tipo == 4 ? 1.0 : n / numeroSottozone;

@@ -7,6 +7,11 @@ namespace db
 class Database;
 }
 
+namespace sizing
+{
+class ArchivioFinestra;
+}
+
 namespace strips
 {
 
@@ -19,8 +24,10 @@ namespace strips
 // ChangeTipoCalc the row's sizing variant becomes 3. Nothing is written
 // when the zone, the row or its drawn strips are missing, or when a D
 // series has no sub-zones. Returns true when it wrote. The caller owns
-// the transaction.
-bool RicalcolaReseCalid(db::Database& dbLavoro, qint32 IDCalid, qint32 IDZona, int tipo,
-                        bool ChangeTipoCalc);
+// the transaction. The model is read from the window's kept archive, or
+// (null) from the archive opened for the call; a model the archive lacks
+// raises the no-current-record error.
+bool RicalcolaReseCalid(db::Database& dbLavoro, sizing::ArchivioFinestra* archivio, qint32 IDCalid,
+                        qint32 IDZona, int tipo, bool ChangeTipoCalc);
 
 } // namespace strips

@@ -7,6 +7,7 @@
 #include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 #include "strips/RicalcolaRese.h"
+#include "strips/Strisce.h"
 
 #include <cmath>
 
@@ -90,7 +91,9 @@ void RegistraLunghezza(project::mProgetto& p, const RigaStrisciaDisegnata& r, do
     db::Transaction tx(d);
     d.Execute(QStringLiteral("UPDATE LunghezzeStriscie SET Lunghezza = ? WHERE ID = ?"),
               {metri, r.ID});
-    RicalcolaReseCalid(d, r.IDCalidorane, r.IDZona, r.tipo, true);
+    Strisce* strisce = Strisce::Di(p);
+    RicalcolaReseCalid(d, strisce ? &strisce->Archivio() : nullptr, r.IDCalidorane, r.IDZona,
+                       r.tipo, true);
     tx.Commit();
 }
 

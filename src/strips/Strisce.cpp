@@ -9,6 +9,7 @@
 #include "project/EstensioneRete.h"
 #include "project/RegistroEstensioni.h"
 #include "project/mProgetto.h"
+#include "sizing/ArchivioFinestra.h"
 #include "strips/LayoutEsistente.h"
 #include "strips/RicalcolaRese.h"
 
@@ -31,6 +32,13 @@ void MostraRiga(project::mProgetto& p, qint32 IDCalid)
 
 } // namespace
 
+Strisce::Strisce(project::mProgetto& progetto)
+    : progetto_(progetto), archivio_(std::make_shared<sizing::ArchivioFinestra>())
+{
+}
+
+Strisce::~Strisce() = default;
+
 ContestoStrisce Strisce::Contesto()
 {
     ContestoStrisce c;
@@ -41,6 +49,7 @@ ContestoStrisce Strisce::Contesto()
     c.origine.archivio = app::IMPOSTAZIONI.ARCHIVIOTH;
     c.origine.lingua = app::IMPOSTAZIONI.LINGUA;
     c.origine.dimTestoCalid = progetto_.DimTestoCalid;
+    c.origine.tenuto = archivio_;
     c.ridisegna = [this] { progetto_.RidisegnaTutto(); };
     c.datiCambiati = [this](qint32 IDCalid, bool tubi) {
         if (tubi)
@@ -63,7 +72,7 @@ void Strisce::RicalcolaRese(bool ChangeTipoCalc)
     {
         db::Database d(progetto_.NomeFileLavoro());
         db::Transaction tx(d);
-        if (!RicalcolaReseCalid(d, idCalid, idZona, tipo, ChangeTipoCalc))
+        if (!RicalcolaReseCalid(d, archivio_.get(), idCalid, idZona, tipo, ChangeTipoCalc))
             return;
         tx.Commit();
     }

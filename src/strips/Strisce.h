@@ -4,6 +4,8 @@
 #include "strips/DisegnaStrisce.h"
 #include "strips/ModificaStrisce.h"
 
+#include <memory>
+
 namespace project
 {
 class mProgetto;
@@ -17,7 +19,8 @@ namespace strips
 class Strisce : public project::EstensioneStrisce
 {
 public:
-    explicit Strisce(project::mProgetto& progetto) : progetto_(progetto) {}
+    explicit Strisce(project::mProgetto& progetto);
+    ~Strisce() override;
 
     // Recalculates the strip row of the window's dbDatiLunghezze current
     // row; nothing happens when that data control has no current row.
@@ -42,12 +45,16 @@ public:
     void ControllaPuntoSuCalidorana(double X, double Y) override;
     bool RidimensionaCalidorana(double X, double Y) override;
     ModificaStrisce& Modifica() { return modifica_; }
+    // The manufacturer archive as the window keeps it open for its
+    // commands; it closes with the window.
+    sizing::ArchivioFinestra& Archivio() { return *archivio_; }
 
     // The strip layout of a window, or nullptr when another one is installed.
     static Strisce* Di(project::mProgetto& progetto);
 
 private:
     project::mProgetto& progetto_;
+    std::shared_ptr<sizing::ArchivioFinestra> archivio_;
     ModificaStrisce modifica_{progetto_};
 };
 

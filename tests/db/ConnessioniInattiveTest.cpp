@@ -1,5 +1,6 @@
 // Connections kept open after their Database goes: used again only when
 // that cannot change what the next Database sees.
+#include "ConnessioniAperte.h"
 #include "DbFixture.h"
 #include "TestSupport.h"
 #include "db/Database.h"
@@ -86,6 +87,45 @@ TEST(ConnessioniInattive, ATransactionLeftOpenIsUndoneAndNotHandedOn)
     EXPECT_EQ(b.Valore("SELECT count(*) FROM DatiZone").toInt(), 2);
     b.BeginTrans();
     b.CommitTrans();
+}
+
+TEST(ConnessioniInattive, ADatabaseToldToCloseIsNotKeptIdle)
+{
+    const QString percorso = CreaDbProva();
+    const int prima = testsupport::ConnessioniAperte(percorso); // the maker's, idle
+    {
+        Database d(percorso, db::Apertura::SolaLettura);
+        d.ChiudiAllaFine();
+        EXPECT_EQ(testsupport::ConnessioniAperte(percorso), prima + 1);
+    }
+    EXPECT_EQ(testsupport::ConnessioniAperte(percorso), prima);
+    {
+        Database d(percorso, db::Apertura::SolaLettura);
+    }
+    EXPECT_EQ(testsupport::ConnessioniAperte(percorso), prima + 1); // kept idle as before
+    // Told to close, the idle one it took is closed too.
+    {
+        Database d(percorso, db::Apertura::SolaLettura);
+        d.ChiudiAllaFine();
+    }
+    EXPECT_EQ(testsupport::ConnessioniAperte(percorso), prima);
+}
+
+TEST(ConnessioniInattive, ADatabaseKnowsWhenItsFileWasReplaced)
+{
+    const QString percorso = CreaDbProva();
+    Database d(percorso, db::Apertura::SolaLettura);
+    EXPECT_FALSE(d.FileSostituito());
+    {
+        Database scrive(percorso);
+        scrive.Execute("DELETE FROM DatiZone WHERE Zona = 3");
+    }
+    EXPECT_FALSE(d.FileSostituito()); // written, still the same file
+    const QString altro = CreaDbProva("altro.dat");
+    ASSERT_TRUE(QFile::remove(percorso));
+    EXPECT_TRUE(d.FileSostituito()); // gone
+    ASSERT_TRUE(QFile::rename(altro, percorso));
+    EXPECT_TRUE(d.FileSostituito()); // another file under its name
 }
 
 } // namespace

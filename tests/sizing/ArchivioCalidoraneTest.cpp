@@ -1,5 +1,7 @@
 #include "sizing/ArchivioCalidorane.h"
+#include "ConnessioniAperte.h"
 #include "TestSupport.h"
+#include "sizing/ArchivioFinestra.h"
 #include "sizing/modCalcoli.h"
 
 #include "../support/TestSupport.h"
@@ -8,6 +10,7 @@
 #include "db/Errori.h"
 #include "platform/Errore.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -357,4 +360,67 @@ TEST(ArchivioCalidorane, ResePezziConUnaSolaLettura)
     app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaTemporanea() + "/manca.dat";
     EXPECT_EQ(db::codici::FileNonTrovato,
               NumeroErrore([&] { modCalcoli::CalcolaResaStriscia("A", 3, d); }));
+}
+
+// The window's archive: opened once and kept, its answers kept with it,
+// opened anew for another or a replaced file, closed when told or gone.
+TEST(ArchivioFinestra, OpenedOnceAndKeptUntilClosed)
+{
+    ArchivioProva a;
+    a.Aggiungi(1, "A");
+    a.Sql("CREATE TABLE ComboOrientamento (ID INTEGER, [0] TEXT, [1000] TEXT, "
+          "OrientamentoStriscia SMALLINT, VersoStriscia SMALLINT)");
+    a.Sql("INSERT INTO ComboOrientamento VALUES (1, 'Verticale', 'Vertical', 2, 8)");
+    {
+        ArchivioFinestra f;
+        EXPECT_FALSE(f.Aperto());
+        EXPECT_EQ(testsupport::ConnessioniAperte(a.Percorso()), 0);
+        EXPECT_NEAR(f.Modello(a.Percorso(), "A", 1000).C1, 0.04, 1e-12);
+        ArchivioCalidorane* aperto = &f.Archivio(a.Percorso());
+        EXPECT_EQ(f.Orientamento(a.Percorso(), 1000, " Vertical "), std::make_pair(2, 8));
+        EXPECT_EQ(f.Orientamento(a.Percorso(), 0, "Vertical"), std::make_pair(-1, -1));
+        EXPECT_NEAR(f.Modello(a.Percorso(), "IT A", 0).C1, 0.04, 1e-12);
+        EXPECT_EQ(&f.Archivio(a.Percorso()), aperto); // the same connection all along
+        EXPECT_EQ(testsupport::ConnessioniAperte(a.Percorso()), 1);
+        EXPECT_EQ(db::codici::NessunRecordCorrente,
+                  NumeroErrore([&] { f.Modello(a.Percorso(), "B", 1000); }));
+        f.Chiudi();
+        EXPECT_FALSE(f.Aperto());
+        EXPECT_EQ(testsupport::ConnessioniAperte(a.Percorso()), 0);
+        EXPECT_EQ(f.Orientamento(a.Percorso(), 1000, "Vertical"), std::make_pair(2, 8));
+        EXPECT_TRUE(f.Aperto());
+    }
+    // Gone, it is closed: not kept idle for anyone.
+    EXPECT_EQ(testsupport::ConnessioniAperte(a.Percorso()), 0);
+}
+
+TEST(ArchivioFinestra, AnotherOrAReplacedFileIsReadAnew)
+{
+    ArchivioProva a, b("altro.dat"), c("nuovo.dat");
+    a.Aggiungi(1, "A");
+    b.Aggiungi(1, "A", {{"C1", 0.05}});
+    c.Aggiungi(1, "A", {{"C1", 0.06}});
+    ArchivioFinestra f;
+    EXPECT_NEAR(f.Modello(a.Percorso(), "A", 1000).C1, 0.04, 1e-12);
+    // The setting names another archive.
+    EXPECT_NEAR(f.Modello(b.Percorso(), "A", 1000).C1, 0.05, 1e-12);
+    EXPECT_EQ(testsupport::ConnessioniAperte(a.Percorso()), 0);
+    // A manufacturer's new archive put in place of the one in use.
+    ASSERT_TRUE(QFile::remove(b.Percorso()));
+    ASSERT_TRUE(QFile::rename(c.Percorso(), b.Percorso()));
+    EXPECT_NEAR(f.Modello(b.Percorso(), "A", 1000).C1, 0.06, 1e-12);
+    // The same file written in place.
+    b.Sql("UPDATE Calidorane SET C1 = 0.07");
+    QFile file(b.Percorso());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_NEAR(f.Modello(b.Percorso(), "A", 1000).C1, 0.07, 1e-12);
+    EXPECT_EQ(testsupport::ConnessioniAperte(b.Percorso()), 1);
+    // A missing archive is told, and nothing stays open.
+    EXPECT_EQ(db::codici::FileNonTrovato,
+              NumeroErrore([&] { f.Modello(a.Percorso() + ".manca", "A", 1000); }));
+    EXPECT_FALSE(f.Aperto());
+    EXPECT_EQ(testsupport::ConnessioniAperte(b.Percorso()), 0);
 }

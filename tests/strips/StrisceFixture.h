@@ -68,6 +68,11 @@ protected:
         cartella = testsupport::CartellaTemporanea() + QStringLiteral("/Prova/");
         QDir().mkpath(cartella);
         app::CreaMaster(cartella + QStringLiteral("PrjCalidorane.dat"));
+        ApriFinestra();
+    }
+    // A window on the project of the folder (after the last one closed).
+    void ApriFinestra()
+    {
         progetto = std::make_unique<project::mProgetto>();
         const int indice = app::TrovaIndiceLibero();
         app::RegistraLavoro(indice, progetto.get());
