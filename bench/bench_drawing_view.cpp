@@ -391,6 +391,13 @@ void BM_RidisegnoControPavimento(benchmark::State& state)
         Passo(b, true);
     const Pavimento pavimento(b.motore);
     QImage vista(kSchermo, QImage::Format_RGB32), piano(kSchermo, QImage::Format_RGB32);
+    {
+        // A repaint finds the window painted before (and the floor measured
+        // its texts when it was made): the first paint at a new zoom level
+        // is BM_ZoomNitidoLivelloNuovo's.
+        QPainter p(&vista);
+        b.motore.DisegnaScena(p, kSchermo, false);
+    }
     using Orologio = std::chrono::steady_clock;
     std::chrono::duration<double, std::milli> tVista{}, tPiano{};
     for (auto _ : state) {

@@ -1,14 +1,23 @@
 #include "engine/BandeParallele.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace engine
 {
 
+namespace
+{
+// A band's cache keeps its share of a whole view's, and at least the texts
+// of a zoom level in a band, so that a step back and forth finds them.
+constexpr size_t kTestiBanda = 8000;
+} // namespace
+
 BandeParallele::BandeParallele(int fili) : processo_(::getpid())
 {
     for (int k = 0; k < fili; ++k)
-        cache_.push_back(std::make_unique<CacheTesti>());
+        cache_.push_back(std::make_unique<CacheTesti>(
+            std::max(CacheTesti::kTestiMassimi / size_t(fili), kTestiBanda)));
     for (int k = 0; k < fili; ++k)
         fili_.emplace_back([this, k] { Ciclo(k); });
 }

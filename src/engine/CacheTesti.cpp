@@ -11,10 +11,6 @@ namespace engine
 
 namespace
 {
-// Beyond this many layouts the cache keeps only those of the pixel size
-// being laid out (the zoom level in view), and starts again when they alone
-// are this many: a zoom level of a large drawing fits, earlier ones go.
-constexpr size_t kTestiMassimi = 8000;
 constexpr size_t kFontMassimi = 2000;
 } // namespace
 
@@ -59,22 +55,39 @@ const CacheTesti::Font& CacheTesti::FontDi(const ListaVisualizzazione& l, int st
     return fonts_.emplace(k, std::move(f)).first->second;
 }
 
-const QStaticText& CacheTesti::Testo(const ListaVisualizzazione& l, int testo, int pixel,
+QStaticText CacheTesti::Prepara(const QString& testo, const QFont& font)
+{
+    QStaticText t(testo);
+    t.setTextFormat(Qt::PlainText);
+    t.prepare(QTransform(), font);
+    return t;
+}
+
+const QStaticText* CacheTesti::Testo(const ListaVisualizzazione& l, int testo, int pixel,
                                      const Font& f)
 {
     const Chiave k{l.serie, testo, pixel};
     auto it = testi_.find(k);
-    if (it != testi_.end())
-        return it->second;
-    if (testi_.size() >= kTestiMassimi) {
-        std::erase_if(testi_, [pixel](const auto& v) { return v.first.pixel != pixel; });
-        if (testi_.size() >= kTestiMassimi)
-            testi_.clear();
+    if (it != testi_.end()) {
+        it->second.turno = turno_;
+        return &it->second.testo;
     }
-    QStaticText t(l.testi[size_t(testo)]);
-    t.setTextFormat(Qt::PlainText);
-    t.prepare(QTransform(), f.font);
-    return testi_.emplace(k, std::move(t)).first->second;
+    // Beyond its size the cache keeps only the layouts the paint going on has
+    // used, and keeps no more when they alone are that many.
+    if (testi_.size() >= massimi_) {
+        // Full of this paint's own layouts: the rest are not kept (making
+        // room would throw away layouts this paint uses again next time).
+        if (pieno_ == turno_)
+            return nullptr;
+        const uint64_t turno = turno_;
+        std::erase_if(testi_, [turno](const auto& v) { return v.second.turno != turno; });
+        if (testi_.size() >= massimi_) {
+            pieno_ = turno_;
+            return nullptr;
+        }
+    }
+    Disposto d{Prepara(l.testi[size_t(testo)], f.font), turno_};
+    return &testi_.emplace(k, std::move(d)).first->second.testo;
 }
 
 } // namespace engine

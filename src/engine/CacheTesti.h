@@ -11,10 +11,17 @@ namespace engine
 class ListaVisualizzazione;
 
 // Texts laid out once per text and pixel size, with the fonts they use. A
-// cache belongs to one painting thread: the fonts it holds live there.
+// cache belongs to one painting thread: the fonts it holds live there. When
+// it is full, the layouts the paint going on has not used make room; when its
+// own fill it, the texts beyond are laid out each time they are painted.
 class CacheTesti
 {
 public:
+    // Layouts a cache that paints a whole view keeps at most: a zoom level of
+    // a large drawing fits. One that paints a part of it keeps its share.
+    static constexpr size_t kTestiMassimi = 20000;
+    explicit CacheTesti(size_t massimi = kTestiMassimi) : massimi_(massimi) {}
+
     struct Font {
         QFont font;
         double ascent = 0;
@@ -24,8 +31,12 @@ public:
     static QFont CreaFont(const ListaVisualizzazione& l, int stile, int pixel, const QFont& base);
 
     const Font& FontDi(const ListaVisualizzazione& l, int stile, int pixel, const QFont& base);
-    // Text `testo` of the list laid out in that font (its width: size().width()).
-    const QStaticText& Testo(const ListaVisualizzazione& l, int testo, int pixel, const Font& f);
+    // A new paint begins.
+    void NuovoTurno() { ++turno_; }
+    // Text `testo` of the list laid out in that font (its width: size().width()),
+    // or nullptr when the cache is full: lay it out with Prepara.
+    const QStaticText* Testo(const ListaVisualizzazione& l, int testo, int pixel, const Font& f);
+    static QStaticText Prepara(const QString& testo, const QFont& font);
     size_t Testi() const { return testi_.size(); }
 
 private:
@@ -44,8 +55,15 @@ private:
         }
     };
     std::unordered_map<Chiave, Font, Hash> fonts_;
-    std::unordered_map<Chiave, QStaticText, Hash> testi_;
+    struct Disposto {
+        QStaticText testo;
+        uint64_t turno = 0; // the last paint that used it
+    };
+    std::unordered_map<Chiave, Disposto, Hash> testi_;
     QFont base_;
+    size_t massimi_;
+    uint64_t turno_ = 1;
+    uint64_t pieno_ = 0; // the paint that found the cache full of its own layouts
 };
 
 } // namespace engine

@@ -89,14 +89,21 @@ QString LeggiValore(const char* record, const TracciatoRecord& t, int campo)
         return {};
     const auto& c = t[campo];
     const char* p = record + c.inizio;
-    const int n = LunghezzaUtile(p, c.larghezza);
+    return LeggiValore(QByteArrayView(p, LunghezzaUtile(p, c.larghezza)), t, campo);
+}
+
+QString LeggiValore(QByteArrayView grezzo, const TracciatoRecord& t, int campo)
+{
+    if (campo < 0)
+        return {};
+    const qsizetype n = grezzo.size();
     if ((campo == t.layer || campo == t.descr) && n > 0 && n < 10) {
         char buf[10];
         std::memset(buf, ' ', 10);
-        std::memcpy(buf, p, size_t(n));
+        std::memcpy(buf, grezzo.data(), size_t(n));
         return QString::fromUtf8(buf, 10);
     }
-    return QString::fromUtf8(p, n);
+    return QString::fromUtf8(grezzo);
 }
 
 void ScriviValore(char* record, const TracciatoRecord& t, int campo, const QString& valore)

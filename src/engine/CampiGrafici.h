@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -46,6 +47,8 @@ private:
 // A field as read: trailing blanks dropped; LAYER and DESCR come back
 // left-aligned in at least 10 characters, as the engine wrote them.
 QString LeggiValore(const char* record, const TracciatoRecord& t, int campo);
+// The same from a field's bytes without their trailing blanks.
+QString LeggiValore(QByteArrayView grezzo, const TracciatoRecord& t, int campo);
 // Writes the text left-aligned and blank-padded, cut at the field width
 // (never inside a UTF-8 character).
 void ScriviValore(char* record, const TracciatoRecord& t, int campo, const QString& valore);

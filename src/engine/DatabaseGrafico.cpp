@@ -31,11 +31,6 @@ std::string Bytes(const QString& s)
     return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 
-QString Normalizza(const QString& nome)
-{
-    return nome.trimmed().toUpper();
-}
-
 struct ChiudiDbf {
     DBFHandle h;
     ~ChiudiDbf()
@@ -217,21 +212,23 @@ void DatabaseGrafico::CaricaDaFile()
     Controlla(n >= 0, kFormatoNonValido, illeggibile);
     ControllaLunghezza(QFileInfo(file).size(), n);
 
-    righe_.resize(size_t(n) * size_t(lunghezza_));
+    std::vector<int> larghezze;
+    for (int c = 0; c < tracciato_.Conta(); ++c)
+        larghezze.push_back(tracciato_[c].larghezza);
+    righe_.Imposta(larghezze);
     cancellati_.assign(size_t(n), 0);
     sporchi_.assign(size_t(n), 0);
     for (int i = 0; i < n; ++i) {
         const char* t = DBFReadTuple(h.h, i);
         Controlla(t != nullptr, kFormatoNonValido, illeggibile);
-        char* riga = righe_.data() + size_t(i) * lunghezza_;
-        std::memcpy(riga, t, size_t(lunghezza_));
-        ControllaRecord(uint32_t(i) + 1);
-        cancellati_[size_t(i)] = riga[0] == '*';
+        ControllaRecord(t, uint32_t(i) + 1);
+        righe_.Aggiungi(t);
+        cancellati_[size_t(i)] = t[0] == '*';
     }
+    righe_.Stringi();
     righeSuDisco_ = uint32_t(n);
     for (uint32_t r = 1; r <= uint32_t(n); ++r)
-        NotaId(ValoreGrezzo(Record(r), tracciato_, tracciato_.section),
-               ValoreGrezzo(Record(r), tracciato_, tracciato_.id));
+        NotaId(CampoGrezzo(r, tracciato_.section), CampoGrezzo(r, tracciato_.id));
     CostruisciIndice();
     LeggiIdentita();
 }
@@ -262,9 +259,8 @@ void DatabaseGrafico::ControllaLunghezza(qint64 dimensione, int n) const
 
 // A record as the engine writes it: a deletion flag, then text (UTF-8,
 // never a zero byte).
-void DatabaseGrafico::ControllaRecord(uint32_t n) const
+void DatabaseGrafico::ControllaRecord(const char* r, uint32_t n) const
 {
-    const char* r = Record(n);
     bool valido = r[0] == ' ' || r[0] == '*';
     // Eight bytes at a time: any zero byte, any byte above 127.
     constexpr uint64_t uni = 0x0101010101010101ull, alti = 0x8080808080808080ull;
@@ -282,8 +278,7 @@ void DatabaseGrafico::ControllaRecord(uint32_t n) const
     }
     valido = valido && !zero;
     for (int c = 0; valido && (alto & alti) && c < tracciato_.Conta(); ++c)
-        valido =
-            QByteArrayView(Record(n) + tracciato_[c].inizio, tracciato_[c].larghezza).isValidUtf8();
+        valido = QByteArrayView(r + tracciato_[c].inizio, tracciato_[c].larghezza).isValidUtf8();
     Controlla(valido, kFormatoNonValido,
               QStringLiteral("The graphic database %1 is damaged: record %2 holds bytes that are "
                              "not a record's text")
@@ -442,7 +437,7 @@ void DatabaseGrafico::Ricarica()
     const uint64_t generazione = generazione_ + 1;
     tracciato_ = TracciatoRecord();
     lunghezza_ = intestazione_ = 0;
-    righe_.clear();
+    righe_.Svuota();
     cancellati_.clear();
     sporchi_.clear();
     daScrivere_.clear();
@@ -516,11 +511,12 @@ void DatabaseGrafico::ScriviRighe(uint64_t segno)
         giornale.Conserva(fine, 1); // the end mark, overwritten by the first new record
     giornale.Scrivi(dbf, durevole_);
 
-    for (const auto& [primo, ultimo] : tratti)
-        dbf.Scrivi(posizione(primo), Record(primo), size_t(ultimo - primo) * size_t(lunghezza_));
+    for (const auto& [primo, ultimo] : tratti) {
+        const std::vector<char> righe = Righe(primo, ultimo);
+        dbf.Scrivi(posizione(primo), righe.data(), righe.size());
+    }
     if (crescono) {
-        const size_t nuove = size_t(NumeroFisico() - righeSuDisco_) * size_t(lunghezza_);
-        std::vector<char> coda(Record(righeSuDisco_ + 1), Record(righeSuDisco_ + 1) + nuove);
+        std::vector<char> coda = Righe(righeSuDisco_ + 1, NumeroFisico() + 1);
         coda.push_back(kFineFile);
         dbf.Scrivi(fine, coda.data(), coda.size());
         qToLittleEndian<quint32>(NumeroFisico(), conta);
@@ -539,7 +535,8 @@ void DatabaseGrafico::ScriviTutto(ScritturaFile& dbf, uint64_t segno)
     giornale.Scrivi(dbf, durevole_);
     QByteArray dati = testaNuova_;
     qToLittleEndian<quint32>(NumeroFisico(), dati.data() + 4);
-    dati.append(righe_.data(), qsizetype(size_t(NumeroFisico()) * size_t(lunghezza_)));
+    const std::vector<char> righe = Righe(1, NumeroFisico() + 1);
+    dati.append(righe.data(), qsizetype(righe.size()));
     dati.append(kFineFile);
     dbf.Scrivi(0, dati.constData(), size_t(dati.size()));
     dbf.Tronca(dati.size());
@@ -609,11 +606,19 @@ void DatabaseGrafico::AnnullaRilascio()
     }
 }
 
+std::vector<char> DatabaseGrafico::Righe(uint32_t primo, uint32_t fine) const
+{
+    std::vector<char> righe(size_t(fine - primo) * size_t(lunghezza_));
+    for (uint32_t n = primo; n < fine; ++n)
+        righe_.Leggi(n - 1, righe.data() + size_t(n - primo) * size_t(lunghezza_));
+    return righe;
+}
+
 QString DatabaseGrafico::Campo(uint32_t n, int campo) const
 {
     if (!Esiste(n))
         return {};
-    return LeggiValore(Record(n), tracciato_, campo);
+    return LeggiValore(CampoGrezzo(n, campo), tracciato_, campo);
 }
 
 QString DatabaseGrafico::Campo(uint32_t n, const QString& nomeCampo) const
@@ -623,8 +628,8 @@ QString DatabaseGrafico::Campo(uint32_t n, const QString& nomeCampo) const
 
 std::string DatabaseGrafico::Chiave(uint32_t n) const
 {
-    const QByteArray s = ValoreGrezzo(Record(n), tracciato_, tracciato_.section);
-    const QByteArray i = ValoreGrezzo(Record(n), tracciato_, tracciato_.id);
+    const QByteArrayView s = CampoGrezzo(n, tracciato_.section);
+    const QByteArrayView i = CampoGrezzo(n, tracciato_.id);
     std::string k(s.constData(), size_t(s.size()));
     k.append(i.constData(), size_t(i.size()));
     return k;
@@ -639,16 +644,17 @@ void DatabaseGrafico::ImpostaCampo(uint32_t n, int campo, const QString& valore)
 {
     if (campo < 0 || Cancellato(n))
         return;
-    char* riga = righe_.data() + size_t(n - 1) * lunghezza_;
+    std::vector<char> riga(static_cast<size_t>(lunghezza_));
+    righe_.Leggi(n - 1, riga.data());
     const bool chiave = campo == tracciato_.section || campo == tracciato_.id;
     if (chiave)
         indice_.Rimuovi(Chiave(n), n);
-    ScriviValore(riga, tracciato_, campo, valore);
+    ScriviValore(riga.data(), tracciato_, campo, valore);
+    righe_.Scrivi(n - 1, riga.data());
     if (chiave) {
         indice_.Inserisci(Chiave(n), n);
         toccati_.push_back(n);
-        NotaId(ValoreGrezzo(riga, tracciato_, tracciato_.section),
-               ValoreGrezzo(riga, tracciato_, tracciato_.id));
+        NotaId(CampoGrezzo(n, tracciato_.section), CampoGrezzo(n, tracciato_.id));
         indiceDaScrivere_ = true;
     }
     Cambiato(n);
@@ -656,17 +662,16 @@ void DatabaseGrafico::ImpostaCampo(uint32_t n, int campo, const QString& valore)
 
 uint32_t DatabaseGrafico::Aggiungi(const QString& sezione, const QString& id)
 {
-    righe_.resize(righe_.size() + size_t(lunghezza_), ' ');
+    std::vector<char> riga(size_t(lunghezza_), ' ');
+    ScriviValore(riga.data(), tracciato_, tracciato_.section, sezione);
+    ScriviValore(riga.data(), tracciato_, tracciato_.id, id);
+    righe_.Aggiungi(riga.data());
     cancellati_.push_back(0);
     sporchi_.push_back(0);
     const uint32_t n = NumeroFisico();
-    char* riga = righe_.data() + size_t(n - 1) * lunghezza_;
-    ScriviValore(riga, tracciato_, tracciato_.section, sezione);
-    ScriviValore(riga, tracciato_, tracciato_.id, id);
     indice_.Inserisci(Chiave(n), n);
     toccati_.push_back(n);
-    NotaId(ValoreGrezzo(riga, tracciato_, tracciato_.section),
-           ValoreGrezzo(riga, tracciato_, tracciato_.id));
+    NotaId(CampoGrezzo(n, tracciato_.section), CampoGrezzo(n, tracciato_.id));
     indiceDaScrivere_ = true;
     Cambiato(n);
     return n;
@@ -680,7 +685,7 @@ void DatabaseGrafico::Cancella(uint32_t n)
     toccati_.push_back(n);
     indiceDaScrivere_ = true;
     cancellati_[n - 1] = 1;
-    righe_[size_t(n - 1) * lunghezza_] = '*';
+    righe_.Segna(n - 1, '*');
     Cambiato(n);
 }
 
@@ -705,7 +710,7 @@ void DatabaseGrafico::Cambiato(uint32_t n)
         registro_.erase(registro_.begin(), registro_.begin() + ptrdiff_t(via));
         registroBase_ += via;
     }
-    const char s = Record(n)[tracciato_[tracciato_.section].inizio];
+    const char s = Sezione(n);
     if (s == 'L' || s == 'N' || s == 'S')
         nomiValidi_ = false;
 }
@@ -739,76 +744,6 @@ uint32_t DatabaseGrafico::PrimoVivoDa(uint32_t n) const
         if (!cancellati_[i - 1])
             return i;
     return 0;
-}
-
-void DatabaseGrafico::NotaId(const QByteArray& sezione, const QByteArray& id)
-{
-    if (id.isEmpty() || id.size() > 18)
-        return;
-    for (char c : id)
-        if (c < '0' || c > '9')
-            return;
-    const uint64_t v = id.toULongLong();
-    if (sezione == "L")
-        prossimoLayer_ = std::max<int>(prossimoLayer_, int(v) + 1);
-    else if (sezione == "E" || sezione == "N" || sezione == "S" || sezione == "P" || sezione == "B")
-        prossimoId_ = std::max<uint64_t>(prossimoId_, v + 1);
-}
-
-QString DatabaseGrafico::NuovoId()
-{
-    return QString::number(prossimoId_++);
-}
-
-int DatabaseGrafico::NuovoIdLayer()
-{
-    return prossimoLayer_++;
-}
-
-void DatabaseGrafico::CostruisciNomi() const
-{
-    if (nomiValidi_)
-        return;
-    layer_.clear();
-    blocchi_.clear();
-    stili_.clear();
-    // Later definitions under the same name win.
-    indice_.PerOgni("L", [&](uint32_t n) {
-        layer_[Normalizza(Campo(n, tracciato_.descr))] = Campo(n, tracciato_.id).toInt();
-        return true;
-    });
-    auto piuRecente = [&](QHash<QString, QString>& m, const char* sezione) {
-        QHash<QString, uint32_t> numeri;
-        indice_.PerOgni(sezione, [&](uint32_t n) {
-            const QString nome = Normalizza(Campo(n, tracciato_.descr));
-            if (numeri.value(nome, 0) < n) {
-                numeri[nome] = n;
-                m[nome] = Campo(n, tracciato_.id).trimmed();
-            }
-            return true;
-        });
-    };
-    piuRecente(blocchi_, "N");
-    piuRecente(stili_, "S");
-    nomiValidi_ = true;
-}
-
-int DatabaseGrafico::IdLayer(const QString& nome) const
-{
-    CostruisciNomi();
-    return layer_.value(Normalizza(nome), -1);
-}
-
-QString DatabaseGrafico::IdBlocco(const QString& nome) const
-{
-    CostruisciNomi();
-    return blocchi_.value(Normalizza(nome));
-}
-
-QString DatabaseGrafico::IdStile(const QString& nome) const
-{
-    CostruisciNomi();
-    return stili_.value(Normalizza(nome));
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/CampiGrafici.h"
 #include "engine/IndiceChiavi.h"
+#include "engine/RigheCompatte.h"
 
 #include <QHash>
 #include <QString>
@@ -67,7 +68,17 @@ public:
     bool Esiste(uint32_t n) const { return n >= 1 && n <= NumeroFisico(); }
     bool Cancellato(uint32_t n) const { return !Esiste(n) || cancellati_[n - 1]; }
     const TracciatoRecord& Tracciato() const { return tracciato_; }
-    const char* Record(uint32_t n) const { return righe_.data() + size_t(n - 1) * lunghezza_; }
+    // A field's bytes without its trailing blanks.
+    QByteArrayView CampoGrezzo(uint32_t n, int campo) const
+    {
+        return campo < 0 ? QByteArrayView() : righe_.Campo(n - 1, campo);
+    }
+    // The first character of the record's section (a blank when it has none).
+    char Sezione(uint32_t n) const
+    {
+        const QByteArrayView s = CampoGrezzo(n, tracciato_.section);
+        return s.isEmpty() ? ' ' : s.front();
+    }
     QString Campo(uint32_t n, int campo) const;
     QString Campo(uint32_t n, const QString& nomeCampo) const;
     double Numero(uint32_t n, int campo) const { return NumeroCampo(Campo(n, campo)); }
@@ -104,7 +115,9 @@ private:
     bool Rilascia(uint64_t segno);
     void CaricaDaFile();
     void ControllaLunghezza(qint64 dimensione, int n) const;
-    void ControllaRecord(uint32_t n) const;
+    void ControllaRecord(const char* r, uint32_t n) const;
+    // Records primo to fine (not included) whole, as in the file.
+    std::vector<char> Righe(uint32_t primo, uint32_t fine) const;
     bool RigheDaScrivere() const;
     void ScriviRighe(uint64_t segno);
     void ScriviTutto(ScritturaFile& dbf, uint64_t segno);
@@ -115,7 +128,7 @@ private:
     void AnnullaIndice(ScritturaNdx fatta, qint64 fine, size_t accodati);
     void CostruisciIndice();
     bool OrdineDaFile(const FileIndice& f, std::vector<IndiceChiavi::Voce>& voci) const;
-    void NotaId(const QByteArray& sezione, const QByteArray& id);
+    void NotaId(QByteArrayView sezione, QByteArrayView id);
     void Cambiato(uint32_t n);
     void CostruisciNomi() const;
     void LeggiIdentita();
@@ -125,7 +138,8 @@ private:
     TracciatoRecord tracciato_;
     int lunghezza_ = 0;
     int intestazione_ = 0; // bytes before the first record
-    std::vector<char> righe_;
+    // The records, each without the blanks that pad its fields.
+    RigheCompatte righe_;
     std::vector<uint8_t> cancellati_;
     std::vector<uint8_t> sporchi_;
     std::vector<uint32_t> daScrivere_; // the records marked in sporchi_

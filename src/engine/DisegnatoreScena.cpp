@@ -62,6 +62,8 @@ DisegnatoreScena::DisegnatoreScena(QPainter& p, const QTransform& m, const Tavol
                                    CacheTesti* cache)
     : p_(p), m_(m), tavolozza_(t), cache_(cache)
 {
+    if (cache_)
+        cache_->NuovoTurno();
     Limita(p.viewport());
     fontBase_ = p.font();
     scala_ = std::sqrt(std::abs(m.determinant()));
@@ -420,24 +422,34 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
     }
     const QPointF pos = m_.map(pr.a);
     const QTransform prima = p_.transform();
-    QTransform t;
-    t.translate(pos.x(), pos.y());
-    if (pr.rotazione != 0)
-        t.rotate(-pr.rotazione);
-    p_.setTransform(t);
     const int pixel = std::max(1, int(std::lround(altezza)));
     const bool daCache = cache_ && Semplice(testo);
+    // A static text is laid out again whenever it is drawn under a transform
+    // other than the one it was laid out for: an upright one is placed in pixels.
+    const bool inPixel = daCache && pr.rotazione == 0;
+    QTransform t;
+    if (!inPixel) {
+        t.translate(pos.x(), pos.y());
+        if (pr.rotazione != 0)
+            t.rotate(-pr.rotazione);
+    }
+    p_.setTransform(t);
     ImpostaFont(l, pr, pixel, daCache);
     if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine)
         p_.setPen(c);
     if (daCache) {
         // Laid out once: the static text's top is the base line less the ascent.
-        const QStaticText& st = cache_->Testo(l, pr.testo, pixel, *fontCache_);
+        const QStaticText* tenuto = cache_->Testo(l, pr.testo, pixel, *fontCache_);
+        QStaticText nonTenuto;
+        if (!tenuto)
+            nonTenuto = CacheTesti::Prepara(testo, fontCache_->font);
+        const QStaticText& st = tenuto ? *tenuto : nonTenuto;
         const double a = fontCache_->ascent, d = fontCache_->descent;
+        const QPointF origine = inPixel ? pos : QPointF();
         if (pr.giustificazione == 'C')
-            p_.drawStaticText(QPointF(-st.size().width() / 2, (a - d) / 2 - a), st);
+            p_.drawStaticText(origine + QPointF(-st.size().width() / 2, (a - d) / 2 - a), st);
         else
-            p_.drawStaticText(QPointF(0, -a), st);
+            p_.drawStaticText(origine + QPointF(0, -a), st);
     } else if (pr.giustificazione == 'C') {
         const QFontMetricsF& fm = *metrica_;
         p_.drawText(QPointF(-fm.horizontalAdvance(testo) / 2, (fm.ascent() - fm.descent()) / 2),

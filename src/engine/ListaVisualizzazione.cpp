@@ -42,6 +42,26 @@ public:
     // Reading a few records: vertices are looked up per polygon.
     bool mirato = false;
 
+    // At least as many shapes as record n makes (a block's are counted once
+    // per block), so that the list is made at its size.
+    size_t Quanti(uint32_t n, int profondita)
+    {
+        const QByteArrayView descr = db_.CampoGrezzo(n, db_.Tracciato().descr);
+        if (!descr.startsWith("INSERT"))
+            return 1;
+        if (profondita >= kProfonditaBlocchi)
+            return 0;
+        const QString blocco = QString::fromUtf8(descr.sliced(6)).trimmed();
+        const auto it = quantiPerBlocco_.constFind(blocco);
+        if (it != quantiPerBlocco_.constEnd())
+            return *it;
+        size_t quanti = 0;
+        for (uint32_t b : Contenuto(blocco))
+            quanti += Quanti(b, profondita + 1);
+        quantiPerBlocco_.insert(blocco, quanti);
+        return quanti;
+    }
+
     // Appends the shapes of record n, placed by the transform.
     void Leggi(uint32_t n, const QTransform& m, double scala, double rotazione, int coloreBlocco,
                int lineaBlocco, int profondita, uint32_t record)
@@ -192,6 +212,7 @@ private:
     QHash<QString, std::vector<QPointF>> poligoni_;
     QHash<QString, std::vector<uint32_t>> blocchi_;
     QHash<QString, int> fontPerId_;
+    QHash<QString, size_t> quantiPerBlocco_;
 };
 
 QRectF BoxDi(const ListaVisualizzazione& l, const Primitiva& p)
@@ -290,10 +311,16 @@ std::shared_ptr<ListaVisualizzazione> ListaVisualizzazione::DaDatabase(const Dat
         return true;
     });
     std::sort(records.begin(), records.end());
+    // Made at its size: growing it would hold its old and new room at once.
+    size_t quanti = 0;
+    for (uint32_t n : records)
+        quanti += lettore.Quanti(n, 0);
+    l->primitive.reserve(quanti);
     for (uint32_t n : records)
         lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
-    // The list lives as long as the view: none of its growth room is kept.
-    l->primitive.shrink_to_fit();
+    // The list lives as long as the view: little of its room is left unused.
+    if (l->primitive.capacity() - l->primitive.size() > l->primitive.size() / 8)
+        l->primitive.shrink_to_fit();
     l->Completa();
     return l;
 }
@@ -317,12 +344,11 @@ bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
     std::vector<uint32_t> cambiati;
     if (nx_ == 0 || !db.ModificheDa(generazione, cambiati))
         return false;
-    const auto& t = db.Tracciato();
     std::sort(cambiati.begin(), cambiati.end());
     cambiati.erase(std::unique(cambiati.begin(), cambiati.end()), cambiati.end());
     std::vector<uint32_t> entita;
     for (uint32_t n : cambiati) {
-        const char sezione = db.Record(n)[t[t.section].inizio];
+        const char sezione = db.Sezione(n);
         if (sezione == 'E') {
             entita.push_back(n);
         } else if (sezione == 'P') {
@@ -356,7 +382,7 @@ bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
             ++morti_;
         }
         const int inizio = int(primitive.size());
-        if (!db.Cancellato(n) && db.Record(n)[t[t.section].inizio] == 'E')
+        if (!db.Cancellato(n) && db.Sezione(n) == 'E')
             lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
         Rimpiazza(n, inizio, int(primitive.size()) - inizio);
     }
@@ -598,6 +624,24 @@ void ListaVisualizzazione::CostruisciGriglia()
     cellaW_ = std::max(estensione.width() / nx_, 1e-9);
     cellaH_ = std::max(estensione.height() / ny_, 1e-9);
     celle_.resize(size_t(nx_) * size_t(ny_));
+    // Each cell is made at its size: growing them would leave room unused.
+    std::vector<int> quanti(celle_.size(), 0);
+    size_t grandi = 0;
+    for (int i = 0; i < int(primitive.size()); ++i) {
+        int x1, y1, x2, y2;
+        if (primitive[size_t(i)].morto)
+            continue;
+        if (Grande(i, x1, y1, x2, y2)) {
+            ++grandi;
+            continue;
+        }
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                ++quanti[size_t(y) * size_t(nx_) + size_t(x)];
+    }
+    for (size_t c = 0; c < celle_.size(); ++c)
+        celle_[c].reserve(size_t(quanti[c]));
+    grandi_.reserve(grandi);
     for (int i = 0; i < int(primitive.size()); ++i)
         if (!primitive[size_t(i)].morto)
             MettiInGriglia(i);

@@ -183,6 +183,8 @@ PianoDxf LeggiPianoDxf(const QString& file, AvanzamentoDxf* avanzamento)
         throw platform::Errore(codiciDxf::Memoria,
                                QStringLiteral("Not enough memory to read the plan %1").arg(file));
     }
+    // The plan lives as long as the view: none of its growth room is kept.
+    piano.lista->primitive.shrink_to_fit();
     piano.lista->Completa();
     const auto& forme = piano.lista->primitive;
     if (std::none_of(forme.begin(), forme.end(), [](const Primitiva& p) { return !p.morto; }))

@@ -70,10 +70,8 @@ public:
 private:
     Vista Campo(uint32_t n, int campo) const
     {
-        if (campo < 0)
-            return {};
-        const auto& c = t_[campo];
-        return Togli(Vista(db_.Record(n) + c.inizio, size_t(c.larghezza)));
+        const QByteArrayView v = db_.CampoGrezzo(n, campo);
+        return Togli(Vista(v.data(), size_t(v.size())));
     }
 
     // ---- output --------------------------------------------------------------
