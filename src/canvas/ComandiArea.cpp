@@ -13,10 +13,8 @@
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
-#include "engine/RegistroDatabase.h"
 #include "graphicdb/RecordGrafici.h"
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
-#include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "project/DatabaseGraficiProgetto.h"
 #include "project/DisegnoCalidorane.h"
@@ -220,12 +218,7 @@ void ComandiArea::mnSettaAreaDisegno_Click()
         app::IgnoraErrori([this] { RifaiGriglia(); });
         throw;
     }
-    p.DataDatiGenerali().Refresh();
-    for (db::DataControl* d : {&p.DataDatiZone(), &p.DataDatiCalid(), &p.DataDatiTubazioni()})
-        app::IgnoraErrori([d] { d->Refresh(); });
-    for (qint16 i = 2; i <= 4; ++i)
-        p.sdOptions()->SetBottoneAbilitato(i, false);
-    p.AggiornaStatoMenu();
+    DopoEdificioCancellato(p);
     p.mnZoomAdatta_Click();
     p.RidisegnaTutto();
     c_.AzzeraCalcoloTubi();
@@ -253,45 +246,44 @@ void ComandiArea::NuovaArea(const mSettaAreaDisegno& dialogo)
 
     p.IDLineaBordo.clear();
     p.AreaDimensionata = false;
-    engine::DrawingEngine& dbc = p.DBC();
-    const auto main = engine::RegistroDatabase::Aperto(p.NomeDBGraficoMAIN);
-    const auto calid = engine::RegistroDatabase::Aperto(p.NomeDBGraficoCALID);
-    project::InizializzaDBGrafico(dbc, p, p.DataDatiGenerali(), true);
-    project::InizializzaDBGrafico(
-        dbc, p, p.DataDatiGenerali(), false,
-        [this](QString& file, bool v) { return ScegliFileSfondo(file, v); });
-    p.PrimoNodoGrigliaX =
-        project::PrimoNodoGriglia(p.StartX, p.PosizioneXNodo * p.Unita, p.PassoHGrid * p.Unita);
-    p.PrimoNodoGrigliaY =
-        project::PrimoNodoGriglia(p.StartY, p.PosizioneYNodo * p.Unita, p.PassoVGrid * p.Unita);
-    project::AllineaOrigineGriglia(p);
-    {
-        db::Recordset& rs = p.DataDatiGenerali().Rs();
-        rs.Edit();
-        rs["DimensioneDisegnoH"] = p.DimensioneDisegnoH;
-        rs["DimensioneDisegnoV"] = p.DimensioneDisegnoV;
-        rs["StartX"] = p.StartX;
-        rs["StartY"] = p.StartY;
-        rs["Unita"] = p.Unita;
-        rs["PrimoNodoGrigliaX"] = p.PrimoNodoGrigliaX;
-        rs["PrimoNodoGrigliaY"] = p.PrimoNodoGrigliaY;
-        rs["PrimoNodoSnapX"] = p.PrimoNodoSnapX;
-        rs["PrimoNodoSnapY"] = p.PrimoNodoSnapY;
-        rs.Update();
-    }
-    RifaiGriglia();
-    ComandiGriglia& griglia = c_.Gruppi().Griglia();
-    griglia.AggiornaStatoGriglia();
-    griglia.AggiornaStatoOrtho();
-    griglia.AggiornaStatoSnap();
-    project::InizializzaDBGraficoCalid(dbc, p, p.DataDatiGenerali());
-    // The set-up skips a step that fails: the emptied rows beside the old
-    // drawings would be a building without its rows.
-    if ((main && engine::RegistroDatabase::Aperto(p.NomeDBGraficoMAIN) == main) ||
-        (calid && engine::RegistroDatabase::Aperto(p.NomeDBGraficoCALID) == calid))
-        throw platform::Errore(platform::codici::ErroreInterno,
-                               QStringLiteral("The drawings could not be made anew"));
+    RifaiDisegni(p, [&] {
+        engine::DrawingEngine& dbc = p.DBC();
+        project::InizializzaDBGrafico(dbc, p, p.DataDatiGenerali(), true);
+        project::InizializzaDBGrafico(
+            dbc, p, p.DataDatiGenerali(), false,
+            [this](QString& file, bool v) { return ScegliFileSfondo(file, v); });
+        p.PrimoNodoGrigliaX =
+            project::PrimoNodoGriglia(p.StartX, p.PosizioneXNodo * p.Unita, p.PassoHGrid * p.Unita);
+        p.PrimoNodoGrigliaY =
+            project::PrimoNodoGriglia(p.StartY, p.PosizioneYNodo * p.Unita, p.PassoVGrid * p.Unita);
+        project::AllineaOrigineGriglia(p);
+        ScriviArea();
+        RifaiGriglia();
+        ComandiGriglia& griglia = c_.Gruppi().Griglia();
+        griglia.AggiornaStatoGriglia();
+        griglia.AggiornaStatoOrtho();
+        griglia.AggiornaStatoSnap();
+        project::InizializzaDBGraficoCalid(dbc, p, p.DataDatiGenerali());
+    });
     ScriviSfondo(p.OpzioneSfondo, p.NomeFileSfondo, true);
+}
+
+// The new area's sides, origin, unit and lattice into DatiGenerali.
+void ComandiArea::ScriviArea()
+{
+    project::mProgetto& p = c_.Progetto();
+    db::Recordset& rs = p.DataDatiGenerali().Rs();
+    rs.Edit();
+    rs["DimensioneDisegnoH"] = p.DimensioneDisegnoH;
+    rs["DimensioneDisegnoV"] = p.DimensioneDisegnoV;
+    rs["StartX"] = p.StartX;
+    rs["StartY"] = p.StartY;
+    rs["Unita"] = p.Unita;
+    rs["PrimoNodoGrigliaX"] = p.PrimoNodoGrigliaX;
+    rs["PrimoNodoGrigliaY"] = p.PrimoNodoGrigliaY;
+    rs["PrimoNodoSnapX"] = p.PrimoNodoSnapX;
+    rs["PrimoNodoSnapY"] = p.PrimoNodoSnapY;
+    rs.Update();
 }
 
 // The grid database made anew for the project's area and steps.

@@ -43,6 +43,7 @@ private:
     bool SoloPianoCambiato(const mSettaAreaDisegno& dialogo) const;
     // The new area's rows, drawings and settings, inside the caller's change.
     void NuovaArea(const mSettaAreaDisegno& dialogo);
+    void ScriviArea();
     void RifaiGriglia();
 
     Canvas& c_;

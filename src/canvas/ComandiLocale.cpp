@@ -9,10 +9,8 @@
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
-#include "engine/RegistroDatabase.h"
 #include "graphicdb/RecordGrafici.h"
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
-#include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "project/DisegnoCalidorane.h"
 #include "project/DisegnoPrincipale.h"
@@ -253,28 +251,17 @@ void ComandiLocale::mnCancellaLocale_Click()
         p.DataDatiGenerali().Refresh();
         p.IDLineaBordo.clear();
         p.AreaDimensionata = false;
-        const auto main = engine::RegistroDatabase::Aperto(p.NomeDBGraficoMAIN);
-        const auto calid = engine::RegistroDatabase::Aperto(p.NomeDBGraficoCALID);
-        project::InizializzaDBGrafico(p.DBC(), p, p.DataDatiGenerali(), false);
-        project::InizializzaDBGraficoCalid(p.DBC(), p, p.DataDatiGenerali());
-        // The set-up skips a step that fails: rows gone beside the old
-        // drawings would be a building without its rows.
-        if ((main && engine::RegistroDatabase::Aperto(p.NomeDBGraficoMAIN) == main) ||
-            (calid && engine::RegistroDatabase::Aperto(p.NomeDBGraficoCALID) == calid))
-            throw platform::Errore(platform::codici::ErroreInterno,
-                                   QStringLiteral("The drawings could not be made anew"));
+        RifaiDisegni(p, [&p] {
+            project::InizializzaDBGrafico(p.DBC(), p, p.DataDatiGenerali(), false);
+            project::InizializzaDBGraficoCalid(p.DBC(), p, p.DataDatiGenerali());
+        });
         modifica.Conferma();
     } catch (...) {
         static_cast<project::DatiDisegno&>(p) = prima;
         app::IgnoraErrori([&p] { p.DataDatiGenerali().Refresh(); });
         throw;
     }
-    p.DataDatiGenerali().Refresh();
-    for (db::DataControl* d : {&p.DataDatiZone(), &p.DataDatiCalid(), &p.DataDatiTubazioni()})
-        app::IgnoraErrori([d] { d->Refresh(); });
-    for (qint16 i = 2; i <= 4; ++i)
-        p.sdOptions()->SetBottoneAbilitato(i, false);
-    p.AggiornaStatoMenu();
+    DopoEdificioCancellato(p);
     p.RidisegnaTutto();
     c_.AzzeraCalcoloTubi();
 }
