@@ -637,3 +637,36 @@ TEST_F(ComandiAtomici, ANewDrawingAreaEmptiesTheBuildingWholeOrNotAtAll)
         EXPECT_EQ(Conta(t), 0) << t;
     EXPECT_EQ(Valore("SELECT DimensioneDisegnoH FROM DatiGenerali").toDouble(), 30);
 }
+
+// The window before and after the building is deleted and after a new
+// drawing area, for a person to look at: written only when KV_SCHERMATE
+// names a folder.
+TEST_F(ComandiAtomici, Schermate)
+{
+    const QString cartella = qEnvironmentVariable("KV_SCHERMATE");
+    if (cartella.isEmpty())
+        GTEST_SKIP() << "KV_SCHERMATE not set";
+    QDir().mkpath(cartella);
+    Edificio();
+    p->resize(1366, 768);
+    p->sdOptions_BtnClick(1);
+    auto Foto = [&](const char* nome) {
+        p->RidisegnaTutto();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(p->grab().save(cartella + "/" + nome + ".png"));
+    };
+    Foto("edificio");
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    p->azione("mnCancellaLocale")->trigger();
+    EXPECT_EQ(Conta("DatiZone"), 0);
+    Foto("edificio-cancellato");
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<canvas::mSettaAreaDisegno*>(QApplication::activeModalWidget())) {
+            d->txtLatoX()->setText("30");
+            d->cmdOK_Click();
+        }
+    });
+    p->azione("mnSettaAreaDisegno")->trigger();
+    Foto("nuova-area");
+}
