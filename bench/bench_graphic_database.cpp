@@ -233,9 +233,23 @@ void RilascioSenzaGiornale(const DatabaseGrafico& db, const std::vector<uint32_t
     DBFHandle h = DBFOpen(QFile::encodeName(db.FileDbf()).constData(), "rb+");
     if (!h || DBFGetRecordCount(h) != int(db.NumeroFisico()))
         std::abort();
-    for (uint32_t n : cambiati)
-        if (!DBFWriteTuple(h, int(n - 1), const_cast<char*>(db.Record(n))))
+    std::vector<int> larghezze(size_t(DBFGetFieldCount(h)));
+    for (size_t i = 0; i < larghezze.size(); ++i) {
+        char nome[XBASE_FLDNAME_LEN_READ + 1] = {};
+        DBFGetFieldInfo(h, int(i), nome, &larghezze[i], nullptr);
+    }
+    std::string riga;
+    for (uint32_t n : cambiati) {
+        // The record as the file holds it: its flag, then each field padded.
+        riga.assign(1, db.Cancellato(n) ? '*' : ' ');
+        for (size_t i = 0; i < larghezze.size(); ++i) {
+            const QByteArrayView v = db.CampoGrezzo(n, int(i));
+            riga.append(v.data(), size_t(v.size()));
+            riga.append(size_t(larghezze[i]) - size_t(v.size()), ' ');
+        }
+        if (!DBFWriteTuple(h, int(n - 1), riga.data()))
             std::abort();
+    }
     DBFClose(h);
     if (rinominati.empty())
         return;
