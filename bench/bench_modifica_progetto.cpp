@@ -3,6 +3,7 @@
 // divides a main, each through project::ModificaProgetto and, as the floor,
 // the same work as the commands did it before (the rows' transaction, then
 // the graphic releases as they came).
+#include "RispondeSi.h"
 #include "app/DatabaseProgetto.h"
 #include "app/Impostazioni.h"
 #include "db/Database.h"
@@ -179,14 +180,6 @@ BENCHMARK(BM_DisegnaStrisce40)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DisegnaStrisce40SenzaModifica)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_PercorsoTubo)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_PercorsoTuboSenzaModifica)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-// Answers Yes to the replacement question.
-class RispondeSi : public platform::MessageResponder
-{
-public:
-    int Rispondi(const platform::RichiestaMessaggio&) override { return platform::rSi; }
-    bool RispondiInput(const platform::RichiestaInput&, QString&) override { return false; }
-};
 
 } // namespace
 

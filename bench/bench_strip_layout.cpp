@@ -6,6 +6,7 @@
 // same reads, layout and graphic writes, rows and recalculation done
 // plainly, one transaction per zone as the command has it.
 #include "RigheSqlite.h"
+#include "RispondeSi.h"
 #include "app/DatabaseProgetto.h"
 #include "app/Impostazioni.h"
 #include "app/modGenerale.h"
@@ -437,14 +438,6 @@ BENCHMARK(BM_DisegnaStrisceEdificio)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_MotoreLayoutEdificio)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RidisegnaStrisceEdificio)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DisegnaControPavimento)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Answers Yes to the replacement question.
-class RispondeSi : public platform::MessageResponder
-{
-public:
-    int Rispondi(const platform::RichiestaMessaggio&) override { return platform::rSi; }
-    bool RispondiInput(const platform::RichiestaInput&, QString&) override { return false; }
-};
 
 } // namespace
 
