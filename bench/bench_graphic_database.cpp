@@ -300,6 +300,55 @@ void BM_RilascioCambiati(benchmark::State& state)
     state.counters["records"] = double(db->NumeroFisico());
 }
 
+// Single changes in a database of 100,000 entities, as commands make them:
+// one entity record added under a new id and one live record deleted, each
+// found in the key order and taken out of it.
+void BM_AggiungiCancellaUno(benchmark::State& state)
+{
+    const int entita = 100000;
+    Prepara(entita);
+    const QString copia = cartella->path() + "/Singoli";
+    for (const char* e : {".dbf", ".ndx"}) {
+        QFile::remove(copia + e);
+        QFile::copy(Base(entita) + e, copia + e);
+    }
+    auto db = DatabaseGrafico::Apri(copia);
+    std::mt19937 rnd(5);
+    for (auto _ : state) {
+        const uint32_t n = db->Aggiungi("E", db->NuovoId());
+        std::uniform_int_distribution<uint32_t> quale(1, n);
+        uint32_t via = quale(rnd);
+        while (db->Cancellato(via))
+            via = quale(rnd);
+        db->Cancella(via);
+    }
+    state.counters["live"] = double(db->NumeroVivi());
+}
+
+// The key index alone: 100,000 keys of the database's form, then one key
+// inserted and one removed at random places per step, then both put back.
+void BM_IndiceInserisciRimuovi(benchmark::State& state)
+{
+    const uint32_t voci = 100000;
+    std::vector<IndiceChiavi::Voce> tutte;
+    for (uint32_t n = 1; n <= voci; ++n)
+        tutte.push_back({"E" + std::to_string(n * 2), n});
+    std::sort(tutte.begin(), tutte.end());
+    IndiceChiavi indice;
+    indice.CaricaOrdinato(std::vector<IndiceChiavi::Voce>(tutte));
+    std::mt19937 rnd(9);
+    std::uniform_int_distribution<uint32_t> quale(0, voci - 1);
+    for (auto _ : state) {
+        const std::string nuova = "E" + std::to_string(quale(rnd) * 2 + 1);
+        indice.Inserisci(nuova, voci + 1);
+        const IndiceChiavi::Voce& v = tutte[quale(rnd)];
+        indice.Rimuovi(v.chiave, v.numero);
+        indice.Rimuovi(nuova, voci + 1);
+        indice.Inserisci(v.chiave, v.numero);
+    }
+    state.counters["entries"] = double(indice.Conta());
+}
+
 } // namespace
 
 BENCHMARK(BM_CreaERilascia)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -309,6 +358,8 @@ BENCHMARK(BM_SoloShapelibCampi)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CercaChiave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScansioneSezione)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CamminoCancellaOgniDecimo)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AggiungiCancellaUno)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndiceInserisciRimuovi)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RilascioCambiati)
     ->ArgNames({"journalled", "keys"})
     ->Args({0, 0})
