@@ -27,12 +27,6 @@ void ControllaSpazio(size_t byte, size_t aggiunti)
 
 } // namespace
 
-bool BloccoChiavi::Prima(size_t i, std::string_view chiave, uint32_t numero) const
-{
-    const int c = Chiave(i).compare(chiave);
-    return c != 0 ? c < 0 : numeri_[i] < numero;
-}
-
 size_t BloccoChiavi::Inferiore(std::string_view chiave, uint32_t numero) const
 {
     return Primo(Conta(), [&](size_t i) { return !Prima(i, chiave, numero); });

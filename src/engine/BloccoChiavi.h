@@ -24,7 +24,11 @@ public:
     }
     uint32_t Numero(size_t i) const { return numeri_[i]; }
     // Whether entry i comes before (key, number), or is it.
-    bool Prima(size_t i, std::string_view chiave, uint32_t numero) const;
+    bool Prima(size_t i, std::string_view chiave, uint32_t numero) const
+    {
+        const int c = Chiave(i).compare(chiave);
+        return c != 0 ? c < 0 : numeri_[i] < numero;
+    }
     bool Uguale(size_t i, std::string_view chiave, uint32_t numero) const
     {
         return numeri_[i] == numero && Chiave(i) == chiave;
