@@ -89,6 +89,17 @@ void Prepara(int entita)
     dbc.DbcSelezionaDatabase("");
 }
 
+// A fresh copy of the prepared database under another name; returns its base.
+QString Copia(int entita, const QString& nome)
+{
+    const QString copia = cartella->path() + "/" + nome;
+    for (const char* e : {".dbf", ".ndx"}) {
+        QFile::remove(copia + e);
+        QFile::copy(Base(entita) + e, copia + e);
+    }
+    return copia;
+}
+
 void BM_CreaERilascia(benchmark::State& state)
 {
     const int entita = int(state.range(0));
@@ -200,13 +211,9 @@ void BM_CamminoCancellaOgniDecimo(benchmark::State& state)
 {
     const int entita = int(state.range(0));
     Prepara(entita);
-    const QString copia = cartella->path() + "/Copia";
     for (auto _ : state) {
         state.PauseTiming();
-        for (const char* e : {".dbf", ".ndx"}) {
-            QFile::remove(copia + e);
-            QFile::copy(Base(entita) + e, copia + e);
-        }
+        const QString copia = Copia(entita, "Copia");
         auto dbc = std::make_unique<DrawingEngine>();
         dbc->DbcSelezionaDatabase(copia);
         state.ResumeTiming();
@@ -265,11 +272,7 @@ void BM_RilascioCambiati(benchmark::State& state)
     const bool sicuro = state.range(0) != 0, chiavi = state.range(1) != 0;
     const int entita = 100000;
     Prepara(entita);
-    const QString copia = cartella->path() + "/Rilascio";
-    for (const char* e : {".dbf", ".ndx"}) {
-        QFile::remove(copia + e);
-        QFile::copy(Base(entita) + e, copia + e);
-    }
+    const QString copia = Copia(entita, "Rilascio");
     auto db = DatabaseGrafico::Apri(copia);
     std::mt19937 rnd(11);
     std::vector<uint32_t> cambiati(db->NumeroFisico());
@@ -307,11 +310,7 @@ void BM_AggiungiCancellaUno(benchmark::State& state)
 {
     const int entita = 100000;
     Prepara(entita);
-    const QString copia = cartella->path() + "/Singoli";
-    for (const char* e : {".dbf", ".ndx"}) {
-        QFile::remove(copia + e);
-        QFile::copy(Base(entita) + e, copia + e);
-    }
+    const QString copia = Copia(entita, "Singoli");
     auto db = DatabaseGrafico::Apri(copia);
     std::mt19937 rnd(5);
     for (auto _ : state) {
