@@ -106,7 +106,7 @@ void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::func
 void DrawingEngine::PortaCopiaAlPasso(const ScenaDisegno& s)
 {
     std::vector<QRect> zone;
-    if (!copia_.immagine.isNull() && s.Ritocchi(copia_.scena, zone)) {
+    if (!copia_.immagine.isNull() && !copia_.anteprima && s.Ritocchi(copia_.scena, zone)) {
         if (!zone.empty()) {
             QPainter p(&copia_.immagine);
             for (const QRect& r : zone)
@@ -126,6 +126,16 @@ void DrawingEngine::PortaCopiaAlPasso(const ScenaDisegno& s)
         Bande().Attendi();
     }
     copia_ = {std::move(img), s};
+}
+
+// The old image only stands in while the new one is painted: at half the
+// bytes, before the new one takes its room.
+void DrawingEngine::RiduciAdAnteprima()
+{
+    if (copia_.anteprima || copia_.immagine.format() != QImage::Format_RGB32)
+        return;
+    copia_.immagine = copia_.immagine.convertToFormat(QImage::Format_RGB16);
+    copia_.anteprima = true;
 }
 
 void DrawingEngine::AvviaResa(ScenaDisegno s)
@@ -204,8 +214,10 @@ void DrawingEngine::DisegnaScenaSubito(QPainter& p, const QSize& dimensione)
     } else {
         // The kept image where its drawing now stands, until the sharp one is ready.
         const QTransform sposta = copia_.scena.mondoAPixel.inverted() * s.mondoAPixel;
-        if (!resaInCorso_ || resa_.scena.firma != s.firma)
+        if (!resaInCorso_ || resa_.scena.firma != s.firma) {
+            RiduciAdAnteprima();
             AvviaResa(std::move(s));
+        }
         p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
         p.save();
         p.setTransform(sposta, true);
@@ -220,7 +232,8 @@ QRegion DrawingEngine::PortaVistaAlPasso(const QSize& dimensione, qreal dpr)
     const QRect tutto(QPoint(0, 0), dimensione);
     const ScenaDisegno s = Istantanea(dimensione, dpr);
     std::vector<QRect> zone;
-    if (resaInCorso_ || copia_.immagine.isNull() || !s.Ritocchi(copia_.scena, zone))
+    if (resaInCorso_ || copia_.immagine.isNull() || copia_.anteprima ||
+        !s.Ritocchi(copia_.scena, zone))
         return tutto;
     PortaCopiaAlPasso(s);
     QRegion r;
