@@ -128,13 +128,17 @@ void DrawingEngine::PortaCopiaAlPasso(const ScenaDisegno& s)
     copia_ = {std::move(img), s};
 }
 
-// The old image only stands in while the new one is painted: at half the
-// bytes, before the new one takes its room.
+// The old image only stands in while the new one is painted: at half its
+// width and height and half the bytes a pixel, before the new one takes its
+// room; it is drawn over the size of the view it shows.
 void DrawingEngine::RiduciAdAnteprima()
 {
-    if (copia_.anteprima || copia_.immagine.format() != QImage::Format_RGB32)
+    if (copia_.anteprima || copia_.immagine.isNull())
         return;
-    copia_.immagine = copia_.immagine.convertToFormat(QImage::Format_RGB16);
+    copia_.immagine =
+        copia_.immagine
+            .scaled(copia_.immagine.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB16);
     copia_.anteprima = true;
 }
 
@@ -221,7 +225,7 @@ void DrawingEngine::DisegnaScenaSubito(QPainter& p, const QSize& dimensione)
         p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
         p.save();
         p.setTransform(sposta, true);
-        p.drawImage(QPointF(0, 0), copia_.immagine);
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(copia_.scena.dimensione)), copia_.immagine);
         p.restore();
     }
     Sovrapposizioni(p, dimensione);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -313,10 +314,29 @@ TEST(RitoccoVistaMovimento, ZoomAndPanShowTheKeptImageFirstThenTheSharpOne)
         {"pan down", [&] { dbc.DbcImpostaVista(80, 17.5, 180, 92.5); }},
         {"zoom out", [&] { dbc.DbcZoom(-1); }},
     };
+    // How many pixels of each quarter of the view are not white.
+    auto quarti = [](const QImage& img) {
+        std::array<int, 4> n{};
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != qRgb(255, 255, 255))
+                    ++n[size_t((y * 2 / img.height()) * 2 + x * 2 / img.width())];
+        return n;
+    };
     for (const auto& [nome, passo] : passi) {
         passo();
-        Subito(dbc); // the kept image, moved; the sharp one is on its way
+        // The kept image, moved, stands in over the whole view; the sharp one
+        // is on its way.
+        const QImage moved = Subito(dbc);
         EXPECT_TRUE(dbc.CompletaResa()) << nome;
+        const QImage sharp = Subito(dbc);
+        const auto prima = quarti(moved), nitida = quarti(sharp);
+        if (const QString cartella = qEnvironmentVariable("KV_SCHERMATE"); !cartella.isEmpty()) {
+            moved.save(cartella + "/" + nome + " moved.png");
+            sharp.save(cartella + "/" + nome + " sharp.png");
+        }
+        for (size_t q = 0; q < 4; ++q)
+            EXPECT_EQ(prima[q] > 0, nitida[q] > 0) << nome << ", quarter " << q;
         EXPECT_TRUE(Uguali(Subito(dbc), DaCapo(dbc, {}, {}))) << nome;
         EXPECT_FALSE(dbc.CompletaResa()) << nome;
     }
