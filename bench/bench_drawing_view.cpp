@@ -305,7 +305,7 @@ struct Pavimento {
                     continue;
                 for (int i : s.pezzi) {
                     const Primitiva& p = l.primitive[size_t(i)];
-                    const QRectF r = m.mapRect(p.ingombro);
+                    const QRectF r = m.mapRect(l.IngombroDi(p));
                     if (p.morto || r.left() > schermo.right() || r.right() < schermo.left() ||
                         r.top() > schermo.bottom() || r.bottom() < schermo.top())
                         continue;

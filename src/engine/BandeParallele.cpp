@@ -8,9 +8,9 @@ namespace engine
 
 namespace
 {
-// A band's cache keeps its share of a whole view's, and at least the texts
-// of a zoom level in a band, so that a step back and forth finds them.
-constexpr size_t kTestiBanda = 8000;
+// The band threads' caches together keep what a whole view's keeps; each
+// one at least a zoom level's share of a large drawing.
+constexpr size_t kTestiBanda = 2000;
 } // namespace
 
 BandeParallele::BandeParallele(int fili) : processo_(::getpid())

@@ -176,7 +176,7 @@ void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l,
             continue;
         for (int i : s.pezzi) {
             const Primitiva& pr = l.primitive[size_t(i)];
-            if (pr.morto || !(tutto || Tocca(visibile_, pr.ingombro)))
+            if (pr.morto || !(tutto || Tocca(visibile_, l.IngombroDi(pr))))
                 continue;
             if ((k++ & 511) == 0 && Interrotto())
                 return;

@@ -218,7 +218,11 @@ private:
     struct Copia {
         QImage immagine;
         ScenaDisegno scena;
+        // Kept at fewer colours as the preview of a moved view while its sharp
+        // image is painted; never shown as sharp again.
+        bool anteprima = false;
     };
+    void RiduciAdAnteprima();
     Copia copia_;
     Copia resa_; // being painted
     bool resaInCorso_ = false;

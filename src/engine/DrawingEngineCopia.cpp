@@ -106,7 +106,7 @@ void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::func
 void DrawingEngine::PortaCopiaAlPasso(const ScenaDisegno& s)
 {
     std::vector<QRect> zone;
-    if (!copia_.immagine.isNull() && s.Ritocchi(copia_.scena, zone)) {
+    if (!copia_.immagine.isNull() && !copia_.anteprima && s.Ritocchi(copia_.scena, zone)) {
         if (!zone.empty()) {
             QPainter p(&copia_.immagine);
             for (const QRect& r : zone)
@@ -126,6 +126,20 @@ void DrawingEngine::PortaCopiaAlPasso(const ScenaDisegno& s)
         Bande().Attendi();
     }
     copia_ = {std::move(img), s};
+}
+
+// The old image only stands in while the new one is painted: at half its
+// width and height and half the bytes a pixel, before the new one takes its
+// room; it is drawn over the size of the view it shows.
+void DrawingEngine::RiduciAdAnteprima()
+{
+    if (copia_.anteprima || copia_.immagine.isNull())
+        return;
+    copia_.immagine =
+        copia_.immagine
+            .scaled(copia_.immagine.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB16);
+    copia_.anteprima = true;
 }
 
 void DrawingEngine::AvviaResa(ScenaDisegno s)
@@ -204,12 +218,14 @@ void DrawingEngine::DisegnaScenaSubito(QPainter& p, const QSize& dimensione)
     } else {
         // The kept image where its drawing now stands, until the sharp one is ready.
         const QTransform sposta = copia_.scena.mondoAPixel.inverted() * s.mondoAPixel;
-        if (!resaInCorso_ || resa_.scena.firma != s.firma)
+        if (!resaInCorso_ || resa_.scena.firma != s.firma) {
+            RiduciAdAnteprima();
             AvviaResa(std::move(s));
+        }
         p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
         p.save();
         p.setTransform(sposta, true);
-        p.drawImage(QPointF(0, 0), copia_.immagine);
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(copia_.scena.dimensione)), copia_.immagine);
         p.restore();
     }
     Sovrapposizioni(p, dimensione);
@@ -220,7 +236,8 @@ QRegion DrawingEngine::PortaVistaAlPasso(const QSize& dimensione, qreal dpr)
     const QRect tutto(QPoint(0, 0), dimensione);
     const ScenaDisegno s = Istantanea(dimensione, dpr);
     std::vector<QRect> zone;
-    if (resaInCorso_ || copia_.immagine.isNull() || !s.Ritocchi(copia_.scena, zone))
+    if (resaInCorso_ || copia_.immagine.isNull() || copia_.anteprima ||
+        !s.Ritocchi(copia_.scena, zone))
         return tutto;
     PortaCopiaAlPasso(s);
     QRegion r;

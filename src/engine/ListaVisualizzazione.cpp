@@ -72,7 +72,8 @@ public:
         p.record = record;
         p.daBlocco = profondita > 0;
         p.layer = db_.Campo(n, t.layer).trimmed().toInt();
-        p.colore = Risolvi(int(db_.Numero(n, t.ecolor)), p.layer, coloreBlocco, true);
+        p.colore = Primitiva::IndiceColore(
+            Risolvi(int(db_.Numero(n, t.ecolor)), p.layer, coloreBlocco, true));
         p.linea = Risolvi(int(db_.Numero(n, t.eline)), p.layer, lineaBlocco, false);
         const QPointF a(db_.Numero(n, t.vx1), db_.Numero(n, t.vy1));
         const QString tipo = descr.trimmed();
@@ -376,7 +377,7 @@ bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
             if (p.morto)
                 continue;
             TogliDaGriglia(i);
-            Segna(p.ingombro);
+            Segna(IngombroDi(p));
             p.morto = true;
             posto[size_t(i)].strato = -1; // its place waits for the new reading
             ++morti_;
@@ -448,6 +449,19 @@ double ListaVisualizzazione::AvanzamentoMassimo(int stile) const
     return massimo / kPixel;
 }
 
+void ListaVisualizzazione::FissaIngombro(Primitiva& p, const QRectF& ingombro)
+{
+    // Exact: a painted extent a rounding wider than the box is kept.
+    const QRectF& b = p.box;
+    if (ingombro.x() == b.x() && ingombro.y() == b.y() && ingombro.width() == b.width() &&
+        ingombro.height() == b.height()) {
+        p.ingombro = -1;
+        return;
+    }
+    p.ingombro = int(ingombri.size());
+    ingombri.push_back(ingombro);
+}
+
 void ListaVisualizzazione::PreparaBox(int primo, int conta)
 {
     for (int i = primo; i < primo + conta; ++i) {
@@ -456,23 +470,26 @@ void ListaVisualizzazione::PreparaBox(int primo, int conta)
             p.box = BoxDi(*this, p);
             p.boxPronto = true;
         }
-        p.ingombro = p.box;
+        p.ingombro = -1;
         if (p.tipo == Primitiva::Testo)
-            p.ingombro = Unito(p.box, IngombroTesto(p, LarghezzaTesto(p)));
+            FissaIngombro(p, Unito(p.box, IngombroTesto(p, LarghezzaTesto(p))));
     }
     // The shapes of a block reference share its outline box, so that a search
     // inside the reference meets them.
     if (conta < 2 || !primitive[size_t(primo)].daBlocco || primitive[size_t(primo)].record == 0)
         return;
-    QRectF box = primitive[size_t(primo)].box, ingombro = primitive[size_t(primo)].ingombro;
+    Primitiva& primaForma = primitive[size_t(primo)];
+    QRectF box = primaForma.box, ingombro = IngombroDi(primaForma);
     for (int k = primo + 1; k < primo + conta; ++k) {
         box |= primitive[size_t(k)].box;
-        ingombro = Unito(ingombro, primitive[size_t(k)].ingombro);
+        ingombro = Unito(ingombro, IngombroDi(primitive[size_t(k)]));
     }
     ingombro = Unito(ingombro, box);
-    for (int k = primo; k < primo + conta; ++k) {
+    primaForma.box = box;
+    FissaIngombro(primaForma, ingombro);
+    for (int k = primo + 1; k < primo + conta; ++k) {
         primitive[size_t(k)].box = box;
-        primitive[size_t(k)].ingombro = ingombro;
+        primitive[size_t(k)].ingombro = primaForma.ingombro;
     }
 }
 
@@ -489,9 +506,9 @@ void ListaVisualizzazione::Rimpiazza(uint32_t record, int primo, int conta)
     for (int j = primo; j < primo + conta; ++j) {
         const Primitiva& p = primitive[size_t(j)];
         estensione = Unito(estensione, p.box);
-        tutto_ = Unito(tutto_, p.ingombro);
+        tutto_ = Unito(tutto_, IngombroDi(p));
         MettiInGriglia(j);
-        Segna(p.ingombro);
+        Segna(IngombroDi(p));
         MettiInOrdine(j);
     }
     ContaStrati();
@@ -569,9 +586,12 @@ void ListaVisualizzazione::Completa()
         corrente->push_back(i);
     }
     // Boxes: each shape, then the shapes of each block reference together.
-    for (int i = 0; i < int(primitive.size()); ++i)
+    ingombri.clear();
+    for (int i = 0; i < int(primitive.size()); ++i) {
+        primitive[size_t(i)].ingombro = -1;
         if (!primitive[size_t(i)].morto)
             PreparaBox(i, 1);
+    }
     for (const auto& [primo, conta] : perRecord)
         if (conta > 1)
             PreparaBox(primo, conta);
@@ -580,7 +600,7 @@ void ListaVisualizzazione::Completa()
         if (p.morto)
             continue;
         estensione = prima ? Unito(p.box, p.box) : Unito(estensione, p.box);
-        tutto_ = prima ? p.ingombro : Unito(tutto_, p.ingombro);
+        tutto_ = prima ? IngombroDi(p) : Unito(tutto_, IngombroDi(p));
         prima = false;
     }
     if (prima)
@@ -600,8 +620,13 @@ void ListaVisualizzazione::Completa()
         }
         for (size_t k = 0; k < v.size(); ++k)
             posto[size_t(v[k])] = {int(strati.size()), int(k)};
+        v.shrink_to_fit();
         strati.push_back(Strato{layer, std::move(v)});
     }
+    // Read by appending: what the view keeps is no larger than it holds.
+    ingombri.shrink_to_fit();
+    testi.shrink_to_fit();
+    vertici.shrink_to_fit();
     ContaStrati();
     PreparaPercorsi();
     CostruisciGriglia();
@@ -652,10 +677,10 @@ namespace
 constexpr int kCelleGrande = 64;    // a shape over more cells is kept apart
 constexpr int kCelleSporgenza = 16; // and one painted this many cells beyond its box
 
-double Sporgenza(const Primitiva& p)
+double Sporgenza(const QRectF& box, const QRectF& ingombro)
 {
-    return std::max({p.box.left() - p.ingombro.left(), p.ingombro.right() - p.box.right(),
-                     p.box.top() - p.ingombro.top(), p.ingombro.bottom() - p.box.bottom(), 0.0});
+    return std::max({box.left() - ingombro.left(), ingombro.right() - box.right(),
+                     box.top() - ingombro.top(), ingombro.bottom() - box.bottom(), 0.0});
 }
 } // namespace
 
@@ -665,7 +690,7 @@ bool ListaVisualizzazione::Grande(int i, int& x1, int& y1, int& x2, int& y2) con
     Cella(p.box.left(), p.box.top(), x1, y1);
     Cella(p.box.right(), p.box.bottom(), x2, y2);
     return (x2 - x1 + 1) * (y2 - y1 + 1) > kCelleGrande ||
-           Sporgenza(p) > kCelleSporgenza * std::max(cellaW_, cellaH_);
+           Sporgenza(p.box, IngombroDi(p)) > kCelleSporgenza * std::max(cellaW_, cellaH_);
 }
 
 void ListaVisualizzazione::MettiInGriglia(int i)
@@ -675,7 +700,8 @@ void ListaVisualizzazione::MettiInGriglia(int i)
         grandi_.push_back(i);
         return;
     }
-    sporgenza_ = std::max(sporgenza_, Sporgenza(primitive[size_t(i)]));
+    sporgenza_ =
+        std::max(sporgenza_, Sporgenza(primitive[size_t(i)].box, IngombroDi(primitive[size_t(i)])));
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
             celle_[size_t(y) * size_t(nx_) + size_t(x)].push_back(i);

@@ -58,6 +58,12 @@ public:
     void Completa();
 
     std::vector<Primitiva> primitive;
+    // Painted extents of the shapes that reach beyond their boxes.
+    std::vector<QRectF> ingombri;
+    const QRectF& IngombroDi(const Primitiva& p) const
+    {
+        return p.ingombro < 0 ? p.box : ingombri[size_t(p.ingombro)];
+    }
     std::vector<QPointF> vertici;
     std::vector<QString> testi;
     // Text styles: font family, weight (400 normal, 700 bold), width factor.
@@ -107,12 +113,12 @@ public:
     // Shapes whose box meets the rectangle; a shape may come more than once.
     template <class F> void InRettangolo(const QRectF& r, F&& f) const
     {
-        PerOgniVicino(r.normalized(), 0, &Primitiva::box, f);
+        PerOgniVicino(r.normalized(), 0, false, f);
     }
     // Shapes whose painted extent meets the rectangle; a shape may come more than once.
     template <class F> void DaDipingereIn(const QRectF& r, F&& f) const
     {
-        PerOgniVicino(r.normalized(), sporgenza_, &Primitiva::ingombro, f);
+        PerOgniVicino(r.normalized(), sporgenza_, true, f);
     }
     // Distance test of one shape against a point.
     bool Colpisce(const Primitiva& p, const QPointF& punto, double tolleranza) const;
@@ -124,13 +130,13 @@ private:
     void PreparaPercorsi() const;
     // Cells hold shapes by their box; the painted extent of a shape in a cell
     // reaches at most `oltre` beyond its box.
-    template <class F>
-    void PerOgniVicino(const QRectF& q, double oltre, QRectF Primitiva::*quale, F& f) const
+    template <class F> void PerOgniVicino(const QRectF& q, double oltre, bool dipinto, F& f) const
     {
         if (primitive.empty())
             return;
         auto prova = [&](int i) {
-            const QRectF& b = primitive[size_t(i)].*quale;
+            const Primitiva& p = primitive[size_t(i)];
+            const QRectF& b = dipinto ? IngombroDi(p) : p.box;
             if (b.left() <= q.right() && b.right() >= q.left() && b.top() <= q.bottom() &&
                 b.bottom() >= q.top())
                 f(i);
@@ -158,6 +164,7 @@ private:
     void TogliDaGriglia(int i);
     bool Grande(int i, int& x1, int& y1, int& x2, int& y2) const;
     void PreparaBox(int primo, int conta);
+    void FissaIngombro(Primitiva& p, const QRectF& ingombro);
     // How wide a text can be painted, in heights.
     double LarghezzaTesto(const Primitiva& p);
     double AvanzamentoMassimo(int stile) const;

@@ -18,19 +18,31 @@ struct Primitiva {
     bool daBlocco = false;      // a shape of a block reference
     bool morto = false;         // replaced by a later reading of its record
     bool boxPronto = false;     // its box was measured where it was made
+    int16_t colore = 7;         // resolved colour index (-1 beyond the short range: painted black)
     int layer = 0;
-    int colore = 7;                    // resolved colour index
-    int linea = 0;                     // resolved line type
-    uint32_t record = 0;               // the entity's record number
-    QPointF a, b;                      // line ends; point, centre, text or polygon anchor in a
-    double r = 0;                      // radius, text height
-    double rotazione = 0;              // degrees
-    int testo = -1;                    // index into the list's texts
-    int font = -1;                     // texts: index into the list's text styles (-1: default)
-    int primoVertice = 0, vertici = 0; // polygons: range in the list's vertices
-    int percorso = -1;                 // paths, images: index into the list's paths, images
-    QRectF box;                        // for searches (texts: an estimate of their size)
-    QRectF ingombro;                   // holds everything painted for the shape, at any zoom
+    int linea = 0;       // resolved line type
+    uint32_t record = 0; // the entity's record number
+    // Where its painted extent is kept in the list's `ingombri` when it reaches
+    // beyond its box (texts, the shapes of a block reference); -1: its box.
+    int ingombro = -1;
+    union {
+        int testo = -1;   // texts: index into the list's texts
+        int primoVertice; // polygons: first of its range in the list's vertices
+        int percorso;     // paths, images: index into the list's paths, images
+    };
+    union {
+        int font = -1; // texts: index into the list's text styles (-1: default)
+        int vertici;   // polygons: how many vertices
+    };
+    QPointF a, b;         // line ends; point, centre, text or polygon anchor in a
+    double r = 0;         // radius, text height
+    double rotazione = 0; // degrees
+    QRectF box;           // for searches (texts: an estimate of their size)
+
+    static int16_t IndiceColore(int c)
+    {
+        return c >= INT16_MIN && c <= INT16_MAX ? int16_t(c) : int16_t(-1);
+    }
 };
 
 } // namespace engine

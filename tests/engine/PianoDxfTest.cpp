@@ -580,7 +580,7 @@ TEST(PianoDxf, MTextFormattingIsInterpreted)
     double ySoggiorno = 0, yCucina = 0, hSoggiorno = 0, hCucina = 0;
     bool grassetto = false;
     for (const auto& p : l->primitive) {
-        if (p.testo < 0)
+        if (p.tipo != Primitiva::Testo)
             continue;
         if (l->testi[size_t(p.testo)] == "Soggiorno") {
             ySoggiorno = p.a.y();

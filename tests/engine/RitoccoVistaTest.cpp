@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -313,13 +314,42 @@ TEST(RitoccoVistaMovimento, ZoomAndPanShowTheKeptImageFirstThenTheSharpOne)
         {"pan down", [&] { dbc.DbcImpostaVista(80, 17.5, 180, 92.5); }},
         {"zoom out", [&] { dbc.DbcZoom(-1); }},
     };
+    // How many pixels of each quarter of the view are not white.
+    auto quarti = [](const QImage& img) {
+        std::array<int, 4> n{};
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != qRgb(255, 255, 255))
+                    ++n[size_t((y * 2 / img.height()) * 2 + x * 2 / img.width())];
+        return n;
+    };
     for (const auto& [nome, passo] : passi) {
         passo();
-        Subito(dbc); // the kept image, moved; the sharp one is on its way
+        // The kept image, moved, stands in over the whole view; the sharp one
+        // is on its way.
+        const QImage moved = Subito(dbc);
         EXPECT_TRUE(dbc.CompletaResa()) << nome;
+        const QImage sharp = Subito(dbc);
+        const auto prima = quarti(moved), nitida = quarti(sharp);
+        if (const QString cartella = qEnvironmentVariable("KV_SCHERMATE"); !cartella.isEmpty()) {
+            moved.save(cartella + "/" + nome + " moved.png");
+            sharp.save(cartella + "/" + nome + " sharp.png");
+        }
+        for (size_t q = 0; q < 4; ++q)
+            EXPECT_EQ(prima[q] > 0, nitida[q] > 0) << nome << ", quarter " << q;
         EXPECT_TRUE(Uguali(Subito(dbc), DaCapo(dbc, {}, {}))) << nome;
         EXPECT_FALSE(dbc.CompletaResa()) << nome;
     }
+    // Back to the view shown before its sharp image is ready: the drawing
+    // itself, not the moved image that stood in.
+    dbc.DbcImpostaVista(40, 30, 140, 105);
+    Subito(dbc);
+    dbc.CompletaResa();
+    dbc.DbcZoom(1);
+    Subito(dbc);
+    dbc.DbcImpostaVista(40, 30, 140, 105);
+    EXPECT_TRUE(Uguali(Subito(dbc), DaCapo(dbc, {}, {})));
+    EXPECT_FALSE(dbc.CompletaResa());
     // A write while the sharp image is on its way: it is not lost.
     dbc.DbcZoom(1);
     Subito(dbc);
@@ -356,7 +386,7 @@ TEST(RitoccoVistaGriglia, AreaSearchForPaintingMeetsTextsBeyondTheirBox)
     const int testo = int(l.primitive.size()) - 1;
     const QRectF box = l.primitive.back().box;
     // Past the box by more than a cell, under the painted text.
-    const QRectF ingombro = l.primitive.back().ingombro;
+    const QRectF ingombro = l.IngombroDi(l.primitive.back());
     const QRectF oltre(ingombro.right() - 1, 50, 0.5, 0.5);
     ASSERT_GT(oltre.left(), box.right() + 5);
     ASSERT_TRUE(ingombro.intersects(oltre));
@@ -373,4 +403,39 @@ TEST(RitoccoVistaGriglia, AreaSearchForPaintingMeetsTextsBeyondTheirBox)
     // Searches go by the box.
     EXPECT_FALSE(trovato(oltre, false));
     EXPECT_TRUE(trovato(QRectF(box.center(), QSizeF(0.1, 0.1)), false));
+}
+
+TEST(RitoccoVistaGriglia, ShapesOfABlockReferenceShareThePaintedExtentOfItsText)
+{
+    ListaVisualizzazione l;
+    Primitiva linea;
+    linea.record = 3;
+    linea.daBlocco = true;
+    linea.a = QPointF(0, 0);
+    linea.b = QPointF(2, 1);
+    Primitiva testo = linea;
+    testo.tipo = Primitiva::Testo;
+    testo.r = 1;
+    testo.testo = 0;
+    l.testi.push_back("Una scritta lunga");
+    Primitiva sola = linea; // a line of its own, after the reference
+    sola.record = 4;
+    sola.daBlocco = false;
+    sola.a = QPointF(50, 50);
+    sola.b = QPointF(60, 55);
+    l.primitive = {linea, testo, linea, sola};
+    for (int volta = 0; volta < 2; ++volta) {
+        l.Completa(); // made again, the same
+        const QRectF ingombro = l.IngombroDi(l.primitive[0]);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(l.IngombroDi(l.primitive[size_t(i)]), ingombro) << i;
+            EXPECT_EQ(l.primitive[size_t(i)].box, l.primitive[0].box) << i;
+        }
+        EXPECT_TRUE(ingombro.contains(l.primitive[0].box));
+        // The text's glyphs reach beyond the box of the reference.
+        EXPECT_GT(ingombro.right(), l.primitive[0].box.right());
+        // A line paints within its box.
+        EXPECT_EQ(l.IngombroDi(l.primitive[3]), l.primitive[3].box);
+        EXPECT_EQ(l.Ingombro(), ingombro | l.primitive[3].box);
+    }
 }

@@ -33,7 +33,7 @@ protected:
         std::vector<engine::Primitiva> r;
         const auto& l = p->DBC().StatoDellaVista().riferimento;
         for (const auto& pr : l->primitive)
-            if (pr.testo >= 0 && l->testi[size_t(pr.testo)] == testo)
+            if (pr.tipo == engine::Primitiva::Testo && l->testi[size_t(pr.testo)] == testo)
                 r.push_back(pr);
         return r;
     }
