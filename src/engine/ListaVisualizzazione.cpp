@@ -449,12 +449,41 @@ double ListaVisualizzazione::AvanzamentoMassimo(int stile) const
     return massimo / kPixel;
 }
 
+namespace
+{
+bool Identici(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+// Shapes whose box is quick to work out each time it is asked for.
+bool BoxCalcolato(Primitiva::Tipo t)
+{
+    return t == Primitiva::Linea || t == Primitiva::Punto || t == Primitiva::Cerchio ||
+           t == Primitiva::Testo;
+}
+} // namespace
+
+QRectF ListaVisualizzazione::BoxDellaForma(const Primitiva& p) const
+{
+    return BoxDi(*this, p);
+}
+
+void ListaVisualizzazione::FissaBox(Primitiva& p, const QRectF& box)
+{
+    // Exact: a measured box a rounding away from the worked-out one is kept.
+    if (BoxCalcolato(p.tipo) && Identici(box, BoxDi(*this, p))) {
+        p.box = -1;
+        return;
+    }
+    p.box = int(boxFissi.size());
+    boxFissi.push_back(box);
+}
+
 void ListaVisualizzazione::FissaIngombro(Primitiva& p, const QRectF& ingombro)
 {
     // Exact: a painted extent a rounding wider than the box is kept.
-    const QRectF& b = p.box;
-    if (ingombro.x() == b.x() && ingombro.y() == b.y() && ingombro.width() == b.width() &&
-        ingombro.height() == b.height()) {
+    if (Identici(ingombro, Box(p))) {
         p.ingombro = -1;
         return;
     }
@@ -466,29 +495,35 @@ void ListaVisualizzazione::PreparaBox(int primo, int conta)
 {
     for (int i = primo; i < primo + conta; ++i) {
         Primitiva& p = primitive[size_t(i)];
-        if (!p.boxPronto) {
-            p.box = BoxDi(*this, p);
-            p.boxPronto = true;
-        }
+        if (p.box < 0 && !BoxCalcolato(p.tipo))
+            FissaBox(p, BoxDi(*this, p));
         p.ingombro = -1;
         if (p.tipo == Primitiva::Testo)
-            FissaIngombro(p, Unito(p.box, IngombroTesto(p, LarghezzaTesto(p))));
+            FissaIngombro(p, Unito(Box(p), IngombroTesto(p, LarghezzaTesto(p))));
     }
     // The shapes of a block reference share its outline box, so that a search
     // inside the reference meets them.
     if (conta < 2 || !primitive[size_t(primo)].daBlocco || primitive[size_t(primo)].record == 0)
         return;
     Primitiva& primaForma = primitive[size_t(primo)];
-    QRectF box = primaForma.box, ingombro = IngombroDi(primaForma);
+    QRectF box = Box(primaForma), ingombro = IngombroDi(primaForma);
+    bool condiviso = primaForma.box >= 0; // made together before: one box already
     for (int k = primo + 1; k < primo + conta; ++k) {
-        box |= primitive[size_t(k)].box;
-        ingombro = Unito(ingombro, IngombroDi(primitive[size_t(k)]));
+        const Primitiva& p = primitive[size_t(k)];
+        box |= Box(p);
+        ingombro = Unito(ingombro, IngombroDi(p));
+        condiviso = condiviso && p.box == primaForma.box;
     }
     ingombro = Unito(ingombro, box);
-    primaForma.box = box;
+    if (condiviso) {
+        boxFissi[size_t(primaForma.box)] = box;
+    } else {
+        primaForma.box = int(boxFissi.size());
+        boxFissi.push_back(box);
+    }
     FissaIngombro(primaForma, ingombro);
     for (int k = primo + 1; k < primo + conta; ++k) {
-        primitive[size_t(k)].box = box;
+        primitive[size_t(k)].box = primaForma.box;
         primitive[size_t(k)].ingombro = primaForma.ingombro;
     }
 }
@@ -505,7 +540,7 @@ void ListaVisualizzazione::Rimpiazza(uint32_t record, int primo, int conta)
     aggiunti_ += size_t(conta);
     for (int j = primo; j < primo + conta; ++j) {
         const Primitiva& p = primitive[size_t(j)];
-        estensione = Unito(estensione, p.box);
+        estensione = Unito(estensione, Box(p));
         tutto_ = Unito(tutto_, IngombroDi(p));
         MettiInGriglia(j);
         Segna(IngombroDi(p));
@@ -599,7 +634,8 @@ void ListaVisualizzazione::Completa()
     for (const auto& p : primitive) {
         if (p.morto)
             continue;
-        estensione = prima ? Unito(p.box, p.box) : Unito(estensione, p.box);
+        const QRectF box = Box(p);
+        estensione = prima ? Unito(box, box) : Unito(estensione, box);
         tutto_ = prima ? IngombroDi(p) : Unito(tutto_, IngombroDi(p));
         prima = false;
     }
@@ -687,10 +723,11 @@ double Sporgenza(const QRectF& box, const QRectF& ingombro)
 bool ListaVisualizzazione::Grande(int i, int& x1, int& y1, int& x2, int& y2) const
 {
     const Primitiva& p = primitive[size_t(i)];
-    Cella(p.box.left(), p.box.top(), x1, y1);
-    Cella(p.box.right(), p.box.bottom(), x2, y2);
+    const QRectF box = Box(p);
+    Cella(box.left(), box.top(), x1, y1);
+    Cella(box.right(), box.bottom(), x2, y2);
     return (x2 - x1 + 1) * (y2 - y1 + 1) > kCelleGrande ||
-           Sporgenza(p.box, IngombroDi(p)) > kCelleSporgenza * std::max(cellaW_, cellaH_);
+           Sporgenza(box, IngombroDi(p)) > kCelleSporgenza * std::max(cellaW_, cellaH_);
 }
 
 void ListaVisualizzazione::MettiInGriglia(int i)
@@ -700,8 +737,8 @@ void ListaVisualizzazione::MettiInGriglia(int i)
         grandi_.push_back(i);
         return;
     }
-    sporgenza_ =
-        std::max(sporgenza_, Sporgenza(primitive[size_t(i)].box, IngombroDi(primitive[size_t(i)])));
+    sporgenza_ = std::max(sporgenza_,
+                          Sporgenza(Box(primitive[size_t(i)]), IngombroDi(primitive[size_t(i)])));
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
             celle_[size_t(y) * size_t(nx_) + size_t(x)].push_back(i);
@@ -736,7 +773,7 @@ bool ListaVisualizzazione::Colpisce(const Primitiva& p, const QPointF& q, double
     case Primitiva::Cerchio:
         return std::hypot(q.x() - p.a.x(), q.y() - p.a.y()) <= p.r + tol;
     case Primitiva::Testo:
-        return p.box.adjusted(-tol, -tol, tol, tol).contains(q);
+        return Box(p).adjusted(-tol, -tol, tol, tol).contains(q);
     case Primitiva::Poligono:
         for (int i = 0; i < p.vertici; ++i) {
             const QPointF& a = vertici[size_t(p.primoVertice + i)];
@@ -747,7 +784,7 @@ bool ListaVisualizzazione::Colpisce(const Primitiva& p, const QPointF& q, double
         return false;
     case Primitiva::Percorso:
     case Primitiva::Immagine:
-        return p.box.adjusted(-tol, -tol, tol, tol).contains(q);
+        return Box(p).adjusted(-tol, -tol, tol, tol).contains(q);
     }
     return false;
 }
@@ -766,7 +803,7 @@ uint32_t ListaVisualizzazione::CercaInPunto(const QPointF& punto, double tollera
             migliore = p.record;
         } else if (p.daBlocco) {
             // A block reference is hit anywhere inside its outline box.
-            if (p.box.adjusted(-tolleranza, -tolleranza, tolleranza, tolleranza).contains(punto))
+            if (Box(p).adjusted(-tolleranza, -tolleranza, tolleranza, tolleranza).contains(punto))
                 migliore = p.record;
         }
     });

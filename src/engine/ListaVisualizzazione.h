@@ -58,11 +58,28 @@ public:
     void Completa();
 
     std::vector<Primitiva> primitive;
-    // Painted extents of the shapes that reach beyond their boxes.
+    // Boxes kept rather than worked out from the shape, and the painted
+    // extents of the shapes that reach beyond their boxes.
+    std::vector<QRectF> boxFissi;
     std::vector<QRectF> ingombri;
-    const QRectF& IngombroDi(const Primitiva& p) const
+    // The shape's box, for searches (texts: an estimate of their size).
+    QRectF Box(const Primitiva& p) const
     {
-        return p.ingombro < 0 ? p.box : ingombri[size_t(p.ingombro)];
+        if (p.box >= 0)
+            return boxFissi[size_t(p.box)];
+        if (p.tipo == Primitiva::Linea)
+            return QRectF(p.a, p.b).normalized();
+        return BoxDellaForma(p);
+    }
+    // The box worked out from the shape itself.
+    QRectF BoxDellaForma(const Primitiva& p) const;
+    // Keeps the box measured where the shape was made, unless it is the one
+    // worked out from the shape.
+    void FissaBox(Primitiva& p, const QRectF& box);
+    // Everything painted for the shape lies inside, at any zoom.
+    QRectF IngombroDi(const Primitiva& p) const
+    {
+        return p.ingombro < 0 ? Box(p) : ingombri[size_t(p.ingombro)];
     }
     std::vector<QPointF> vertici;
     std::vector<QString> testi;
@@ -136,7 +153,7 @@ private:
             return;
         auto prova = [&](int i) {
             const Primitiva& p = primitive[size_t(i)];
-            const QRectF& b = dipinto ? IngombroDi(p) : p.box;
+            const QRectF b = dipinto ? IngombroDi(p) : Box(p);
             if (b.left() <= q.right() && b.right() >= q.left() && b.top() <= q.bottom() &&
                 b.bottom() >= q.top())
                 f(i);

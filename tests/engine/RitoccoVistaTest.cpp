@@ -384,7 +384,7 @@ TEST(RitoccoVistaGriglia, AreaSearchForPaintingMeetsTextsBeyondTheirBox)
     l.primitive.push_back(t);
     l.Completa();
     const int testo = int(l.primitive.size()) - 1;
-    const QRectF box = l.primitive.back().box;
+    const QRectF box = l.Box(l.primitive.back());
     // Past the box by more than a cell, under the painted text.
     const QRectF ingombro = l.IngombroDi(l.primitive.back());
     const QRectF oltre(ingombro.right() - 1, 50, 0.5, 0.5);
@@ -429,13 +429,13 @@ TEST(RitoccoVistaGriglia, ShapesOfABlockReferenceShareThePaintedExtentOfItsText)
         const QRectF ingombro = l.IngombroDi(l.primitive[0]);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(l.IngombroDi(l.primitive[size_t(i)]), ingombro) << i;
-            EXPECT_EQ(l.primitive[size_t(i)].box, l.primitive[0].box) << i;
+            EXPECT_EQ(l.Box(l.primitive[size_t(i)]), l.Box(l.primitive[0])) << i;
         }
-        EXPECT_TRUE(ingombro.contains(l.primitive[0].box));
+        EXPECT_TRUE(ingombro.contains(l.Box(l.primitive[0])));
         // The text's glyphs reach beyond the box of the reference.
-        EXPECT_GT(ingombro.right(), l.primitive[0].box.right());
+        EXPECT_GT(ingombro.right(), l.Box(l.primitive[0]).right());
         // A line paints within its box.
-        EXPECT_EQ(l.IngombroDi(l.primitive[3]), l.primitive[3].box);
-        EXPECT_EQ(l.Ingombro(), ingombro | l.primitive[3].box);
+        EXPECT_EQ(l.IngombroDi(l.primitive[3]), l.Box(l.primitive[3]));
+        EXPECT_EQ(l.Ingombro(), ingombro | l.Box(l.primitive[3]));
     }
 }
