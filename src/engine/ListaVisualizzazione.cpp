@@ -285,6 +285,8 @@ QRectF ListaVisualizzazione::BoxTesto(const Primitiva& p, int caratteri)
     const double w = 0.8 * p.r * std::max(caratteri, 1), h = p.r;
     const double x0 = p.giustificazione == 'C' ? -w / 2 : 0;
     const double y0 = p.giustificazione == 'C' ? -h / 2 : 0;
+    if (p.rotazione == 0) // as the transform maps it, without working out the turn
+        return QRectF(x0 + p.a.x(), y0 + p.a.y(), w, h);
     QTransform m;
     m.translate(p.a.x(), p.a.y());
     m.rotate(p.rotazione);

@@ -21,7 +21,10 @@ double DistanzaSegmento(const QPointF& p, const QPointF& a, const QPointF& b)
 
 void ListaVisualizzazione::CostruisciGriglia()
 {
-    celle_.clear();
+    inizio_.clear();
+    conta_.clear();
+    voci_.clear();
+    oltre_.clear();
     grandi_.clear();
     sporgenza_ = 0;
     aggiunti_ = 0;
@@ -35,9 +38,9 @@ void ListaVisualizzazione::CostruisciGriglia()
     grigliaOrigine_ = estensione.topLeft();
     cellaW_ = std::max(estensione.width() / nx_, 1e-9);
     cellaH_ = std::max(estensione.height() / ny_, 1e-9);
-    celle_.resize(size_t(nx_) * size_t(ny_));
+    const size_t celle = size_t(nx_) * size_t(ny_);
     // Each cell is made at its size: growing them would leave room unused.
-    std::vector<int> quanti(celle_.size(), 0);
+    std::vector<int> quanti(celle, 0);
     size_t grandi = 0;
     for (int i = 0; i < int(primitive.size()); ++i) {
         int x1, y1, x2, y2;
@@ -51,8 +54,12 @@ void ListaVisualizzazione::CostruisciGriglia()
             for (int x = x1; x <= x2; ++x)
                 ++quanti[size_t(y) * size_t(nx_) + size_t(x)];
     }
-    for (size_t c = 0; c < celle_.size(); ++c)
-        celle_[c].reserve(size_t(quanti[c]));
+    inizio_.resize(celle + 1);
+    inizio_[0] = 0;
+    for (size_t c = 0; c < celle; ++c)
+        inizio_[c + 1] = inizio_[c] + quanti[c];
+    conta_.assign(celle, 0);
+    voci_.resize(size_t(inizio_[celle]));
     grandi_.reserve(grandi);
     for (int i = 0; i < int(primitive.size()); ++i)
         if (!primitive[size_t(i)].morto)
@@ -91,8 +98,13 @@ void ListaVisualizzazione::MettiInGriglia(int i)
     sporgenza_ = std::max(sporgenza_,
                           Sporgenza(Box(primitive[size_t(i)]), IngombroDi(primitive[size_t(i)])));
     for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            celle_[size_t(y) * size_t(nx_) + size_t(x)].push_back(i);
+        for (int x = x1; x <= x2; ++x) {
+            const size_t c = size_t(y) * size_t(nx_) + size_t(x);
+            if (inizio_[c] + conta_[c] < inizio_[c + 1])
+                voci_[size_t(inizio_[c] + conta_[c]++)] = i;
+            else
+                oltre_[int(c)].push_back(i);
+        }
 }
 
 void ListaVisualizzazione::TogliDaGriglia(int i)
@@ -110,8 +122,19 @@ void ListaVisualizzazione::TogliDaGriglia(int i)
         return;
     }
     for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            togli(celle_[size_t(y) * size_t(nx_) + size_t(x)]);
+        for (int x = x1; x <= x2; ++x) {
+            const size_t c = size_t(y) * size_t(nx_) + size_t(x);
+            const auto inizio = voci_.begin() + inizio_[c];
+            const auto fine = inizio + conta_[c];
+            if (const auto it = std::find(inizio, fine, i); it != fine) {
+                *it = *(fine - 1);
+                --conta_[c];
+            } else if (const auto o = oltre_.find(int(c)); o != oltre_.end()) {
+                togli(o->second);
+                if (o->second.empty())
+                    oltre_.erase(o);
+            }
+        }
 }
 
 bool ListaVisualizzazione::Colpisce(const Primitiva& p, const QPointF& q, double tol) const
