@@ -95,7 +95,7 @@ QRectF DrawingEngine::Estensione()
             if (std::binary_search(p.dipinti.begin(), p.dipinti.end(), s.layer))
                 for (int k : s.pezzi)
                     if (!l->primitive[size_t(k)].morto)
-                        unisci(l->primitive[size_t(k)].box);
+                        unisci(l->Box(l->primitive[size_t(k)]));
     }
     if (sv_.mostraRiferimento && sv_.riferimento && !sv_.riferimento->primitive.empty())
         unisci(sv_.riferimento->estensione);

@@ -208,8 +208,7 @@ void Espansore::Aggiungi(Primitiva& p, const QRectF& box)
     // Every shape on paint layer 0: a plan is painted in the file's order, so
     // that fills lie under what the file draws after them.
     p.layer = 0;
-    p.box = box;
-    p.boxPronto = true;
+    out_.FissaBox(p, box);
     out_.primitive.push_back(p);
 }
 

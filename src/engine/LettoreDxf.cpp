@@ -390,7 +390,7 @@ void Lettore::Fine(const QString& cartella)
         if (p.tipo == Primitiva::Immagine) {
             const auto& im = out_.immagini[size_t(p.percorso)];
             p.morto = im.immagine.isNull();
-            p.box = im.posa.mapRect(QRectF(QPointF(0, 0), QSizeF(im.immagine.size())));
+            out_.FissaBox(p, im.posa.mapRect(QRectF(QPointF(0, 0), QSizeF(im.immagine.size()))));
         }
     for (size_t i = 0; i < layers_.size(); ++i)
         out_.layers.insert(int(i),

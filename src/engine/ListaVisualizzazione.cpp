@@ -275,15 +275,6 @@ std::atomic<uint64_t> serieSuccessiva{1};
 
 constexpr size_t kRitocchiRicordati = 4096;
 
-double DistanzaSegmento(const QPointF& p, const QPointF& a, const QPointF& b)
-{
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double l2 = dx * dx + dy * dy;
-    double t = l2 > 0 ? ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / l2 : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x() - (a.x() + t * dx), p.y() - (a.y() + t * dy));
-}
-
 } // namespace
 
 ListaVisualizzazione::ListaVisualizzazione() : serie(serieSuccessiva++) {}
@@ -294,6 +285,8 @@ QRectF ListaVisualizzazione::BoxTesto(const Primitiva& p, int caratteri)
     const double w = 0.8 * p.r * std::max(caratteri, 1), h = p.r;
     const double x0 = p.giustificazione == 'C' ? -w / 2 : 0;
     const double y0 = p.giustificazione == 'C' ? -h / 2 : 0;
+    if (p.rotazione == 0) // as the transform maps it, without working out the turn
+        return QRectF(x0 + p.a.x(), y0 + p.a.y(), w, h);
     QTransform m;
     m.translate(p.a.x(), p.a.y());
     m.rotate(p.rotazione);
@@ -449,12 +442,41 @@ double ListaVisualizzazione::AvanzamentoMassimo(int stile) const
     return massimo / kPixel;
 }
 
+namespace
+{
+bool Identici(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+// Shapes whose box is quick to work out each time it is asked for.
+bool BoxCalcolato(Primitiva::Tipo t)
+{
+    return t == Primitiva::Linea || t == Primitiva::Punto || t == Primitiva::Cerchio ||
+           t == Primitiva::Testo;
+}
+} // namespace
+
+QRectF ListaVisualizzazione::BoxDellaForma(const Primitiva& p) const
+{
+    return BoxDi(*this, p);
+}
+
+void ListaVisualizzazione::FissaBox(Primitiva& p, const QRectF& box)
+{
+    // Exact: a measured box a rounding away from the worked-out one is kept.
+    if (BoxCalcolato(p.tipo) && Identici(box, BoxDi(*this, p))) {
+        p.box = -1;
+        return;
+    }
+    p.box = int(boxFissi.size());
+    boxFissi.push_back(box);
+}
+
 void ListaVisualizzazione::FissaIngombro(Primitiva& p, const QRectF& ingombro)
 {
     // Exact: a painted extent a rounding wider than the box is kept.
-    const QRectF& b = p.box;
-    if (ingombro.x() == b.x() && ingombro.y() == b.y() && ingombro.width() == b.width() &&
-        ingombro.height() == b.height()) {
+    if (Identici(ingombro, Box(p))) {
         p.ingombro = -1;
         return;
     }
@@ -466,29 +488,35 @@ void ListaVisualizzazione::PreparaBox(int primo, int conta)
 {
     for (int i = primo; i < primo + conta; ++i) {
         Primitiva& p = primitive[size_t(i)];
-        if (!p.boxPronto) {
-            p.box = BoxDi(*this, p);
-            p.boxPronto = true;
-        }
+        if (p.box < 0 && !BoxCalcolato(p.tipo))
+            FissaBox(p, BoxDi(*this, p));
         p.ingombro = -1;
         if (p.tipo == Primitiva::Testo)
-            FissaIngombro(p, Unito(p.box, IngombroTesto(p, LarghezzaTesto(p))));
+            FissaIngombro(p, Unito(Box(p), IngombroTesto(p, LarghezzaTesto(p))));
     }
     // The shapes of a block reference share its outline box, so that a search
     // inside the reference meets them.
     if (conta < 2 || !primitive[size_t(primo)].daBlocco || primitive[size_t(primo)].record == 0)
         return;
     Primitiva& primaForma = primitive[size_t(primo)];
-    QRectF box = primaForma.box, ingombro = IngombroDi(primaForma);
+    QRectF box = Box(primaForma), ingombro = IngombroDi(primaForma);
+    bool condiviso = primaForma.box >= 0; // made together before: one box already
     for (int k = primo + 1; k < primo + conta; ++k) {
-        box |= primitive[size_t(k)].box;
-        ingombro = Unito(ingombro, IngombroDi(primitive[size_t(k)]));
+        const Primitiva& p = primitive[size_t(k)];
+        box |= Box(p);
+        ingombro = Unito(ingombro, IngombroDi(p));
+        condiviso = condiviso && p.box == primaForma.box;
     }
     ingombro = Unito(ingombro, box);
-    primaForma.box = box;
+    if (condiviso) {
+        boxFissi[size_t(primaForma.box)] = box;
+    } else {
+        primaForma.box = int(boxFissi.size());
+        boxFissi.push_back(box);
+    }
     FissaIngombro(primaForma, ingombro);
     for (int k = primo + 1; k < primo + conta; ++k) {
-        primitive[size_t(k)].box = box;
+        primitive[size_t(k)].box = primaForma.box;
         primitive[size_t(k)].ingombro = primaForma.ingombro;
     }
 }
@@ -505,7 +533,7 @@ void ListaVisualizzazione::Rimpiazza(uint32_t record, int primo, int conta)
     aggiunti_ += size_t(conta);
     for (int j = primo; j < primo + conta; ++j) {
         const Primitiva& p = primitive[size_t(j)];
-        estensione = Unito(estensione, p.box);
+        estensione = Unito(estensione, Box(p));
         tutto_ = Unito(tutto_, IngombroDi(p));
         MettiInGriglia(j);
         Segna(IngombroDi(p));
@@ -599,7 +627,8 @@ void ListaVisualizzazione::Completa()
     for (const auto& p : primitive) {
         if (p.morto)
             continue;
-        estensione = prima ? Unito(p.box, p.box) : Unito(estensione, p.box);
+        const QRectF box = Box(p);
+        estensione = prima ? Unito(box, box) : Unito(estensione, box);
         tutto_ = prima ? IngombroDi(p) : Unito(tutto_, IngombroDi(p));
         prima = false;
     }
@@ -631,152 +660,6 @@ void ListaVisualizzazione::Completa()
     PreparaPercorsi();
     CostruisciGriglia();
 }
-
-void ListaVisualizzazione::CostruisciGriglia()
-{
-    celle_.clear();
-    grandi_.clear();
-    sporgenza_ = 0;
-    aggiunti_ = 0;
-    const size_t vivi = primitive.size() - morti_;
-    if (vivi == 0) {
-        nx_ = ny_ = 0;
-        return;
-    }
-    const int lato = std::clamp(int(std::sqrt(double(vivi) / 4)), 1, 512);
-    nx_ = ny_ = lato;
-    grigliaOrigine_ = estensione.topLeft();
-    cellaW_ = std::max(estensione.width() / nx_, 1e-9);
-    cellaH_ = std::max(estensione.height() / ny_, 1e-9);
-    celle_.resize(size_t(nx_) * size_t(ny_));
-    // Each cell is made at its size: growing them would leave room unused.
-    std::vector<int> quanti(celle_.size(), 0);
-    size_t grandi = 0;
-    for (int i = 0; i < int(primitive.size()); ++i) {
-        int x1, y1, x2, y2;
-        if (primitive[size_t(i)].morto)
-            continue;
-        if (Grande(i, x1, y1, x2, y2)) {
-            ++grandi;
-            continue;
-        }
-        for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x)
-                ++quanti[size_t(y) * size_t(nx_) + size_t(x)];
-    }
-    for (size_t c = 0; c < celle_.size(); ++c)
-        celle_[c].reserve(size_t(quanti[c]));
-    grandi_.reserve(grandi);
-    for (int i = 0; i < int(primitive.size()); ++i)
-        if (!primitive[size_t(i)].morto)
-            MettiInGriglia(i);
-}
-
-namespace
-{
-constexpr int kCelleGrande = 64;    // a shape over more cells is kept apart
-constexpr int kCelleSporgenza = 16; // and one painted this many cells beyond its box
-
-double Sporgenza(const QRectF& box, const QRectF& ingombro)
-{
-    return std::max({box.left() - ingombro.left(), ingombro.right() - box.right(),
-                     box.top() - ingombro.top(), ingombro.bottom() - box.bottom(), 0.0});
-}
-} // namespace
-
-bool ListaVisualizzazione::Grande(int i, int& x1, int& y1, int& x2, int& y2) const
-{
-    const Primitiva& p = primitive[size_t(i)];
-    Cella(p.box.left(), p.box.top(), x1, y1);
-    Cella(p.box.right(), p.box.bottom(), x2, y2);
-    return (x2 - x1 + 1) * (y2 - y1 + 1) > kCelleGrande ||
-           Sporgenza(p.box, IngombroDi(p)) > kCelleSporgenza * std::max(cellaW_, cellaH_);
-}
-
-void ListaVisualizzazione::MettiInGriglia(int i)
-{
-    int x1, y1, x2, y2;
-    if (Grande(i, x1, y1, x2, y2)) {
-        grandi_.push_back(i);
-        return;
-    }
-    sporgenza_ =
-        std::max(sporgenza_, Sporgenza(primitive[size_t(i)].box, IngombroDi(primitive[size_t(i)])));
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            celle_[size_t(y) * size_t(nx_) + size_t(x)].push_back(i);
-}
-
-void ListaVisualizzazione::TogliDaGriglia(int i)
-{
-    auto togli = [i](std::vector<int>& v) {
-        const auto it = std::find(v.begin(), v.end(), i);
-        if (it != v.end()) {
-            *it = v.back();
-            v.pop_back();
-        }
-    };
-    int x1, y1, x2, y2;
-    if (Grande(i, x1, y1, x2, y2)) {
-        togli(grandi_);
-        return;
-    }
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            togli(celle_[size_t(y) * size_t(nx_) + size_t(x)]);
-}
-
-bool ListaVisualizzazione::Colpisce(const Primitiva& p, const QPointF& q, double tol) const
-{
-    switch (p.tipo) {
-    case Primitiva::Linea:
-        return DistanzaSegmento(q, p.a, p.b) <= tol;
-    case Primitiva::Punto:
-        return std::hypot(q.x() - p.a.x(), q.y() - p.a.y()) <= tol;
-    case Primitiva::Cerchio:
-        return std::hypot(q.x() - p.a.x(), q.y() - p.a.y()) <= p.r + tol;
-    case Primitiva::Testo:
-        return p.box.adjusted(-tol, -tol, tol, tol).contains(q);
-    case Primitiva::Poligono:
-        for (int i = 0; i < p.vertici; ++i) {
-            const QPointF& a = vertici[size_t(p.primoVertice + i)];
-            const QPointF& b = vertici[size_t(p.primoVertice + (i + 1) % p.vertici)];
-            if (DistanzaSegmento(q, a, b) <= tol)
-                return true;
-        }
-        return false;
-    case Primitiva::Percorso:
-    case Primitiva::Immagine:
-        return p.box.adjusted(-tol, -tol, tol, tol).contains(q);
-    }
-    return false;
-}
-
-uint32_t ListaVisualizzazione::CercaInPunto(const QPointF& punto, double tolleranza,
-                                            uint32_t dopo) const
-{
-    uint32_t migliore = 0;
-    const QRectF zona(punto.x() - tolleranza, punto.y() - tolleranza, 2 * tolleranza,
-                      2 * tolleranza);
-    InRettangolo(zona, [&](int i) {
-        const Primitiva& p = primitive[size_t(i)];
-        if (p.record <= dopo || (migliore && p.record >= migliore))
-            return;
-        if (Colpisce(p, punto, tolleranza)) {
-            migliore = p.record;
-        } else if (p.daBlocco) {
-            // A block reference is hit anywhere inside its outline box.
-            if (p.box.adjusted(-tolleranza, -tolleranza, tolleranza, tolleranza).contains(punto))
-                migliore = p.record;
-        }
-    });
-    return migliore;
-}
-
-} // namespace engine
-
-namespace engine
-{
 
 void ListaVisualizzazione::PreparaPercorsi() const
 {

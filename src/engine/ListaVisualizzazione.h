@@ -11,6 +11,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,11 +59,28 @@ public:
     void Completa();
 
     std::vector<Primitiva> primitive;
-    // Painted extents of the shapes that reach beyond their boxes.
+    // Boxes kept rather than worked out from the shape, and the painted
+    // extents of the shapes that reach beyond their boxes.
+    std::vector<QRectF> boxFissi;
     std::vector<QRectF> ingombri;
-    const QRectF& IngombroDi(const Primitiva& p) const
+    // The shape's box, for searches (texts: an estimate of their size).
+    QRectF Box(const Primitiva& p) const
     {
-        return p.ingombro < 0 ? p.box : ingombri[size_t(p.ingombro)];
+        if (p.box >= 0)
+            return boxFissi[size_t(p.box)];
+        if (p.tipo == Primitiva::Linea)
+            return QRectF(p.a, p.b).normalized();
+        return BoxDellaForma(p);
+    }
+    // The box worked out from the shape itself.
+    QRectF BoxDellaForma(const Primitiva& p) const;
+    // Keeps the box measured where the shape was made, unless it is the one
+    // worked out from the shape.
+    void FissaBox(Primitiva& p, const QRectF& box);
+    // Everything painted for the shape lies inside, at any zoom.
+    QRectF IngombroDi(const Primitiva& p) const
+    {
+        return p.ingombro < 0 ? Box(p) : ingombri[size_t(p.ingombro)];
     }
     std::vector<QPointF> vertici;
     std::vector<QString> testi;
@@ -136,7 +154,7 @@ private:
             return;
         auto prova = [&](int i) {
             const Primitiva& p = primitive[size_t(i)];
-            const QRectF& b = dipinto ? IngombroDi(p) : p.box;
+            const QRectF b = dipinto ? IngombroDi(p) : Box(p);
             if (b.left() <= q.right() && b.right() >= q.left() && b.top() <= q.bottom() &&
                 b.bottom() >= q.top())
                 f(i);
@@ -150,9 +168,16 @@ private:
         Cella(q.left() - oltre, q.top() - oltre, x1, y1);
         Cella(q.right() + oltre, q.bottom() + oltre, x2, y2);
         for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x)
-                for (int i : celle_[size_t(y) * size_t(nx_) + size_t(x)])
-                    prova(i);
+            for (int x = x1; x <= x2; ++x) {
+                const size_t c = size_t(y) * size_t(nx_) + size_t(x);
+                for (int k = inizio_[c], fine = k + conta_[c]; k < fine; ++k)
+                    prova(voci_[size_t(k)]);
+                if (oltre_.empty())
+                    continue;
+                if (const auto it = oltre_.find(int(c)); it != oltre_.end())
+                    for (int i : it->second)
+                        prova(i);
+            }
     }
     void Cella(double x, double y, int& cx, int& cy) const
     {
@@ -177,7 +202,13 @@ private:
     int nx_ = 0, ny_ = 0;
     QPointF grigliaOrigine_;
     double cellaW_ = 1, cellaH_ = 1;
-    std::vector<std::vector<int>> celle_;
+    // The shapes of each cell, one cell after the other: cell c's from
+    // inizio_[c], conta_[c] of them, in room that ends at inizio_[c + 1];
+    // those put in a cell with no room left wait in oltre_.
+    std::vector<int> inizio_;
+    std::vector<int> conta_;
+    std::vector<int> voci_;
+    std::unordered_map<int, std::vector<int>> oltre_;
     std::vector<int> grandi_;         // over many cells, or painted far beyond their box
     double sporgenza_ = 0;            // how far beyond its box a shape in a cell is painted
     std::vector<double> avanzamenti_; // per text style (the first: none), in ems

@@ -17,7 +17,6 @@ struct Primitiva {
     char giustificazione = 'L'; // texts: 'C' centred, 'L' left
     bool daBlocco = false;      // a shape of a block reference
     bool morto = false;         // replaced by a later reading of its record
-    bool boxPronto = false;     // its box was measured where it was made
     int16_t colore = 7;         // resolved colour index (-1 beyond the short range: painted black)
     int layer = 0;
     int linea = 0;       // resolved line type
@@ -25,6 +24,10 @@ struct Primitiva {
     // Where its painted extent is kept in the list's `ingombri` when it reaches
     // beyond its box (texts, the shapes of a block reference); -1: its box.
     int ingombro = -1;
+    // Where its box is kept in the list's `boxFissi` (measured where it was
+    // made, costly to work out, or shared by a block reference's shapes); -1:
+    // worked out from the shape when asked (lines, points, circles, texts).
+    int box = -1;
     union {
         int testo = -1;   // texts: index into the list's texts
         int primoVertice; // polygons: first of its range in the list's vertices
@@ -37,7 +40,6 @@ struct Primitiva {
     QPointF a, b;         // line ends; point, centre, text or polygon anchor in a
     double r = 0;         // radius, text height
     double rotazione = 0; // degrees
-    QRectF box;           // for searches (texts: an estimate of their size)
 
     static int16_t IndiceColore(int c)
     {

@@ -51,6 +51,7 @@ struct CasoPiano {
 
 bool Corrisponde(const ListaVisualizzazione& l, const Primitiva& p, const FormaAttesa& f)
 {
+    const QRectF box = l.Box(p);
     if (p.morto || p.tipo != f.tipo || (f.colore >= 0 && p.colore != f.colore))
         return false;
     const double t = f.tolleranza;
@@ -58,11 +59,11 @@ bool Corrisponde(const ListaVisualizzazione& l, const Primitiva& p, const FormaA
     auto vicino = [t](double a, double b) { return std::isnan(b) || std::abs(a - b) <= t; };
     if (f.tipo == Primitiva::Testo) {
         return p.testo >= 0 && l.testi[size_t(p.testo)] == f.testo &&
-               vicino(p.box.center().x(), f.box.center().x()) &&
-               vicino(p.box.center().y(), f.box.center().y()) && p.box.height() <= f.box.height();
+               vicino(box.center().x(), f.box.center().x()) &&
+               vicino(box.center().y(), f.box.center().y()) && box.height() <= f.box.height();
     }
-    return vicino(p.box.left(), f.box.left()) && vicino(p.box.right(), f.box.right()) &&
-           vicino(p.box.top(), f.box.top()) && vicino(p.box.bottom(), f.box.bottom());
+    return vicino(box.left(), f.box.left()) && vicino(box.right(), f.box.right()) &&
+           vicino(box.top(), f.box.top()) && vicino(box.bottom(), f.box.bottom());
 }
 
 QRectF R(double x1, double y1, double x2, double y2)

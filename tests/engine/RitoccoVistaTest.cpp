@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 using namespace engine;
 
@@ -384,7 +385,7 @@ TEST(RitoccoVistaGriglia, AreaSearchForPaintingMeetsTextsBeyondTheirBox)
     l.primitive.push_back(t);
     l.Completa();
     const int testo = int(l.primitive.size()) - 1;
-    const QRectF box = l.primitive.back().box;
+    const QRectF box = l.Box(l.primitive.back());
     // Past the box by more than a cell, under the painted text.
     const QRectF ingombro = l.IngombroDi(l.primitive.back());
     const QRectF oltre(ingombro.right() - 1, 50, 0.5, 0.5);
@@ -429,13 +430,67 @@ TEST(RitoccoVistaGriglia, ShapesOfABlockReferenceShareThePaintedExtentOfItsText)
         const QRectF ingombro = l.IngombroDi(l.primitive[0]);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(l.IngombroDi(l.primitive[size_t(i)]), ingombro) << i;
-            EXPECT_EQ(l.primitive[size_t(i)].box, l.primitive[0].box) << i;
+            EXPECT_EQ(l.Box(l.primitive[size_t(i)]), l.Box(l.primitive[0])) << i;
         }
-        EXPECT_TRUE(ingombro.contains(l.primitive[0].box));
+        EXPECT_TRUE(ingombro.contains(l.Box(l.primitive[0])));
         // The text's glyphs reach beyond the box of the reference.
-        EXPECT_GT(ingombro.right(), l.primitive[0].box.right());
+        EXPECT_GT(ingombro.right(), l.Box(l.primitive[0]).right());
         // A line paints within its box.
-        EXPECT_EQ(l.IngombroDi(l.primitive[3]), l.primitive[3].box);
-        EXPECT_EQ(l.Ingombro(), ingombro | l.primitive[3].box);
+        EXPECT_EQ(l.IngombroDi(l.primitive[3]), l.Box(l.primitive[3]));
+        EXPECT_EQ(l.Ingombro(), ingombro | l.Box(l.primitive[3]));
     }
+}
+
+TEST(RitoccoVistaGriglia, SearchesAfterWritesFindWhatAScanOfEveryShapeFinds)
+{
+    DrawingEngine dbc;
+    dbc.DbcPrepara(1);
+    CreaDisegno(dbc);
+    dbc.DbcSelezionaDatabase(Nome("DBCMain"));
+    const auto db = dbc.Stato().db;
+    const auto prima = dbc.Lista(db);
+    // Many lines into a few cells, past the room those cells were made with,
+    // then some of them and some older shapes deleted.
+    dbc.DbcLayerCorrente("MURI");
+    std::vector<QString> nuove;
+    for (int k = 0; k < 60; ++k) {
+        dbc.DbcAggiungiLinea("", 50 + k * 0.02, 50, 50.5 + k * 0.02, 50.5 + k * 0.01);
+        nuove.push_back(dbc.DbcIDCorrente());
+    }
+    for (size_t k = 0; k < nuove.size(); k += 3) {
+        dbc.DbcCerca("E" + nuove[k]);
+        ASSERT_TRUE(dbc.DbcTrovato());
+        dbc.DbcCancellaRecord();
+    }
+    for (const char* id : {"E10", "E50", "E90"}) {
+        dbc.DbcCerca(id);
+        ASSERT_TRUE(dbc.DbcTrovato()) << id;
+        dbc.DbcCancellaRecord();
+    }
+    const auto l = dbc.Lista(db);
+    ASSERT_EQ(l, prima); // changed in place, not read again
+    auto incontra = [](const QRectF& b, const QRectF& q) {
+        return b.left() <= q.right() && b.right() >= q.left() && b.top() <= q.bottom() &&
+               b.bottom() >= q.top();
+    };
+    std::vector<QRectF> zone{QRectF(49.9, 49.9, 1, 1), QRectF(51, 50.2, 0.1, 0.1)};
+    for (double x = -10; x < 210; x += 23)
+        for (double y = -10; y < 210; y += 19)
+            zone.emplace_back(x, y, 17, 11);
+    for (const QRectF& q : zone)
+        for (bool dipinto : {false, true}) {
+            std::set<int> trovati, attesi;
+            auto f = [&](int i) { trovati.insert(i); };
+            if (dipinto)
+                l->DaDipingereIn(q, f);
+            else
+                l->InRettangolo(q, f);
+            for (int i = 0; i < int(l->primitive.size()); ++i) {
+                const Primitiva& p = l->primitive[size_t(i)];
+                if (!p.morto && incontra(dipinto ? l->IngombroDi(p) : l->Box(p), q))
+                    attesi.insert(i);
+            }
+            std::erase_if(trovati, [&](int i) { return l->primitive[size_t(i)].morto; });
+            EXPECT_EQ(trovati, attesi) << q.x() << "," << q.y() << (dipinto ? " painted" : "");
+        }
 }

@@ -27,14 +27,18 @@ protected:
             QFile::copy(QStringLiteral(CV_FIXTURES_DIR "/dxf/pianta_architetto.dxf"), piano));
         return piano;
     }
-    // The shapes of the plan under the drawing whose text is `testo`.
-    std::vector<engine::Primitiva> Testi(const QString& testo)
+    // The shapes of the plan under the drawing whose text is `testo`, with their boxes.
+    struct Testo {
+        QRectF box;
+        double rotazione = 0;
+    };
+    std::vector<Testo> Testi(const QString& testo)
     {
-        std::vector<engine::Primitiva> r;
+        std::vector<Testo> r;
         const auto& l = p->DBC().StatoDellaVista().riferimento;
         for (const auto& pr : l->primitive)
             if (pr.tipo == engine::Primitiva::Testo && l->testi[size_t(pr.testo)] == testo)
-                r.push_back(pr);
+                r.push_back({l->Box(pr), pr.rotazione});
         return r;
     }
 };
