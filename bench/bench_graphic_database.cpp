@@ -89,6 +89,17 @@ void Prepara(int entita)
     dbc.DbcSelezionaDatabase("");
 }
 
+// A fresh copy of the prepared database under another name; returns its base.
+QString Copia(int entita, const QString& nome)
+{
+    const QString copia = cartella->path() + "/" + nome;
+    for (const char* e : {".dbf", ".ndx"}) {
+        QFile::remove(copia + e);
+        QFile::copy(Base(entita) + e, copia + e);
+    }
+    return copia;
+}
+
 void BM_CreaERilascia(benchmark::State& state)
 {
     const int entita = int(state.range(0));
@@ -200,13 +211,9 @@ void BM_CamminoCancellaOgniDecimo(benchmark::State& state)
 {
     const int entita = int(state.range(0));
     Prepara(entita);
-    const QString copia = cartella->path() + "/Copia";
     for (auto _ : state) {
         state.PauseTiming();
-        for (const char* e : {".dbf", ".ndx"}) {
-            QFile::remove(copia + e);
-            QFile::copy(Base(entita) + e, copia + e);
-        }
+        const QString copia = Copia(entita, "Copia");
         auto dbc = std::make_unique<DrawingEngine>();
         dbc->DbcSelezionaDatabase(copia);
         state.ResumeTiming();
@@ -265,11 +272,7 @@ void BM_RilascioCambiati(benchmark::State& state)
     const bool sicuro = state.range(0) != 0, chiavi = state.range(1) != 0;
     const int entita = 100000;
     Prepara(entita);
-    const QString copia = cartella->path() + "/Rilascio";
-    for (const char* e : {".dbf", ".ndx"}) {
-        QFile::remove(copia + e);
-        QFile::copy(Base(entita) + e, copia + e);
-    }
+    const QString copia = Copia(entita, "Rilascio");
     auto db = DatabaseGrafico::Apri(copia);
     std::mt19937 rnd(11);
     std::vector<uint32_t> cambiati(db->NumeroFisico());
@@ -300,6 +303,51 @@ void BM_RilascioCambiati(benchmark::State& state)
     state.counters["records"] = double(db->NumeroFisico());
 }
 
+// Single changes in a database of 100,000 entities, as commands make them:
+// one entity record added under a new id and one live record deleted, each
+// found in the key order and taken out of it.
+void BM_AggiungiCancellaUno(benchmark::State& state)
+{
+    const int entita = 100000;
+    Prepara(entita);
+    const QString copia = Copia(entita, "Singoli");
+    auto db = DatabaseGrafico::Apri(copia);
+    std::mt19937 rnd(5);
+    for (auto _ : state) {
+        const uint32_t n = db->Aggiungi("E", db->NuovoId());
+        std::uniform_int_distribution<uint32_t> quale(1, n);
+        uint32_t via = quale(rnd);
+        while (db->Cancellato(via))
+            via = quale(rnd);
+        db->Cancella(via);
+    }
+    state.counters["live"] = double(db->NumeroVivi());
+}
+
+// The key index alone: 100,000 keys of the database's form, then one key
+// inserted and one removed at random places per step, then both put back.
+void BM_IndiceInserisciRimuovi(benchmark::State& state)
+{
+    const uint32_t voci = 100000;
+    std::vector<IndiceChiavi::Voce> tutte;
+    for (uint32_t n = 1; n <= voci; ++n)
+        tutte.push_back({"E" + std::to_string(n * 2), n});
+    std::sort(tutte.begin(), tutte.end());
+    IndiceChiavi indice;
+    indice.CaricaOrdinato(std::vector<IndiceChiavi::Voce>(tutte));
+    std::mt19937 rnd(9);
+    std::uniform_int_distribution<uint32_t> quale(0, voci - 1);
+    for (auto _ : state) {
+        const std::string nuova = "E" + std::to_string(quale(rnd) * 2 + 1);
+        indice.Inserisci(nuova, voci + 1);
+        const IndiceChiavi::Voce& v = tutte[quale(rnd)];
+        indice.Rimuovi(v.chiave, v.numero);
+        indice.Rimuovi(nuova, voci + 1);
+        indice.Inserisci(v.chiave, v.numero);
+    }
+    state.counters["entries"] = double(indice.Conta());
+}
+
 } // namespace
 
 BENCHMARK(BM_CreaERilascia)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -309,6 +357,8 @@ BENCHMARK(BM_SoloShapelibCampi)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CercaChiave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScansioneSezione)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CamminoCancellaOgniDecimo)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AggiungiCancellaUno)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndiceInserisciRimuovi)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RilascioCambiati)
     ->ArgNames({"journalled", "keys"})
     ->Args({0, 0})

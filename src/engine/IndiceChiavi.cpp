@@ -3,84 +3,185 @@
 #include "engine/ScritturaFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 namespace engine
 {
 
+namespace
+{
+
+// Entries a block holds at most; a block of long keys also splits past kByte.
+constexpr size_t kVoci = 128;
+constexpr size_t kByte = 8192;
+
+} // namespace
+
+void IndiceChiavi::Svuota()
+{
+    blocchi_.clear();
+    conta_ = 0;
+    ++versione_;
+}
+
+IndiceChiavi::Posizione IndiceChiavi::Inferiore(std::string_view chiave, uint32_t numero) const
+{
+    const auto it = std::partition_point(blocchi_.begin(), blocchi_.end(), [&](const auto& b) {
+        return b.Prima(b.Conta() - 1, chiave, numero);
+    });
+    if (it == blocchi_.end())
+        return {blocchi_.size(), 0};
+    return {size_t(it - blocchi_.begin()), it->Inferiore(chiave, numero)};
+}
+
+IndiceChiavi::Posizione IndiceChiavi::Superiore(std::string_view chiave, uint32_t numero) const
+{
+    const auto it = std::partition_point(blocchi_.begin(), blocchi_.end(), [&](const auto& b) {
+        const size_t u = b.Conta() - 1;
+        return b.Prima(u, chiave, numero) || b.Uguale(u, chiave, numero);
+    });
+    if (it == blocchi_.end())
+        return {blocchi_.size(), 0};
+    return {size_t(it - blocchi_.begin()), it->Superiore(chiave, numero)};
+}
+
 void IndiceChiavi::Inserisci(const std::string& chiave, uint32_t numero)
 {
-    voci_.insert(Voce{chiave, numero});
     ++versione_;
+    if (blocchi_.empty()) {
+        blocchi_.emplace_back().Accoda(chiave, numero);
+        conta_ = 1;
+        return;
+    }
+    Posizione p = Inferiore(chiave, numero);
+    if (p.blocco == blocchi_.size())
+        p = {blocchi_.size() - 1, blocchi_.back().Conta()};
+    else if (blocchi_[p.blocco].Uguale(p.voce, chiave, numero))
+        return;
+    BloccoChiavi* b = &blocchi_[p.blocco];
+    // A full block splits in two first, so that neither half has to grow.
+    if (b->Conta() >= kVoci || (b->Byte() > kByte && b->Conta() > 1)) {
+        const size_t meta = b->Conta() / 2;
+        blocchi_.insert(blocchi_.begin() + ptrdiff_t(p.blocco) + 1, b->Dividi(meta));
+        if (p.voce > meta) {
+            ++p.blocco;
+            p.voce -= meta;
+        }
+        b = &blocchi_[p.blocco];
+    }
+    b->Inserisci(p.voce, chiave, numero);
+    ++conta_;
 }
 
 void IndiceChiavi::Rimuovi(const std::string& chiave, uint32_t numero)
 {
-    voci_.erase(Voce{chiave, numero});
     ++versione_;
+    const Posizione p = Inferiore(chiave, numero);
+    if (p.blocco == blocchi_.size() || !blocchi_[p.blocco].Uguale(p.voce, chiave, numero))
+        return;
+    blocchi_[p.blocco].Rimuovi(p.voce);
+    --conta_;
+    if (blocchi_[p.blocco].Vuoto())
+        blocchi_.erase(blocchi_.begin() + ptrdiff_t(p.blocco));
+    else
+        Compatta(p.blocco);
+}
+
+void IndiceChiavi::Compatta(size_t b)
+{
+    if (blocchi_[b].Conta() >= kVoci / 4)
+        return;
+    if (!(b + 1 < blocchi_.size() && Unisci(b)) && b > 0)
+        Unisci(b - 1);
+}
+
+bool IndiceChiavi::Unisci(size_t b)
+{
+    BloccoChiavi& a = blocchi_[b];
+    BloccoChiavi& c = blocchi_[b + 1];
+    if (a.Conta() + c.Conta() > kVoci * 3 / 4 || a.Byte() + c.Byte() > kByte)
+        return false;
+    a.Unisci(c);
+    blocchi_.erase(blocchi_.begin() + ptrdiff_t(b) + 1);
+    return true;
 }
 
 void IndiceChiavi::CaricaOrdinato(std::vector<Voce>&& voci)
 {
-    voci_.clear();
-    for (auto& v : voci)
-        voci_.emplace_hint(voci_.end(), std::move(v));
+    blocchi_.clear();
+    blocchi_.reserve((voci.size() + kVoci - 1) / kVoci);
+    for (size_t i = 0; i < voci.size();) {
+        size_t fine = i, byte = 0;
+        while (fine < voci.size() && fine - i < kVoci && (byte <= kByte || fine == i))
+            byte += voci[fine++].chiave.size();
+        BloccoChiavi& b = blocchi_.emplace_back();
+        b.Riserva(fine - i, byte);
+        for (; i < fine; ++i)
+            b.Accoda(voci[i].chiave, voci[i].numero);
+    }
+    conta_ = voci.size();
+    voci = {};
     ++versione_;
 }
 
-uint32_t IndiceChiavi::Ricorda(std::set<Voce>::const_iterator it) const
+uint32_t IndiceChiavi::Ricorda(Posizione p) const
 {
-    if (it == voci_.end()) {
+    if (p.blocco == blocchi_.size()) {
         versioneUltimo_ = ~0ull;
         return 0;
     }
-    ultimo_ = it;
+    ultimo_ = p;
     versioneUltimo_ = versione_;
-    return it->numero;
+    return blocchi_[p.blocco].Numero(p.voce);
 }
 
 uint32_t IndiceChiavi::Cerca(const std::string& prefisso) const
 {
     // Trailing blanks of the prefix only match the blank padding of a key.
-    std::string base = prefisso;
+    std::string_view base = prefisso;
     while (!base.empty() && base.back() == ' ')
-        base.pop_back();
-    const auto it = voci_.lower_bound(Voce{base, 0});
-    if (it == voci_.end())
+        base.remove_suffix(1);
+    const Posizione p = Inferiore(base, 0);
+    if (p.blocco == blocchi_.size())
         return 0;
-    const std::string& k = it->chiave;
+    const std::string_view k = blocchi_[p.blocco].Chiave(p.voce);
     for (size_t i = 0; i < prefisso.size(); ++i) {
         const char c = i < k.size() ? k[i] : ' ';
         if (c != prefisso[i])
             return 0;
     }
-    return Ricorda(it);
+    return Ricorda(p);
 }
 
 uint32_t IndiceChiavi::Primo() const
 {
-    return Ricorda(voci_.begin());
+    return Ricorda({0, 0});
 }
 
 uint32_t IndiceChiavi::Successivo(const std::string& chiave, uint32_t numero) const
 {
-    return Ricorda(voci_.upper_bound(Voce{chiave, numero}));
+    return Ricorda(Superiore(chiave, numero));
 }
 
 bool IndiceChiavi::SuccessivoRapido(uint32_t numero, uint32_t& successivo) const
 {
-    if (versioneUltimo_ != versione_ || ultimo_->numero != numero)
+    if (versioneUltimo_ != versione_ || blocchi_[ultimo_.blocco].Numero(ultimo_.voce) != numero)
         return false;
-    successivo = Ricorda(std::next(ultimo_));
+    Posizione p{ultimo_.blocco, ultimo_.voce + 1};
+    if (p.voce == blocchi_[p.blocco].Conta())
+        p = {p.blocco + 1, 0};
+    successivo = Ricorda(p);
     return true;
 }
 
 std::vector<uint32_t> IndiceChiavi::Ordine() const
 {
     std::vector<uint32_t> v;
-    v.reserve(voci_.size());
-    for (const auto& e : voci_)
-        v.push_back(e.numero);
+    v.reserve(conta_);
+    for (const auto& b : blocchi_)
+        for (size_t i = 0; i < b.Conta(); ++i)
+            v.push_back(b.Numero(i));
     return v;
 }
 

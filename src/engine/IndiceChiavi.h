@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/BloccoChiavi.h"
+
 #include <QString>
 #include <cstdint>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -11,6 +13,8 @@ namespace engine
 
 // The key order of a graphic database: (key, record number), so that
 // records under one key follow each other in the order they were added.
+// The entries are held in a sorted run of small blocks, each split when
+// full and merged with a neighbour when nearly empty.
 class IndiceChiavi
 {
 public:
@@ -24,12 +28,13 @@ public:
         }
     };
 
-    void Svuota() { voci_.clear(); }
+    void Svuota();
+    // An entry already there is left as it is.
     void Inserisci(const std::string& chiave, uint32_t numero);
     void Rimuovi(const std::string& chiave, uint32_t numero);
     // Builds from entries already in key order (linear time).
     void CaricaOrdinato(std::vector<Voce>&& voci);
-    size_t Conta() const { return voci_.size(); }
+    size_t Conta() const { return conta_; }
 
     // First record whose key, padded with blanks, begins with the prefix; 0 when none.
     uint32_t Cerca(const std::string& prefisso) const;
@@ -42,21 +47,41 @@ public:
     uint64_t Versione() const { return versione_; }
 
     std::vector<uint32_t> Ordine() const;
+    // Calls f with each record whose key begins with the prefix, in key
+    // order, until f returns false; f must not change the index.
     template <typename F> void PerOgni(const std::string& prefisso, F&& f) const
     {
-        for (auto it = voci_.lower_bound(Voce{prefisso, 0});
-             it != voci_.end() && it->chiave.compare(0, prefisso.size(), prefisso) == 0; ++it)
-            if (!f(it->numero))
-                break;
+        for (Posizione p = Inferiore(prefisso, 0); p.blocco < blocchi_.size(); ++p.blocco) {
+            const BloccoChiavi& b = blocchi_[p.blocco];
+            for (; p.voce < b.Conta(); ++p.voce)
+                if (!b.Chiave(p.voce).starts_with(prefisso) || !f(b.Numero(p.voce)))
+                    return;
+            p.voce = 0;
+        }
     }
 
 private:
-    std::set<Voce> voci_;
+    // An entry's place; the end is (number of blocks, 0).
+    struct Posizione {
+        size_t blocco = 0;
+        size_t voce = 0;
+    };
+    // No block is ever empty.
+    std::vector<BloccoChiavi> blocchi_;
+    size_t conta_ = 0;
     uint64_t versione_ = 0;
     // The last entry reached, so that a scan moves on without a search.
     mutable uint64_t versioneUltimo_ = ~0ull;
-    mutable std::set<Voce>::const_iterator ultimo_;
-    uint32_t Ricorda(std::set<Voce>::const_iterator it) const;
+    mutable Posizione ultimo_;
+
+    // The first entry not before (key, number) / after it.
+    Posizione Inferiore(std::string_view chiave, uint32_t numero) const;
+    Posizione Superiore(std::string_view chiave, uint32_t numero) const;
+    uint32_t Ricorda(Posizione p) const;
+    // Merges block b, when nearly empty, with a neighbour.
+    void Compatta(size_t b);
+    // Merges blocks b and b + 1 when both fit in one with room to spare.
+    bool Unisci(size_t b);
 };
 
 // The ".ndx" file: the record numbers of the live records in key order as
