@@ -452,8 +452,7 @@ bool Identici(const QRectF& a, const QRectF& b)
 // Shapes whose box is quick to work out each time it is asked for.
 bool BoxCalcolato(Primitiva::Tipo t)
 {
-    return t == Primitiva::Linea || t == Primitiva::Punto || t == Primitiva::Cerchio ||
-           t == Primitiva::Testo;
+    return t == Primitiva::Linea || t == Primitiva::Punto || t == Primitiva::Cerchio;
 }
 } // namespace
 

@@ -26,7 +26,7 @@ struct Primitiva {
     int ingombro = -1;
     // Where its box is kept in the list's `boxFissi` (measured where it was
     // made, costly to work out, or shared by a block reference's shapes); -1:
-    // worked out from the shape when asked (lines, points, circles, texts).
+    // worked out from the shape when asked (lines, points, circles).
     int box = -1;
     union {
         int testo = -1;   // texts: index into the list's texts
