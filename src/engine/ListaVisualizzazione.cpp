@@ -216,38 +216,6 @@ private:
     QHash<QString, size_t> quantiPerBlocco_;
 };
 
-QRectF BoxDi(const ListaVisualizzazione& l, const Primitiva& p)
-{
-    switch (p.tipo) {
-    case Primitiva::Linea:
-        return QRectF(p.a, p.b).normalized();
-    case Primitiva::Punto:
-        return QRectF(p.a, QSizeF(0, 0));
-    case Primitiva::Cerchio:
-        return QRectF(p.a.x() - p.r, p.a.y() - p.r, 2 * p.r, 2 * p.r);
-    case Primitiva::Testo:
-        return ListaVisualizzazione::BoxTesto(p, int(l.testi[size_t(p.testo)].size()));
-    case Primitiva::Poligono: {
-        double x1 = p.a.x(), x2 = x1, y1 = p.a.y(), y2 = y1;
-        for (int i = 0; i < p.vertici; ++i) {
-            const QPointF& v = l.vertici[size_t(p.primoVertice + i)];
-            x1 = std::min(x1, v.x());
-            x2 = std::max(x2, v.x());
-            y1 = std::min(y1, v.y());
-            y2 = std::max(y2, v.y());
-        }
-        return QRectF(QPointF(x1, y1), QPointF(x2, y2));
-    }
-    case Primitiva::Percorso:
-        return l.percorsi[size_t(p.percorso)].boundingRect();
-    case Primitiva::Immagine: {
-        const auto& im = l.immagini[size_t(p.percorso)];
-        return im.posa.mapRect(QRectF(QPointF(0, 0), QSizeF(im.immagine.size())));
-    }
-    }
-    return {};
-}
-
 // Texts are measured only when painted, at the size they are painted: their
 // extent here is generous (wide glyphs, a wider style, ascent and descent), so
 // that a repaint of part of the view meets every text reaching into it.
@@ -458,13 +426,40 @@ bool BoxCalcolato(Primitiva::Tipo t)
 
 QRectF ListaVisualizzazione::BoxDellaForma(const Primitiva& p) const
 {
-    return BoxDi(*this, p);
+    switch (p.tipo) {
+    case Primitiva::Linea:
+        return QRectF(p.a, p.b).normalized();
+    case Primitiva::Punto:
+        return QRectF(p.a, QSizeF(0, 0));
+    case Primitiva::Cerchio:
+        return QRectF(p.a.x() - p.r, p.a.y() - p.r, 2 * p.r, 2 * p.r);
+    case Primitiva::Testo:
+        return BoxTesto(p, int(testi[size_t(p.testo)].size()));
+    case Primitiva::Poligono: {
+        double x1 = p.a.x(), x2 = x1, y1 = p.a.y(), y2 = y1;
+        for (int i = 0; i < p.vertici; ++i) {
+            const QPointF& v = vertici[size_t(p.primoVertice + i)];
+            x1 = std::min(x1, v.x());
+            x2 = std::max(x2, v.x());
+            y1 = std::min(y1, v.y());
+            y2 = std::max(y2, v.y());
+        }
+        return QRectF(QPointF(x1, y1), QPointF(x2, y2));
+    }
+    case Primitiva::Percorso:
+        return percorsi[size_t(p.percorso)].boundingRect();
+    case Primitiva::Immagine: {
+        const auto& im = immagini[size_t(p.percorso)];
+        return im.posa.mapRect(QRectF(QPointF(0, 0), QSizeF(im.immagine.size())));
+    }
+    }
+    return {};
 }
 
 void ListaVisualizzazione::FissaBox(Primitiva& p, const QRectF& box)
 {
     // Exact: a measured box a rounding away from the worked-out one is kept.
-    if (BoxCalcolato(p.tipo) && Identici(box, BoxDi(*this, p))) {
+    if (BoxCalcolato(p.tipo) && Identici(box, BoxDellaForma(p))) {
         p.box = -1;
         return;
     }
@@ -488,7 +483,7 @@ void ListaVisualizzazione::PreparaBox(int primo, int conta)
     for (int i = primo; i < primo + conta; ++i) {
         Primitiva& p = primitive[size_t(i)];
         if (p.box < 0 && !BoxCalcolato(p.tipo))
-            FissaBox(p, BoxDi(*this, p));
+            FissaBox(p, BoxDellaForma(p));
         p.ingombro = -1;
         if (p.tipo == Primitiva::Testo)
             FissaIngombro(p, Unito(Box(p), IngombroTesto(p, LarghezzaTesto(p))));
