@@ -59,9 +59,6 @@ function(cv_add_test name)
   if(CV_PCH)
     cv_reuse_pch(${name} cv_pch_test "${test_flags}" ${CV_PCH_HEADERS} ${CV_PCH_TEST_HEADERS})
   endif()
-  target_compile_definitions(${name} PRIVATE
-    CV_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    CV_PROGRAM_DIR="${CV_PROGRAM_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -205,7 +205,7 @@ TEST_F(Conversione, ACurrentProjectWithoutIndexesGetsThemWhenOpened)
 
 TEST_F(Conversione, DiametersComeFromTheProgramsArchive)
 {
-    IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR) + "/archivi/ArchCalidorane.dat";
+    IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
     ASSERT_TRUE(QFile::exists(IMPOSTAZIONI.ARCHIVIOTH));
     db::Database(percorso_).Execute(
         "UPDATE DatiTubiCalcolo SET DNTubo = 'cu 12X1' WHERE ID_Tratto = 1");

@@ -234,7 +234,7 @@ TEST(DatabaseProgetto, YesNoRoundTripAndNamesWithBlanks)
 
 TEST(DatabaseProgetto, TheBuildWritesMasterBesideTheProgram)
 {
-    const QString percorso = QStringLiteral(CV_PROGRAM_DIR) + "/Master/Master.dat";
+    const QString percorso = testsupport::CartellaProgramma() + "/Master/Master.dat";
     ASSERT_TRUE(QFile::exists(percorso));
     db::Database master(percorso, db::Apertura::SolaLettura);
     EXPECT_EQ(master.Valore("SELECT Versione FROM _Info").toString(), VersioneProgetto);

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         IMPOSTAZIONI = Impostazioni{};
-        IMPOSTAZIONI.HELP = QStringLiteral(CV_PROGRAM_DIR) + "/help/"; // the shipped pages
+        IMPOSTAZIONI.HELP = testsupport::CartellaProgramma() + "/help/"; // the shipped pages
         platform::ImpostaApertura([this](const QUrl& u) {
             aperti << u;
             return false; // no browser on this desktop

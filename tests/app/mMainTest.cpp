@@ -299,10 +299,10 @@ TEST_F(mMainTest, MissingSplashPictureNeverStopsStartUp)
 
 TEST_F(mMainTest, SplashPictureBesideTheProgramLoads)
 {
-    const QString splash = QStringLiteral(CV_PROGRAM_DIR "/Splash.dat");
+    const QString splash = testsupport::CartellaProgramma() + "/Splash.dat";
     if (!QFile::exists(splash))
         GTEST_SKIP() << "no start-up picture in this build";
-    platform::ImpostaCartellaProgramma(CV_PROGRAM_DIR);
+    platform::ImpostaCartellaProgramma(testsupport::CartellaProgramma());
     LeggiINI();
     mLogo logo;
     EXPECT_TRUE(logo.ImmagineCaricata());

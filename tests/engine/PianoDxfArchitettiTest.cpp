@@ -15,7 +15,7 @@ namespace
 
 QString Fixture(const char* nome)
 {
-    return QStringLiteral(CV_FIXTURES_DIR "/dxf/") + QLatin1String(nome);
+    return testsupport::CartellaFixture() + "/dxf/" + QLatin1String(nome);
 }
 
 QString Scrivi(const char* nome, const QByteArray& gruppi)

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ReteFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         p->DpLineareTubi = 10;
     }
     void Disegna()

@@ -18,7 +18,7 @@ protected:
         app::CreaRegistro();
         app::RiempiNomiIniziali();
         project::mProgetto::DisponibilitaPostaElettronica = [] { return 0; };
-        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         p = std::make_unique<project::mProgetto>();
         const int indice = app::TrovaIndiceLibero();
         app::RegistraLavoro(indice, p.get());

@@ -19,7 +19,7 @@ TuboCatalogo Tubo(qint32 id, double dint, int formula = 1)
             formula};
 }
 
-const QString percorsoArchivio = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+const QString percorsoArchivio = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
 
 } // namespace
 

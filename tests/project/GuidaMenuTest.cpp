@@ -56,7 +56,7 @@ TEST_F(GuidaMenu, TheHelpDescribesOnlyTheMenusAndFileCommandsTheWindowHas)
         ASSERT_NE(file, nullptr);
         const QStringList comandi = Voci(file);
 
-        QFile f(QStringLiteral(CV_PROGRAM_DIR "/help/") + g.file + ".html");
+        QFile f(testsupport::CartellaProgramma() + "/help/" + g.file + ".html");
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QString testo = QString::fromUtf8(f.readAll());
         const QString sezione = testo.section(QStringLiteral("<section id=\"menu\">"), 1)

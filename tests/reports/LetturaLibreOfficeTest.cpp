@@ -48,7 +48,7 @@ TEST(LetturaLibreOffice, GermanAndCzechReportsReadAsTheirText)
     if (soffice.isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
     const QString cartella = testsupport::CartellaTemporanea();
-    app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+    app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
     relazione::CreaProgetto(cartella + QStringLiteral("/PrjCalidorane.dat"));
     const QString de = Scrivi(3000, QStringLiteral("de"));
     const QString cs = Scrivi(9000, QStringLiteral("cs"));

@@ -59,7 +59,7 @@ protected:
     {
         sizing::InstallaDimensionamento();
         CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         DisegnaLocale({{0, 0}, {80, 0}, {80, 40}, {0, 40}});
         ASSERT_TRUE(DisegnaZona(0, 0, 40, 40));
         ASSERT_TRUE(DisegnaZona(40, 0, 80, 40));

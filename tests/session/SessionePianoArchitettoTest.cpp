@@ -24,7 +24,7 @@ protected:
         const QString piano = cartellaPiani + "pianta_architetto.dxf";
         QFile::remove(piano);
         EXPECT_TRUE(
-            QFile::copy(QStringLiteral(CV_FIXTURES_DIR "/dxf/pianta_architetto.dxf"), piano));
+            QFile::copy(testsupport::CartellaFixture() + "/dxf/pianta_architetto.dxf", piano));
         return piano;
     }
     // The shapes of the plan under the drawing whose text is `testo`, with their boxes.

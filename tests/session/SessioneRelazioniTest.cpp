@@ -28,7 +28,7 @@ protected:
         strips::InstallaStrisce();
         reports::InstallaStampe();
         CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         app::IMPOSTAZIONI.AUTOOPENWORD = false;
         p->Unita = U;
         Vista(-300, -300, 4300, 2300);

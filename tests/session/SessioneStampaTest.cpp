@@ -32,7 +32,7 @@ protected:
         pipes::InstallaTubi();
         strips::InstallaStrisce();
         CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         p->Unita = U;
         p->PassoHSnap = p->PassoVSnap = 1 / U;
         Vista(-300, -300, 1300, 1300);

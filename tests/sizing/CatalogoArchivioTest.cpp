@@ -20,7 +20,7 @@ using namespace sizing;
 namespace
 {
 
-const QString percorsoArchivio = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+const QString percorsoArchivio = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
 
 QStringList Lingue(const QString& prefisso = {})
 {

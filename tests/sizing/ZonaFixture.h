@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         app::IMPOSTAZIONI = app::Impostazioni{};
-        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         app::IMPOSTAZIONI.LINGUA = 1000;
         file = testsupport::CartellaTemporanea() + QStringLiteral("/PrjCalidorane.dat");
         app::CreaMaster(file);

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         app::IMPOSTAZIONI = app::Impostazioni{};
-        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         app::CreaRegistro();
         project::mProgetto::DisponibilitaPostaElettronica = [] { return 1; };
         strips::InstallaStrisce();

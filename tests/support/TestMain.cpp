@@ -46,6 +46,14 @@ QString CartellaTemporanea()
 {
     return cartella->path();
 }
+QString CartellaProgramma()
+{
+    return QStringLiteral(CV_PROGRAM_DIR);
+}
+QString CartellaFixture()
+{
+    return QStringLiteral(CV_FIXTURES_DIR);
+}
 
 } // namespace testsupport
 

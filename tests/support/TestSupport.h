@@ -17,6 +17,12 @@ namespace testsupport
 platform::ScriptedResponder& Messaggi();
 QString CartellaTemporanea();
 
+// The built program's folder (archive, master, help beside it) and the
+// tests' fixtures, read at run time so that the test sources compile the same
+// in every working copy.
+QString CartellaProgramma();
+QString CartellaFixture();
+
 // Thrown in place of ending the program (the Abort answer of the error box).
 struct ProgrammaTerminato { // not a std::exception: error handlers must let it through
     explicit ProgrammaTerminato(int c) : codice(c) {}

@@ -43,7 +43,7 @@ protected:
     {
         units::InstallaAerotermi();
         TubiFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         p->sdOptions_BtnClick(
             qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoZone)));
         QApplication::processEvents();

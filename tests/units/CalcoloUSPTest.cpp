@@ -6,7 +6,7 @@
 namespace
 {
 
-const QString Archivio = QStringLiteral(CV_PROGRAM_DIR "/archivi/ArchCalidorane.dat");
+const QString Archivio = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
 
 // The smallest unit of the sample archive carries the catalogue figures of
 // the worked example: 10,000 W at 65 K, Kae 0.05, Esp 1.8.
