@@ -16,7 +16,10 @@ set(CV_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
 function(cv_reuse_pch target provider flags)
   if(NOT TARGET ${provider})
     set(source ${CMAKE_BINARY_DIR}/${provider}.cpp)
-    file(WRITE ${source} "// Compiled only to make the shared precompiled header.\n")
+    # Written only when its text changes, so that configuring again (each
+    # ./run does) leaves it, and everything built on it, up to date.
+    file(CONFIGURE OUTPUT ${source}
+      CONTENT "// Compiled only to make the shared precompiled header.\n")
     add_library(${provider} OBJECT ${source})
     target_link_libraries(${provider} PRIVATE Qt6::Widgets)
     if(provider STREQUAL "cv_pch_test")
