@@ -31,6 +31,16 @@ QFont CacheTesti::CreaFont(const ListaVisualizzazione& l, int stile, int pixel, 
     return f;
 }
 
+void CacheTesti::NuovoTurno()
+{
+    // The last paint showed more texts than the cache keeps: make room for
+    // them, so that a frame of the same view lays out nothing again.
+    if (pieno_ == turno_)
+        massimi_ = std::min(tetto_, massimi_ + nonTenuti_);
+    nonTenuti_ = 0;
+    ++turno_;
+}
+
 const CacheTesti::Font& CacheTesti::FontDi(const ListaVisualizzazione& l, int stile, int pixel,
                                            const QFont& base)
 {
@@ -77,12 +87,15 @@ const QStaticText* CacheTesti::Testo(const ListaVisualizzazione& l, int testo, i
     if (testi_.size() >= massimi_) {
         // Full of this paint's own layouts: the rest are not kept (making
         // room would throw away layouts this paint uses again next time).
-        if (pieno_ == turno_)
+        if (pieno_ == turno_) {
+            ++nonTenuti_;
             return nullptr;
+        }
         const uint64_t turno = turno_;
         std::erase_if(testi_, [turno](const auto& v) { return v.second.turno != turno; });
         if (testi_.size() >= massimi_) {
             pieno_ = turno_;
+            ++nonTenuti_;
             return nullptr;
         }
     }

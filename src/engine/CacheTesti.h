@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QStaticText>
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 
@@ -13,14 +14,19 @@ class ListaVisualizzazione;
 // Texts laid out once per text and pixel size, with the fonts they use. A
 // cache belongs to one painting thread: the fonts it holds live there. When
 // it is full, the layouts the paint going on has not used make room; when its
-// own fill it, the texts beyond are laid out each time they are painted.
+// own fill it, the texts beyond are laid out each time they are painted, and
+// the next paint finds room for them too, up to the cache's ceiling.
 class CacheTesti
 {
 public:
-    // Layouts a cache that paints a whole view keeps at most: a zoom level of
-    // a large drawing fits. One that paints a part of it keeps its share.
+    // Layouts a cache that paints a whole view keeps at first: a zoom level of
+    // a large drawing fits. One that paints a part of it starts with its share.
+    // A view that shows more texts makes it grow up to the ceiling.
     static constexpr size_t kTestiMassimi = 20000;
-    explicit CacheTesti(size_t massimi = kTestiMassimi) : massimi_(massimi) {}
+    explicit CacheTesti(size_t massimi = kTestiMassimi, size_t tetto = kTestiMassimi)
+        : massimi_(massimi), tetto_(std::max(massimi, tetto))
+    {
+    }
 
     struct Font {
         QFont font;
@@ -32,12 +38,13 @@ public:
 
     const Font& FontDi(const ListaVisualizzazione& l, int stile, int pixel, const QFont& base);
     // A new paint begins.
-    void NuovoTurno() { ++turno_; }
+    void NuovoTurno();
     // Text `testo` of the list laid out in that font (its width: size().width()),
     // or nullptr when the cache is full: lay it out with Prepara.
     const QStaticText* Testo(const ListaVisualizzazione& l, int testo, int pixel, const Font& f);
     static QStaticText Prepara(const QString& testo, const QFont& font);
     size_t Testi() const { return testi_.size(); }
+    size_t Massimi() const { return massimi_; }
 
 private:
     struct Chiave {
@@ -62,8 +69,10 @@ private:
     std::unordered_map<Chiave, Disposto, Hash> testi_;
     QFont base_;
     size_t massimi_;
+    size_t tetto_;
     uint64_t turno_ = 1;
-    uint64_t pieno_ = 0; // the paint that found the cache full of its own layouts
+    uint64_t pieno_ = 0;   // the paint that found the cache full of its own layouts
+    size_t nonTenuti_ = 0; // the layouts that paint could not keep
 };
 
 } // namespace engine

@@ -24,12 +24,12 @@ std::vector<const QStaticText*> Paint(CacheTesti& cache, const ListaVisualizzazi
 
 } // namespace
 
-TEST(CacheTesti, APaintBeyondItsSizeKeepsItsFirstLayoutsForTheNextOne)
+TEST(CacheTesti, APaintBeyondItsCeilingKeepsItsFirstLayoutsForTheNextOne)
 {
     ListaVisualizzazione l;
     for (int i = 0; i < 12; ++i)
         l.testi.push_back(QStringLiteral("Testo %1").arg(i));
-    CacheTesti cache(8);
+    CacheTesti cache(8, 8);
     const auto primo = Paint(cache, l, 10);
     for (size_t i = 0; i < primo.size(); ++i)
         EXPECT_EQ(primo[i] != nullptr, i < 8) << i;
@@ -47,4 +47,30 @@ TEST(CacheTesti, APaintBeyondItsSizeKeepsItsFirstLayoutsForTheNextOne)
         ASSERT_NE(terzo[i], nullptr) << i;
     EXPECT_EQ(cache.Testi(), 8u);
     EXPECT_GT(terzo[0]->size().height(), alto);
+}
+
+TEST(CacheTesti, AViewShowingMoreTextsThanItsShareMakesItGrowUpToItsCeiling)
+{
+    ListaVisualizzazione l;
+    for (int i = 0; i < 12; ++i)
+        l.testi.push_back(QStringLiteral("Testo %1").arg(i));
+    // A band's share of 8 layouts, a ceiling of 20: a view of 12 texts.
+    CacheTesti cache(8, 20);
+    const auto primo = Paint(cache, l, 10);
+    EXPECT_EQ(primo[8], nullptr);
+    // The next frame of the same view keeps every text, and the one after
+    // finds them all laid out already.
+    const auto secondo = Paint(cache, l, 10);
+    for (size_t i = 0; i < secondo.size(); ++i)
+        ASSERT_NE(secondo[i], nullptr) << i;
+    EXPECT_EQ(cache.Testi(), 12u);
+    const auto terzo = Paint(cache, l, 10);
+    EXPECT_EQ(terzo, secondo);
+    // A view of 30 texts stops at the ceiling.
+    for (int i = 12; i < 30; ++i)
+        l.testi.push_back(QStringLiteral("Testo %1").arg(i));
+    for (int k = 0; k < 3; ++k)
+        Paint(cache, l, 10);
+    EXPECT_EQ(cache.Massimi(), 20u);
+    EXPECT_EQ(cache.Testi(), 20u);
 }
