@@ -129,6 +129,9 @@ TEST_F(SessioneFinestre, TheZoneDialogIsPlacedWhollyOnTheScreenOfItsWindow)
         QApplication::processEvents();
         cornici << d.frameGeometry();
         Foto(d, QStringLiteral("mDatiZona-posizione.png"));
+        if (!qEnvironmentVariable("KV_FOTO").isEmpty()) // the whole screen, to see where it stands
+            d.screen()->grabWindow(0).save(qEnvironmentVariable("KV_FOTO") +
+                                           QStringLiteral("/schermo-mDatiZona.png"));
         d.OptCalcOption[0]->click();
         d.tlbOpzioni_BtnClick(0);
     });
