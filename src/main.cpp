@@ -4,6 +4,7 @@
 #include "canvas/Canvas.h"
 #include "network/ReteProgetto.h"
 #include "pipes/ComandiTubi.h"
+#include "project/DialoghiSulloSchermo.h"
 #include "project/FabbricaProgetto.h"
 #include "reports/StampeProgetto.h"
 #include "sizing/Dimensionamento.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kestrel Vane"));
     app::InstallaConversioneGrafica();
     project::InstallaFinestraProgetto();
+    project::InstallaDialoghiSulloSchermo();
     // The design subsystems each project window hands its members to.
     canvas::InstallaCanvas();
     strips::InstallaStrisce();

@@ -15,6 +15,7 @@
 #include "db/Database.h"
 #include "engine/DrawingEngine.h"
 #include "engine/VistaDisegno.h"
+#include "graphicdb/Elastici.h"
 #include "graphicdb/Geometria.h"
 #include "graphicdb/RecordGrafici.h"
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
@@ -145,6 +146,10 @@ void Canvas::Termina()
 {
     p_.ModoComando = 0;
     Prompt::Pulisci();
+    // Whichever way the command ended, the cursor cross goes with it.
+    if (p_.PaginaCorrente == project::Pagina::DisegnoTubi)
+        app::IgnoraErrori(
+            [this] { graphicdb::CancellaCroce(p_.DBC(), p_.NomeDBGraficoAPP, true); });
 }
 
 void Canvas::Avvia(qint16 modo, int prompt)

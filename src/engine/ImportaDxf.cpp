@@ -3,6 +3,7 @@
 #include "engine/CampiGrafici.h"
 #include "engine/DatabaseGrafico.h"
 #include "engine/GeometriaDxf.h"
+#include "engine/InizioDxf.h"
 #include "engine/RiferimentoDxf.h"
 #include "engine/TestoDxf.h"
 #include "platform/Errore.h"
@@ -414,6 +415,7 @@ void ImportaDxf(DatabaseGrafico& db, const QString& file)
     ControllaFileDxf(file);
     DL_Dxf dxf;
     Importatore lettore(dxf);
+    dxf::InizioLettura(dxf, &lettore);
     if (!dxf.in(QFile::encodeName(file).toStdString(), &lettore))
         throw platform::Errore(codiciDxf::NonDxf, QStringLiteral("%1 cannot be read").arg(file));
     lettore.Fine();

@@ -1,5 +1,6 @@
 #include "engine/RiferimentoDxf.h"
 
+#include "engine/InizioDxf.h"
 #include "engine/LettoreDxf.h"
 #include "platform/Errore.h"
 
@@ -11,7 +12,6 @@
 #include <dxflib/dl_dxf.h>
 #include <istream>
 #include <memory>
-#include <sstream>
 #include <streambuf>
 
 namespace engine
@@ -166,11 +166,7 @@ PianoDxf LeggiPianoDxf(const QString& file, AvanzamentoDxf* avanzamento)
     try {
         DL_Dxf dxf;
         dxf::Lettore lettore(dxf, *piano.lista, avanzamento ? &avanzamento->annulla : nullptr);
-        {
-            // An empty stream sets the reader to its initial state.
-            std::stringstream vuoto;
-            dxf.in(vuoto, &lettore);
-        }
+        dxf::InizioLettura(dxf, &lettore);
         LeggiGruppi(fp.get(), dimensione, dxf, lettore, avanzamento);
         lettore.Fine(QFileInfo(file).absolutePath());
         piano.troncato = lettore.Troncato();

@@ -158,6 +158,8 @@ void ParteDatabase(engine::DrawingEngine& dbc, OperazioniVista& vista, DatiDiseg
 
 void RegistraOrigine(DatiDisegno& dati, db::DataControl& dataDatiGenerali, double x, double y)
 {
+    if (dati.StartX == x && dati.StartY == y)
+        return;
     dati.StartX = x;
     dati.StartY = y;
     Passo([&] { ScriviDatiGenerali(dataDatiGenerali, {{"StartX", x}, {"StartY", y}}); });
@@ -247,9 +249,17 @@ bool SfondoVettoriale(engine::DrawingEngine& dbc, OperazioniVista& vista, DatiDi
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     Passo([&] { vista.DbcEstremoMin(handle, xmin, ymin); });
     Passo([&] { vista.DbcEstremoMax(handle, xmax, ymax); });
+    Passo([&] { vista.DbcChiudiFileSfondo(handle); });
+    // Once its border is drawn the area is the drawing's own: laying the
+    // plan again (an opening, a page change) keeps it where it was set.
+    if (!dati.IDLineaBordo.isEmpty()) {
+        xmin = dati.StartX;
+        ymin = dati.StartY;
+        xmax = xmin + dati.DimensioneDisegnoH;
+        ymax = ymin + dati.DimensioneDisegnoV;
+    }
     const double dx = xmax - xmin;
     const double dy = ymax - ymin;
-    Passo([&] { vista.DbcChiudiFileSfondo(handle); });
     Passo([&] {
         Rilascia(dbc);
         dbc.DbcSelezionaDatabase(dati.NomeDBGraficoMAIN);

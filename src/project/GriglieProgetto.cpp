@@ -6,6 +6,7 @@
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "db/ModelloTabella.h"
+#include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
 #include "project/EstensioneDimensionamento.h"
@@ -25,6 +26,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace project
 {
@@ -190,6 +192,12 @@ void GriglieProgetto::CreaControlli()
                 [this, riga] { Esegui(QString(), riga); });
         DisponiColonne(griglia);
     }
+    lblSommaZone_ = new QLabel(p_.frmAzioni(2));
+    lblSommaZone_->setObjectName(QStringLiteral("lblSommaZone"));
+    if (auto* corpo = qobject_cast<QVBoxLayout*>(p_.frmAzioni(2)->layout()))
+        corpo->addWidget(lblSommaZone_);
+    connect(&p_.DataDatiZone(), &db::DataControl::Aggiornato, this,
+            [this] { app::IgnoraErrori([this] { MostraSommaZone(); }); });
     // A double-click opens the row's dialog.
     connect(p_.grdDatiZone(), &QTableView::doubleClicked, this,
             [this] { Esegui(QString(), &GriglieProgetto::btnDettaglioZona_Click); });
@@ -297,6 +305,7 @@ void GriglieProgetto::Didascalie()
                     g.dati.Modello()->ImpostaIntestazione(QLatin1String(c->campo),
                                                           app::CaricaTesto(c->messaggio));
                 });
+    app::IgnoraErrori([this] { MostraSommaZone(); });
 }
 
 QString GriglieProgetto::StileCella(const QTableView* griglia, int riga, int colonna) const
@@ -351,6 +360,29 @@ void GriglieProgetto::btnDettaglioZona_Click()
     generali.Edit();
     generali["FabbisognoTotaleEdificio"] = nuovo;
     generali.Update();
+    MostraSommaZone();
+}
+
+void GriglieProgetto::MostraSommaZone()
+{
+    if (!lblSommaZone_ || !p_.DataDatiZone().Aperto())
+        return;
+    const db::Recordset& zone = p_.DataDatiZone().Rs();
+    const int campo = zone.IndiceCampo(QStringLiteral("Fabbisogno"));
+    double somma = 0;
+    for (int r = 0; campo >= 0 && r < zone.RecordCount(); ++r)
+        somma += zone.ValoreRiga(r, campo).toDouble();
+    double totale = 0;
+    db::DataControl& generali = p_.DataDatiGenerali();
+    if (generali.Aperto() && generali.RigaCorrente() >= 0)
+        totale = generali.Rs()["FabbisognoTotaleEdificio"].Reale();
+    const QString s = app::Formatta(somma, 0);
+    lblSommaZone_->setText(totale > 0 ? app::CaricaTesto(855).arg(s, app::Formatta(totale, 0))
+                                      : app::CaricaTesto(856).arg(s));
+    // More than the building needs stands out.
+    const bool oltre = totale > 0 && std::round(somma) > std::round(totale);
+    lblSommaZone_->setStyleSheet(oltre ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                       : QString());
 }
 
 void GriglieProgetto::btnDettaglioCalid_Click()

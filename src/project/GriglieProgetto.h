@@ -65,6 +65,9 @@ public:
     QLabel* lblDatiZone() const { return lblDatiZone_; }
     QLabel* lblDatiCalid() const { return lblDatiCalid_; }
     QLabel* lblDatiTubi() const { return lblDatiTubi_; }
+    // Under the zone grid: the zones' requirements added up against the building's total.
+    QLabel* lblSommaZone() const { return lblSommaZone_; }
+    void MostraSommaZone();
     // Option2 .. Option6 as 0 .. 4.
     QRadioButton* Opzione(int indice) const { return opzioni_.at(size_t(indice)); }
 
@@ -84,6 +87,7 @@ private:
     QLabel* lblDatiZone_ = nullptr;
     QLabel* lblDatiCalid_ = nullptr;
     QLabel* lblDatiTubi_ = nullptr;
+    QLabel* lblSommaZone_ = nullptr;
     QPushButton* btnDettaglioZona_ = nullptr;
     QPushButton* btnDettaglioCalid_ = nullptr;
     QPushButton* btnUnitaDiMisura_ = nullptr;

@@ -1,6 +1,7 @@
 #include "project/mProgetto.h"
 #include "app/ComprimiFile.h"
 #include "app/MandaMail.h"
+#include "project/DialoghiSulloSchermo.h"
 #include "project/EstensioneRete.h"
 #include "project/EtichetteCursore.h"
 #include "project/GriglieProgetto.h"
@@ -77,6 +78,7 @@ mProgetto::mProgetto(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("mProgetto"));
     // Journals of a change cut short are settled by the project database.
     ModificaProgetto::InstallaDecisione();
+    InstallaDialoghiSulloSchermo();
     CreaControlli();
     CreaMenu();
     CreaEstensioni();

@@ -1,9 +1,12 @@
 #include "sizing/ModelloSottozone.h"
 
 #include "app/GestioneErrori.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "db/ModelloTabella.h"
+#include "db/Recordset.h"
+#include "platform/MessageService.h"
 #include "sizing/InputNumerico.h"
 
 #include <cmath>
@@ -25,6 +28,13 @@ const ColonnaSottozona colonne[] = {
 };
 
 } // namespace
+
+QString TestoPannelloTroppoLungo(const QString& progressivo, double massimo)
+{
+    return app::CaricaTesto(758) + ' ' + progressivo + ' ' + app::CaricaTesto(759) + '\n' +
+           app::CaricaTesto(901) + ' ' + app::TestoNumerico(2) + QStringLiteral(" ... ") +
+           app::TestoNumerico(massimo);
+}
 
 ModelloSottozone::ModelloSottozone(db::DataControl& sottozone, QObject* parent)
     : QIdentityProxyModel(parent), sottozone_(sottozone)
@@ -67,10 +77,13 @@ bool ModelloSottozone::setData(const QModelIndex& indice, const QVariant& valore
             return false;
         if (campo.compare(QLatin1String("Lunghezza"), Qt::CaseInsensitive) == 0)
             v = std::max(v, 3.0);
-        else if (campo.compare(QLatin1String("LunghezzaCalid"), Qt::CaseInsensitive) == 0)
+        else if (campo.compare(QLatin1String("LunghezzaCalid"), Qt::CaseInsensitive) == 0) {
             v = std::max(double(app::CLng(v)), 2.0); // whole metres
-        else
+            if (!PannelloNeiLimiti(indice.row(), v))
+                return false;
+        } else {
             v = app::CLng(v);
+        }
         const bool scritto = app::ConGestioneErrori(QStringLiteral("grdSottozone"), [&] {
             db::Recordset& rs = sottozone_.Rs();
             sottozone_.ImpostaRigaCorrente(indice.row());
@@ -88,6 +101,22 @@ bool ModelloSottozone::setData(const QModelIndex& indice, const QVariant& valore
             emit Modificato();
         return scritto;
     }
+    return false;
+}
+
+bool ModelloSottozone::PannelloNeiLimiti(int riga, double pannello)
+{
+    const db::Recordset& rs = sottozone_.Rs();
+    const QVariant lunghezza = rs.ValoreRiga(riga, rs.IndiceCampo(QStringLiteral("Lunghezza")));
+    // A sub-zone whose length is not given yet is checked when the list is.
+    if (lunghezza.isNull() || lunghezza.toDouble() < 3)
+        return true;
+    const double massimo = std::floor(lunghezza.toDouble() - 1);
+    if (pannello <= massimo)
+        return true;
+    const QVariant progressivo = rs.ValoreRiga(riga, rs.IndiceCampo(QStringLiteral("Progressivo")));
+    platform::MsgBox(TestoPannelloTroppoLungo(progressivo.toString(), massimo),
+                     platform::Pulsanti::OK, platform::Icona::Esclamazione, app::CaricaTesto(70));
     return false;
 }
 

@@ -342,9 +342,7 @@ bool mDatiSottozone::ControllaSottozone()
             return false;
         }
         if (calid > massimo) {
-            Avviso(app::CaricaTesto(758) + ' ' + rs["Progressivo"].Testo() + ' ' +
-                   app::CaricaTesto(759) + '\n' + app::CaricaTesto(901) + ' ' +
-                   app::TestoNumerico(2) + QStringLiteral(" ... ") + app::TestoNumerico(massimo));
+            Avviso(TestoPannelloTroppoLungo(rs["Progressivo"].Testo(), massimo));
             return false;
         }
         somma += lunghezza;

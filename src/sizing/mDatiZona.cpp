@@ -309,9 +309,16 @@ bool mDatiZona::TotaleDigitato(QLineEdit* casella)
         casella->setText(app::Formatta(fabbisognoTotale_, 0));
         return false;
     }
+    const bool cambiato = totale != fabbisognoTotale_;
     fabbisognoTotale_ = totale;
     txtFabbisognoTotale->setText(app::Formatta(fabbisognoTotale_, 0));
     txtFabbisognoTotale1->setText(app::Formatta(fabbisognoTotale_, 0));
+    // A new building total: every share of it at once, not only the zone shown.
+    if (cambiato && SalvaModifiche()) {
+        SuddividiPerVolume();
+        dbDatiZona_->UpdateControls();
+        DataDatiZone().UpdateControls();
+    }
     return true;
 }
 
@@ -355,17 +362,22 @@ void mDatiZona::ControllaVolumeZona()
 
 void mDatiZona::SuddividiPerVolume()
 {
-    // Only the zones that share the total by volume, over their own volume:
-    // the shares add up to the building total.
+    // Every zone whose load is a share of the building, from the building
+    // total as it now stands: by volume over the volumes of the zones that
+    // share by volume, by percentage of the total (a percentage that rounds
+    // to 0 leaves its zone's requirement, as typing it does).
     db::Database progetto(nomeProgetto_);
     db::Transaction tx(progetto);
     const double volumi = Numero(progetto.Valore(
         QStringLiteral("SELECT Sum(VolumeZonaCB) FROM DatiZone WHERE TipoDiCalcolo = 2")));
-    if (volumi <= 0)
-        return;
-    progetto.Execute(QStringLiteral("UPDATE DatiZone SET Fabbisogno = ? * "
-                                    "IFNULL(VolumeZonaCB, 0) / ? WHERE TipoDiCalcolo = 2"),
-                     {fabbisognoTotale_, volumi});
+    if (volumi > 0)
+        progetto.Execute(QStringLiteral("UPDATE DatiZone SET Fabbisogno = ? * "
+                                        "IFNULL(VolumeZonaCB, 0) / ? WHERE TipoDiCalcolo = 2"),
+                         {fabbisognoTotale_, volumi});
+    progetto.Execute(
+        QStringLiteral("UPDATE DatiZone SET Fabbisogno = PercentualeCC * ? / 100 "
+                       "WHERE TipoDiCalcolo = 3 AND ABS(IFNULL(PercentualeCC, 0)) > 0.5"),
+        {fabbisognoTotale_});
     tx.Commit();
 }
 
@@ -374,12 +386,14 @@ void mDatiZona::CalcolaPerPercentuale()
     if (!SalvaModifiche())
         return;
     const double percentuale = ValoreZona(QStringLiteral("PercentualeCC"));
-    if (std::nearbyint(percentuale) == 0)
-        return;
-    db::Recordset& zone = DataDatiZone().Rs();
-    zone.Edit();
-    zone[QStringLiteral("Fabbisogno")] = percentuale * fabbisognoTotale_ / 100.0;
-    zone.Update();
+    if (std::nearbyint(percentuale) != 0) {
+        db::Recordset& zone = DataDatiZone().Rs();
+        zone.Edit();
+        zone[QStringLiteral("Fabbisogno")] = percentuale * fabbisognoTotale_ / 100.0;
+        zone.Update();
+    }
+    // The other shares follow the total too.
+    SuddividiPerVolume();
     DataDatiZone().UpdateControls();
     dbDatiZona_->UpdateControls();
     AvvisaSommaPercentuali();

@@ -110,9 +110,7 @@ bool PosizionaUSP::Posiziona(qint32 modello, const QString& nome, qint16 materia
             return false;
         c->Aggancia(x, y);
         const QString idZona = ZonaDelPuntoUSP(p_.DBC(), p_.NomeDBGraficoMAIN, x, y);
-        if (idZona.isEmpty())
-            continue;
-        const std::optional<Zona> zona = LeggiZona(p_, idZona);
+        const std::optional<Zona> zona = idZona.isEmpty() ? std::nullopt : LeggiZona(p_, idZona);
         if (!zona) {
             AvvisoUSP(739);
             continue;

@@ -54,14 +54,15 @@ double RuotaAngolo(double angolo, double delta)
 
 double DeltaRotazione(const QString& voce)
 {
+    // "+" turns counter-clockwise, as the drawing's angles and CAD count.
     if (voce == QLatin1String("mnRuotaP45"))
-        return -45;
-    if (voce == QLatin1String("mnRuotaM45"))
         return +45;
+    if (voce == QLatin1String("mnRuotaM45"))
+        return -45;
     if (voce == QLatin1String("mnRuotaP90"))
-        return -90;
-    if (voce == QLatin1String("mnRuotaM90"))
         return +90;
+    if (voce == QLatin1String("mnRuotaM90"))
+        return -90;
     if (voce == QLatin1String("mnRuotaP180"))
         return +180;
     return 0;

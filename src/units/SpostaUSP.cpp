@@ -99,7 +99,8 @@ void RiposizionaTestoEAttacchiUSP(project::mProgetto& p, DisegnoUSP& disegno, co
     }
 }
 
-bool CollocaUSP(project::mProgetto& p, const RigaUSP& r, double x, double y, double angolo)
+bool CollocaUSP(project::mProgetto& p, const RigaUSP& r, double x, double y, double angolo,
+                bool ruota)
 {
     // The unit, its connections, its label and its pipes' ends: one change.
     project::ModificaProgetto modifica(p.NomeFileLavoro());
@@ -107,7 +108,9 @@ bool CollocaUSP(project::mProgetto& p, const RigaUSP& r, double x, double y, dou
     if (!disegno.Scrivi(r.idUSP, QStringLiteral("VX1"), x))
         return false;
     disegno.Scrivi(r.idUSP, QStringLiteral("VY1"), y);
-    disegno.Scrivi(r.idUSP, QStringLiteral("RAD"), angolo);
+    // A move writes the insertion point only: the stored angle stays as written.
+    if (ruota)
+        disegno.Scrivi(r.idUSP, QStringLiteral("RAD"), angolo);
     QPointF vecchiaMandata, vecchioRitorno;
     RiposizionaTestoEAttacchiUSP(p, disegno, r, x, y, angolo, vecchiaMandata, vecchioRitorno);
     QPointF nuovaMandata, nuovoRitorno;
@@ -157,7 +160,7 @@ void SpostaUSP::Ruota(const QString& voce)
         return; // the unit stays highlighted, as when it is not found
     const double angolo = RuotaAngolo(b->angolo, DeltaRotazione(voce));
     app::ConGestioneErrori(QStringLiteral("RuotaUSP"),
-                           [&] { CollocaUSP(p_, *r, b->x, b->y, angolo); });
+                           [&] { CollocaUSP(p_, *r, b->x, b->y, angolo, true); });
     Normale(p_, id);
     p_.RidisegnaTutto();
 }
@@ -264,7 +267,7 @@ bool SpostaUSP::Sposta(double X, double Y)
     const std::optional<Blocco> b = LeggiBlocco(unita, r->idUSP);
     if (!b)
         return false;
-    return CollocaUSP(p_, *r, X, Y, b->angolo);
+    return CollocaUSP(p_, *r, X, Y, b->angolo, false);
 }
 
 } // namespace units

@@ -57,8 +57,10 @@ void RiposizionaTestoEAttacchiUSP(project::mProgetto& p, DisegnoUSP& disegno, co
                                   QPointF& vecchioRitorno);
 
 // The unit's block, connections, label and attached pipe ends to the
-// point (x, y) and angle, as one change. False when the block is gone.
-bool CollocaUSP(project::mProgetto& p, const RigaUSP& r, double x, double y, double angolo);
+// point (x, y) and angle, as one change; the block's stored angle is
+// written only when `ruota`. False when the block is gone.
+bool CollocaUSP(project::mProgetto& p, const RigaUSP& r, double x, double y, double angolo,
+                bool ruota);
 
 // Every unit's label and connections put back around its block (after a
 // change of text heights); pipe ends are not moved.

@@ -97,8 +97,9 @@ void mSceltaUSP::Form_Load()
     dbModelliUSP_->SetRecordSource(
         QStringLiteral("SELECT USP_Modelli.ID, USP_Modelli.modello, USP_Modelli.classe, "
                        "USP_Modelli.grandezza, USP_Modelli.rango, USP_DatiTecnici.PortataAria, "
-                       "USP_DatiTecnici.LivelloSonoro, (USP_DatiTecnici.HMinPorta || ' - ' || "
-                       "USP_DatiTecnici.HMaxPorta) AS HPorta, USP_DatiTecnici.LMaxPorta "
+                       "USP_DatiTecnici.LivelloSonoro, (printf('%g', USP_DatiTecnici.HMinPorta) || "
+                       "' - ' || printf('%g', USP_DatiTecnici.HMaxPorta)) AS HPorta, "
+                       "USP_DatiTecnici.LMaxPorta "
                        "FROM USP_DatiTecnici INNER JOIN USP_Modelli "
                        "ON USP_DatiTecnici.ID_Modello = USP_Modelli.ID "
                        "WHERE USP_Modelli.TAcqua = ? OR USP_Modelli.TAcqua = 3 "

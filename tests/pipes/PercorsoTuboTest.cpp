@@ -190,6 +190,45 @@ TEST_F(PercorsoTubo, EscAtEveryStepDropsTheRun)
     EXPECT_EQ(Discordanze(), "");
 }
 
+TEST_F(PercorsoTubo, NoCursorCrossIsLeftOnTheDrawingAfterAnyWayOutOfARun)
+{
+    // The cross's two lines "z" and "w" of the scratch database: the view
+    // paints their image while they are there.
+    auto croce = [this] { return Temporanee("z") + Temporanee("w"); };
+    const struct {
+        const char* via;
+        int punti;
+    } casi[] = {{"right", 0}, {"esc", 0}, {"other", 0}, {"esc", 2}, {"end", 2}, {"cancel", 2}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.via) + " " + std::to_string(c.punti));
+        T().tlbFunzioniTubi_BtnClick(2, QString()); // Flow
+        Muovi(400, 2500);
+        ASSERT_GT(croce(), 0) << "the cross follows the cursor";
+        for (int i = 0; i < c.punti; ++i)
+            Punta(500 + 300 * i, 3000);
+        Muovi(900, 2900);
+        const QString via = c.via;
+        if (via == "right") {
+            Destro(900, 2900);
+        } else if (via == "esc") {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(V(), &esc);
+        } else if (via == "other") {
+            T().tlbFunzioniTubi_BtnClick(3, QString()); // Return, before the pointer moves
+            EXPECT_EQ(croce(), 0);
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(V(), &esc);
+        } else if (via == "end") {
+            Termina(900, 2900);
+        } else {
+            Annulla(900, 2900);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(Modo(), 0);
+        EXPECT_EQ(croce(), 0);
+    }
+}
+
 TEST_F(PercorsoTubo, AWindowClosedMidRunLeavesNothingHalfStored)
 {
     const QString tubo = Tubo("ANDATARITORNO", 1, {{-400, 2000}, {1000, 2000}}, Libero(), Libero());

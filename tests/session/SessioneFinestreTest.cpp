@@ -111,6 +111,51 @@ TEST_F(SessioneFinestre, TheZoneDialogWithItsSimplifiedCalculationFitsTheScreen)
     }
 }
 
+TEST_F(SessioneFinestre, TheZoneDialogIsPlacedWhollyOnTheScreenOfItsWindow)
+{
+    // The project window low on its screen: the dialog, centred on it, would
+    // run off the screen's lower edge; it grows too when the simplified
+    // calculation is chosen.
+    Lingua(1000);
+    const QRect area = p->screen()->availableGeometry();
+    p->resize(std::min(area.width(), 1366), area.height() - 100);
+    p->move(area.x(), area.y() + 300);
+    p->sdOptions_BtnClick(2);
+    p->DataDatiZone().ImpostaRigaCorrente(0);
+    QList<QRect> cornici;
+    AlDialogo<sizing::mDatiZona>([&](sizing::mDatiZona& d) {
+        QApplication::processEvents();
+        cornici << d.frameGeometry();
+        d.OptCalcOption[3]->click();
+        QApplication::processEvents();
+        cornici << d.frameGeometry();
+        Foto(d, QStringLiteral("mDatiZona-posizione.png"));
+        if (!qEnvironmentVariable("KV_FOTO").isEmpty()) // the whole screen, to see where it stands
+            d.screen()->grabWindow(0).save(qEnvironmentVariable("KV_FOTO") +
+                                           QStringLiteral("/schermo-mDatiZona.png"));
+        d.OptCalcOption[0]->click();
+        d.tlbOpzioni_BtnClick(0);
+    });
+    p->Griglie().btnDettaglioZona()->click();
+    ASSERT_EQ(cornici.size(), 2);
+    for (const QRect& c : cornici) {
+        SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                         .arg(c.x())
+                         .arg(c.y())
+                         .arg(c.width())
+                         .arg(c.height())
+                         .arg(area.width())
+                         .arg(area.height())
+                         .toStdString());
+        EXPECT_GE(c.top(), area.top());
+        EXPECT_GE(c.left(), area.left());
+        if (c.height() <= area.height())
+            EXPECT_LE(c.bottom(), area.bottom());
+        if (c.width() <= area.width())
+            EXPECT_LE(c.right(), area.right());
+    }
+}
+
 TEST_F(SessioneFinestre, TheZoneGridShowsItsColumnCaptionsWhole)
 {
     p->resize(1366, 768);

@@ -1,6 +1,8 @@
 #include "CanvasFixture.h"
 
+#include "Modali.h"
 #include "TestSupport.h"
+#include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "pipes/ComandiTubi.h"
 #include "project/EstensioneDimensionamento.h"
@@ -276,3 +278,53 @@ TEST_F(Sessione, EachZoneGetsItsRequirementThenItsStripsAreSized)
 }
 
 } // namespace
+
+TEST_F(Sessione, ANewBuildingTotalSharesEveryZoneAgainAndTheGridShowsTheSumAgainstIt)
+{
+    EdificioETreZone();
+    p->sdOptions_BtnClick(2);
+    ASSERT_EQ(p->PaginaCorrente, project::Pagina::DatiZone);
+    // Each zone its share of a 20,000 W building: 60, 50 and 20 %, through
+    // the dialog's own window; beyond 100 % the designer is told, once a sum.
+    const char* quote[] = {"60", "50", "20"};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            testsupport::Messaggi().Prevedi(platform::rOK);
+        testsupport::AlDialogo<sizing::mDatiZona>([&, i](sizing::mDatiZona& d) {
+            if (i == 0) {
+                d.OptCalcOption[2]->click();
+                d.txtFabbisognoTotale1->setText("20000");
+                d.txtFabbisognoTotale1_LostFocus();
+            }
+            d.cmbHCalidoraneZona->setEditText("4");
+            d.txtPercentuale->setText(quote[i]);
+            d.txtPercentuale_LostFocus();
+            // The last zone: the building turns out to need 10,000 W.
+            if (i == 2) {
+                d.txtFabbisognoTotale1->setText("10000");
+                d.txtFabbisognoTotale1_LostFocus();
+            }
+            d.tlbOpzioni_BtnClick(0);
+        });
+        p->DataDatiZone().ImpostaRigaCorrente(i);
+        p->Griglie().btnDettaglioZona()->click();
+    }
+    EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 2);
+    // 10,000 W x 60, 50, 20 % (worked by hand): every share follows the new total.
+    QStringList righe;
+    {
+        db::Database d(FileLavoro());
+        db::Recordset rs(d, "SELECT Zona, TipoDiCalcolo, Fabbisogno FROM DatiZone ORDER BY Zona");
+        for (; !rs.EOF_(); rs.MoveNext())
+            righe << rs["Zona"].Testo() + "|" + rs["TipoDiCalcolo"].Testo() + "|" +
+                         QString::number(rs["Fabbisogno"].Reale());
+    }
+    EXPECT_EQ(righe, (QStringList{"1|3|6000", "2|3|5000", "3|3|2000"}));
+    EXPECT_EQ(Valore("SELECT FabbisognoTotaleEdificio FROM DatiGenerali").toDouble(), 10000);
+    // The grid shows 13,000 W against the building's 10,000 W.
+    const auto* somma = p->findChild<QLabel*>("lblSommaZone");
+    ASSERT_NE(somma, nullptr);
+    EXPECT_TRUE(somma->isVisible());
+    EXPECT_EQ(somma->text(),
+              app::CaricaTesto(855).arg(app::Formatta(13000, 0), app::Formatta(10000, 0)));
+}

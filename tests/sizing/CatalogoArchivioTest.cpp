@@ -1,6 +1,7 @@
 // The archive shipped with the program: every table and field the program
 // reads, every language filled, and figures an engineer would accept.
 
+#include "TestSupport.h"
 #include "sizing/ArchivioCalidorane.h"
 #include "sizing/modCalcoli.h"
 

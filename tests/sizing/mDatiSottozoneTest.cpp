@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTableView>
+#include <QTimer>
 #include <vector>
 
 using sizing::mDatiSottozone;
@@ -67,6 +68,10 @@ protected:
         auto* m = sotto->grdSottozone->model();
         return m->setData(m->index(riga, sotto->Modello().Colonna(campo)), testo);
     }
+    QString Valore(const char* sql) const
+    {
+        return db::Database(file).Valore(QLatin1String(sql)).toString();
+    }
     QList<int> Progressivi() const
     {
         db::Database d(file);
@@ -89,9 +94,10 @@ TEST_F(mDatiSottozoneTest, TypedLengthsAreRaisedToTheirMinimum)
         const char* testo;
         double atteso;
     };
-    const Caso casi[] = {{"Lunghezza", "2,5", 3},      {"Lunghezza", "8.5", 8.5},
-                         {"LunghezzaCalid", "1", 2},   {"LunghezzaCalid", "7,4", 7},
-                         {"LunghezzaCalid", "10", 10}, {"Progressivo", "5", 5}};
+    const Caso casi[] = {{"Lunghezza", "2,5", 3},    {"Lunghezza", "8.5", 8.5},
+                         {"LunghezzaCalid", "1", 2}, {"LunghezzaCalid", "7,4", 7},
+                         {"Lunghezza", "11", 11},    {"LunghezzaCalid", "10", 10},
+                         {"Progressivo", "5", 5}};
     mDatiSottozone& d = Apri({{10, 7}});
     EXPECT_FALSE(d.ModificatoDati());
     for (const Caso& c : casi) {
@@ -101,7 +107,28 @@ TEST_F(mDatiSottozoneTest, TypedLengthsAreRaisedToTheirMinimum)
     EXPECT_TRUE(d.ModificatoDati());
     Scrivi(0, "Lunghezza", "8.5");
     EXPECT_EQ(Cella(0, "LunghMax").toInt(), 7);
+    Scrivi(0, "LunghezzaCalid", "7");
     EXPECT_EQ(Testi(), QString());
+}
+
+TEST_F(mDatiSottozoneTest, APanelLongerThanItsSubZoneTakesIsRefusedWithTheRangeWhenTyped)
+{
+    // Sub-zone 1 is 4 m long: its panel takes at most Int(4 - 1) = 3 m.
+    mDatiSottozone& d = Apri({{4, 2}, {10, 5}});
+    QString dopo;
+    QTimer::singleShot(0, &d, [&] {
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        EXPECT_FALSE(Scrivi(0, "LunghezzaCalid", "6"));
+        dopo = Valore("SELECT LunghezzaCalid FROM DatiSottozone WHERE Progressivo = 1");
+        EXPECT_TRUE(Scrivi(0, "LunghezzaCalid", "3"));
+        d.tlbOpzioni_BtnClick(0);
+    });
+    EXPECT_EQ(d.exec(), QDialog::Accepted);
+    EXPECT_EQ(Testi(), app::CaricaTesto(758) + " 1 " + app::CaricaTesto(759) + "\n" +
+                           app::CaricaTesto(901) + " 2 ... 3 | ");
+    EXPECT_EQ(dopo, "2") << "nothing stored before the refusal";
+    EXPECT_EQ(Valore("SELECT LunghezzaCalid FROM DatiSottozone WHERE Progressivo = 1"), "3");
+    EXPECT_TRUE(d.ChiusoConOK());
 }
 
 TEST_F(mDatiSottozoneTest, BadLengthsAreRefusedNamingTheColumn)

@@ -94,6 +94,23 @@ TEST_F(PosizionaUSPTest, TheListFollowsTheSupplyTemperatureClass)
     EXPECT_TRUE(Unita().empty());
 }
 
+TEST_F(PosizionaUSPTest, DoorHeightsShowAsTheArchiveGivesThemWithoutTrailingZeros)
+{
+    QStringList altezze;
+    shot = [&](units::mSceltaUSP& d) {
+        const QAbstractItemModel* m = d.Griglia()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == Testo(731))
+                for (int r = 0; r < m->rowCount(); ++r)
+                    altezze << m->index(r, c).data().toString();
+    };
+    Rispondi({{"", 0, false}});
+    emit p->tlbFunzioniUSP()->BtnClick(0, QString());
+    // The archive's minimum and maximum heights of the listed models, by name.
+    EXPECT_EQ(altezze, QStringList({"2.2 - 2.8", "2.5 - 3", "2.5 - 3.5", "3 - 4", "3 - 4.5",
+                                    "3.5 - 5", "4.5 - 7"}));
+}
+
 TEST_F(PosizionaUSPTest, NumbersArePerZoneAndTheHighestFreedOneIsReused)
 {
     Rispondi({{"KVA 10-2"}, {""}, {""}, {""}});
@@ -122,16 +139,22 @@ TEST_F(PosizionaUSPTest, NumbersArePerZoneAndTheHighestFreedOneIsReused)
     EXPECT_EQ(numeri, QStringList({"1,1S", "1,3S", "2,1S", "1,4S"}));
 }
 
-TEST_F(PosizionaUSPTest, PointsOutsideEveryZoneAreAskedAgainSilently)
+TEST_F(PosizionaUSPTest, PointsOutsideEveryZoneAreRefusedWithTheReasonAndAskedAgain)
 {
     // The outline's corner, a zone's side, the common side of the zones:
-    // all outside; the fourth point is inside zone 2.
+    // all outside, each told why; the fourth point is inside zone 2.
+    for (int i = 0; i < 3; ++i)
+        Box().Prevedi(platform::rOK);
     Inserisci("KVA 10-2", {{-100, -100}, {500, 0}, {1000, 400}, {1200, 400}});
     const auto u = Unita();
     ASSERT_EQ(u.size(), 1u);
     EXPECT_EQ(u[0].numeroSuDisegno, "2,1S");
     EXPECT_EQ(pickRisposti, 4);
-    EXPECT_TRUE(Box().Messaggi().isEmpty());
+    ASSERT_EQ(Box().Messaggi().size(), 3);
+    for (const auto& m : Box().Messaggi()) {
+        EXPECT_EQ(m.testo, Testo(739));
+        EXPECT_EQ(m.titolo, Testo(70));
+    }
 }
 
 TEST_F(PosizionaUSPTest, AZoneWithoutItsRowIsRefusedAndThePickGoesOn)

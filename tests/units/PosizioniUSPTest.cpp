@@ -90,22 +90,24 @@ TEST(PosizioniUSP, AngleOf360IsZeroAndOthersGiveNothing)
 
 TEST(PosizioniUSP, RotationTable)
 {
+    // A + item turns counter-clockwise: it raises the angle, counted
+    // counter-clockwise as the drawing counts it.
     struct Caso {
         const char* voce;
         double da, a;
     } casi[] = {
-        {"mnRuotaP45", 0, 315}, {"mnRuotaM45", 315, 0},  {"mnRuotaP90", 45, 315},
-        {"mnRuotaP90", 90, 0},  {"mnRuotaM90", 315, 45}, {"mnRuotaP180", 270, 90},
-        {"mnRuotaM90", 270, 0}, {"mnRuotaP180", 0, 180},
+        {"mnRuotaP45", 0, 45},  {"mnRuotaM45", 0, 315},  {"mnRuotaP90", 315, 45},
+        {"mnRuotaP90", 270, 0}, {"mnRuotaM90", 45, 315}, {"mnRuotaP180", 270, 90},
+        {"mnRuotaM90", 90, 0},  {"mnRuotaP180", 0, 180},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(units::RuotaAngolo(c.da, units::DeltaRotazione(QLatin1String(c.voce))), c.a)
             << c.voce << " " << c.da;
     EXPECT_EQ(units::DeltaRotazione("mnSpostaAerotermo"), 0);
-    // Eight -45 steps come back to the start.
+    // Eight +45 steps come back to the start.
     double angolo = 135;
     for (int i = 0; i < 8; ++i)
-        angolo = units::RuotaAngolo(angolo, units::DeltaRotazione("mnRuotaM45"));
+        angolo = units::RuotaAngolo(angolo, units::DeltaRotazione("mnRuotaP45"));
     EXPECT_EQ(angolo, 135);
 }
 

@@ -21,10 +21,10 @@ TEST_F(AerotermiFixture, SchermatePaginaEScelta)
     RispondiPick({{250, 450}, {600, 450}, {1300, 450}, {1700, 450}, {1500, 200}});
     emit p->tlbFunzioniUSP()->BtnClick(0, QString());
     ASSERT_EQ(Unita().size(), 5u);
-    Popup(600, 450, "mnRuotaM45");   // 45
-    Popup(1300, 450, "mnRuotaM90");  // 90
+    Popup(600, 450, "mnRuotaP45");   // 45
+    Popup(1300, 450, "mnRuotaP90");  // 90
     Popup(1700, 450, "mnRuotaP180"); // 180
-    Popup(1500, 200, "mnRuotaP90");  // 270
+    Popup(1500, 200, "mnRuotaM90");  // 270
     const auto u = Unita();
     const pipes::NodoTubo a{u[0].mandata, pipes::DBCalid, pipes::TipoNodo::USP, 0, {}, 0, 0};
     Tubo("ANDATA", 2, {{275, 395}, {275, 100}, {900, 100}}, a, Libero());

@@ -3,6 +3,8 @@
 #include "units/PosizioniUSP.h"
 #include "units/SpostaUSP.h"
 
+#include <cmath>
+
 using namespace provausp;
 
 namespace
@@ -37,7 +39,7 @@ protected:
 TEST_F(SpostaUSPTest, RotationsTurnConnectionsLabelAndPipeEnds)
 {
     const QString riga = Righe("DatiUSP");
-    Popup(300, 400, "mnRuotaM90"); // 0 -> 90
+    Popup(300, 400, "mnRuotaP90"); // 0 -> 90
     EXPECT_EQ(CampoCalid(u.usp, "RAD").toDouble(), 90);
     EXPECT_EQ(Punto(u.usp), "300,400");
     EXPECT_EQ(Punto(u.mandata), "355,425");
@@ -54,21 +56,61 @@ TEST_F(SpostaUSPTest, RotationsTurnConnectionsLabelAndPipeEnds)
     Popup(300, 400, "mnRuotaP180"); // 90 -> 270
     EXPECT_EQ(CampoCalid(u.usp, "RAD").toDouble(), 270);
     EXPECT_EQ(Punto(u.mandata), "245,375");
-    Popup(300, 400, "mnRuotaP90"); // 270 -> 180
+    Popup(300, 400, "mnRuotaM90"); // 270 -> 180
     EXPECT_EQ(CampoCalid(u.usp, "RAD").toDouble(), 180);
     EXPECT_EQ(Punto(u.mandata), "275,455");
     EXPECT_EQ(Segmenti(tubo), QStringList({"275,455-325,100"}));
     EXPECT_TRUE(Box().Messaggi().isEmpty());
 }
 
-TEST_F(SpostaUSPTest, EightStepsOfMinus45ComeBackToTheStart)
+TEST_F(SpostaUSPTest, EightStepsOf45ComeBackToTheStart)
 {
-    Popup(300, 400, "mnRuotaP45"); // 0 -> 315
+    Popup(300, 400, "mnRuotaM45"); // 0 -> 315
     EXPECT_EQ(CampoCalid(u.usp, "RAD").toDouble(), 315);
     const QString inizio = Stato();
     for (int i = 0; i < 8; ++i)
-        Popup(300, 400, "mnRuotaM45");
+        Popup(300, 400, "mnRuotaP45");
     EXPECT_EQ(Stato(), inizio);
+}
+
+TEST_F(SpostaUSPTest, RotatePlus90TurnsTheUnitCounterClockwiseOnTheScreen)
+{
+    // The supply connection seen from the unit, in screen pixels (y down):
+    // its direction turns by +90 degrees counter-clockwise, as the caption says.
+    auto direzione = [this] {
+        const QStringList m = Punto(u.mandata).split(','), c = Punto(u.usp).split(',');
+        const QPointF v =
+            Pixel(m[0].toDouble(), m[1].toDouble()) - Pixel(c[0].toDouble(), c[1].toDouble());
+        return std::atan2(-v.y(), v.x()) * 180 / M_PI;
+    };
+    const double prima = direzione();
+    Popup(300, 400, "mnRuotaP90");
+    double giro = direzione() - prima;
+    if (giro < -180)
+        giro += 360;
+    EXPECT_NEAR(giro, 90, 0.5);
+    Popup(300, 400, "mnRuotaM45");
+    EXPECT_EQ(CampoCalid(u.usp, "RAD").toDouble(), 45);
+}
+
+TEST_F(SpostaUSPTest, MoveWritesOnlyTheInsertionPointNotTheStoredAngle)
+{
+    // An angle stored as 360 (the same turn as 0) is left as it stands.
+    engine::DrawingEngine& dbc = p->DBC();
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(p->NomeDBGraficoCALID);
+    for (dbc.DbcCerca("E" + u.usp); !dbc.DbcFineRecord(); dbc.DbcAvanza(1))
+        if (dbc.DbcLeggiCampo("ID").trimmed() == u.usp) {
+            dbc.DbcScriviCampo("RAD", "360");
+            break;
+        }
+    dbc.DbcSelezionaDatabase(QString());
+    ASSERT_EQ(CampoCalid(u.usp, "RAD"), "360");
+    Popup(300, 400, "mnSpostaAerotermo");
+    Punta(600, 600);
+    EXPECT_EQ(Punto(u.usp), "600,600");
+    EXPECT_EQ(CampoCalid(u.usp, "RAD"), "360");
+    EXPECT_EQ(Punto(u.mandata), "625,545");
 }
 
 TEST_F(SpostaUSPTest, MoveDragsACopyAndMovesTheUnitWithItsPipe)
@@ -97,7 +139,7 @@ TEST_F(SpostaUSPTest, MoveDragsACopyAndMovesTheUnitWithItsPipe)
 
 TEST_F(SpostaUSPTest, MoveKeepsTheAngle)
 {
-    Popup(300, 400, "mnRuotaM45"); // 45
+    Popup(300, 400, "mnRuotaP45"); // 45
     Popup(300, 400, "mnSpostaAerotermo");
     Punta(600, 600);
     double angolo = 45;
@@ -138,7 +180,7 @@ TEST_F(SpostaUSPTest, AFailedMoveLeavesUnitAndPipe)
     // The pipe's rows refuse the new end after the unit's drawing moved.
     Valore("CREATE TRIGGER rifiuta BEFORE UPDATE ON DatiTubi BEGIN SELECT RAISE(ABORT, 'no'); END");
     Box().Prevedi(platform::rIgnora);
-    Popup(300, 400, "mnRuotaM90");
+    Popup(300, 400, "mnRuotaP90");
     ASSERT_EQ(Box().Messaggi().size(), 1);
     EXPECT_EQ(Istantanea(), prima);
     EXPECT_EQ(Punto(u.mandata), "325,345");
@@ -146,7 +188,7 @@ TEST_F(SpostaUSPTest, AFailedMoveLeavesUnitAndPipe)
 
 TEST_F(SpostaUSPTest, NewTextHeightsMoveTheLabelsOnly)
 {
-    Popup(300, 400, "mnRuotaM90"); // 90: the label left of the unit
+    Popup(300, 400, "mnRuotaP90"); // 90: the label left of the unit
     const QString attacchi =
         Punto(u.mandata) + " " + Punto(u.ritorno) + " " + Segmenti(tubo).join(';');
     p->DimTestoCalid = 0.5;
