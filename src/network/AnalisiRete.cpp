@@ -7,6 +7,7 @@
 #include "graphicdb/RecordGrafici.h"
 #include "network/LettoreRete.h"
 #include "network/ReteProgetto.h"
+#include "network/RetiSalvate.h"
 #include "network/ScritturaRete.h"
 #include "platform/MessageService.h"
 #include "project/GriglieProgetto.h"
@@ -87,13 +88,15 @@ void AnalizzaRete(ReteProgetto& Rete)
     project::mProgetto& p = Rete.Progetto();
     RisultatoValutazione r;
     {
-        // The rows and the drawn numbers of one evaluation: one change.
+        // The rows, the networks and the drawn numbers of one evaluation:
+        // one change.
         project::ModificaProgetto modifica(p.NomeFileLavoro());
         db::Database& dbLavoro = modifica.Db();
         const DisegnoRete disegno =
             LeggiDisegnoRete(dbLavoro, p.DBC(), p.NomeDBGraficoMAIN, p.NomeDBGraficoCALID, p.Unita);
         r = ValutaRete(disegno, Rete.CalcoloAngoli());
         ScriviRigheRete(dbLavoro, r);
+        SalvaReti(dbLavoro, r.Reti);
         CancellaNumeriRete(p.DBC(), p.NomeDBGraficoMAIN, 3);
         ScriviNumeriRete(p.DBC(), p.NomeDBGraficoMAIN, r, p.DimTestoRete * p.Unita);
         modifica.Conferma();

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
+#include "network/RetiSalvate.h"
 #include "network/RisultatiTratti.h"
 #include "network/StampaBilanciamento.h"
 #include "network/TrattiDalNodo.h"
@@ -15,6 +16,7 @@
 #include "project/GriglieProgetto.h"
 #include "project/mProgetto.h"
 
+#include <QHash>
 #include <QRadioButton>
 #include <QSet>
 
@@ -25,6 +27,7 @@ namespace
 {
 
 const QString DBCalid = QStringLiteral("DBCCalid");
+constexpr int MsgNonRaggiunti = 831;
 
 // A tree whose sizing failed: its results cleared, the pipes chosen by the
 // sizing forgotten, the pipes imposed by hand kept.
@@ -160,52 +163,153 @@ void ScriviCalcolo(db::Database& dbLavoro, const RetiAnalizzate& reti,
                                     "PrevalenzaPompa_A = ?, PrevalenzaPompa_R = ?"),
                      {Facoltativo(risultato.portataPompa), Facoltativo(risultato.prevalenzaAndata),
                       Facoltativo(risultato.prevalenzaRitorno)});
-    if (codice && risultato.andataBilanciata && risultato.ritornoBilanciato)
+    // A table of circuits only beside the rows it was worked out from.
+    if (!risultato.andataBilanciata || !risultato.ritornoBilanciato)
+        dbLavoro.Execute(QStringLiteral("DELETE FROM StampaDPBilanciamento"));
+    else if (codice)
         AggiornaStampaDPBilanciamento(dbLavoro, codice);
+    // The networks with their results, so that every copy of the project
+    // holds them.
+    SalvaReti(dbLavoro, reti);
     tx.Commit();
 }
 
-bool ControllaCollegamentiCalidorane(project::mProgetto& p, db::Database& dbLavoro)
+namespace
 {
-    QSet<QString> collegati;
+
+// The drawn pipes that the analysed trees hold, and the connections their
+// segments end at (ids of two drawings: kept apart).
+struct NelleReti {
+    QSet<QString> tubi, attacchi;
+};
+
+NelleReti TubiNelleReti(const RetiAnalizzate& reti)
+{
+    NelleReti r;
+    for (const auto& albero : reti)
+        if (albero)
+            albero->PerOgniTratto([&r](TrattoRete& t) {
+                for (const QString& id : t.IDGrafici())
+                    r.tubi.insert(id.trimmed());
+                r.attacchi.insert(t.IDGraficoNodoEstremo.trimmed());
+            });
+    r.attacchi.remove(QString());
+    return r;
+}
+
+// What the check finds: strips with a connection without pipe, and the
+// strips and door units whose pipes no analysed tree holds, cut off from
+// the plant room (their drawing numbers, and the entities to highlight).
+struct Scollegati {
+    QStringList strisce;
+    QStringList nomiIsolati, isolati;
+};
+
+void CercaIsolati(db::Database& dbLavoro, const QHash<QString, QStringList>& tubiAttacco,
+                  const NelleReti& inRete, Scollegati& s)
+{
+    // A connection is reached when a segment ends at it or one of its
+    // pipes is in a tree.
+    auto raggiunto = [&](const QString& attacco) {
+        if (inRete.attacchi.contains(attacco))
+            return true;
+        for (const QString& t : tubiAttacco.value(attacco))
+            if (inRete.tubi.contains(t))
+                return true;
+        return false;
+    };
+    db::Recordset strisce(dbLavoro, QStringLiteral("SELECT id_graficoAttacco1, id_graficoAttacco2, "
+                                                   "id_graficoAttacco3, id_graficoAttacco4, "
+                                                   "id_graficoStriscia, NumeroStrisciaSuDisegno "
+                                                   "FROM LunghezzeStriscie ORDER BY rowid"));
+    for (int r = 0; r < strisce.RecordCount(); ++r)
+        for (int c = 0; c < 4; ++c) {
+            const QString a = strisce.ValoreRiga(r, c).toString().trimmed();
+            if (a.isEmpty() || !tubiAttacco.contains(a) || raggiunto(a))
+                continue;
+            s.isolati << strisce.ValoreRiga(r, 4).toString().trimmed();
+            s.nomiIsolati << strisce.ValoreRiga(r, 5).toString().trimmed();
+            break;
+        }
+    // A door unit is a terminal of both networks: each connection reached.
+    db::Recordset unita(dbLavoro, QStringLiteral("SELECT id_graficoAttacco1, id_graficoAttacco2, "
+                                                 "id_graficoUSP, NumeroAerotermoSuDisegno FROM "
+                                                 "DatiUSP ORDER BY IDusp"));
+    for (int r = 0; r < unita.RecordCount(); ++r)
+        for (int c = 0; c < 2; ++c)
+            if (!raggiunto(unita.ValoreRiga(r, c).toString().trimmed())) {
+                s.isolati << unita.ValoreRiga(r, 2).toString().trimmed();
+                s.nomiIsolati << unita.ValoreRiga(r, 3).toString().trimmed();
+                break;
+            }
+}
+
+} // namespace
+
+bool ControllaCollegamentiCalidorane(project::mProgetto& p, db::Database& dbLavoro,
+                                     const RetiAnalizzate& reti)
+{
+    // The pipes that end at each connection of the strip drawing.
+    QHash<QString, QStringList> tubiAttacco;
     db::Recordset tubi(dbLavoro,
                        QStringLiteral("SELECT id_graficoNodoI, DBGraficoNodoI, id_graficoNodoF, "
-                                      "DBGraficoNodoF FROM DatiTubi WHERE DBGraficoNodoI = ? OR "
-                                      "DBGraficoNodoF = ?"),
+                                      "DBGraficoNodoF, id_grafico FROM DatiTubi WHERE "
+                                      "DBGraficoNodoI = ? OR DBGraficoNodoF = ?"),
                        {DBCalid, DBCalid});
     for (int r = 0; r < tubi.RecordCount(); ++r)
         for (int c = 0; c < 4; c += 2)
             if (tubi.ValoreRiga(r, c + 1).toString() == DBCalid)
-                collegati.insert(tubi.ValoreRiga(r, c).toString().trimmed());
-    QStringList scollegate;
+                tubiAttacco[tubi.ValoreRiga(r, c).toString().trimmed()]
+                    << tubi.ValoreRiga(r, 4).toString().trimmed();
+    Scollegati s;
     db::Recordset strisce(dbLavoro, QStringLiteral("SELECT id_graficoAttacco1, id_graficoAttacco2, "
                                                    "id_graficoStriscia FROM LunghezzeStriscie "
                                                    "ORDER BY rowid"));
     for (int r = 0; r < strisce.RecordCount(); ++r) {
         const QString a1 = strisce.ValoreRiga(r, 0).toString().trimmed();
         const QString a2 = strisce.ValoreRiga(r, 1).toString().trimmed();
-        if (!collegati.contains(a1) || (!a2.isEmpty() && !collegati.contains(a2)))
-            scollegate << strisce.ValoreRiga(r, 2).toString().trimmed();
+        if (!tubiAttacco.contains(a1) || (!a2.isEmpty() && !tubiAttacco.contains(a2)))
+            s.strisce << strisce.ValoreRiga(r, 2).toString().trimmed();
     }
-    if (scollegate.isEmpty())
+    CercaIsolati(dbLavoro, tubiAttacco, TubiNelleReti(reti), s);
+    if (s.strisce.isEmpty() && s.isolati.isEmpty())
         return true;
     engine::DrawingEngine& dbc = p.DBC();
     dbc.DbcPrepara(1);
     dbc.DbcSelezionaDatabase(p.NomeDBGraficoCALID);
-    for (const QString& id : scollegate)
+    for (const QString& id : s.strisce + s.isolati)
         dbc.DbcEvidenzia(id, 1);
     dbc.DbcSelezionaDatabase(QString());
-    const int risposta = platform::MsgBox(app::CaricaTesto(360) + QChar(13) + app::CaricaTesto(361),
-                                          platform::Pulsanti::SiNo, platform::Icona::Domanda);
+    QStringList testo;
+    if (!s.strisce.isEmpty())
+        testo << app::CaricaTesto(360);
+    if (!s.isolati.isEmpty()) {
+        s.nomiIsolati.removeDuplicates();
+        testo << app::CaricaTesto(MsgNonRaggiunti).arg(s.nomiIsolati.join(QStringLiteral(", ")));
+    }
+    testo << app::CaricaTesto(361);
+    const int risposta =
+        platform::MsgBox(testo.join(QChar(13)), platform::Pulsanti::SiNo, platform::Icona::Domanda);
     p.RidisegnaTutto();
     return risposta == platform::rSi;
 }
 
-void CalcolaRete(project::mProgetto& p, const RetiAnalizzate& reti)
+bool ControllaCollegamenti(project::mProgetto& p, const RetiAnalizzate& reti)
 {
     db::Database dbLavoro(p.NomeFileLavoro());
-    if (!ControllaCollegamentiCalidorane(p, dbLavoro))
+    return ControllaCollegamentiCalidorane(p, dbLavoro, reti);
+}
+
+void CalcolaRete(project::mProgetto& p, const RetiAnalizzate& reti)
+{
+    if (!ControllaCollegamenti(p, reti))
         return;
+    CalcolaReteControllata(p, reti);
+}
+
+void CalcolaReteControllata(project::mProgetto& p, const RetiAnalizzate& reti)
+{
+    db::Database dbLavoro(p.NomeFileLavoro());
     CatalogoTubi catalogo;
     {
         db::Database archivio(app::IMPOSTAZIONI.ARCHIVIOTH, db::Apertura::SolaLettura);

@@ -39,21 +39,29 @@ RisultatoCalcolo CalcolaReti(db::Database& dbLavoro, const RetiAnalizzate& reti,
                              const CodiceAttacco& codice);
 
 // Writes a calculation in one transaction: the terminal rows, every
-// segment's results and the pump values of DatiGenerali (Null for a side
-// that did not balance); given the connection codes, the balancing table
-// too when both sides balanced. A failure writes nothing.
+// segment's results, the pump values of DatiGenerali (Null for a side
+// that did not balance) and the five trees as the saved networks; given
+// the connection codes, the balancing table too when both sides balanced
+// (emptied when one did not). A failure writes nothing.
 void ScriviCalcolo(db::Database& dbLavoro, const RetiAnalizzate& reti,
                    const RisultatoCalcolo& risultato, const CodiceAttacco& codice = {});
 
-// Every drawn strip has its first two connections at a pipe; otherwise the
-// strips not connected are shown highlighted and the user decides whether
-// to go on (messages 360, 361).
-bool ControllaCollegamentiCalidorane(project::mProgetto& p, db::Database& dbLavoro);
+// Every drawn strip has its first two connections at a pipe, and every
+// strip and door-unit connection at which pipes end is reached by one of
+// them from the analysed trees (a door unit's connections always);
+// otherwise those strips and units are shown highlighted, the cut-off ones
+// named, and the user decides whether to go on (messages 360, 831, 361).
+bool ControllaCollegamentiCalidorane(project::mProgetto& p, db::Database& dbLavoro,
+                                     const RetiAnalizzate& reti);
+// The same on a connection of its own, before anything is touched.
+bool ControllaCollegamenti(project::mProgetto& p, const RetiAnalizzate& reti);
 
 // The Calculate and Recalculate commands' calculation, after the trees'
-// previous results were cleared: checks the connections, calculates,
-// writes, reports a network that could not be balanced (messages 267, 268
-// with the segment and the reason) and shows the supply network.
+// previous results were cleared: checks the connections, then as below.
 void CalcolaRete(project::mProgetto& p, const RetiAnalizzate& reti);
+// Calculates, writes, reports a network that could not be balanced
+// (messages 267, 268 with the segment and the reason) and shows the supply
+// network; the connections were checked before.
+void CalcolaReteControllata(project::mProgetto& p, const RetiAnalizzate& reti);
 
 } // namespace network

@@ -7,6 +7,7 @@
 #include "db/ModelloTabella.h"
 #include "db/Recordset.h"
 #include "network/ReteProgetto.h"
+#include "network/RetiSalvate.h"
 #include "network/TrattoRete.h"
 #include "network/mCambiaDiametro.h"
 #include "network/mDatiPompa.h"
@@ -28,10 +29,35 @@ namespace
 constexpr int MsgRetiSenzaCalcolo = 966;
 constexpr int MsgNessunaRiga = 967;
 constexpr int MsgTrattoNonInRete = 968;
+constexpr int MsgLegameNonImponibile = 832;
 
 void Avvisa(int messaggio)
 {
     platform::MsgBox(app::CaricaTesto(messaggio), platform::Pulsanti::OK, platform::Icona::Nessuna);
+}
+
+// The segment's pipe imposed, its grid row and the saved networks in one
+// change; when that fails the segment keeps its pipe.
+void ImponiTubo(ReteProgetto& Rete, TrattiDalNodo& albero, qint32 tratto, qint32 tubo,
+                const QString& dn)
+{
+    TrattoRete* t = albero.Cerca(tratto);
+    const qint32 tuboPrima = t->IDTuboScelto;
+    const bool impostoPrima = t->TuboImposto;
+    try {
+        db::Database dbLavoro(Rete.Progetto().NomeFileLavoro());
+        db::Transaction tx(dbLavoro);
+        dbLavoro.Execute(
+            QStringLiteral("UPDATE DatiTubiCalcolo SET DNTubo = ? WHERE ID_Tratto = ?"),
+            {dn, tratto});
+        albero.SalvaCodiceTubo(tratto, tubo);
+        SalvaReti(dbLavoro, Rete.Reti());
+        tx.Commit();
+    } catch (...) {
+        t->IDTuboScelto = tuboPrima;
+        t->TuboImposto = impostoPrima;
+        throw;
+    }
 }
 
 } // namespace
@@ -79,16 +105,25 @@ void CalcolaDaBarra(ReteProgetto& Rete, bool Mantieni)
                              2) != platform::rSi)
             return;
     }
+    // Asked before anything is touched: No leaves every result and every
+    // pipe imposed by hand.
+    if (!Rete.ControllaCollegamenti())
+        return;
     // Recalculate keeps the hand-chosen pipes of networks 0 to 2; the
     // D-series and B-series link pipes are always chosen anew.
     for (int i = 0; i < ReteProgetto::NumeroReti; ++i)
         Rete.TrattiRete(i)->AzzeraCalcoliPrecedenti(!Mantieni || i > 2);
-    Rete.CalcolaRete();
+    Rete.CalcolaRete(false);
 }
 
 void CambiaDiametroTratto(ReteProgetto& Rete)
 {
     project::mProgetto& p = Rete.Progetto();
+    // Every calculation sizes these link pipes again.
+    if (p.ReteVisualizzata == 3 || p.ReteVisualizzata == 4) {
+        Avvisa(MsgLegameNonImponibile);
+        return;
+    }
     const auto albero = Rete.TrattiRete(p.ReteVisualizzata);
     if (!albero || albero->Count() == 0) {
         Avvisa(321);
@@ -110,17 +145,10 @@ void CambiaDiametroTratto(ReteProgetto& Rete)
     finestra.exec();
     if (!finestra.ChiusoConOK)
         return;
-    // The row first: when it cannot be written the segment keeps its pipe.
-    db::Recordset& rs = tubi.Rs();
-    rs.Edit();
-    rs["DNTubo"] = finestra.DNNuovoTubo;
-    try {
-        rs.Update();
-    } catch (const platform::Errore&) {
-        rs.CancelUpdate();
-        throw;
-    }
-    albero->SalvaCodiceTubo(tratto, finestra.IDNuovoTubo);
+    ImponiTubo(Rete, *albero, tratto, finestra.IDNuovoTubo, finestra.DNNuovoTubo);
+    const int riga = tubi.RigaCorrente();
+    tubi.Refresh();
+    tubi.ImpostaRigaCorrente(riga);
 }
 
 void MostraDatiPompa(ReteProgetto& Rete)

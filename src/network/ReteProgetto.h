@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/RetiSalvate.h"
 #include "network/SeguiTubi.h"
 #include "network/TrattiDalNodo.h"
 #include "project/EstensioneRete.h"
@@ -61,8 +62,13 @@ public:
     void SalvaAnalisiReti() override;
     void CaricaAnalisiReti() override;
     // Calculates the five trees, their previous results already cleared
-    // (Calculate, Recalculate).
-    void CalcolaRete();
+    // (Calculate, Recalculate); the connections checked first unless the
+    // caller did.
+    void CalcolaRete(bool ControllaCollegamenti = true);
+    // The connection check of a calculation: false when the user stops.
+    bool ControllaCollegamenti();
+    // The five trees, as the saved networks hold them.
+    RetiAnalizzate Reti() const;
     // The bends of segment ID_Tratto again, from every pipe it covers.
     void RicalcolaAngoliTubo(const QString& IDTubo, qint32 ID_Tratto) override;
     double CalcolaContH2O() override;

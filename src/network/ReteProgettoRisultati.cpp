@@ -44,9 +44,22 @@ void ReteProgetto::CaricaAnalisiReti()
     }
 }
 
-void ReteProgetto::CalcolaRete()
+void ReteProgetto::CalcolaRete(bool ControllaCollegamenti)
 {
-    network::CalcolaRete(progetto_, reti_);
+    if (ControllaCollegamenti)
+        network::CalcolaRete(progetto_, reti_);
+    else
+        network::CalcolaReteControllata(progetto_, reti_);
+}
+
+bool ReteProgetto::ControllaCollegamenti()
+{
+    return network::ControllaCollegamenti(progetto_, reti_);
+}
+
+RetiAnalizzate ReteProgetto::Reti() const
+{
+    return reti_;
 }
 
 void ReteProgetto::RicalcolaAngoliTubo(const QString& IDTubo, qint32 ID_Tratto)

@@ -76,10 +76,24 @@ Entita Raccogli(engine::DrawingEngine& dbc, const QString& nomeDB, const QString
     return r;
 }
 
-bool Chiedi(int domanda, const QString& titolo)
+constexpr int MsgCalcoloPerso = 830;
+
+// Whether the pipes carry a network evaluation or calculation.
+bool CalcoloPresente(const QString& fileLavoro)
 {
-    return platform::MsgBox(app::CaricaTesto(domanda), platform::Pulsanti::SiNo,
-                            platform::Icona::Domanda, titolo, 2) == platform::rSi;
+    db::Database dbLavoro(fileLavoro);
+    return dbLavoro.Valore(QStringLiteral("SELECT COUNT(*) FROM DatiTubiCalcolo")).toInt() > 0;
+}
+
+// The question, default No; when a calculation exists it says first that
+// its results and the pipes imposed by hand go with the pipes.
+bool Chiedi(const QString& fileLavoro, int domanda, const QString& titolo)
+{
+    QString testo = app::CaricaTesto(domanda);
+    if (CalcoloPresente(fileLavoro))
+        testo = app::CaricaTesto(MsgCalcoloPerso) + QChar(13) + testo;
+    return platform::MsgBox(testo, platform::Pulsanti::SiNo, platform::Icona::Domanda, titolo, 2) ==
+           platform::rSi;
 }
 
 } // namespace
@@ -179,7 +193,7 @@ bool CancellazioneTubi::CancellaTubiPerTipo(Tipo tipo)
         db::Database dbLavoro(p_.NomeFileLavoro());
         if (dbLavoro.Valore(QStringLiteral("SELECT COUNT(*) FROM DatiTubi")).toInt() < 1)
             return false;
-        if (!Chiedi(domande[int(tipo)], QString()))
+        if (!Chiedi(p_.NomeFileLavoro(), domande[int(tipo)], QString()))
             return false;
     }
     const QList<int> tipologie = TipologieDelTipo(tipo);
@@ -213,8 +227,14 @@ void CancellazioneTubi::mnCancellaTubo_Click(const QString& idTubo)
     const QString id = idTubo.trimmed();
     if (id.isEmpty())
         return;
-    const Entita entita = Raccogli(p_.DBC(), p_.NomeDBGraficoMAIN, {}, [] { return false; });
-    Cancella({id}, {}, false, entita.numeri);
+    // Without a calculation one pipe goes unasked; with one, the designer
+    // is told what goes with it.
+    const bool si = !CalcoloPresente(p_.NomeFileLavoro()) ||
+                    Chiedi(p_.NomeFileLavoro(), 344, app::CaricaTesto(70));
+    if (si) {
+        const Entita entita = Raccogli(p_.DBC(), p_.NomeDBGraficoMAIN, {}, [] { return false; });
+        Cancella({id}, {}, false, entita.numeri);
+    }
     graphicdb::CancellaCroce(p_.DBC(), p_.NomeDBGraficoAPP, false);
     p_.RidisegnaTutto();
 }
@@ -271,7 +291,7 @@ void CancellazioneTubi::Conferma()
 {
     // Asked with the choice in view.
     const QStringList tubi = scelti_;
-    const bool si = !tubi.isEmpty() && Chiedi(689, app::CaricaTesto(70));
+    const bool si = !tubi.isEmpty() && Chiedi(p_.NomeFileLavoro(), 689, app::CaricaTesto(70));
     Rilascia();
     if (!si)
         return;
@@ -331,7 +351,7 @@ bool CancellazioneTubi::CancellazioneMultiplaGrClick(double X1, double Y1, doubl
         return false;
     if (tubi.isEmpty())
         return true;
-    if (!Chiedi(689, app::CaricaTesto(70)))
+    if (!Chiedi(p_.NomeFileLavoro(), 689, app::CaricaTesto(70)))
         return true;
     return app::ConGestioneErrori(etichetta, [&] { Cancella(tubi, {}, false, numeri); });
 }

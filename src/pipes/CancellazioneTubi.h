@@ -29,7 +29,9 @@ public:
     // Asks once (nothing when no pipe row exists); true when it deleted.
     bool CancellaTubiPerTipo(Tipo tipo);
 
-    // The pipe popup's item on the pipe of the last idle right click.
+    // The pipe popup's item on the pipe of the last idle right click:
+    // asked only when a network calculation goes with it. Every question
+    // of a deletion says so when one does.
     void mnCancellaTubo_Click(const QString& idTubo);
 
     // Modes 44 and 45 gather the pipes to delete, highlighted: in mode 44

@@ -15,6 +15,11 @@ void SvuotaRisultatiRete(db::Database& dbLavoro)
     dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubiCalcolo"));
     dbLavoro.Execute(QStringLiteral("DELETE FROM DatiIDGraficiTubi"));
     dbLavoro.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
+    // What was worked out from them: the balancing table and the pump
+    // figures, empty as never calculated.
+    dbLavoro.Execute(QStringLiteral("DELETE FROM StampaDPBilanciamento"));
+    dbLavoro.Execute(QStringLiteral("UPDATE DatiGenerali SET PortataPompa = NULL, "
+                                    "PrevalenzaPompa_A = NULL, PrevalenzaPompa_R = NULL"));
 }
 
 void SvuotaCalcoloRete(mProgetto& p, db::Database& dbLavoro)

@@ -10,8 +10,9 @@ namespace project
 
 class mProgetto;
 
-// Deletes the network calculation's result rows (DatiTubiCalcolo, the
-// drawn lines of its segments in DatiIDGraficiTubi, and DatiAnalisiReti)
+// Deletes the network calculation's results (the rows of DatiTubiCalcolo,
+// the drawn lines of its segments in DatiIDGraficiTubi, DatiAnalisiReti and
+// StampaDPBilanciamento, and the pump figures of DatiGenerali, left empty)
 // in the caller's open transaction of `dbLavoro`, so that
 // they go, or stay, with the change of the pipes committed there.
 void SvuotaRisultatiRete(db::Database& dbLavoro);

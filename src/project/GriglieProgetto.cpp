@@ -1,6 +1,7 @@
 #include "project/GriglieProgetto.h"
 
 #include "app/GestioneErrori.h"
+#include "app/InputNumerico.h"
 #include "app/TabellaStringhe.h"
 #include "app/mUnitaDiMisura.h"
 #include "app/modGenerale.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +29,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
+#include <span>
 
 namespace project
 {
@@ -81,13 +84,57 @@ const StileGriglia stili[] = {{"zero", QColor(255, 255, 128), QColor(255, 255, 1
                               {"Imposto", QColor(), QColor(128, 255, 128)},
                               {"Libero", QColor(), QColor(255, 255, 128)}};
 
-// Draws the cells of a grid with the style set its owner gives them.
+// A grid column that takes a number typed by the designer: its field, the
+// caption that names it in a refusal and its limits.
+struct ColonnaNumerica {
+    const char* campo;
+    int chiave;
+    app::LimitiNumero limiti;
+};
+// The pipe grid's lengths and corrections in metres, further bends.
+const ColonnaNumerica numeriTubi[] = {{"LunghezzaTot", 243, {0, 100000}},
+                                      {"CorrLunghezza", 244, {-100000, 100000}},
+                                      {"AltreCurve", 245, {0, 10000}}};
+
+// Draws the cells of a grid with the style set its owner gives them; the
+// numeric columns are typed as text and refused, with their limits, when
+// the text is no number within them.
 class DelegatoStili : public QStyledItemDelegate
 {
 public:
-    DelegatoStili(const GriglieProgetto& griglie, QTableView* vista)
-        : QStyledItemDelegate(vista), griglie_(griglie), vista_(vista)
+    DelegatoStili(const GriglieProgetto& griglie, QTableView* vista,
+                  std::span<const ColonnaNumerica> numeri = {})
+        : QStyledItemDelegate(vista), griglie_(griglie), vista_(vista), numeri_(numeri)
     {
+    }
+
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opzione,
+                          const QModelIndex& indice) const override
+    {
+        if (Numerica(indice))
+            return new QLineEdit(padre);
+        return QStyledItemDelegate::createEditor(padre, opzione, indice);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override
+    {
+        const QVariant v = indice.data(Qt::EditRole);
+        if (auto* riga = qobject_cast<QLineEdit*>(editor); riga && Numerica(indice))
+            riga->setText(v.isNull() ? QString() : app::TestoNumerico(v.toDouble()));
+        else
+            QStyledItemDelegate::setEditorData(editor, indice);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* modello,
+                      const QModelIndex& indice) const override
+    {
+        const ColonnaNumerica* c = Numerica(indice);
+        auto* riga = qobject_cast<QLineEdit*>(editor);
+        if (!c || !riga) {
+            QStyledItemDelegate::setModelData(editor, modello, indice);
+            return;
+        }
+        double v = 0;
+        if (app::ControllaNumeroDigitato(riga->text(), c->chiave, c->limiti, &v))
+            modello->setData(indice, v, Qt::EditRole);
     }
 
 protected:
@@ -107,8 +154,20 @@ protected:
     }
 
 private:
+    const ColonnaNumerica* Numerica(const QModelIndex& indice) const
+    {
+        const auto* modello = qobject_cast<const db::ModelloTabella*>(indice.model());
+        if (!modello)
+            return nullptr;
+        for (const ColonnaNumerica& c : numeri_)
+            if (modello->Colonna(QLatin1String(c.campo)) == indice.column())
+                return &c;
+        return nullptr;
+    }
+
     const GriglieProgetto& griglie_;
     QTableView* vista_;
+    std::span<const ColonnaNumerica> numeri_;
 };
 
 const char* const filtroRete = "SELECT * FROM DatiTubiCalcolo WHERE TipoDiRete = ?";
@@ -179,7 +238,10 @@ void GriglieProgetto::CreaControlli()
         corpo->addLayout(testa);
         corpo->addWidget(pg.griglia, 1);
 
-        pg.griglia->setItemDelegate(new DelegatoStili(*this, pg.griglia));
+        pg.griglia->setItemDelegate(
+            pg.griglia == p_.grdDatiTubi()
+                ? new DelegatoStili(*this, pg.griglia, std::span<const ColonnaNumerica>(numeriTubi))
+                : new DelegatoStili(*this, pg.griglia));
         pg.griglia->verticalHeader()->setDefaultSectionSize(pg.griglia->fontMetrics().height() + 6);
         const auto comando = pg.comando;
         const auto riga = pg.rigaCambiata;

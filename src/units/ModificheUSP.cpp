@@ -92,13 +92,14 @@ void ScriviTipoUSP(project::mProgetto& p, const RigaUSP& r, qint32 modello, cons
 
 void CancellaUSP(project::mProgetto& p, const RigaUSP& r)
 {
+    QStringList daCancellare;
     {
         // The unit, its pipes and their rows go as one change.
         project::ModificaProgetto modifica(p.NomeFileLavoro());
         db::Database& dbLavoro = modifica.Db();
         DisegnoUSP disegno(p.DBC(), p.NomeDBGraficoCALID);
         pipes::ModificheDisegno linee(p.DBC(), p.NomeDBGraficoMAIN);
-        QStringList daCancellare = TubiAlNodo(dbLavoro, r.idAttacco1);
+        daCancellare = TubiAlNodo(dbLavoro, r.idAttacco1);
         for (const QString& t : TubiAlNodo(dbLavoro, r.idAttacco2))
             if (!daCancellare.contains(t))
                 daCancellare << t;
@@ -109,12 +110,15 @@ void CancellaUSP(project::mProgetto& p, const RigaUSP& r)
         dbLavoro.Execute(QStringLiteral("DELETE FROM DatiUSP WHERE IDusp = ?"), {r.IDusp});
         for (const QString& t : daCancellare)
             dbLavoro.Execute(QStringLiteral("DELETE FROM DatiTubi WHERE id_grafico = ?"), {t});
-        // A terminal gone, with its pipes: the calculation is stale.
+        // A terminal gone with its pipes: the calculation is stale. A unit
+        // without pipes was in no network.
         linee.Conferma();
-        project::SvuotaCalcoloRete(p, dbLavoro);
+        if (!daCancellare.isEmpty())
+            project::SvuotaCalcoloRete(p, dbLavoro);
         modifica.Conferma();
     }
-    project::AzzeraCalcoloRete(p);
+    if (!daCancellare.isEmpty())
+        project::AzzeraCalcoloRete(p);
 }
 
 // --- The popup's commands ---------------------------------------------------------------

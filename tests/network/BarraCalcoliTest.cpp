@@ -10,8 +10,8 @@
 #include "network/mDpBilanciamento.h"
 
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -121,10 +121,10 @@ protected:
         g->setCurrentIndex(cella);
         g->edit(cella);
         // The editor of a cell left earlier is hidden until it goes.
-        QList<QDoubleSpinBox*> editori = g->viewport()->findChildren<QDoubleSpinBox*>();
-        editori.removeIf([](const QDoubleSpinBox* e) { return e->isHidden(); });
+        QList<QLineEdit*> editori = g->viewport()->findChildren<QLineEdit*>();
+        editori.removeIf([](const QLineEdit* e) { return e->isHidden(); });
         ASSERT_EQ(editori.size(), 1) << campo;
-        editori.first()->setValue(valore);
+        editori.first()->setText(QString::number(valore));
     }
     // The root supply segment's label, after an evaluation.
     QString Radice() { return R().TrattiRete(0)->Item(1).Nodi(); }

@@ -90,7 +90,8 @@ TEST_P(CancellaPerTipo, OnlyThePipesOfTheKindGoWithTheNumbersAndThePlantRoomStay
     Box().Prevedi(platform::rSi);
     T().Comando(QString::fromLatin1(c.voce));
     ASSERT_EQ(Box().Messaggi().size(), 1);
-    EXPECT_EQ(Box().Messaggi()[0].testo, Testo(c.domanda));
+    // The fixture's calculation goes with the pipes: the question says so.
+    EXPECT_EQ(Box().Messaggi()[0].testo, Testo(830) + QChar(13) + Testo(c.domanda));
     EXPECT_EQ(Box().Messaggi()[0].pulsanti, platform::Pulsanti::SiNo);
     QStringList attesi = c.rimasti;
     attesi.sort();
@@ -149,9 +150,12 @@ TEST_F(CancellaTubi, WithoutPipeRowsNothingIsAskedNorChanged)
 
 TEST_F(CancellaTubi, ThePipePopupDeletesThatPipeAndTheNextClickIsHandled)
 {
+    // Asked only because the fixture's calculation goes with the pipe.
+    Box().Prevedi(platform::rSi);
     Scegli("mnCancellaTubo");
     Destro(250, 400); // on the supply pipe
     EXPECT_EQ(menuAperti.value(0), "mnPopupTubazione");
+    EXPECT_EQ(Mostrati(), QStringList({Testo(830) + QChar(13) + Testo(344)}));
     EXPECT_FALSE(Rimasti().contains("ANDATA"));
     EXPECT_EQ(Rimasti().size(), 6);
     EXPECT_EQ(Discordanze(), "");
@@ -248,7 +252,7 @@ TEST_F(CancellaFinestra, OneEndInTheWindowDeletesTheWholePipeAfterTheQuestion)
     Box().Prevedi(platform::rSi);
     Finestra(2900, 1900, 3100, 2100); // the far end of the last segment
     ASSERT_EQ(Box().Messaggi().size(), 1);
-    EXPECT_EQ(Box().Messaggi()[0].testo, Testo(689));
+    EXPECT_EQ(Box().Messaggi()[0].testo, Testo(830) + QChar(13) + Testo(689));
     EXPECT_EQ(Box().Messaggi()[0].titolo, Testo(70));
     EXPECT_EQ(Tubi(), QStringList{diagonale});
     EXPECT_TRUE(Linee(p->NomeDBGraficoMAIN, tre).isEmpty());

@@ -222,6 +222,13 @@ protected:
                               "DatiSottozone", "DatiTubiCalcolo", "DatiAnalisiReti"})
             r << QString::number(d.Valore(QString("SELECT COUNT(*) FROM ") + t).toInt());
         r << d.Valore("SELECT LocaleDisegnato FROM DatiGenerali").toString();
+        // The results: the pipes of the saved networks and the pump figures.
+        r << Colonna(d, "SELECT QualeRete || ':' || ID_Tratto || ':' || TRIM(DNTubo) FROM "
+                        "DatiAnalisiReti ORDER BY QualeRete, ID_Tratto")
+                 .join(' ');
+        r << d.Valore("SELECT COALESCE(PortataPompa, 'null') || ' ' || COALESCE(PrevalenzaPompa_A, "
+                      "'null') FROM DatiGenerali")
+                 .toString();
         r << Colonna(d, "SELECT NomeAerotermo || ':' || PortataUSP FROM DatiUSP").join(' ');
         r << Colonna(d, "SELECT id_grafico || ':' || OrdineSegmento || ':' || "
                         "round(VX1, 2) || ',' || round(VY1, 2) || ',' || round(VX2, 2) || ',' "
@@ -612,8 +619,26 @@ TEST_F(ComandiAtomici, TheNetworkEvaluatedThenAPipeRunDropsItsNumbers)
         emit p->tlbCalcoli()->BtnClick(0, QString());
     });
     ASSERT_GT(Conta("DatiTubiCalcolo"), 0);
-    Prova("pipe run after an evaluation", [&] { Tubo(1, 1000, 1000, 1000, 1500); });
+    // The evaluation's networks went with its rows: one row per segment.
+    EXPECT_EQ(Conta("DatiAnalisiReti"), Conta("DatiTubiCalcolo"));
+
+    // Calculated (each strip line 120 kg/h): the saved networks carry the
+    // pipes the rows show.
+    Valore("UPDATE DatiCalidorane SET PortataLinea = 120");
+    testsupport::Messaggi().Azzera();
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    emit p->tlbCalcoli()->BtnClick(1, QString());
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    const int calcolate =
+        Conta("DatiTubiCalcolo WHERE TipoDiRete IN (2, 3) AND TRIM(DNTubo) <> ''");
+    ASSERT_GT(calcolate, 0);
+    EXPECT_EQ(Conta("DatiAnalisiReti a JOIN DatiTubiCalcolo c ON c.ID_Tratto = a.ID_Tratto WHERE "
+                    "c.TipoDiRete IN (2, 3) AND TRIM(a.DNTubo) = TRIM(c.DNTubo)"),
+              calcolate);
+    Prova("pipe run after a calculation", [&] { Tubo(1, 1000, 1000, 1000, 1500); });
     EXPECT_EQ(Conta("DatiTubiCalcolo"), 0);
+    EXPECT_EQ(Conta("DatiAnalisiReti"), 0);
+    EXPECT_TRUE(Valore("SELECT PortataPompa FROM DatiGenerali").isNull());
 }
 
 TEST_F(ComandiAtomici, ANewDrawingAreaEmptiesTheBuildingWholeOrNotAtAll)

@@ -7,9 +7,14 @@
 #include "network/TrattoRete.h"
 #include "network/mCambiaDiametro.h"
 #include "network/mDpBilanciamento.h"
+#include "pipes/CancellazioneTubi.h"
 #include "project/GriglieProgetto.h"
 #include "ui/buttonbar/sdBarEX.h"
+#include "units/Aerotermi.h"
+#include "units/PosizionaUSP.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -28,9 +33,15 @@ class SessioneBilanciamento : public SessioneRetiFixture
 protected:
     void SetUp() override
     {
+        units::InstallaAerotermi();
         SessioneRetiFixture::SetUp();
         p->DpLineareTubi = 10;
         Vista(-300, -300, 1900, 2300);
+    }
+    void TearDown() override
+    {
+        SessioneRetiFixture::TearDown();
+        project::DisinstallaEstensione<project::EstensioneUSP>();
     }
 
     // Each zone's strips sized as the strip dialog stores them (three lines
@@ -53,6 +64,48 @@ protected:
         }
         DisponiStrisce();
     }
+    // The four zones of the story, their strips laid out, the plant room
+    // and the supply-and-return main along the corridor, every strip
+    // joined to it.
+    void EdificioCollegato()
+    {
+        // Two rows of two zones 4 m by 8 m, a corridor of 4 m between them.
+        DisegnaLocale({{0, 0}, {1600, 0}, {1600, 2000}, {0, 2000}});
+        for (int riga = 0; riga < 2; ++riga)
+            for (int z = 0; z < 2; ++z)
+                ASSERT_TRUE(DisegnaZona(z * 400, riga * 1200, z * 400 + 400, riga * 1200 + 800));
+        DimensionaELaDisponi();
+        ASSERT_EQ(Conta("LunghezzeStriscie"), 2 * 3 + 2 * 3 * 2);
+        p->sdOptions_BtnClick(
+            qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoTubi)));
+        RispondiPick({{-200, 1000}});
+        emit p->tlbFunzioniTubi()->BtnClick(0, QString());
+        emit p->tlbFunzioniTubi()->BtnClick(1, QString());
+        Punta(-200, 1110);
+        Punta(1600, 1000);
+        Punta(-100, 1000);
+        Scegli("mnTerminaIns");
+        Destro(1600, 1000);
+        p->azione("mnCollegamentoMultiplo")->trigger();
+        Punta(800, 1000);
+        Punta(-100, 100);
+        Punta(1700, 1900);
+        ASSERT_EQ(Modo(), 0);
+        p->azione("mnCollegaAutoDSerie")->trigger();
+        for (const QPointF& s : StrisceSerie())
+            Punta(s.x(), s.y());
+        Destro(0, 0);
+        ASSERT_TRUE(Mostrati().isEmpty()) << Mostrati().join('\n').toStdString();
+    }
+    // A pipe run of the pipe bar's button from node to node.
+    void Tubo(int pulsante, QPointF da, QPointF a)
+    {
+        emit p->tlbFunzioniTubi()->BtnClick(qint16(pulsante), QString());
+        Punta(da.x(), da.y());
+        Punta(a.x(), a.y());
+        Scegli("mnTerminaIns");
+        Destro(a.x(), a.y());
+    }
     void Premi(int indice)
     {
         emit p->tlbCalcoli()->BtnClick(qint16(indice), QString());
@@ -72,35 +125,7 @@ protected:
 
 TEST_F(SessioneBilanciamento, EvaluateCalculateBalanceAndChangeOnePipe)
 {
-    // Two rows of two zones 4 m by 8 m, a corridor of 4 m between them.
-    DisegnaLocale({{0, 0}, {1600, 0}, {1600, 2000}, {0, 2000}});
-    for (int riga = 0; riga < 2; ++riga)
-        for (int z = 0; z < 2; ++z)
-            ASSERT_TRUE(DisegnaZona(z * 400, riga * 1200, z * 400 + 400, riga * 1200 + 800));
-    DimensionaELaDisponi();
-    ASSERT_EQ(Conta("LunghezzeStriscie"), 2 * 3 + 2 * 3 * 2);
-
-    // The plant room at the west wall, a supply-and-return main along the
-    // corridor, every strip joined to it.
-    p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoTubi)));
-    RispondiPick({{-200, 1000}});
-    emit p->tlbFunzioniTubi()->BtnClick(0, QString());
-    emit p->tlbFunzioniTubi()->BtnClick(1, QString());
-    Punta(-200, 1110);
-    Punta(1600, 1000);
-    Punta(-100, 1000);
-    Scegli("mnTerminaIns");
-    Destro(1600, 1000);
-    p->azione("mnCollegamentoMultiplo")->trigger();
-    Punta(800, 1000);
-    Punta(-100, 100);
-    Punta(1700, 1900);
-    ASSERT_EQ(Modo(), 0);
-    p->azione("mnCollegaAutoDSerie")->trigger();
-    for (const QPointF& s : StrisceSerie())
-        Punta(s.x(), s.y());
-    Destro(0, 0);
-    ASSERT_TRUE(Mostrati().isEmpty()) << Mostrati().join('\n').toStdString();
+    EdificioCollegato();
 
     // The calculation page: Evaluate, then Calculate, from the bar.
     p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(project::Pagina::CalcoloTubi)));
@@ -184,4 +209,128 @@ TEST_F(SessioneBilanciamento, EvaluateCalculateBalanceAndChangeOnePipe)
     EXPECT_EQ(Andata("DNTubo", scelto).toString(), dn);
     EXPECT_EQ(Andata("TuboImposto", scelto).toInt(), 1);
     EXPECT_TRUE(network::ReteProgetto::Di(*p)->TrattiRete(0)->Cerca(tratto)->TuboImposto);
+}
+
+// The same building with a door unit at the far end of the corridor joined
+// to the main: evaluated and calculated from the bar, a pipe imposed by
+// hand, the project copied as Save As copies it and the copy opened and
+// recalculated, then a pipe deleted after the calculation.
+TEST_F(SessioneBilanciamento, ADoorUnitOnTheNetworkACopyRecalculatedAndAPipeDeleted)
+{
+    EdificioCollegato();
+    // The unit as the placement records it once its model is chosen: 346
+    // kg/h at a drop of 1859 daPa, its connections 55 below it, supply on
+    // the right.
+    units::RisultatoUSP dati;
+    dati.portata = 346;
+    dati.dp = 1859;
+    dati.resa = 5200;
+    const units::NuovaUSP unita{1200,
+                                700,
+                                Valore("SELECT id_grafico FROM DatiZone WHERE Zona = 2").toString(),
+                                Valore("SELECT ID FROM DatiZone WHERE Zona = 2").toInt(),
+                                2,
+                                1,
+                                "KVA 08-2",
+                                1,
+                                dati};
+    units::InserisciUSP(*p, unita);
+    ASSERT_EQ(Conta("DatiUSP"), 1);
+    Tubo(2, {1225, 645}, {1225, 1000});
+    Tubo(3, {1175, 645}, {1175, 1000});
+    ASSERT_TRUE(Mostrati().isEmpty()) << Mostrati().join('\n').toStdString();
+    const QString tuboMandata =
+        Valore("SELECT id_grafico FROM DatiTubi WHERE TipoNodoI = 11 AND Tipologia = 2").toString();
+    ASSERT_FALSE(tuboMandata.isEmpty());
+
+    p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(project::Pagina::CalcoloTubi)));
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    for (int i = 0; i < 3; ++i)
+        testsupport::Messaggi().Prevedi(platform::rOK);
+    Premi(0);
+    testsupport::Messaggi().Azzera();
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    Premi(1);
+    EXPECT_EQ(Mostrati(), QStringList({Testo(345) + QChar(13) + Testo(344)}));
+    // The unit is a terminal of both networks with its own flow; the pump
+    // delivers the twelve strip lines' 120 kg/h and the unit's 346.
+    const QString unitaSql = "SELECT Portata FROM DatiTubiCalcolo WHERE TipoEstremo = 1000 AND "
+                             "TipoDiRete = %1";
+    EXPECT_DOUBLE_EQ(Valore(unitaSql.arg(2)).toDouble(), 346);
+    EXPECT_DOUBLE_EQ(Valore(unitaSql.arg(3)).toDouble(), 346);
+    EXPECT_DOUBLE_EQ(Valore("SELECT PortataPompa FROM DatiGenerali").toDouble(), 12 * 120.0 + 346);
+
+    // The unit's supply pipe imposed by hand: the archive's largest.
+    const QString nodi =
+        Valore("SELECT Nodi FROM DatiTubiCalcolo WHERE TipoEstremo = 1000 AND TipoDiRete = 2")
+            .toString();
+    db::Recordset& righe = p->DataDatiTubazioni().Rs();
+    righe.FindFirst(QStringLiteral("Nodi"), nodi);
+    ASSERT_FALSE(righe.NoMatch());
+    QString dn;
+    AlDialogo<network::mCambiaDiametro>([&](network::mCambiaDiametro& w) {
+        QTableView* g = w.grdDatiTubi();
+        g->setCurrentIndex(g->model()->index(g->model()->rowCount() - 1, 0));
+        w.findChild<QPushButton*>("cmdOK")->click();
+        dn = w.DNNuovoTubo;
+    });
+    Premi(3);
+    ASSERT_FALSE(dn.isEmpty());
+    testsupport::Messaggi().Azzera();
+    Premi(2);
+    EXPECT_EQ(Mostrati(), QStringList());
+    const QString bilanciamento =
+        Valore("SELECT group_concat(Tratto_andata || '=' || DPBil, ' ') FROM "
+               "StampaDPBilanciamento")
+            .toString();
+
+    // Save As copies the project's files as they stand, the window still
+    // open; the copy is opened and recalculated.
+    p->DBC().SalvaTutto();
+    const QString copia = testsupport::CartellaTemporanea() + "/Copia/";
+    QDir().mkpath(copia);
+    for (const QString& f : QDir(cartella).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(cartella + f, copia + f)) << f.toStdString();
+    p->close();
+    cartella = copia;
+    ApriFinestra(true);
+    p->DpLineareTubi = 10;
+    p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(project::Pagina::CalcoloTubi)));
+    testsupport::Messaggi().Azzera();
+    Premi(2);
+    EXPECT_EQ(Mostrati(), QStringList());
+    EXPECT_EQ(Valore("SELECT DNTubo FROM DatiTubiCalcolo WHERE Nodi = ? AND TipoDiRete = 2", {nodi})
+                  .toString(),
+              dn);
+    EXPECT_EQ(
+        Valore("SELECT TuboImposto FROM DatiTubiCalcolo WHERE Nodi = ? AND TipoDiRete = 2", {nodi})
+            .toInt(),
+        1);
+    EXPECT_DOUBLE_EQ(Valore("SELECT PortataPompa FROM DatiGenerali").toDouble(), 12 * 120.0 + 346);
+    EXPECT_EQ(Valore("SELECT group_concat(Tratto_andata || '=' || DPBil, ' ') FROM "
+                     "StampaDPBilanciamento")
+                  .toString(),
+              bilanciamento);
+
+    // The unit's supply pipe deleted from its popup: the question says the
+    // calculation and the imposed pipe go; No keeps them, Yes deletes.
+    p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoTubi)));
+    const int calcolate = Conta("DatiTubiCalcolo");
+    for (int risposta : {platform::rNo, platform::rSi}) {
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(risposta);
+        pipes::CancellazioneTubi(*p).mnCancellaTubo_Click(tuboMandata);
+        ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+        EXPECT_EQ(Mostrati().first(), Testo(830) + QChar(13) + Testo(344));
+        EXPECT_EQ(testsupport::Messaggi().Messaggi().first().pulsantePredefinito, 2);
+        if (risposta == platform::rNo)
+            EXPECT_EQ(Conta("DatiTubiCalcolo"), calcolate);
+    }
+    EXPECT_GT(calcolate, 0);
+    EXPECT_EQ(Conta("DatiTubiCalcolo"), 0);
+    EXPECT_EQ(Conta("DatiAnalisiReti"), 0);
+    EXPECT_EQ(Conta("StampaDPBilanciamento"), 0);
+    EXPECT_TRUE(Valore("SELECT PortataPompa FROM DatiGenerali").isNull());
+    EXPECT_EQ(Conta("DatiTubi WHERE id_grafico = '" + tuboMandata + "'"), 0);
+    EXPECT_EQ(network::ReteProgetto::Di(*p)->TrattiRete(0)->Count(), 0);
 }

@@ -165,3 +165,42 @@ TEST_F(ModificheUSPTest, AFailedChangeOfTypeLeavesRowAndLabel)
     EXPECT_EQ(Istantanea(), prima);
     EXPECT_EQ(CampoCalid(u.testo, "TEXT"), "1,1S - (KVA 10-2)");
 }
+
+// A unit without pipes was in no network: deleting it keeps the
+// calculation, its networks, pump figures and balancing table; with its
+// pipes it takes them all.
+TEST_F(ModificheUSPTest, DeleteWithoutPipesKeepsTheCalculation)
+{
+    const auto calcolo = [this] {
+        Valore("INSERT INTO DatiTubiCalcolo (TipoDiRete) VALUES (2)");
+        Valore("INSERT INTO DatiAnalisiReti (QualeRete) VALUES (0)");
+        Valore("INSERT INTO StampaDPBilanciamento (Tratto_andata, Portata, DPBil) VALUES "
+               "('1 - 2', 120, 80)");
+        Valore("UPDATE DatiGenerali SET PortataPompa = 240, PrevalenzaPompa_A = 900, "
+               "PrevalenzaPompa_R = 300");
+    };
+    const auto stato = [this] {
+        return QStringList{QString::number(Conta("DatiTubiCalcolo")),
+                           QString::number(Conta("DatiAnalisiReti")),
+                           QString::number(Conta("StampaDPBilanciamento")),
+                           Valore("SELECT COALESCE(PortataPompa, 'null') || ' ' || "
+                                  "COALESCE(PrevalenzaPompa_A, 'null') || ' ' || "
+                                  "COALESCE(PrevalenzaPompa_R, 'null') FROM DatiGenerali")
+                               .toString()}
+            .join('|');
+    };
+    calcolo();
+    Box().Prevedi(platform::rSi);
+    Popup(300, 400, "mnCancellaAerotermo");
+    EXPECT_TRUE(Unita().empty());
+    EXPECT_EQ(stato(), "1|1|1|240.0 900.0 300.0");
+
+    Inserisci("KVA 10-2", {{300, 400}});
+    ASSERT_EQ(Unita().size(), 1u);
+    u = Unita()[0];
+    Tubi();
+    Box().Prevedi(platform::rSi);
+    Popup(300, 400, "mnCancellaAerotermo");
+    EXPECT_TRUE(Unita().empty());
+    EXPECT_EQ(stato(), "0|0|0|null null null");
+}
