@@ -1,5 +1,6 @@
 #include "app/ConversioneLavoro.h"
 #include "FormatoPrecedente.h"
+#include "TestSupport.h"
 #include "app/Impostazioni.h"
 #include "db/Recordset.h"
 #include "platform/Errore.h"

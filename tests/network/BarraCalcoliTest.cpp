@@ -1,6 +1,7 @@
 #include "Modali.h"
 #include "ReteFixture.h"
 
+#include "TestSupport.h"
 #include "app/Impostazioni.h"
 #include "db/DataControl.h"
 #include "db/ModelloTabella.h"
@@ -23,7 +24,8 @@ protected:
     void SetUp() override
     {
         ReteFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         p->DpLineareTubi = 10;
     }
     void Disegna()

@@ -1,5 +1,6 @@
 #include "CalcoloFixture.h"
 
+#include "TestSupport.h"
 #include "app/NomiIniziali.h"
 #include "app/RegistroLavori.h"
 #include "app/TabellaStringhe.h"
@@ -18,7 +19,8 @@ protected:
         app::CreaRegistro();
         app::RiempiNomiIniziali();
         project::mProgetto::DisponibilitaPostaElettronica = [] { return 0; };
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         p = std::make_unique<project::mProgetto>();
         const int indice = app::TrovaIndiceLibero();
         app::RegistraLavoro(indice, p.get());

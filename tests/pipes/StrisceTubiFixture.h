@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestSupport.h"
 #include "TubiFixture.h"
 #include "graphicdb/RecordGrafici.h"
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
@@ -24,7 +25,8 @@ protected:
     {
         strips::InstallaStrisce();
         TubiFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
     }
     void TearDown() override
     {

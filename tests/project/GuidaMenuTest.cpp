@@ -1,5 +1,6 @@
 #include "ProgettoFixture.h"
 
+#include "TestSupport.h"
 #include "app/TabellaStringhe.h"
 
 #include <QAction>

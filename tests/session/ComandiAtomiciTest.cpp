@@ -3,6 +3,7 @@
 #include "app/GestioneErrori.h"
 #include "canvas/mSettaAreaDisegno.h"
 
+#include "TestSupport.h"
 #include "db/ConnessioniInattive.h"
 #include "engine/DatabaseGrafico.h"
 #include "engine/GiornaleRipristino.h"
@@ -61,7 +62,8 @@ protected:
         units::InstallaAerotermi();
         network::InstallaRete();
         CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         p->Unita = U;
         p->PassoHSnap = p->PassoVSnap = 1 / U;
         Vista(-300, -300, 2300, 2300);

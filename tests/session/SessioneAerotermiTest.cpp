@@ -1,5 +1,6 @@
 #include "CanvasFixture.h"
 
+#include "TestSupport.h"
 #include "app/Impostazioni.h"
 #include "pipes/ArchivioTubi.h"
 #include "pipes/ComandiTubi.h"
@@ -26,7 +27,8 @@ protected:
         pipes::InstallaTubi();
         units::InstallaAerotermi();
         CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         p->Unita = U;
         p->PassoHSnap = p->PassoVSnap = 1 / U;
         Vista(-400, -200, 2200, 1000);

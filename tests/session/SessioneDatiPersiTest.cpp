@@ -1,5 +1,6 @@
 #include "ComandiFixture.h"
 
+#include "TestSupport.h"
 #include "canvas/mSettaAreaDisegno.h"
 #include "pipes/ComandiTubi.h"
 #include "project/EstensioneStrisce.h"
@@ -22,7 +23,8 @@ protected:
         pipes::InstallaTubi();
         strips::InstallaStrisce();
         ComandiFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 #include "Modali.h"
 
+#include "TestSupport.h"
 #include "project/EstensioneDimensionamento.h"
 #include "project/GriglieProgetto.h"
 #include "sizing/Dimensionamento.h"
@@ -59,7 +60,8 @@ protected:
     {
         sizing::InstallaDimensionamento();
         CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         DisegnaLocale({{0, 0}, {80, 0}, {80, 40}, {0, 40}});
         ASSERT_TRUE(DisegnaZona(0, 0, 40, 40));
         ASSERT_TRUE(DisegnaZona(40, 0, 80, 40));

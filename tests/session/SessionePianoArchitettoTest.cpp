@@ -1,5 +1,6 @@
 #include "ComandiFixture.h"
 
+#include "TestSupport.h"
 #include "canvas/mSettaAreaDisegno.h"
 #include "engine/ListaVisualizzazione.h"
 

@@ -1,5 +1,6 @@
 #include "CanvasFixture.h"
 
+#include "TestSupport.h"
 #include "db/DataControl.h"
 #include "pipes/ComandiTubi.h"
 #include "project/EstensioneDimensionamento.h"
@@ -35,7 +36,8 @@ protected:
         strips::InstallaStrisce();
         sizing::InstallaDimensionamento();
         CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
     }
     void TearDown() override
     {

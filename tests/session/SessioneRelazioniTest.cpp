@@ -1,5 +1,6 @@
 #include "CanvasFixture.h"
 
+#include "TestSupport.h"
 #include "project/EstensioneStampe.h"
 #include "project/EstensioneStrisce.h"
 #include "reports/StampeProgetto.h"
@@ -28,7 +29,8 @@ protected:
         strips::InstallaStrisce();
         reports::InstallaStampe();
         CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         app::IMPOSTAZIONI.AUTOOPENWORD = false;
         p->Unita = U;
         Vista(-300, -300, 4300, 2300);

@@ -2,6 +2,7 @@
 
 #include "CanvasFixture.h"
 
+#include "TestSupport.h"
 #include "network/ReteProgetto.h"
 #include "pipes/ComandiTubi.h"
 #include "project/EstensioneStrisce.h"
@@ -21,7 +22,8 @@ protected:
         strips::InstallaStrisce();
         network::InstallaRete();
         CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         p->Unita = U;
         p->PassoHSnap = p->PassoVSnap = 1 / U;
     }

@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 #include "Modali.h"
 
+#include "TestSupport.h"
 #include "pipes/ComandiTubi.h"
 #include "project/EstensioneDimensionamento.h"
 #include "project/EstensioneStrisce.h"
@@ -34,7 +35,8 @@ protected:
         strips::InstallaStrisce();
         sizing::InstallaDimensionamento();
         CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 #include "Modali.h"
 
+#include "TestSupport.h"
 #include "db/DataControl.h"
 #include "pipes/ComandiTubi.h"
 #include "project/EstensioneDimensionamento.h"
@@ -38,7 +39,8 @@ protected:
         strips::InstallaStrisce();
         sizing::InstallaDimensionamento();
         CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 #include "PaginaPdf.h"
 
+#include "TestSupport.h"
 #include "engine/RiferimentoDxf.h"
 #include "engine/UscitaDisegno.h"
 #include "pipes/ComandiTubi.h"
@@ -32,7 +33,8 @@ protected:
         pipes::InstallaTubi();
         strips::InstallaStrisce();
         CanvasFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         p->Unita = U;
         p->PassoHSnap = p->PassoVSnap = 1 / U;
         Vista(-300, -300, 1300, 1300);

@@ -4,6 +4,7 @@
 #include "sizing/ArchivioCalidorane.h"
 #include "sizing/modCalcoli.h"
 
+#include "TestSupport.h"
 #include "app/NomiIniziali.h"
 
 #include <QSet>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../pipes/TubiFixture.h"
+#include "TestSupport.h"
 #include "app/Impostazioni.h"
 #include "db/ModelloTabella.h"
 #include "ui/buttonbar/sdBarEX.h"
@@ -43,7 +44,8 @@ protected:
     {
         units::InstallaAerotermi();
         TubiFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         p->sdOptions_BtnClick(
             qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoZone)));
         QApplication::processEvents();
