@@ -1,5 +1,6 @@
 #include "app/BloccoProgetto.h"
 
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "platform/MessageService.h"
 
@@ -25,14 +26,8 @@ bool BloccaProgetto(const QString& cartella, std::unique_ptr<QLockFile>& blocco)
     file->getLockInfo(&pid, &host, &programma);
     const QString nome = QFileInfo(QDir::cleanPath(cartella)).fileName();
     const QString chi = QStringLiteral("%1 (%2, %3)").arg(programma, host).arg(pid);
-    platform::MsgBox(
-        TestoProprio(QStringLiteral("Il progetto «%1» è già aperto in un'altra copia del "
-                                    "programma: %2.\nChiuderlo là prima di aprirlo qui.")
-                         .arg(nome, chi),
-                     QStringLiteral("The project «%1» is already open in another copy of the "
-                                    "program: %2.\nClose it there before opening it here.")
-                         .arg(nome, chi)),
-        platform::Pulsanti::OK, platform::Icona::Esclamazione);
+    platform::MsgBox(CaricaTesto(789).arg(nome, chi), // already open in another copy of the program
+                     platform::Pulsanti::OK, platform::Icona::Esclamazione);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "app/InputNumerico.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/ScritturaProgetto.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/ValoreRifiutato.h"
 
@@ -134,8 +135,7 @@ QString ComprimiFile(const QString& cartella, QWidget* genitore)
     if (genitore) {
         avanzamento = new QProgressDialog(genitore);
         avanzamento->setWindowModality(Qt::ApplicationModal);
-        avanzamento->setLabelText(
-            TestoProprio("Compressione del progetto in corso...", "Compressing the project..."));
+        avanzamento->setLabelText(CaricaTesto(814));
         avanzamento->setRange(0, 1000);
         avanzamento->setMinimumDuration(500);
         avanzamento->setValue(0);

@@ -2,6 +2,7 @@
 
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/Database.h"
 #include "db/Errori.h"
@@ -380,31 +381,14 @@ bool VerificaStatoLavoro(const QString& percorsoDb, StatoVersione* risultato)
     const QString file = QDir::toNativeSeparators(percorsoDb);
     switch (stato) {
     case StatoVersione::NonValido:
-        Avviso(TestoProprio(
-            QStringLiteral("Il file «%1» non è un database di progetto valido o è danneggiato. "
-                           "Il progetto non è stato aperto.")
-                .arg(file),
-            QStringLiteral("The file «%1» is not a valid project database or is damaged. "
-                           "The project has not been opened.")
-                .arg(file)));
+        Avviso(CaricaTesto(815).arg(file)); // not a valid project database
         return false;
     case StatoVersione::InfoVuota:
-        Avviso(TestoProprio(
-            QStringLiteral("Il file «%1» non indica la versione del progetto (la tabella _Info è "
-                           "vuota). Il progetto non è stato aperto né modificato.")
-                .arg(file),
-            QStringLiteral("The file «%1» does not state the project version (the table _Info is "
-                           "empty). The project has been neither opened nor changed.")
-                .arg(file)));
+        Avviso(CaricaTesto(816).arg(file)); // no version stated
         return false;
     case StatoVersione::Sconosciuta:
-        Avviso(TestoProprio(
-            QStringLiteral("Il progetto «%1» ha la versione «%2», che questo programma (versione "
-                           "%3) non sa aprire. Il progetto non è stato modificato.")
-                .arg(file, versione, QLatin1String(VersioneProgetto)),
-            QStringLiteral("The project «%1» has version «%2», which this program (version %3) "
-                           "cannot open. The project has not been changed.")
-                .arg(file, versione, QLatin1String(VersioneProgetto))));
+        // A version this program does not know.
+        Avviso(CaricaTesto(817).arg(file, versione, QLatin1String(VersioneProgetto)));
         return false;
     case StatoVersione::Corrente:
     case StatoVersione::DaConvertire:
@@ -413,10 +397,7 @@ bool VerificaStatoLavoro(const QString& percorsoDb, StatoVersione* risultato)
 
     // Every change is written into the file at once, so it must be writable.
     if (!Scrivibile(percorsoDb)) {
-        Avviso(TestoProprio(
-            QStringLiteral("Il file «%1» è in sola lettura: il progetto non può essere aperto.")
-                .arg(file),
-            QStringLiteral("The file «%1» is read-only: the project cannot be opened.").arg(file)));
+        Avviso(CaricaTesto(818).arg(file)); // read-only
         return false;
     }
     return true;
@@ -432,10 +413,10 @@ bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb)
         return true;
     }
 
-    const int risposta = platform::MsgBox(
-        QStringLiteral("Il progetto selezionato deve essere convertito per la nuova versione del "
-                       "programma.\nProcedere ?"),
-        platform::Pulsanti::SiNo, platform::Icona::Domanda, QStringLiteral("Attenzione"));
+    // The project must be converted; go on? Titled "Attention".
+    const int risposta =
+        platform::MsgBox(CaricaTesto(809) + '\n' + CaricaTesto(344), platform::Pulsanti::SiNo,
+                         platform::Icona::Domanda, CaricaTesto(70));
     if (risposta != platform::rSi)
         return false;
     return ConvertiLavoro(cartella, percorsoDb);
@@ -445,11 +426,10 @@ bool ConvertiLavoro(const QString& cartella, const QString& percorsoDb)
 {
     const QString origine = SenzaBarraFinale(cartella);
     if (!CopiaCartella(origine, origine + QStringLiteral(".10"))) {
-        const int risposta = platform::MsgBox(
-            QStringLiteral("Impossibile creare una copia di backup del lavoro selezionato.\n"
-                           "Eventuali errori durante la conversione potrebbero rendere il lavoro "
-                           "inutilizzabile.\nProcedere ?"),
-            platform::Pulsanti::SiNo, platform::Icona::Esclamazione, QStringLiteral("Attenzione"));
+        // No backup copy: go on without one?
+        const int risposta =
+            platform::MsgBox(CaricaTesto(812) + '\n' + CaricaTesto(344), platform::Pulsanti::SiNo,
+                             platform::Icona::Esclamazione, CaricaTesto(70));
         if (risposta != platform::rSi)
             return false;
     }

@@ -1,6 +1,8 @@
 #include "app/GestioneErrori.h"
 #include "app/InputNumerico.h"
 
+#include "app/Impostazioni.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/ValoreRifiutato.h"
 
@@ -69,12 +71,31 @@ const QHash<int, TestoStandard>& testiStandard()
     return testi;
 }
 
-// The box's own texts: Italian for the Italian interface, English for
-// the others until they are translated.
-QString testo(const char* italiano, const char* inglese)
+// The run-time library's own texts for an error number: Italian for the
+// Italian interface, English for the others, as the library gives them.
+QString testoLibreria(const char* italiano, const char* inglese)
 {
-    return TestoProprio(QString::fromUtf8(italiano), QString::fromUtf8(inglese));
+    return QString::fromUtf8(IMPOSTAZIONI.LINGUA == 0 ? italiano : inglese);
 }
+
+// Messages of the box and of its buttons.
+enum : int {
+    kSi = 776,
+    kNo = 777,
+    kInterrompi = 778,
+    kRiprova = 779,
+    kIgnora = 780,
+    kDuranteEsecuzione = 781,
+    kNellaRoutine = 782,
+    kErroreVerificato = 783,
+    kCausa = 784,
+    kErroreNumero = 785,
+    kChiusura = 786,
+    kErrore = 787,
+    kErroreApplicazione = 788,
+    kOK = 6,
+    kAnnulla = 13
+};
 
 } // namespace
 
@@ -87,29 +108,26 @@ QString TestoErroreStandard(int numero, const QString& descrizione)
 {
     const auto it = testiStandard().constFind(numero);
     if (it != testiStandard().constEnd())
-        return testo(it->italiano, it->inglese);
-    return descrizione.isEmpty() ? testo("Errore definito dall'applicazione o dall'oggetto",
-                                         "Application-defined or object-defined error")
-                                 : descrizione;
+        return testoLibreria(it->italiano, it->inglese);
+    return descrizione.isEmpty() ? CaricaTesto(kErroreApplicazione) : descrizione;
 }
 
 QString TestoMostraErrore(int numero, const QString& etichetta, const QString& descrizione)
 {
     QString t = etichetta.isEmpty()
-                    ? testo("Durante l'esecuzione del programma ", "While the program was running ")
-                    : testo("Nella routine «", "In the routine «") + etichetta.toUpper() +
-                          QStringLiteral("»\n");
-    t += testo("si è verificato il seguente errore:", "the following error occurred:");
+                    ? CaricaTesto(kDuranteEsecuzione)
+                    : CaricaTesto(kNellaRoutine) + etichetta.toUpper() + QStringLiteral("»\n");
+    t += CaricaTesto(kErroreVerificato);
     t += QStringLiteral("\n«") + TestoErroreStandard(numero, descrizione) + QStringLiteral("»");
     // The cause as the failing step or the system gave it.
     if (HaTestoStandard(numero) && !descrizione.isEmpty())
-        t += QStringLiteral("\n") + testo("Causa: ", "Cause: ") + descrizione;
+        t += QStringLiteral("\n") + CaricaTesto(kCausa) + descrizione;
     return t;
 }
 
 QString TitoloMostraErrore(int numero)
 {
-    return testo("Errore n°", "Error no. ") + QString::number(numero);
+    return CaricaTesto(kErroreNumero) + QString::number(numero);
 }
 
 int MostraErrore(int numero, const QString& etichetta, const QString& descrizione)
@@ -121,24 +139,19 @@ int MostraErrore(int numero, const QString& etichetta, const QString& descrizion
 
 QString TestoPulsanteLingua(int risposta)
 {
-    switch (risposta) {
-    case platform::rOK:
-        return QStringLiteral("OK");
-    case platform::rAnnulla:
-        return testo("Annulla", "Cancel");
-    case platform::rInterrompi:
-        return testo("&Interrompi", "&Abort");
-    case platform::rRiprova:
-        return testo("&Riprova", "&Retry");
-    case platform::rIgnora:
-        return testo("I&gnora", "&Ignore");
-    case platform::rSi:
-        return testo("&Sì", "&Yes");
-    case platform::rNo:
-        return testo("&No", "&No");
-    default:
+    static const QHash<int, int> messaggi = {{platform::rOK, kOK},
+                                             {platform::rAnnulla, kAnnulla},
+                                             {platform::rInterrompi, kInterrompi},
+                                             {platform::rRiprova, kRiprova},
+                                             {platform::rIgnora, kIgnora},
+                                             {platform::rSi, kSi},
+                                             {platform::rNo, kNo}};
+    const auto it = messaggi.constFind(risposta);
+    if (it == messaggi.constEnd())
         return QString();
-    }
+    QString t;
+    IgnoraErrori([&] { t = CaricaTesto(*it); }); // none: the desktop's own caption
+    return t;
 }
 
 void InstallaTestiPulsanti()
@@ -148,8 +161,12 @@ void InstallaTestiPulsanti()
 
 void ChiudiProgramma()
 {
-    platform::MsgBox(testo("Chiusura del programma", "The program is closing"),
-                     platform::Pulsanti::OK, platform::Icona::Critica, testo("Errore", "Error"));
+    QString testo, titolo;
+    IgnoraErrori([&] {
+        testo = CaricaTesto(kChiusura);
+        titolo = CaricaTesto(kErrore);
+    });
+    platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Critica, titolo);
     platform::TerminaProgramma(1);
 }
 

@@ -9,8 +9,8 @@ namespace app
 // Answers of the error box.
 enum RispostaErrore { Interrompi = 3, Riprova = 4, Ignora = 5 };
 
-// The common error box: its standard texts in the interface language
-// (Italian, English for the others), title "Errore n°<numero>",
+// The common error box: its texts in the interface language (the run-time
+// library's text for the number in Italian or English), title "Errore n°<numero>",
 // Abort/Retry/Ignore with Retry as the default. Returns the answer.
 // A number with a standard text shows the description as its cause; one
 // without shows the description in its place.
@@ -23,8 +23,8 @@ QString TitoloMostraErrore(int numero);
 QString TestoErroreStandard(int numero, const QString& descrizione = {});
 bool HaTestoStandard(int numero);
 
-// The captions of the message-box buttons in the interface language
-// (installed once at start-up; read at each box).
+// The captions of the message-box buttons in the interface language, with
+// their mnemonics (installed once at start-up; read at each box).
 QString TestoPulsanteLingua(int risposta);
 void InstallaTestiPulsanti();
 

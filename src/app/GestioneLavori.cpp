@@ -88,10 +88,9 @@ InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente,
     return progetto;
 }
 
-void avvisa(const QString& italiano, const QString& inglese)
+void avvisa(const QString& testo)
 {
-    platform::MsgBox(TestoProprio(italiano, inglese), platform::Pulsanti::OK,
-                     platform::Icona::Esclamazione);
+    platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }
 
 // Creates the folder (and its parents); the system's reason on failure.
@@ -118,9 +117,7 @@ void copiaFile(const QString& origine, const QString& destinazione)
 // A file the program could not remove or put in place, in the user's language.
 [[noreturn]] void erroreFile(int numero, const QString& file)
 {
-    throw platform::Errore(numero, TestoProprio(QStringLiteral("Impossibile scrivere %1"),
-                                                QStringLiteral("Cannot write %1"))
-                                       .arg(file));
+    throw platform::Errore(numero, CaricaTesto(794).arg(file)); // "Cannot write %1"
 }
 
 // The longest path the program makes inside a project folder (its hidden
@@ -190,17 +187,12 @@ bool ControllaCartellaLavoro(const QString& cartella)
 {
     const QString nativa = QDir::toNativeSeparators(cartella);
     if (!QFileInfo(cartella).isDir()) {
-        avvisa(QStringLiteral("La cartella «%1» non esiste: il progetto non è stato aperto.")
-                   .arg(nativa),
-               QStringLiteral("The folder «%1» does not exist: the project has not been opened.")
-                   .arg(nativa));
+        avvisa(CaricaTesto(807).arg(nativa)); // the folder does not exist
         return false;
     }
     if (!QFileInfo::exists(AggiungiBarra(cartella) + NomeFileProgetto)) {
-        avvisa(QStringLiteral("La cartella «%1» non contiene un progetto (manca il file «%2»).")
-                   .arg(nativa, QLatin1String(NomeFileProgetto)),
-               QStringLiteral("The folder «%1» holds no project (the file «%2» is missing).")
-                   .arg(nativa, QLatin1String(NomeFileProgetto)));
+        // The folder holds no project.
+        avvisa(CaricaTesto(808).arg(nativa, QLatin1String(NomeFileProgetto)));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "app/Impostazioni.h"
 
 #include "app/GestioneErrori.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "platform/Errore.h"
 #include "platform/IniFile.h"
@@ -11,6 +12,8 @@ namespace app
 {
 namespace
 {
+
+constexpr int kLinguaNonValida = 827; // "The settings file names an invalid language ..."
 
 constexpr const char* PERCORSI = "PERCORSI";
 constexpr const char* OPZIONI = "OPZIONI";
@@ -44,11 +47,9 @@ int comeLingua(const QString& testo)
 
 void avvisaLinguaNonValida(int lingua)
 {
-    platform::MsgBox(QStringLiteral("Il file delle impostazioni indica una lingua non valida "
-                                    "(LINGUA = %1): si usa l'italiano.\n"
-                                    "The settings file names an invalid language "
-                                    "(LINGUA = %1): Italian is used.")
-                         .arg(lingua),
+    // The language is not known: Italian, then English.
+    platform::MsgBox(TestoChiave(kLinguaNonValida).arg(lingua) + '\n' +
+                         TestoChiave(1000 + kLinguaNonValida).arg(lingua),
                      platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }
 
@@ -87,9 +88,7 @@ void LeggiINI()
 {
     platform::IniFile ini(PercorsoINI());
     if (!ini.Carica())
-        platform::MsgBox(QStringLiteral("Impossibile leggere il file delle impostazioni «%1»: "
-                                        "si usano i valori predefiniti.")
-                             .arg(PercorsoINI()),
+        platform::MsgBox(CaricaTesto(828).arg(PercorsoINI()), // the default values are used
                          platform::Pulsanti::OK, platform::Icona::Esclamazione);
 
     const QString prog = AggiungiBarra(platform::CartellaProgramma());

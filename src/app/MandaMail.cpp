@@ -3,6 +3,7 @@
 #include "app/ComprimiFile.h"
 #include "app/GestioneErrori.h"
 #include "app/InterfacciaProgetto.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
@@ -33,10 +34,9 @@ QStringList& archivi()
     return a;
 }
 
-void avvisa(const QString& italiano, const QString& inglese)
+void avvisa(const QString& testo)
 {
-    platform::MsgBox(TestoProprio(italiano, inglese), platform::Pulsanti::OK,
-                     platform::Icona::Esclamazione);
+    platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }
 
 std::function<QString(const QString&)>& sceltaArchivio()
@@ -50,8 +50,7 @@ QString chiediDoveSalvare(const QString& proposto)
     if (sceltaArchivio())
         return sceltaArchivio()(proposto);
     return QFileDialog::getSaveFileName(QApplication::activeWindow(),
-                                        TestoProprio(QStringLiteral("Salva archivio del progetto"),
-                                                     QStringLiteral("Save the project archive")),
+                                        CaricaTesto(633), // "Save project"
                                         proposto, QStringLiteral("Zip (*.zip)"));
 }
 
@@ -74,26 +73,19 @@ QString copiaArchivio(const QString& archivio, const QString& destinazione)
 }
 
 // No mail program took the archive: the user may keep it where they like.
-void offriSalvataggio(const QString& archivio, const QString& motivoIt, const QString& motivoEn)
+// The message names why and asks whether to keep the archive.
+void offriSalvataggio(const QString& archivio, int messaggio)
 {
     const QString nome = QFileInfo(archivio).fileName();
-    const int risposta = platform::MsgBox(
-        TestoProprio(motivoIt + QStringLiteral("\nSalvare l'archivio «%1» in una cartella a "
-                                               "scelta, per allegarlo a mano a un messaggio?")
-                                    .arg(nome),
-                     motivoEn + QStringLiteral("\nSave the archive «%1» in a folder of your "
-                                               "choice, to attach it to a message by hand?")
-                                    .arg(nome)),
-        platform::Pulsanti::SiNo, platform::Icona::Esclamazione);
+    const int risposta = platform::MsgBox(CaricaTesto(messaggio).arg(nome),
+                                          platform::Pulsanti::SiNo, platform::Icona::Esclamazione);
     if (risposta != platform::rSi)
         return;
     const QString destinazione = chiediDoveSalvare(platform::CartellaDocumenti() + nome);
     if (destinazione.isEmpty())
         return;
     if (const QString motivo = copiaArchivio(archivio, destinazione); !motivo.isEmpty())
-        avvisa(
-            QStringLiteral("Impossibile salvare l'archivio in «%1»: %2").arg(destinazione, motivo),
-            QStringLiteral("The archive could not be saved in «%1»: %2").arg(destinazione, motivo));
+        avvisa(CaricaTesto(937).arg(destinazione, motivo)); // the file could not be saved
 }
 
 bool xdgEmail(const MessaggioMail& m)
@@ -145,8 +137,7 @@ bool MandaMail(InterfacciaProgetto& progetto)
     QString archivio;
     IgnoraErrori([&] { archivio = ComprimiFile(progetto, progetto.Finestra()); });
     if (archivio.isEmpty()) {
-        avvisa(QStringLiteral("Impossibile comprimere il progetto: nessun messaggio inviato."),
-               QStringLiteral("The project could not be zipped: no message was sent."));
+        avvisa(CaricaTesto(813)); // the project could not be zipped
         return false;
     }
     // The window's caption: the project folder's name.
@@ -155,12 +146,7 @@ bool MandaMail(InterfacciaProgetto& progetto)
                                   QStringLiteral("Invio progetto calidorane: ") + didascalia,
                                   archivio};
     if (!EMailDisponibile()) {
-        offriSalvataggio(archivio,
-                         QStringLiteral("Nessun programma di posta elettronica disponibile "
-                                        "(installare xdg-utils e configurare un programma di "
-                                        "posta)."),
-                         QStringLiteral("No e-mail program is available (install xdg-utils and "
-                                        "set up a mail program)."));
+        offriSalvataggio(archivio, 810); // no e-mail program is available
         EliminaArchivio(archivio);
         return false;
     }
@@ -168,10 +154,7 @@ bool MandaMail(InterfacciaProgetto& progetto)
     IgnoraErrori(
         [&] { consegnato = composizione() ? composizione()(messaggio) : xdgEmail(messaggio); });
     if (!consegnato) {
-        offriSalvataggio(archivio,
-                         QStringLiteral("Nessun programma di posta elettronica ha preso il "
-                                        "progetto."),
-                         QStringLiteral("No e-mail program took the project."));
+        offriSalvataggio(archivio, 811); // no e-mail program took the project
         EliminaArchivio(archivio);
         return false;
     }

@@ -34,7 +34,23 @@ namespace
 {
 
 const QString etichettaSalva = QStringLiteral("Salvataggio lavoro");
-const QString lavoroAperto = QStringLiteral("Il lavoro è già aperto");
+
+// Messages of the save commands.
+enum : int {
+    kNonLeggibile = 791,      // "Cannot read %1: %2"
+    kNonSalvato = 792,        // "The project could not be saved in %1. The original ..."
+    kCartellaNonCreata = 793, // "Cannot create the folder %1"
+    kNonScrivibile = 794,     // "Cannot write %1"
+    kFileMancante = 795,      // "The project file %1 is missing."
+    kLavoroAperto = 796       // "The project is already open"
+};
+
+// A project that is open in this or another copy of the program is not written.
+void avvisaLavoroAperto()
+{
+    platform::MsgBox(CaricaTesto(kLavoroAperto), platform::Pulsanti::OK,
+                     platform::Icona::Esclamazione);
+}
 
 SceltaFileSalvataggio& scelta()
 {
@@ -64,7 +80,8 @@ QString chiediFile(const QString& iniziale)
 {
     if (scelta())
         return scelta()(iniziale);
-    QFileDialog dialogo(FinestraPrincipale(), QStringLiteral("Salva progetto"), IMPOSTAZIONI.LAVORI,
+    const QString titolo = CaricaTesto(633); // "Save project"
+    QFileDialog dialogo(FinestraPrincipale(), titolo, IMPOSTAZIONI.LAVORI,
                         QStringLiteral("Lavoro Template (*.MDB)"));
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setDefaultSuffix(QStringLiteral("MDB"));
@@ -83,9 +100,7 @@ void copiaFile(const QString& origine, const QString& destinazione)
     QFile sorgente(origine);
     if (!sorgente.open(QIODevice::ReadOnly))
         errore(platform::codici::FileNonTrovato,
-               TestoProprio(QStringLiteral("Impossibile leggere %1: %2"),
-                            QStringLiteral("Cannot read %1: %2"))
-                   .arg(origine, sorgente.errorString()));
+               CaricaTesto(kNonLeggibile).arg(origine, sorgente.errorString()));
     const QString parziale = destinazione + QStringLiteral(".kv-copia");
     try {
         {
@@ -98,9 +113,7 @@ void copiaFile(const QString& origine, const QString& destinazione)
             }
             if (sorgente.error() != QFileDevice::NoError)
                 errore(platform::codici::FileNonTrovato,
-                       TestoProprio(QStringLiteral("Impossibile leggere %1: %2"),
-                                    QStringLiteral("Cannot read %1: %2"))
-                           .arg(origine, sorgente.errorString()));
+                       CaricaTesto(kNonLeggibile).arg(origine, sorgente.errorString()));
             copia.Sincronizza();
         }
         engine::ScritturaFile::Rinomina(parziale, destinazione);
@@ -137,13 +150,8 @@ QStringList fileDaCopiare()
 
 void avvisaFallimento(const QString& cartella, const QString& motivo)
 {
-    platform::MsgBox(TestoProprio(QStringLiteral("Impossibile salvare il progetto in %1.\n%2\n"
-                                                 "Il progetto di partenza non è stato modificato.")
-                                      .arg(cartella, motivo),
-                                  QStringLiteral("The project could not be saved in %1.\n%2\n"
-                                                 "The original project has not been changed.")
-                                      .arg(cartella, motivo)),
-                     platform::Pulsanti::OK, platform::Icona::Esclamazione);
+    platform::MsgBox(CaricaTesto(kNonSalvato).arg(cartella) + '\n' + motivo, platform::Pulsanti::OK,
+                     platform::Icona::Esclamazione);
 }
 
 } // namespace
@@ -175,7 +183,7 @@ void SalvaLavoro(bool conNome)
     const bool fileDiLavoro = FinestraDelLavoro(QFileInfo(scelto).absolutePath()) &&
                               FileDelProgetto().contains(QFileInfo(scelto).fileName());
     if ((altro >= 1 && Lavoro(altro) != progetto) || (fileDiLavoro && !proprio)) {
-        platform::MsgBox(lavoroAperto, platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        avvisaLavoroAperto();
         return;
     }
     // Nor is one of a project another copy of the program has open.
@@ -229,7 +237,7 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
     const QString vecchia = canonico(progetto.NomeDirLavoro());
     const QString nuova = canonico(nuovaCartella);
     if (nuova == vecchia || FinestraDelLavoro(nuova)) {
-        platform::MsgBox(lavoroAperto, platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        avvisaLavoroAperto();
         return nullptr;
     }
     const QString genitore = QFileInfo(nuova).absolutePath();
@@ -257,25 +265,17 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
         ScriviModificheProgetto(progetto);
         if (!QDir().mkpath(genitore))
             errore(platform::codici::PercorsoNonTrovato,
-                   TestoProprio(QStringLiteral("Impossibile creare la cartella %1"),
-                                QStringLiteral("Cannot create the folder %1"))
-                       .arg(genitore));
+                   CaricaTesto(kCartellaNonCreata).arg(genitore));
         appoggio = std::make_unique<QTemporaryDir>(
             QDir(genitore).filePath("." + QFileInfo(nuova).fileName() + ".salva-XXXXXX"));
         if (!appoggio->isValid())
-            errore(platform::codici::PermessoNegato,
-                   TestoProprio(QStringLiteral("Impossibile scrivere in %1"),
-                                QStringLiteral("Cannot write in %1"))
-                       .arg(genitore));
+            errore(platform::codici::PermessoNegato, CaricaTesto(kNonScrivibile).arg(genitore));
         // Should the program stop now, the source's next opening removes the copy.
         RegistraCopiaInCorso(vecchia, appoggio->path(), nuova);
         for (const QString& nome : file) {
             const QString origine = QDir(vecchia).filePath(nome);
             if (!QFileInfo(origine).isFile())
-                errore(platform::codici::FileNonTrovato,
-                       TestoProprio(QStringLiteral("Il file %1 del progetto manca."),
-                                    QStringLiteral("The project file %1 is missing."))
-                           .arg(origine));
+                errore(platform::codici::FileNonTrovato, CaricaTesto(kFileMancante).arg(origine));
             copiaFile(origine, QDir(appoggio->path()).filePath(nome));
         }
     } catch (const db::ValoreRifiutato& e) {
@@ -300,14 +300,9 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
         copiaFile(QDir(vecchia).filePath(nomeDb), QDir(appoggio->path()).filePath(nomeDb));
         if (!QFileInfo(nuova).isDir() && !QDir().mkpath(nuova))
             errore(platform::codici::PercorsoNonTrovato,
-                   TestoProprio(QStringLiteral("Impossibile creare la cartella %1"),
-                                QStringLiteral("Cannot create the folder %1"))
-                       .arg(nuova));
+                   CaricaTesto(kCartellaNonCreata).arg(nuova));
         if (!blocco && !BloccaProgetto(nuova, blocco))
-            errore(platform::codici::PermessoNegato,
-                   TestoProprio(QStringLiteral("Il progetto %1 è aperto altrove"),
-                                QStringLiteral("The project %1 is open elsewhere"))
-                       .arg(nuova));
+            errore(platform::codici::PermessoNegato, CaricaTesto(kLavoroAperto));
         appoggio->setAutoRemove(false); // the swap's journal names it
         ScambioProgetto(nuova, appoggio->path(), file).Esegui();
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "app/DatabaseProgetto.h"
 #include "app/GestioneLavori.h"
 #include "app/OperazioniFile.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
@@ -165,11 +166,7 @@ bool annulla(const QString& destinazione, const Giornale& g)
 
 QString testoRimastiIn(const QString& destinazione, const QString& riparo)
 {
-    return TestoProprio(
-        QStringLiteral("I file del progetto che era in %1 sono rimasti in %2.")
-            .arg(destinazione, riparo),
-        QStringLiteral("The files of the project that was in %1 have been left in %2.")
-            .arg(destinazione, riparo));
+    return CaricaTesto(800).arg(destinazione, riparo); // the files have been left in
 }
 
 void avvisa(const QString& testo)
@@ -238,45 +235,23 @@ Ripresa RiprendiScambioInterrotto(const QString& cartella)
         return Ripresa::Nessuna;
     Giornale g;
     if (!leggiGiornale(destinazione, g)) {
-        avvisa(TestoProprio(
-            QStringLiteral("La cartella %1 contiene un salvataggio interrotto (%2) che il "
-                           "programma non riconosce: nulla è stato cambiato.")
-                .arg(destinazione, percorsoGiornale(destinazione)),
-            QStringLiteral("The folder %1 holds an interrupted save (%2) that the program does "
-                           "not recognise: nothing has been changed.")
-                .arg(destinazione, percorsoGiornale(destinazione))));
+        // An interrupted save the program does not recognise.
+        avvisa(CaricaTesto(801).arg(destinazione, percorsoGiornale(destinazione)));
         return Ripresa::NonRiuscita;
     }
     const QString db = QString::fromLatin1(NomeFileProgetto);
     if (g.fase == 2 && QFileInfo(QDir(destinazione).filePath(db)).isFile() &&
         !QFileInfo(QDir(cartellaAppoggio(destinazione, g)).filePath(db)).isFile()) {
         completa(destinazione, g);
-        avvisa(TestoProprio(
-            QStringLiteral("Un salvataggio con nome in %1 era stato interrotto: è stato "
-                           "completato, la cartella contiene la copia salvata.")
-                .arg(destinazione),
-            QStringLiteral("A save-as into %1 had been interrupted: it has been completed, the "
-                           "folder holds the saved copy.")
-                .arg(destinazione)));
+        avvisa(CaricaTesto(802).arg(destinazione)); // the save-as has been completed
         return Ripresa::Completata;
     }
     if (!annulla(destinazione, g)) {
-        avvisa(TestoProprio(QStringLiteral("Un salvataggio con nome in %1 era stato "
-                                           "interrotto e non è stato possibile annullarlo.\n")
-                                .arg(destinazione),
-                            QStringLiteral("A save-as into %1 had been interrupted and could "
-                                           "not be undone.\n")
-                                .arg(destinazione)) +
+        avvisa(CaricaTesto(799).arg(destinazione) + '\n' + // could not be undone
                testoRimastiIn(destinazione, cartellaRiparo(destinazione, g)));
         return Ripresa::NonRiuscita;
     }
-    avvisa(TestoProprio(
-        QStringLiteral("Un salvataggio con nome in %1 era stato interrotto: è stato annullato, "
-                       "la cartella contiene di nuovo quello che conteneva prima.")
-            .arg(destinazione),
-        QStringLiteral("A save-as into %1 had been interrupted: it has been undone, the folder "
-                       "holds again what it held before.")
-            .arg(destinazione)));
+    avvisa(CaricaTesto(803).arg(destinazione)); // the save-as has been undone
     return Ripresa::Annullata;
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/GestioneErrori.h"
 #include "app/GestioneLavori.h"
-#include "app/Impostazioni.h"
 #include "app/ScambioProgetto.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
@@ -22,34 +21,6 @@ namespace app
 {
 namespace
 {
-
-// The language of the dialog's own texts: Italian, English, French or
-// Spanish (the other languages use English).
-int baseLingua()
-{
-    switch (IMPOSTAZIONI.LINGUA) {
-    case 0:
-    case 2000:
-    case 4000:
-        return IMPOSTAZIONI.LINGUA;
-    default:
-        return 1000;
-    }
-}
-
-QString testoControllo(const char* it, const char* en, const char* fr, const char* es)
-{
-    switch (baseLingua()) {
-    case 0:
-        return QString::fromUtf8(it);
-    case 2000:
-        return QString::fromUtf8(fr);
-    case 4000:
-        return QString::fromUtf8(es);
-    default:
-        return QString::fromUtf8(en);
-    }
-}
 
 void rifiuta(int messaggio)
 {
@@ -105,8 +76,8 @@ mGestioneProgetti::mGestioneProgetti(QWidget* parent) : QDialog(parent)
     connect(elenco_, &QListWidget::itemDoubleClicked, this, [this] { OK_Click(); });
 
     ChiusoConOK = false;
-    etichettaNome_->setText(testoControllo("Nome:", "Name:", "Nom:", "Nombre:"));
-    sfoglia_->setText(testoControllo("Sfoglia...", "Browse...", "Parcourir...", "Examinar..."));
+    ImpostaChiave(etichettaNome_, 826); // "Name:"
+    ImpostaChiave(sfoglia_, 806);       // "Browse..."
     IgnoraErrori([this] { setWindowTitle(CaricaTesto(129)); });
     IgnoraErrori([this] { etichettaElenco_->setText(CaricaTesto(529)); });
     TraduciForm(this);

@@ -86,6 +86,7 @@ mMain::mMain(const QStringList& argomenti, QWidget* parent) : QMainWindow(parent
     setWindowIcon(QIcon(":/icons/app.svg"));
     platform::ImpostaTitoloApplicazione(Titolo);
     InstallaTestiPulsanti();
+    TraduciTestiQt();
     lineaComando_ = argomenti.join(' ');
     comandi_.nuovoLavoro = [] { NuovoLavoro2(); };
     comandi_.apriLavoro = [] { app::ApriLavoro2(); };
@@ -240,7 +241,6 @@ void mMain::creaBarraStato()
     prompt_->setObjectName("stbStato1");
     web_ = new QLabel(QString(IndirizzoWeb).remove("https://").remove('/'), this);
     web_->setObjectName("web");
-    web_->setToolTip(QStringLiteral("Cliccare due volte per collegarsi al sito Web"));
     web_->setCursor(Qt::PointingHandCursor);
     web_->installEventFilter(this);
     prompt_->installEventFilter(this);
@@ -458,6 +458,8 @@ void mMain::Form_Activate()
     }
     ConGestioneErrori(etichetta, [] { AggiornaMenuRecenti(); });
     ConGestioneErrori(etichetta, [this] { TraduciForm(this); });
+    // The web panel's tooltip: the Connect to Web command's text.
+    IgnoraErrori([this] { web_->setToolTip(CaricaTesto(157).remove('&')); });
 }
 
 // Showing the window runs its first activation, also where the desktop
@@ -489,13 +491,7 @@ void mMain::closeEvent(QCloseEvent* evento)
     IMPOSTAZIONI.GEOMETRIA = QString::fromLatin1(saveGeometry().toBase64());
     IMPOSTAZIONI.STATOFINESTRA = QString::fromLatin1(saveState().toBase64());
     if (!ScriviINI())
-        platform::MsgBox(TestoProprio(QStringLiteral("Impossibile scrivere il file delle "
-                                                     "impostazioni «%1»: le modifiche alle "
-                                                     "impostazioni sono andate perse.")
-                                          .arg(PercorsoINI()),
-                                      QStringLiteral("Cannot write the settings file «%1»: the "
-                                                     "changed settings are lost.")
-                                          .arg(PercorsoINI())),
+        platform::MsgBox(CaricaTesto(790).arg(PercorsoINI()), // the settings are lost
                          platform::Pulsanti::OK, platform::Icona::Esclamazione);
     evento->accept();
 }

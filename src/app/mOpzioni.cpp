@@ -84,10 +84,11 @@ bool eNumero(const QString& testo)
     return numero.match(testo).hasMatch();
 }
 
-void avvisa(const QString& italiano, const QString& inglese)
+// A message, then the reason the system gave on its own line.
+void avvisa(int messaggio, const std::exception& e)
 {
-    platform::MsgBox(TestoProprio(italiano, inglese), platform::Pulsanti::OK,
-                     platform::Icona::Esclamazione);
+    platform::MsgBox(CaricaTesto(messaggio) + '\n' + QString::fromStdString(e.what()),
+                     platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }
 
 } // namespace
@@ -310,7 +311,7 @@ void mOpzioni::TraduciTesti()
     if (LinguaValida(IMPOSTAZIONI.LINGUA))
         lblScritta[2]->setText(QString::fromUtf8(etichettaArchivioUtente[indice]));
     for (QToolButton* b : btnSfoglia)
-        b->setToolTip(TestoProprio(QStringLiteral("Sfoglia..."), QStringLiteral("Browse...")));
+        b->setToolTip(CaricaTesto(806)); // "Browse..."
 }
 
 void mOpzioni::cmbLingua_Click()
@@ -320,6 +321,7 @@ void mOpzioni::cmbLingua_Click()
     const int vecchia = IMPOSTAZIONI.LINGUA;
     const int nuova = cmbLingua->currentData().toInt();
     IMPOSTAZIONI.LINGUA = nuova;
+    TraduciTestiQt();
     TraduciTesti();
     if (!caricamentoFinito_)
         return;
@@ -351,10 +353,7 @@ void mOpzioni::CaricaDpLineare()
         dpCaricato_ = !rs.EOF_();
     } catch (const std::exception& e) {
         txtDpLin->clear();
-        avvisa(QStringLiteral("Impossibile leggere la perdita di carico lineare del progetto:\n") +
-                   QString::fromStdString(e.what()),
-               QStringLiteral("The project's linear pressure drop could not be read:\n") +
-                   QString::fromStdString(e.what()));
+        avvisa(804, e); // the linear pressure drop could not be read
     }
     txtDpLin->setEnabled(dpCaricato_);
     dpMostrato_ = txtDpLin->text();
@@ -372,10 +371,7 @@ void mOpzioni::SalvaDpLineare()
         rs["DpLineareTubi"] = ValoreNumerico(txtDpLin->text());
         rs.Update();
     } catch (const std::exception& e) {
-        avvisa(QStringLiteral("Impossibile salvare la perdita di carico lineare nel progetto:\n") +
-                   QString::fromStdString(e.what()),
-               QStringLiteral("The project's linear pressure drop could not be saved:\n") +
-                   QString::fromStdString(e.what()));
+        avvisa(805, e); // the linear pressure drop could not be saved
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/BloccoProgetto.h"
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
+#include "app/TabellaStringhe.h"
 #include "app/mHelp.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
@@ -339,22 +340,12 @@ bool DirKill(const QString& cartella, bool cestino)
     return riuscito && cancellata;
 }
 
-QString TestoProprio(const QString& italiano, const QString& inglese)
-{
-    return IMPOSTAZIONI.LINGUA == 0 ? italiano : inglese;
-}
-
 void ApriPaginaWeb(const QString& indirizzo)
 {
     ConGestioneErrori(QStringLiteral("apertura web"), [&] {
         if (!platform::ApriConApplicazione(QUrl(indirizzo)))
-            platform::MsgBox(
-                TestoProprio(
-                    QStringLiteral("Impossibile aprire «%1»: nessun browser è disponibile.")
-                        .arg(indirizzo),
-                    QStringLiteral("Cannot open «%1»: no web browser is available.")
-                        .arg(indirizzo)),
-                platform::Pulsanti::OK, platform::Icona::Esclamazione);
+            platform::MsgBox(CaricaTesto(797).arg(indirizzo), // no web browser
+                             platform::Pulsanti::OK, platform::Icona::Esclamazione);
     });
 }
 
@@ -383,10 +374,8 @@ void ApriHelp(const QString& parolaChiave)
 {
     const QString file = AggiungiBarra(IMPOSTAZIONI.HELP) + NomeFileHelp(IMPOSTAZIONI.LINGUA);
     if (!EsisteFile(file)) {
-        platform::MsgBox(
-            TestoProprio(QStringLiteral("Il file della guida «%1» non è stato trovato.").arg(file),
-                         QStringLiteral("The help file «%1» was not found.").arg(file)),
-            platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        platform::MsgBox(CaricaTesto(798).arg(file), // the help file was not found
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
         return;
     }
     // The program's own help window: offline, no browser needed.

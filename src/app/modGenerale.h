@@ -50,10 +50,6 @@ bool CopiaCartella(const QString& origine, const QString& destinazione);
 // Abort passes the failure to the caller.
 bool DirKill(const QString& cartella, bool cestino = false);
 
-// A text of our own (not in the string table): Italian for the Italian
-// interface, English for every other language.
-QString TestoProprio(const QString& italiano, const QString& inglese);
-
 // Opens a web address with the desktop's browser.
 void ApriPaginaWeb(const QString& indirizzo);
 // Opens the help page of the interface language at a keyword, in the

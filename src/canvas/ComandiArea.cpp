@@ -31,6 +31,10 @@
 
 namespace canvas
 {
+namespace
+{
+constexpr int kFiltroDxf = 821; // "Vector image DXF (*.dxf)"
+} // namespace
 
 ComandiArea::ComandiArea(Canvas& canvas) : c_(canvas)
 {
@@ -81,10 +85,8 @@ bool ComandiArea::ScegliFileSfondo(QString& NomeFile, bool Vettoriale)
         return true;
     }
     app::ConGestioneErrori(QStringLiteral("ControllaFileDiSfondo"), [&] {
-        const QString filtri =
-            Vettoriale ? app::TestoProprio(QStringLiteral("Immagine vettoriale DXF (*.dxf)"),
-                                           QStringLiteral("Vector image DXF (*.dxf)"))
-                       : app::CaricaTesto(526) + QStringLiteral(";;*.bmp *.BMP");
+        const QString filtri = Vettoriale ? app::CaricaTesto(kFiltroDxf)
+                                          : app::CaricaTesto(526) + QStringLiteral(";;*.bmp *.BMP");
         // The title names the plan looked for; the dialog opens where it was.
         const QFileInfo mancante(assoluto);
         const QString titolo = app::CaricaTesto(994).arg(mancante.fileName());

@@ -65,9 +65,7 @@ void mDimensioneTesti::cmdOK_Click()
         // Heights must be positive: zero hides the numbers, a negative one
         // mirrors them.
         if (t.isEmpty() || !(valori[i] > 0)) {
-            platform::MsgBox(app::TestoProprio(QStringLiteral("Controllare i valori inseriti"),
-                                               QStringLiteral("Check the values entered")),
-                             platform::Pulsanti::OK);
+            platform::MsgBox(app::CaricaTesto(822) /* check the values */, platform::Pulsanti::OK);
             return;
         }
     }

@@ -221,16 +221,14 @@ void mProprietaVestizione::cmdOK_Click()
     if (layoutTesto_) {
         const QString testo = TestoPerDisegno(txtTesto_->text());
         if (testo.trimmed().isEmpty()) {
-            platform::MsgBox(app::TestoProprio(QStringLiteral("Inserire un testo valido"),
-                                               QStringLiteral("Enter a valid text")),
-                             platform::Pulsanti::OK, platform::Icona::Esclamazione);
+            platform::MsgBox(app::CaricaTesto(823) /* a valid text */, platform::Pulsanti::OK,
+                             platform::Icona::Esclamazione);
             return;
         }
         const QString dimensione = txtDimensione_->text().trimmed();
         if (dimensione != dimensioneIniziale_ && !(app::ValoreNumerico(dimensione) > 0)) {
-            platform::MsgBox(app::TestoProprio(QStringLiteral("Inserire una dimensione valida"),
-                                               QStringLiteral("Enter a valid size")),
-                             platform::Pulsanti::OK, platform::Icona::Esclamazione);
+            platform::MsgBox(app::CaricaTesto(824) /* a valid size */, platform::Pulsanti::OK,
+                             platform::Icona::Esclamazione);
             return;
         }
         testo_ = testo;

@@ -28,6 +28,7 @@ namespace canvas
 namespace
 {
 
+constexpr int kFiltroDxf = 821; // "Vector image DXF (*.dxf)"
 // The drawing component shows no larger raster (64 million pixels).
 constexpr qint64 pixelMassimi = 64ll * 1024 * 1024;
 
@@ -272,12 +273,9 @@ void mSettaAreaDisegno::ApriFileRaster()
 
 void mSettaAreaDisegno::ApriFileVector()
 {
-    const QString file =
-        Modale::ScegliFile(this, app::CaricaTesto(382),
-                           app::TestoProprio(QStringLiteral("Immagine vettoriale DXF (*.dxf)"),
-                                             QStringLiteral("Vector image DXF (*.dxf)")) +
-                               QStringLiteral(";;") + app::CaricaTesto(527),
-                           cartella_);
+    const QString file = Modale::ScegliFile(
+        this, app::CaricaTesto(382),
+        app::CaricaTesto(kFiltroDxf) + QStringLiteral(";;") + app::CaricaTesto(527), cartella_);
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         nomeFile_.clear();
         return;

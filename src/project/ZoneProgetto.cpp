@@ -1,6 +1,7 @@
 #include "project/ZoneProgetto.h"
 
 #include "app/GestioneErrori.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "db/Database.h"
@@ -174,8 +175,7 @@ bool ZoneProgetto::CreaZonaDaPoligono(double& x, double& y, QString& idGrafico,
         idGrafico.clear();
         platform::MsgBox(
             app::TestoMostraErrore(e.Numero(), QStringLiteral("Crea zona"), e.Descrizione()),
-            platform::Pulsanti::OK, platform::Icona::Critica,
-            QStringLiteral("Errore n°") + QString::number(e.Numero()));
+            platform::Pulsanti::OK, platform::Icona::Critica, app::TitoloMostraErrore(e.Numero()));
         return false;
     }
 
@@ -246,7 +246,7 @@ void ZoneProgetto::AggiornaStileZone(const QString& stile)
             dbc.DbcScriviCampo(QStringLiteral("DESCR"), DescrizionePoligono(stile));
             dbc.DbcScriviCampo(QStringLiteral("ELINE"), QStringLiteral("256"));
         } else {
-            platform::MsgBox(QStringLiteral("Errore"));
+            platform::MsgBox(app::CaricaTesto(787)); // "Error"
         }
     }
     dbc.DbcAggiorna();

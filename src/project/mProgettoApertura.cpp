@@ -165,15 +165,9 @@ void mProgetto::RipristinaDatabaseMancanti()
     // the first drawing page prepares it again.
     if (AreaDimensionata && !EsisteDatabaseGrafico(NomeDBGraficoMAIN)) {
         const QString file = NomeDBGraficoMAIN + QStringLiteral(".dbf");
-        platform::MsgBox(app::TestoProprio(QStringLiteral("Il disegno del progetto «%1» non è "
-                                                          "stato trovato: sarà preparato di "
-                                                          "nuovo, vuoto.")
-                                               .arg(file),
-                                           QStringLiteral("The drawing of the project «%1» was "
-                                                          "not found: it will be prepared again, "
-                                                          "empty.")
-                                               .arg(file)),
-                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        // The drawing was not found: it is prepared again, empty.
+        platform::MsgBox(app::CaricaTesto(819).arg(file), platform::Pulsanti::OK,
+                         platform::Icona::Esclamazione);
         AreaDimensionata = false;
         IDLineaBordo.clear();
     }

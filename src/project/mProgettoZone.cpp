@@ -83,10 +83,7 @@ void mProgetto::SettaggioGrigliaChiuso(const ValoriGrigliaSnap& dialogo)
     for (const double passo :
          {dialogo.PassoHGrid, dialogo.PassoVGrid, dialogo.PassoHSnap, dialogo.PassoVSnap})
         if (!(passo > 0)) {
-            platform::MsgBox(app::TestoProprio(QStringLiteral("I passi della griglia e dello snap "
-                                                              "devono essere maggiori di zero."),
-                                               QStringLiteral("The grid and snap steps must be "
-                                                              "greater than zero.")),
+            platform::MsgBox(app::CaricaTesto(820), // steps greater than zero
                              platform::Pulsanti::OK, platform::Icona::Esclamazione);
             return;
         }

@@ -1,5 +1,6 @@
 #include "sizing/ArchivioCalidorane.h"
 
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/Errori.h"
 #include "db/Recordset.h"
@@ -157,8 +158,7 @@ DatiModello ArchivioCalidorane::Modello(const QString& nome, int lingua)
     std::optional<DatiModello> m = ModelloPerNome(nome, lingua);
     if (!m)
         throw Errore(db::codici::NessunRecordCorrente,
-                     app::TestoProprio(QStringLiteral("Il modello «%1» non è nell'archivio"),
-                                       QStringLiteral("The model «%1» is not in the archive"))
+                     app::CaricaTesto(825) // "The model «%1» is not in the archive"
                          .arg(nome));
     return *m;
 }

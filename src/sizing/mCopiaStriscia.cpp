@@ -8,6 +8,7 @@
 #include "db/ModelloTabella.h"
 #include "db/Recordset.h"
 #include "platform/Errore.h"
+#include "sizing/LarghezzaGriglia.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -128,6 +129,9 @@ void mCopiaStriscia::Form_Load()
     dbDatiCalidSrc_->CollegaVista(lista);
     MostraColonne(lista, zone ? QStringList{"Zona", "Descrizione"}
                               : QStringList{"Zona", "Modello", "Descrizione"});
+    // Every column as wide as its longest text, the grid as wide as its columns.
+    lista->resizeColumnsToContents();
+    AllargaGriglia(*lista);
     grdElencoZone->setVisible(zone);
     grdElencoCalid->setVisible(!zone);
     setWindowTitle(app::CaricaTesto(20));

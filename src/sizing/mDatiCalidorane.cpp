@@ -223,6 +223,8 @@ void mDatiCalidorane::AbilitaLunghezzaLinee(bool lunghezzaDigitata)
         MostraLunghezzeSottozone();
     txtLuLinee->setVisible(lunghezzaDigitata);
     lblMaxLunghezza->setVisible(lunghezzaDigitata);
+    for (QLabel* l : lblIntornoMassimo)
+        l->setVisible(lunghezzaDigitata);
 }
 
 void mDatiCalidorane::MostraLunghezzeSottozone()

@@ -98,6 +98,8 @@ public:
     QPushButton* cmdSelezionaAndata = nullptr;
     QLineEdit* txtLuLinee = nullptr;
     QLabel *lblMaxLunghezza = nullptr, *lblLunghLinee = nullptr;
+    // "m  (", "≤" and ")" around the maximum: shown with the length box.
+    std::array<QLabel*, 3> lblIntornoMassimo{};
     QPushButton* cmdLunghLinee = nullptr;
     std::array<QRadioButton*, 4> optCalcoli{};
     QLabel* lblModello = nullptr;

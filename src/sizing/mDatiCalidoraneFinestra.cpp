@@ -152,10 +152,17 @@ QWidget* mDatiCalidorane::CreaIngressi()
     cmdLunghLinee->setObjectName(QStringLiteral("cmdLunghLinee"));
     cmdLunghLinee->setMaximumWidth(30);
     auto* lunghezza = new QHBoxLayout;
+    const char* const intorno[] = {"m  (", "≤", ")"};
+    const char* const nomiIntorno[] = {"lblUnitaLuLinee", "lblMinoreUguale", "lblChiusaLuLinee"};
+    for (size_t i = 0; i < lblIntornoMassimo.size(); ++i) {
+        lblIntornoMassimo[i] = new QLabel(QString::fromUtf8(intorno[i]), riquadro);
+        lblIntornoMassimo[i]->setObjectName(QLatin1String(nomiIntorno[i]));
+    }
     lunghezza->addWidget(txtLuLinee);
-    lunghezza->addWidget(new QLabel(QStringLiteral("m  ( ≤"), riquadro));
+    lunghezza->addWidget(lblIntornoMassimo[0]);
+    lunghezza->addWidget(lblIntornoMassimo[1]);
     lunghezza->addWidget(lblMaxLunghezza);
-    lunghezza->addWidget(new QLabel(QStringLiteral(")"), riquadro));
+    lunghezza->addWidget(lblIntornoMassimo[2]);
     lunghezza->addWidget(lblLunghLinee, 1);
     lunghezza->addWidget(cmdLunghLinee);
     lunghezza->addStretch();

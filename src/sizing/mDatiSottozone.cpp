@@ -10,6 +10,7 @@
 #include "db/Recordset.h"
 #include "platform/MessageService.h"
 #include "sizing/BarraComandi.h"
+#include "sizing/LarghezzaGriglia.h"
 #include "sizing/ModelloSottozone.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -164,6 +165,7 @@ void mDatiSottozone::Form_Load()
     for (const char* chiave : {"IDSottozona", "IDZona"})
         grdSottozone->setColumnHidden(modello_->Colonna(QString::fromLatin1(chiave)), true);
     grdSottozone->resizeColumnsToContents();
+    AllargaGriglia(*grdSottozone, 460);
 
     PreparaBarra();
     setWindowTitle(app::CaricaTesto(703));

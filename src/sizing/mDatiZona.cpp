@@ -10,6 +10,7 @@
 #include "platform/MessageService.h"
 #include "sizing/CalcoloSemplificato.h"
 #include "sizing/InputNumerico.h"
+#include "sizing/LarghezzaGriglia.h"
 #include "sizing/mCopiaStriscia.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <cmath>
 
@@ -139,17 +141,25 @@ void mDatiZona::CaricaZona()
     modelloElementi_->ImpostaZona(idZona_);
     grdCalcoloSemplificato->setColumnHidden(modelloElementi_->Colonna(QStringLiteral("IDZona")),
                                             true);
-    for (const auto& [campo, larghezza] : {std::pair{"Struttura", 170},
-                                           {"Trasmittanza", 95},
-                                           {"CoefEsposizione", 120},
-                                           {"Sup", 85},
-                                           {"DT", 60}}) {
-        // Never narrower than its caption in the interface language.
-        const int colonna = modelloElementi_->Colonna(QString::fromLatin1(campo));
-        grdCalcoloSemplificato->setColumnWidth(
-            colonna,
-            std::max(larghezza,
-                     grdCalcoloSemplificato->horizontalHeader()->sectionSizeHint(colonna)));
+    static const std::vector<VoceElenco> nessuno;
+    const struct {
+        const char* campo;
+        int larghezza;
+        const std::vector<VoceElenco>& elenco;
+    } colonne[] = {{"Struttura", 170, elenchi_.Strutture()},
+                   {"Trasmittanza", 95, nessuno},
+                   {"CoefEsposizione", 120, elenchi_.Esposizioni()},
+                   {"Sup", 85, nessuno},
+                   {"DT", 60, nessuno}};
+    for (const auto& c : colonne) {
+        // Never narrower than its caption nor than the longest text of its
+        // list, in the interface language.
+        const int colonna = modelloElementi_->Colonna(QString::fromLatin1(c.campo));
+        int larghezza = std::max(
+            c.larghezza, grdCalcoloSemplificato->horizontalHeader()->sectionSizeHint(colonna));
+        for (const VoceElenco& v : c.elenco)
+            larghezza = std::max(larghezza, LarghezzaCella(*grdCalcoloSemplificato, v.descr));
+        grdCalcoloSemplificato->setColumnWidth(colonna, larghezza);
     }
     AllargaGrigliaSemplificato();
 
@@ -207,21 +217,19 @@ void mDatiZona::RicalcolaQuota()
     AggiornaSomme();
 }
 
+int mDatiZona::LarghezzaCella(const QTableView& griglia, const QString& testo)
+{
+    // The cell's margins and its drop-down arrow when the list is open.
+    const QStyle* stile = griglia.style();
+    return griglia.fontMetrics().horizontalAdvance(testo) +
+           2 * (stile->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &griglia) + 1) +
+           stile->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &griglia) + 4;
+}
+
 void mDatiZona::AllargaGrigliaSemplificato()
 {
     // Wide enough for every caption, the last (stretched) one included.
-    QTableView* g = grdCalcoloSemplificato;
-    QHeaderView* testata = g->horizontalHeader();
-    int larghezza = g->verticalHeader()->sizeHint().width() + 2 * g->frameWidth() +
-                    g->verticalScrollBar()->sizeHint().width();
-    int ultima = -1;
-    for (int c = 0; c < testata->count(); ++c)
-        if (!g->isColumnHidden(c))
-            ultima = c;
-    for (int c = 0; c < testata->count(); ++c)
-        if (!g->isColumnHidden(c))
-            larghezza += c == ultima ? testata->sectionSizeHint(c) : testata->sectionSize(c);
-    g->setMinimumWidth(std::max(680, larghezza));
+    AllargaGriglia(*grdCalcoloSemplificato, 680);
 }
 
 bool mDatiZona::ImponiMetodo(int metodo)

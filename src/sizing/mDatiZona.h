@@ -153,6 +153,8 @@ private:
     // The shares by volume stored again from the building total.
     void RicalcolaQuota();
     void AllargaGrigliaSemplificato();
+    // The width a grid cell needs to show a text whole, with room for its list's arrow.
+    static int LarghezzaCella(const QTableView& griglia, const QString& testo);
     void AggiornaSomme();
     void MostraTempOperante();
     bool ControllaAltezza();

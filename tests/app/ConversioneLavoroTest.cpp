@@ -114,7 +114,7 @@ TEST_F(Conversione, NoLeavesTheOlderProjectUntouched)
     ASSERT_EQ(Messaggi(), 1);
     const auto& domanda = testsupport::Messaggi().Messaggi().first();
     EXPECT_EQ(domanda.testo, "Il progetto selezionato deve essere convertito per la nuova versione "
-                             "del programma.\nProcedere ?");
+                             "del programma.\nProcedere?");
     EXPECT_EQ(domanda.titolo, "Attenzione");
     EXPECT_EQ(domanda.pulsanti, platform::Pulsanti::SiNo);
     EXPECT_EQ(domanda.icona, platform::Icona::Domanda);
@@ -401,9 +401,9 @@ TEST_F(Conversione, WithoutABackupTheUserChooses)
     EXPECT_FALSE(ControllaVersioneLavoro(cartella_, percorso_));
     ASSERT_EQ(Messaggi(), 2);
     const auto& avviso = testsupport::Messaggi().Messaggi().last();
-    EXPECT_EQ(avviso.testo, "Impossibile creare una copia di backup del lavoro selezionato.\n"
+    EXPECT_EQ(avviso.testo, "Impossibile creare una copia di backup del lavoro selezionato. "
                             "Eventuali errori durante la conversione potrebbero rendere il lavoro "
-                            "inutilizzabile.\nProcedere ?");
+                            "inutilizzabile.\nProcedere?");
     EXPECT_EQ(avviso.icona, platform::Icona::Esclamazione);
     EXPECT_EQ(Impronta(percorso_), prima);
 

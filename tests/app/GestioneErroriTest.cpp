@@ -70,8 +70,9 @@ TEST(ConGestioneErrori, AbortCanPassTheFailureToTheCaller)
                  platform::Errore);
 }
 
-// The box's standard texts follow the interface language (Italian, English
-// for the others) and carry the cause the failing step gave.
+// The box's texts follow the interface language (the run-time library's
+// text for the number in Italian or English) and carry the cause the
+// failing step gave.
 TEST(MostraErrore, TextsInTheInterfaceLanguageWithTheCause)
 {
     const struct {
@@ -91,12 +92,15 @@ TEST(MostraErrore, TextsInTheInterfaceLanguageWithTheCause)
         {1000, 70, "", "«/x»: Permission denied", "Error no. 70",
          "While the program was running the following error occurred:\n"
          "«Permission denied»\nCause: «/x»: Permission denied"},
-        {2000, 76, "Apri lavoro 2", "", "Error no. 76",
-         "In the routine «APRI LAVORO 2»\nthe following error occurred:\n«Path not found»"},
+        {2000, 76, "Apri lavoro 2", "", "Erreur n° 76",
+         "Dans la routine «APRI LAVORO 2»\nl'erreur suivante s'est produite :\n«Path not found»"},
+        {3000, 53, "", "«/x»: No such file", "Fehler Nr. 53",
+         "Während der Ausführung des Programms ist folgender Fehler aufgetreten:\n"
+         "«File not found»\nUrsache: «/x»: No such file"},
         {0, 61, "", "", "Errore n°61",
          "Durante l'esecuzione del programma si è verificato il seguente errore:\n«Disco pieno»"},
-        {9000, 3078, "x", "Table missing", "Error no. 3078",
-         "In the routine «X»\nthe following error occurred:\n«Table missing»"},
+        {9000, 3078, "x", "Table missing", "Chyba č. 3078",
+         "V rutině «X»\ndošlo k následující chybě:\n«Table missing»"},
     };
     for (const auto& c : casi) {
         IMPOSTAZIONI.LINGUA = c.lingua;

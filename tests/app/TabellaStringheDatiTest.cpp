@@ -11,8 +11,9 @@ namespace
 
 // Messages of the program's own, after the inherited ones: first and last of each group.
 constexpr std::pair<int, int> kPropri[] = {
-    {830, 832}, {860, 869}, {900, 906}, {907, 911}, {920, 925}, {926, 931}, {935, 937}, {940, 946},
-    {950, 954}, {956, 957}, {960, 963}, {964, 965}, {966, 968}, {970, 982}, {990, 991}, {992, 999}};
+    {776, 829}, {830, 832}, {855, 856}, {860, 869}, {900, 906}, {907, 911},
+    {920, 925}, {926, 931}, {935, 937}, {940, 946}, {950, 954}, {956, 957},
+    {960, 963}, {964, 965}, {966, 968}, {970, 982}, {990, 991}, {992, 999}};
 
 bool proprio(int numero)
 {
@@ -88,7 +89,7 @@ TEST(TabellaStringheDati, TellingRows)
 
 TEST(TabellaStringheDati, TextsThatCodeJoinsOntoKeepTheirTrailingBlank)
 {
-    for (int n : {27, 74, 84, 85, 327, 328, 332, 338, 422, 521, 522, 535, 606, 774})
+    for (int n : {27, 74, 84, 85, 327, 328, 332, 338, 422, 521, 522, 535, 606, 774, 781, 784})
         for (int lingua = 0; lingua <= 9000; lingua += 1000)
             EXPECT_TRUE(TestoChiave(lingua + n).endsWith(' '))
                 << "language " << lingua << " message " << n;

@@ -1,7 +1,9 @@
+#include "Colonne.h"
 #include "ZonaFixture.h"
 
 #include "app/TabellaStringhe.h"
 #include "sizing/CalcoloSemplificato.h"
+#include "sizing/ElenchiArchivio.h"
 
 #include <QFile>
 #include <QLabel>
@@ -247,4 +249,33 @@ TEST_F(CalcoloSemplificatoTest, DeletingARowAsksFirst)
     EXPECT_EQ(m.testo, app::CaricaTesto(120));
     EXPECT_EQ(m.titolo, app::CaricaTesto(121));
     EXPECT_EQ(m.pulsanti, platform::Pulsanti::SiNo);
+}
+
+// The element grid shows the longest structure and exposure of the archive
+// whole, in all ten languages.
+TEST_F(CalcoloSemplificatoTest, TheLongestListTextsAreShownWholeInEveryLanguage)
+{
+    const auto piuLungo = [](const std::vector<sizing::VoceElenco>& elenco) {
+        QString t;
+        for (const auto& v : elenco)
+            if (v.descr.size() > t.size())
+                t = v.descr;
+        return t.toUtf8();
+    };
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        SCOPED_TRACE(lingua);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        const sizing::ElenchiArchivio elenchi(app::IMPOSTAZIONI.ARCHIVIOTH, lingua);
+        const QByteArray struttura = piuLungo(elenchi.Strutture());
+        const QByteArray esposizione = piuLungo(elenchi.Esposizioni());
+        mDatiZona& d = Apri(AggiungiZona({lingua / 1000 + 1, 100, 4, 1, 0}));
+        d.OptCalcOption[3]->click();
+        Scrivi(d, {struttura.constData(), nullptr, esposizione.constData(), "10", "20"});
+        d.show();
+        QApplication::processEvents();
+        const QStringList tagliate = testsupport::ColonneTagliate(*d.grdCalcoloSemplificato);
+        EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join(" | ").toStdString();
+        d.hide();
+    }
+    app::IMPOSTAZIONI.LINGUA = 1000;
 }

@@ -1,3 +1,4 @@
+#include "Colonne.h"
 #include "ZonaFixture.h"
 
 #include "app/TabellaStringhe.h"
@@ -181,4 +182,26 @@ TEST_F(mCopiaStrisciaTest, DoubleClickOnTheListCopiesAtOnce)
     EXPECT_TRUE(c->ChiusoConOK());
     EXPECT_DOUBLE_EQ(Numero(z1, "Fabbisogno"), 333);
     EXPECT_EQ(Valore(z1, "Descrizione"), Valore(z3, "Descrizione"));
+}
+
+// The strip list shows each model's name whole (the archive's longest, in
+// German), in all ten languages.
+TEST_F(mCopiaStrisciaTest, TheModelsAreShownWholeInEveryLanguage)
+{
+    const qint32 z1 = AggiungiZona({1, 100, 4, 1, 0});
+    const qint32 z2 = AggiungiZona({2, 100, 4, 1, 0});
+    const qint32 id = AggiungiStriscia(z1, "Deckenstrahlband KV 1500", 900);
+    AggiungiStriscia(z2, "Deckenstrahlband KV 1500", 900);
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        SCOPED_TRACE(lingua);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        auto c = Copia(id, 0);
+        c->show();
+        QApplication::processEvents();
+        QTableView* lista = c->findChild<QTableView*>("grdElencoCalid");
+        ASSERT_NE(lista, nullptr);
+        const QStringList tagliate = testsupport::ColonneTagliate(*lista);
+        EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join(" | ").toStdString();
+    }
+    app::IMPOSTAZIONI.LINGUA = 1000;
 }

@@ -273,6 +273,35 @@ TEST_F(mDatiCalidoraneTest, ChangingTheWayOfADSeriesRowAsksBeforeDeletingItsSubZ
     EXPECT_EQ(Campo(id, "Orientamento").toString(), verticale);
 }
 
+// A D-series row takes its line length from its sub-zones: the typed length,
+// its maximum and the labels around them are hidden, the sub-zone lengths shown.
+TEST_F(mDatiCalidoraneTest, OnlyADSeriesRowHidesTheTypedLengthAndItsLabels)
+{
+    const struct {
+        int tipo;
+        bool digitata;
+    } casi[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, true}};
+    for (const auto& c : casi) {
+        mDatiCalidorane& d = Apri(Riga(c.tipo));
+        d.show();
+        const QString tipo = QString("type %1").arg(c.tipo);
+        EXPECT_EQ(d.txtLuLinee->isVisible(), c.digitata) << tipo.toStdString();
+        EXPECT_EQ(d.lblMaxLunghezza->isVisible(), c.digitata) << tipo.toStdString();
+        EXPECT_EQ(d.lblLunghLinee->isVisible(), !c.digitata) << tipo.toStdString();
+        EXPECT_EQ(d.cmdLunghLinee->isVisible(), !c.digitata) << tipo.toStdString();
+        // The unit, the less-or-equal sign and the closing bracket follow the box.
+        for (const QString nome : {"lblUnitaLuLinee", "lblMinoreUguale", "lblChiusaLuLinee"}) {
+            const auto* l = d.findChild<QLabel*>(nome);
+            ASSERT_NE(l, nullptr) << nome.toStdString();
+            EXPECT_EQ(l->isVisible(), c.digitata) << tipo.toStdString() << nome.toStdString();
+        }
+        for (const QLabel* l : d.findChildren<QLabel*>())
+            if (l->text().contains(QChar(0x2264)))
+                EXPECT_EQ(l->isVisible(), c.digitata) << tipo.toStdString();
+        d.hide();
+    }
+}
+
 TEST_F(mDatiCalidoraneTest, DrawHandsTheStartConnectionToTheLayout)
 {
     struct Caso {

@@ -1,3 +1,4 @@
+#include "Colonne.h"
 #include "ZonaFixture.h"
 
 #include "app/TabellaStringhe.h"
@@ -289,4 +290,33 @@ TEST_F(mDatiSottozoneTest, ShowsTheZoneAndItsSides)
     EXPECT_EQ(d.windowTitle(), app::CaricaTesto(703));
     EXPECT_EQ(d.grdSottozone->model()->headerData(d.Modello().Colonna("LunghMax"), Qt::Horizontal),
               app::CaricaTesto(707));
+}
+
+// Every column shows its caption whole beside the scroll bar, in all ten languages.
+TEST_F(mDatiSottozoneTest, TheColumnsShowTheirCaptionsWholeInEveryLanguage)
+{
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        SCOPED_TRACE(lingua);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        // Enough sub-zones for the vertical scroll bar.
+        mDatiSottozone& d = Apri({{10, 7},
+                                  {10, 7},
+                                  {5, 3},
+                                  {6, 4},
+                                  {7, 5},
+                                  {8, 6},
+                                  {9, 7},
+                                  {4, 2},
+                                  {3, 1},
+                                  {2, 1},
+                                  {5, 3},
+                                  {6, 4}});
+        d.show();
+        QApplication::processEvents();
+        const QStringList tagliate = testsupport::ColonneTagliate(*d.grdSottozone);
+        EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join(" | ").toStdString();
+        d.hide();
+        db::Database(file).Execute("DELETE FROM DatiSottozone");
+    }
+    app::IMPOSTAZIONI.LINGUA = 1000;
 }

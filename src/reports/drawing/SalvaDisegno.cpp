@@ -123,8 +123,9 @@ void SalvaFileDisegno(project::mProgetto& p, const FileDisegno& file)
                          platform::Pulsanti::OK, platform::Icona::Critica);
         return;
     }
-    platform::MsgBox(QStringLiteral("File\n%1\n%2")
-                         .arg(QDir::toNativeSeparators(percorso), app::CaricaTesto(489)),
+    // "File", the path, "Saved".
+    platform::MsgBox(app::CaricaTesto(829) + '\n' + QDir::toNativeSeparators(percorso) + '\n' +
+                         app::CaricaTesto(489),
                      platform::Pulsanti::OK, platform::Icona::Nessuna);
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace platform
+{
+
+// Qt's own texts (file and print dialogs, standard buttons, context menus of
+// text boxes) in a language: qtbase_<codice>.qm from Qt's translations
+// folder replaces the one installed before. A language Qt does not
+// translate, or an empty code, leaves Qt's texts in English.
+// Returns true when a translation is in use.
+bool InstallaTraduzioniQt(const QString& codice);
+// The code whose translation is in use; empty for English.
+QString LinguaTraduzioniQt();
+// The folder of Qt's translations.
+QString CartellaTraduzioniQt();
+
+} // namespace platform
