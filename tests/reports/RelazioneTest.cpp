@@ -370,6 +370,43 @@ TEST(LarghezzeColonne, WhatAColumnLacksComesFromTheOnesWithMostToSpare)
               reports::LarghezzaParola(QStringLiteral("Zonenhohe"), 8));
 }
 
+TEST_F(Relazione, HeadingsStayWithWhatFollowsThem)
+{
+    app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+    // Every segment sized: the bill has its pipe section.
+    db::Database(Progetto()).Execute(
+        "UPDATE DatiTubiCalcolo SET DNTubo = '32', NomeTubo = 'Steel' WHERE Nodi = 'S2'");
+    const QStringList p = Scrivi(Richiesta(true, true, false));
+    // General data, zone and strip tables, zone detail and its blocks,
+    // pressure drops and their tables, the bill's tables.
+    for (const int titolo : {456, 583, 462, 752, 438, 423, 747, 417, 420, 421,
+                             422, 413, 414, 412, 409, 745, 746, 415, 408, 416}) {
+        const int i = relazione::Posizione(p, {L(T(titolo))});
+        ASSERT_GT(i, 0) << titolo;
+        EXPECT_EQ(p.mid(i + 1, 3), QStringList({"\\b0", "\\keepn", "\\par"})) << titolo;
+    }
+}
+
+TEST_F(Relazione, SectionsWithNothingToShowAreLeftOut)
+{
+    app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+    // The bill alone: its first section shares the title's page.
+    QStringList p = Scrivi(Richiesta(false, true, false));
+    const int strisce = relazione::Posizione(p, {L(T(406))});
+    ASSERT_GT(strisce, 0);
+    EXPECT_LT(strisce, relazione::Posizione(p, {"\\sect \\sectd"}));
+    // No zones: no zone-detail section, no page for it.
+    {
+        db::Database d(Progetto());
+        for (const char* t :
+             {"DatiZone", "DatiCalidorane", "LunghezzeStriscie", "DatiUSP", "ZoneCalcSemplificato"})
+            d.Execute(QStringLiteral("DELETE FROM %1").arg(t));
+    }
+    p = Scrivi(Richiesta(true, false, false));
+    EXPECT_EQ(relazione::Posizione(p, {L(T(404))}), -1);
+    EXPECT_EQ(p.count("\\sect \\sectd"), 1) << "general data, then the pressure drops";
+}
+
 TEST(TestiRelazione, PageAndReferenceLabelsEndWithABlankInEveryLanguage)
 {
     for (int lingua = 0; lingua <= 9000; lingua += 1000) {
