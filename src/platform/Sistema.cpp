@@ -108,10 +108,13 @@ bool ApriConApplicazione(const QUrl& indirizzo)
     if (apertura())
         return apertura()(indirizzo);
     const QString apri = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (indirizzo.isLocalFile() || apri.isEmpty())
+    if (apri.isEmpty())
         return QDesktopServices::openUrl(indirizzo);
-    // xdg-open ends with a non-zero code when no browser takes the address.
-    return AvviaConsegna(apri, {indirizzo.toString(QUrl::FullyEncoded)}) == 0;
+    // xdg-open ends with a non-zero code when no program takes the file or
+    // no browser the address.
+    const QString argomento =
+        indirizzo.isLocalFile() ? indirizzo.toLocalFile() : indirizzo.toString(QUrl::FullyEncoded);
+    return AvviaConsegna(apri, {argomento}) == 0;
 }
 
 void ImpostaApertura(std::function<bool(const QUrl&)> f)

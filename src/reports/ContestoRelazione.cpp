@@ -1,6 +1,7 @@
 #include "reports/ContestoRelazione.h"
 
 #include "reports/EtichetteModelli.h"
+#include "reports/rtf/cRTF.h"
 
 namespace reports
 {
@@ -10,6 +11,13 @@ ContestoRelazione::ContestoRelazione(cRTF& writer, db::Database& database,
     : rtf(writer), dbLavoro(database), progetto(nomeProgetto),
       generali(database, QStringLiteral("SELECT * FROM DatiGenerali ORDER BY rowid LIMIT 1"))
 {
+}
+
+void ContestoRelazione::NuovaSezione()
+{
+    if (!soloTitolo)
+        rtf.NewSection();
+    soloTitolo = false;
 }
 
 QVariant ContestoRelazione::Generale(const char* campo) const

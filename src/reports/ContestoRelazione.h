@@ -25,7 +25,12 @@ struct ContestoRelazione {
     std::function<double()> contenutoAcqua;
     // The three discounts of the print dialog, percent.
     std::array<double, 3> sconti{};
+    // Only the title has been written: the next section needs no break.
+    bool soloTitolo = true;
 
+    // Starts a section of the report with a page of its own, except the
+    // first one after the title, which shares the title's page.
+    void NuovaSezione();
     // A field of the DatiGenerali row (Null when the table is empty).
     QVariant Generale(const char* campo) const;
     // Label of a strip model with the project's execution type.

@@ -7,12 +7,11 @@
 #include "platform/MessageService.h"
 #include "reports/ContestoRelazione.h"
 #include "reports/ScrittoriRelazione.h"
+#include "reports/capitolato/Capitolato.h"
 #include "reports/quantities/Computo.h"
 #include "reports/rtf/cRTF.h"
-#include "reports/capitolato/Capitolato.h"
 #include "reports/technical/RelazioneTecnica.h"
 
-#include <QFile>
 #include <exception>
 
 namespace reports
@@ -86,7 +85,6 @@ bool ScriviRelazione(const RichiestaRelazione& r)
     } catch (...) {
         const QString causa = Descrizione(std::current_exception());
         rtf.Abbandona();
-        QFile::remove(PercorsoRtf(r.percorso));
         const QString nome = capitolo ? app::CaricaTesto(capitolo) : app::CaricaTesto(386);
         platform::MsgBox(app::CaricaTesto(951).arg(nome, causa), platform::Pulsanti::OK,
                          platform::Icona::Critica);

@@ -1,8 +1,11 @@
 #include "reports/ScrittoriRelazione.h"
 
+#include "app/Impostazioni.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "reports/rtf/cRTF.h"
+
+#include <array>
 
 namespace reports
 {
@@ -14,6 +17,14 @@ void ScriviTesto(cRTF& rtf, const QString& testo, int dimensione, bool grassetto
     rtf.SetForeColor(colore);
     rtf.SetFont(0, dimensione, grassetto);
     rtf.TextAdd(testo);
+}
+
+void ScriviTitolo(cRTF& rtf, const QString& testo, int dimensione, int allineamento)
+{
+    ScriviTesto(rtf, testo, dimensione, true, 1, allineamento);
+    rtf.EndBold();
+    rtf.KeepWithNext();
+    rtf.NewLine(true);
 }
 
 void ScriviTestoCella(cRTF& rtf, const QString& testo, int dimensione, int allineamento,
@@ -57,6 +68,29 @@ void ScriviIntestazione(cRTF& rtf, const QString& progetto, const QString& titol
     rtf.EndHeaderFooter();
 }
 
+QLocale LocaleLingua(int lingua)
+{
+    static const QLocale::Language lingue[] = {
+        QLocale::Italian,  QLocale::English, QLocale::French,  QLocale::German,
+        QLocale::Spanish,  QLocale::Dutch,   QLocale::Swedish, QLocale::NorwegianBokmal,
+        QLocale::Romanian, QLocale::Czech};
+    const int i = lingua / 1000;
+    return QLocale(i >= 0 && i < 10 ? lingue[i] : QLocale::Italian);
+}
+
+QString NumeroRelazione(QString testoConPunto)
+{
+    static const auto segni = [] {
+        std::array<QString, 10> s;
+        for (int i = 0; i < 10; ++i)
+            s[size_t(i)] = LocaleLingua(i * 1000).decimalPoint();
+        return s;
+    }();
+    const int i = app::IMPOSTAZIONI.LINGUA / 1000;
+    const QString& segno = segni[size_t(i >= 0 && i < 10 ? i : 0)];
+    return testoConPunto.replace(QLatin1Char('.'), segno);
+}
+
 QString TestoValore(const QVariant& valore)
 {
     if (valore.isNull())
@@ -64,7 +98,7 @@ QString TestoValore(const QVariant& valore)
     switch (valore.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return app::TestoNumerico(valore.toDouble());
+        return NumeroRelazione(app::TestoNumerico(valore.toDouble()));
     case QMetaType::Bool:
         return valore.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     default:
@@ -78,7 +112,7 @@ QString TestoFormato(const QVariant& valore, int decimali)
         return {};
     bool ok = false;
     const double v = valore.toDouble(&ok);
-    return ok ? app::Formatta(v, decimali) : QString();
+    return ok ? NumeroRelazione(app::Formatta(v, decimali)) : QString();
 }
 
 QString DescrizioneTipoAttacco(const QVariant& tipoAndataRitorno)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -20,6 +21,10 @@ constexpr int Centro = 2;
 // colour, size and bold stay in force for what follows.
 void ScriviTesto(cRTF& rtf, const QString& testo, int dimensione, bool grassetto, int colore = 1,
                  int allineamento = Allinea::Sinistra);
+// A heading: a bold run in a paragraph of its own that stays with what
+// follows it (never alone at the foot of a page).
+void ScriviTitolo(cRTF& rtf, const QString& testo, int dimensione,
+                  int allineamento = Allinea::Sinistra);
 // The text of one table cell: the font inside a group of its own.
 void ScriviTestoCella(cRTF& rtf, const QString& testo, int dimensione, int allineamento,
                       bool grassetto);
@@ -27,12 +32,18 @@ void ScriviTestoCella(cRTF& rtf, const QString& testo, int dimensione, int allin
 // and footer (page number) of the current section.
 void ScriviIntestazione(cRTF& rtf, const QString& progetto, const QString& titolo);
 
-// A value as stored: a number with up to 15 significant digits and a
-// point, a text as it is, a Null as the empty text.
+// Numbers are written with the decimal sign of the report's language
+// (LINGUA), the same in every table and line of one report.
+// A value as stored: a number with up to 15 significant digits, a text as
+// it is, a Null as the empty text.
 QString TestoValore(const QVariant& valore);
 // A value with a fixed number of decimals (the "0", "0.0", "0.00"
 // patterns); a Null as the empty text.
 QString TestoFormato(const QVariant& valore, int decimali);
+// A number written with a point as decimal sign, in the report's language.
+QString NumeroRelazione(QString testoConPunto);
+// The number conventions of a language offset (0 Italian ... 9000 Czech).
+QLocale LocaleLingua(int lingua);
 
 // The text of a strip connection type: D same side, B opposite side (also
 // for the double lines), D series, B series; empty for another value.

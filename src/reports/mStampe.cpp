@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -319,7 +320,10 @@ void mStampe::CreaRelazioni()
         QApplication::restoreOverrideCursor();
         p->EvidenziaZona = evidenzia;
     });
-    ScriviRelazione(r);
+    if (ScriviRelazione(r) && !r.apri)
+        platform::MsgBox(
+            app::CaricaTesto(835).arg(QDir::toNativeSeparators(PercorsoRtf(r.percorso))),
+            platform::Pulsanti::OK, platform::Icona::Informazione);
 }
 
 } // namespace reports

@@ -2,9 +2,14 @@
 #include "TestSupport.h"
 #include "app/Impostazioni.h"
 #include "app/TabellaStringhe.h"
+#include "db/Database.h"
+#include "reports/ContestoRelazione.h"
 #include "reports/RelazioneRtf.h"
 #include "reports/quantities/FormatoPrezzo.h"
+#include "reports/quantities/SezioniComputo.h"
+#include "reports/rtf/cRTF.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -36,7 +41,8 @@ protected:
     void SetUp() override
     {
         app::IMPOSTAZIONI.LINGUA = 0;
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         relazione::CreaProgetto(Progetto());
         // Every segment sized: four diameters.
         db::Database(Progetto())
@@ -85,12 +91,12 @@ TEST_F(Computo, StripsAreCountedPerModelLengthAndPriced)
                              {"KV600/ST/D", T(410), "1", "18"}}));
     // List price x 0.9 x 0.95 per metre, times pieces and whole metres.
     EXPECT_EQ(t[2], (Tabella{{T(588), T(589), T(590), T(591) + "EUR/m]", T(592), T(593) + "EUR]"},
-                             {"KV300/ST/D", T(410), "12.0", "56,70", "2", "1.360,68"},
-                             {"KV300/ST/B", T(411), "11.0", "57,22", "3", "1.888,15"},
-                             {"KV450/ST/B", T(411), "5.0", "76,14", "2", "761,38"},
-                             {"KV600/ST/D", T(661), "12.0", "76,98", "1", "923,71"},
-                             {"KV600/ST/D", T(661), "18.0", "74,46", "1", "1.340,32"},
-                             {"KV600/ST/D", T(410), "18.0", "74,46", "1", "1.340,32"}}));
+                             {"KV300/ST/D", T(410), "12,0", "56,70", "2", "1.360,68"},
+                             {"KV300/ST/B", T(411), "11,0", "57,22", "3", "1.888,15"},
+                             {"KV450/ST/B", T(411), "5,0", "76,14", "2", "761,38"},
+                             {"KV600/ST/D", T(661), "12,0", "76,98", "1", "923,71"},
+                             {"KV600/ST/D", T(661), "18,0", "74,46", "1", "1.340,32"},
+                             {"KV600/ST/D", T(410), "18,0", "74,46", "1", "1.340,32"}}));
     EXPECT_EQ(t[3], (Tabella{{T(626), "7.614,54 [EUR]"}}));
 }
 
@@ -119,14 +125,15 @@ TEST_F(Computo, PipesValvesAndTheOneBalancingValve)
     EXPECT_EQ(t[7],
               (Tabella{{T(586), T(587)}, {"20", "2"}, {"25", "2"}, {"15", "2"}, {"32", "2"}}));
     EXPECT_EQ(t[8], (Tabella{{T(597), T(598), T(599)}, {"1-2", "96", "0"}}));
-    EXPECT_EQ(pezzi.count("\\sect \\sectd"), 3);
+    // The first section shares the title's page.
+    EXPECT_EQ(pezzi.count("\\sect \\sectd"), 2);
 }
 
 TEST_F(Computo, WithoutDiscountTheTotalIsTheGrossList)
 {
     const QList<Tabella> t = Scrivi({0, 0, 0});
     ASSERT_EQ(t.size(), 9) << Intestazioni(t);
-    EXPECT_EQ(t[2][1], (QStringList{"KV300/ST/D", T(410), "12.0", "66,31", "2", "1.591,44"}));
+    EXPECT_EQ(t[2][1], (QStringList{"KV300/ST/D", T(410), "12,0", "66,31", "2", "1.591,44"}));
     EXPECT_EQ(t[3], (Tabella{{T(624), "8.905,90 [EUR]"}}));
     const QList<Tabella> gratis = Scrivi({0, 100, 0});
     EXPECT_EQ(gratis[3], (Tabella{{T(626), "0,00 [EUR]"}}));
@@ -146,7 +153,7 @@ TEST_F(Computo, APartlySizedNetworkHasNoPipeSectionAndEmptyProjectsNoChapter)
 {
     db::Database(Progetto()).Execute("UPDATE DatiTubiCalcolo SET DNTubo = NULL WHERE Nodi = 'S2'");
     EXPECT_EQ(Scrivi().size(), 6);
-    EXPECT_EQ(pezzi.count("\\sect \\sectd"), 2);
+    EXPECT_EQ(pezzi.count("\\sect \\sectd"), 1);
     {
         db::Database d(Progetto());
         for (const char* t : {"DatiCalidorane", "LunghezzeStriscie", "DatiUSP", "DatiTubiCalcolo"})
@@ -173,4 +180,48 @@ TEST(FormattaPrezzo, ArchivePatternsInTheReportLanguage)
         EXPECT_EQ(reports::FormattaPrezzo(c.valore, c.formato, c.lingua),
                   QString::fromUtf8(c.testo))
             << c.formato << " " << c.lingua;
+}
+
+TEST(TotaliComputo, GrossAndDiscountRowsPrintTheirOwnStagedRow)
+{
+    app::IMPOSTAZIONI.LINGUA = 0;
+    const QString progetto = testsupport::CartellaTemporanea() + "/PrjCalidorane.dat";
+    const QString file = testsupport::CartellaTemporanea() + "/Totali.rtf";
+    relazione::CreaProgetto(progetto);
+    {
+        reports::cRTF rtf;
+        rtf.AutoOpen = false;
+        rtf.OverWrite = true;
+        rtf.FileName(file);
+        db::Database lettura(progetto, db::Apertura::SolaLettura);
+        reports::ContestoRelazione c(rtf, lettura, "Hala");
+        db::Database scrittura(progetto);
+        reports::ContestoComputo k(c, scrittura);
+        k.simbolo = "EUR";
+        k.formato = "#,##0.00";
+        reports::PreparaComputo(
+            scrittura, {reports::RigaTotaleComputo(reports::chiaveTotaleLordo, T(624), 1234.5),
+                        reports::RigaTotaleComputo(reports::chiaveTotaleSconto, T(627), 100.25)});
+        reports::StampaTotaleNetto(k); // no net total staged: nothing
+        reports::StampaTotaleSconto(k);
+        reports::StampaTotaleLordo(k);
+        rtf.CloseRTF();
+    }
+    const QStringList p = relazione::Pezzi(file);
+    const QList<Tabella> t = relazione::Tabelle(p);
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t[0], (Tabella{{T(627), "100,25 [EUR]"}}));
+    EXPECT_EQ(t[1], (Tabella{{T(624), "1.234,50 [EUR]"}}));
+    // 85 and 15 per cent of 9638 twips; no borders; the gross total's
+    // cells have 320 twips before them, the discount's 160.
+    EXPECT_EQ(
+        p.filter(QRegularExpression("^\\\\trowd\\\\trgaph60 \\\\trkeep\\\\cellx8192\\\\cellx9638$"))
+            .size(),
+        2);
+    const int sconto =
+        relazione::Posizione(p, {"\\sb160", "\\ql", "{", "\\f0\\fs16\\b", relazione::L(T(627))});
+    const int lordo =
+        relazione::Posizione(p, {"\\sb320", "\\ql", "{", "\\f0\\fs16\\b", relazione::L(T(624))});
+    EXPECT_GE(sconto, 0);
+    EXPECT_GT(lordo, sconto);
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -32,6 +33,29 @@ QString Scrivi(int lingua, const QString& nome)
     r.contenutoAcqua = [] { return 57.4; };
     EXPECT_TRUE(reports::ScriviRelazione(r));
     return r.percorso;
+}
+
+// LibreOffice's PDF of a report as pdftotext lays it out, one text per page.
+QStringList PagineLibreOffice(const QString& soffice, const QString& rtf)
+{
+    const QString cartella = QFileInfo(rtf).absolutePath();
+    QProcess lo;
+    lo.setProcessChannelMode(QProcess::MergedChannels);
+    lo.start(soffice, {QStringLiteral("-env:UserInstallation=") +
+                           QUrl::fromLocalFile(cartella + QStringLiteral("/lo")).toString(),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                       QStringLiteral("pdf"), QStringLiteral("--outdir"), cartella, rtf});
+    if (!lo.waitForFinished(300000))
+        return {};
+    const QString pdf = cartella + QLatin1Char('/') + QFileInfo(rtf).completeBaseName() + ".pdf";
+    QProcess testo;
+    testo.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!testo.waitForFinished(120000))
+        return {};
+    QStringList pagine = QString::fromUtf8(testo.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pagine.isEmpty() && pagine.constLast().trimmed().isEmpty())
+        pagine.removeLast();
+    return pagine;
 }
 
 QString Leggi(const QString& file)
@@ -75,7 +99,7 @@ TEST(LetturaLibreOffice, GermanAndCzechReportsReadAsTheirText)
             EXPECT_TRUE(testo.contains(app::CaricaTesto(titolo).trimmed()))
                 << nome << " " << titolo << " " << app::CaricaTesto(titolo).toStdString();
         // A zone's lines and table cells.
-        EXPECT_TRUE(testo.contains(app::CaricaTesto(439) + QStringLiteral("\t1"))) << nome;
+        EXPECT_TRUE(testo.contains(app::CaricaTesto(439) + QStringLiteral(" \t1"))) << nome;
         EXPECT_TRUE(testo.contains(QStringLiteral("Officina"))) << nome;
         EXPECT_TRUE(testo.contains(QStringLiteral("KV300/ST/D"))) << nome;
         EXPECT_TRUE(testo.contains(QStringLiteral("KVA 15-2 SP"))) << nome;
@@ -85,5 +109,71 @@ TEST(LetturaLibreOffice, GermanAndCzechReportsReadAsTheirText)
         EXPECT_TRUE(testo.contains(QStringLiteral("Hala Ústí"))) << nome;
         EXPECT_TRUE(testo.contains(relazione::testoInsidioso)) << nome;
     }
+    app::IMPOSTAZIONI.LINGUA = 0;
+}
+
+// A German report of 300 zones with 300 balancing circuits, as LibreOffice
+// lays it out on A4 pages: no table row split by a page break, no heading left
+// at the foot of a page, one decimal sign (the comma), a gap between each
+// label and its value and unit, and the page labels apart from their text.
+TEST(LetturaLibreOffice, ALongGermanReportKeepsItsRowsHeadingsAndDecimalSign)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    const QString cartella = testsupport::CartellaTemporanea();
+    app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+    relazione::CreaProgettoGrande(cartella + QStringLiteral("/PrjCalidorane.dat"), 300, 300);
+    const QString de = Scrivi(3000, QStringLiteral("grande"));
+    if (qEnvironmentVariableIsSet("KV_FOTO"))
+        QFile::copy(de, qEnvironmentVariable("KV_FOTO") + QStringLiteral("/grande.rtf"));
+    const QStringList pagine = PagineLibreOffice(soffice, de);
+    ASSERT_GT(pagine.size(), 300);
+    const auto T = [](int n) { return app::CaricaTesto(n).trimmed(); };
+
+    const QString tutto = pagine.join(QLatin1Char('\n'));
+    // Each circuit's name ("Kr 001 Ast Ende") wraps to several lines of its
+    // narrow cell: a page holds its rows whole, so that both ends of every
+    // name are on it.
+    int circuiti = 0, pagineCircuiti = 0;
+    for (int i = 0; i < pagine.size(); ++i) {
+        const QString& p = pagine[i];
+        const int v = int(p.count(QStringLiteral("Ast")));
+        if (v == 0)
+            continue;
+        circuiti += v;
+        ++pagineCircuiti;
+        EXPECT_EQ(p.count(QStringLiteral("Ende")), v) << "page " << i + 1;
+    }
+    // The heading row is marked to repeat on every page (\trhdr), but
+    // LibreOffice 7.4 does not repeat RTF heading rows: only its first page
+    // is looked at here.
+    const qsizetype primo = tutto.indexOf(QStringLiteral("Ast"));
+    EXPECT_TRUE(tutto.left(primo).right(600).contains(T(598).section(' ', -1)));
+    EXPECT_EQ(circuiti, 300);
+    EXPECT_GT(pagineCircuiti, 1);
+
+    const QStringList titoli = {T(456), T(583), T(462), T(438), T(423), T(417), T(420),
+                                T(421), T(413), T(412), T(409), T(415), T(408), T(416)};
+    const QRegularExpression puntoDecimale(QStringLiteral("\\d\\.\\d{1,2}(?![\\d,])"));
+    for (int i = 0; i < pagine.size(); ++i) {
+        QStringList righe;
+        for (const QString& r : pagine[i].split(QLatin1Char('\n')))
+            if (!r.trimmed().isEmpty())
+                righe << r.trimmed();
+        ASSERT_GE(righe.size(), 2) << "page " << i + 1;
+        // The footer "Seite N" ends the page; the line above it is no heading.
+        EXPECT_EQ(righe.constLast(), T(585) + QStringLiteral(" %1").arg(i + 1));
+        EXPECT_FALSE(titoli.contains(righe[righe.size() - 2]))
+            << "page " << i + 1 << " ends with " << righe[righe.size() - 2].toStdString();
+        const auto punto = puntoDecimale.match(pagine[i]);
+        EXPECT_FALSE(punto.hasMatch())
+            << "page " << i + 1 << ": "
+            << pagine[i].mid(punto.capturedStart() - 30, 60).toStdString();
+    }
+    EXPECT_TRUE(tutto.contains(
+        QRegularExpression(QRegularExpression::escape(T(454)) + QStringLiteral("\\s+0,5\\s+1/h"))));
+    EXPECT_TRUE(tutto.contains(QStringLiteral("12,05"))) << "a stored value";
+    EXPECT_TRUE(tutto.contains(T(584) + QStringLiteral(" Hala")));
     app::IMPOSTAZIONI.LINGUA = 0;
 }

@@ -168,6 +168,70 @@ inline void CreaProgetto(const QString& file, bool conRete = true)
     Riempi(file, conRete);
 }
 
+// A large project in a made master database: `zone` zones, every fourth
+// of the simplified method, each with a sized strip row; `circuiti`
+// balancing circuits whose names wrap in their narrow column; a sized
+// network of two segments.
+inline void CreaProgettoGrande(const QString& file, int zone, int circuiti)
+{
+    app::CreaMaster(file);
+    db::Database d(file);
+    db::Transaction tx(d);
+    Generali(d);
+    const QStringList campiZona = {"ID",
+                                   "Zona",
+                                   "Descrizione",
+                                   "Sup_pianta",
+                                   "LatoX",
+                                   "LatoY",
+                                   "Altezza CL",
+                                   "VolumeZona",
+                                   "Temperatura",
+                                   "Fabbisogno",
+                                   "TipoDiCalcolo",
+                                   "SPiantaZonaCS",
+                                   "AltezzaZonaCS",
+                                   "RicambiZonaCS",
+                                   "DTZonaCS",
+                                   "QTotaleZonaCS"};
+    const QStringList campiStriscia = {"IDZona",
+                                       "Modello",
+                                       "ModelloBreve",
+                                       "TipoAndataRitorno",
+                                       "lblAndataRitorno",
+                                       "NLinee",
+                                       "LunghezzaLinee",
+                                       "Altezza CL",
+                                       "Resa",
+                                       "ResaMl",
+                                       "Portata",
+                                       "PortataLinea",
+                                       "ContH2O",
+                                       "DpLinea",
+                                       "InterasseLinee"};
+    for (int z = 1; z <= zone; ++z) {
+        Riga(d, "DatiZone", campiZona,
+             {z, z, QStringLiteral("Halle %1").arg(z), 120.5, 10, 12.05, 4.25, 512.1, 18, 3000,
+              z % 4 == 0 ? 4 : 1, 100, 5, 0.5, 20, 1870.4});
+        Riga(d, "DatiCalidorane", campiStriscia,
+             {z, "Striscia radiante KV 300", "KV300", 0, "D same side", 4, 12.5, 4.25, 3000, 60.2,
+              300, 150, 4.24, 45.6, 2.5});
+    }
+    const QStringList campiTratto = {
+        "IDEstremo",      "TipoDiRete", "Nodi",    "LunghezzaTot", "CorrLunghezza",
+        "CurveCalcolate", "AltreCurve", "Portata", "Velocita",     "DPBil",
+        "DPCalid",        "DPTubo",     "DPValle", "DNTubo",       "NomeTubo"};
+    Riga(d, "DatiTubiCalcolo", campiTratto,
+         {"X1", 2, "1-2", 4.25, 0.5, 2, 0, 700, 0.48, 10, 0, 20.4, 100, "10",
+          "Schwarzstahl EN 10255"});
+    Riga(d, "DatiTubiCalcolo", campiTratto,
+         {"X2", 3, "2-1", 8, 0, 2, 0, 700, 0.48, 0, 0, 30, 120, "10", "Schwarzstahl EN 10255"});
+    for (int k = 1; k <= circuiti; ++k)
+        Riga(d, "StampaDPBilanciamento", {"Tratto_andata", "Portata", "DPBil"},
+             {QStringLiteral("Kr %1 Ast Ende").arg(k, 3, 10, QLatin1Char('0')), 95.7, 12.5});
+    tx.Commit();
+}
+
 // The pieces of an RTF file, one per line.
 inline QStringList Pezzi(const QString& file)
 {
@@ -212,8 +276,14 @@ inline QList<Tabella> Tabelle(const QStringList& pezzi)
     QList<Tabella> tabelle;
     QStringList riga;
     QString cella;
+    QString precedente;
     for (const QString& p : pezzi) {
-        if (p.startsWith(QLatin1String("\\trowd")))
+        // A table opens its group, then defines its rows; the data rows'
+        // definition after a heading row continues the same table.
+        const bool nuova =
+            p.startsWith(QLatin1String("\\trowd")) && precedente == QLatin1String("{");
+        precedente = p;
+        if (nuova)
             tabelle.append(Tabella());
         else if (p == QLatin1String("{ ")) {
             riga.clear();

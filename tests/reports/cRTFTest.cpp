@@ -6,7 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <sys/resource.h>
 
 using reports::cRTF;
 
@@ -123,12 +128,11 @@ TEST_F(Scrittore, TableRaisesEveryCellOfTheRowThatEndsIt)
 {
     QList<std::array<int, 3>> celle;
     const QStringList p = Scrivi([&](cRTF& r) {
-        r.CreateTable({30, 30}, true, false,
-                      [&](qint16 prec, qint16 riga, qint16 cella, bool& fine) {
-                          celle << std::array<int, 3>{prec, riga, cella};
-                          if (riga == 3 && cella == 2)
-                              fine = true;
-                      });
+        r.CreateTable({30, 30}, true, false, [&](int prec, int riga, int cella, bool& fine) {
+            celle << std::array<int, 3>{prec, riga, cella};
+            if (riga == 3 && cella == 2)
+                fine = true;
+        });
     });
     EXPECT_EQ(celle, (QList<std::array<int, 3>>{
                          {2, 1, 1}, {1, 1, 2}, {1, 2, 1}, {2, 2, 2}, {2, 3, 1}, {3, 3, 2}}));
@@ -143,11 +147,54 @@ TEST_F(Scrittore, TableRaisesEveryCellOfTheRowThatEndsIt)
     EXPECT_EQ(p.constLast(), "}");
 
     const QStringList senza = Scrivi([](cRTF& r) {
-        r.CreateTable({30, 30}, false, true,
-                      [](qint16, qint16, qint16, bool& fine) { fine = true; });
+        r.CreateTable({30, 30}, false, true, [](int, int, int, bool& fine) { fine = true; });
     });
-    EXPECT_EQ(senza[1], "\\trowd\\trgaph60 \\cellx2891\\cellx5782");
+    EXPECT_EQ(senza[1], "\\trowd\\trgaph60 \\trkeep\\cellx2891\\cellx5782");
     EXPECT_EQ(Scrivi([](cRTF& r) { r.CreateTable({30}, true, false, {}); }), QStringList());
+}
+
+TEST_F(Scrittore, ATableOfMoreRowsThanASixteenBitCounterEnds)
+{
+    // 33,000 data rows after the heading: the rows must be numbered 1 to
+    // 33,001 without a wrap; a wrapped number ends the table at once.
+    constexpr int righe = 33000;
+    int ultima = 0;
+    bool indietro = false;
+    const QStringList p = Scrivi([&](cRTF& r) {
+        r.CreateTable({30, 30}, false, false, [&](int, int riga, int cella, bool& fine) {
+            indietro = indietro || riga < ultima;
+            ultima = riga;
+            if (indietro || (riga == righe + 1 && cella == 2))
+                fine = true;
+        });
+    });
+    EXPECT_FALSE(indietro);
+    EXPECT_EQ(ultima, righe + 1);
+    EXPECT_EQ(p.count("} {\\row }"), righe + 1);
+
+    // The same through the table of rows: row k+1 shows the k-th data row.
+    // (A counter that wraps would go on for ever: the file may grow to
+    // 64 MB only.)
+    rlimit prima{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
+    rlimit limite = prima;
+    limite.rlim_cur = 64 << 20;
+    std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    reports::TabellaRtf t{{{30, "N",
+                            [](int k) {
+                                if (k < 0)
+                                    throw std::out_of_range("row");
+                                return QString::number(k + 1);
+                            }},
+                           {30, "V", [](int) { return QString(); }}},
+                          righe};
+    QStringList q;
+    EXPECT_NO_THROW(q = Scrivi([&](cRTF& r) { reports::ScriviTabella(r, t); }));
+    setrlimit(RLIMIT_FSIZE, &prima);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(q.count("} {\\row }"), righe + 1);
+    EXPECT_GE(relazione::Posizione(q, {"\\lang1040 33000", "}", " \\cell "}), 0);
 }
 
 TEST(BordiCelle, EdgesBuildOnWholeTwipsRoundingHalvesToEven)
@@ -219,6 +266,36 @@ TEST_F(Scrittore, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
 }
 
+TEST_F(Scrittore, AWriteFailureSaysItsCauseAndNamesTheReport)
+{
+    // Files may grow to 256 KB only: the writer meets "File too large",
+    // as it would meet a full disk.
+    rlimit prima{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
+    rlimit limite = prima;
+    limite.rlim_cur = 256 * 1024;
+    std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    QString descrizione;
+    const int numero = testsupport::NumeroErrore(
+        [&] {
+            cRTF rtf;
+            rtf.AutoOpen = false;
+            rtf.OverWrite = true;
+            rtf.FileName(File());
+            rtf.TextAdd(QString(3 << 20, QLatin1Char('x')));
+            rtf.CloseRTF();
+        },
+        &descrizione);
+    setrlimit(RLIMIT_FSIZE, &prima);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_NE(numero, 0);
+    EXPECT_TRUE(descrizione.contains(File())) << descrizione.toStdString();
+    EXPECT_TRUE(descrizione.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << descrizione.toStdString();
+    EXPECT_FALSE(QFile::exists(File())) << "no incomplete report is left";
+}
+
 TEST_F(Scrittore, AnAbandonedReportLeavesNoFile)
 {
     cRTF rtf;
@@ -226,4 +303,59 @@ TEST_F(Scrittore, AnAbandonedReportLeavesNoFile)
     rtf.TextAdd("x");
     rtf.Abbandona();
     EXPECT_FALSE(QFile::exists(File()));
+}
+
+TEST_F(Scrittore, ParserPutsEveryGroupOnALineOfItsOwn)
+{
+    // Each "{" starts a piece after an empty one, each "}" ends a piece; a
+    // "{" right after a "{" first writes what came before; what follows the
+    // last "}" is left out.
+    const struct {
+        const char* sorgente;
+        QStringList pezzi;
+    } casi[] = {
+        {"{a}{b}", {"", "{a}", "", "{b}"}},
+        {"{\\rtf1 {x}\r\n}", {"", "{\\rtf1 ", "", "{x}", "\r\n}"}},
+        {"{{x}}tail", {"", "{", "", "{x}", "}"}},
+        {"", {}},
+    };
+    const QString sorgente = testsupport::CartellaTemporanea() + "/s.rtf";
+    const QString destinazione = testsupport::CartellaTemporanea() + "/d.rtf";
+    for (const auto& c : casi) {
+        QFile f(sorgente);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.sorgente);
+        f.close();
+        cRTF rtf;
+        rtf.ParserRTF(sorgente, destinazione);
+        QFile d(destinazione);
+        ASSERT_TRUE(d.open(QIODevice::ReadOnly)) << c.sorgente;
+        const QByteArray atteso =
+            c.pezzi.isEmpty() ? QByteArray() : (c.pezzi.join("\r\n") + "\r\n").toLatin1();
+        EXPECT_EQ(d.readAll(), atteso) << c.sorgente;
+    }
+    // A source that cannot be read is named; the destination is left alone.
+    QString descrizione;
+    EXPECT_NE(testsupport::NumeroErrore(
+                  [&] { cRTF().ParserRTF(sorgente + ".manca", destinazione); }, &descrizione),
+              0);
+    EXPECT_TRUE(descrizione.contains(sorgente + ".manca"));
+    EXPECT_TRUE(QFile::exists(destinazione));
+}
+
+TEST_F(Scrittore, AnInsertedFileBecomesOnePiecePerLine)
+{
+    const QString prepara = testsupport::CartellaTemporanea() + "/logo.rtf";
+    {
+        QFile f(prepara);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\pict\r\n0a0b\n}");
+    }
+    QFile(testsupport::CartellaTemporanea() + "/vuoto.rtf").open(QIODevice::WriteOnly);
+    EXPECT_EQ(Scrivi([&](cRTF& r) {
+                  r.AddImage(prepara);
+                  r.AddImage(testsupport::CartellaTemporanea() + "/vuoto.rtf");
+                  r.AddImage(testsupport::CartellaTemporanea() + "/manca.rtf");
+              }),
+              QStringList({"{\\pict", "0a0b", "}"}));
 }

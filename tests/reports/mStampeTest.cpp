@@ -100,6 +100,8 @@ TEST_F(DialogoStampa, ReportsButtonWritesTheTickedChaptersAndLeavesTheWindowAsIt
         d.optStampe[2]->click();
         d.optStampe[0]->click();
         Foto(d, QStringLiteral("mStampe.png"));
+        // The report is not opened automatically: the dialog says where it is.
+        testsupport::Messaggi().Prevedi(platform::rOK);
         emit d.tlbOpzioni->BtnClick(1, QString());
         EXPECT_TRUE(d.isVisible()) << "the dialog stays open after a report";
     });
@@ -110,7 +112,9 @@ TEST_F(DialogoStampa, ReportsButtonWritesTheTickedChaptersAndLeavesTheWindowAsIt
     EXPECT_GE(relazione::Posizione(pezzi, {relazione::L(app::CaricaTesto(402))}), 0);
     EXPECT_TRUE(p->EvidenziaZona);
     EXPECT_EQ(p->DataDatiZone().Rs().AbsolutePosition(), riga);
-    EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_EQ(testsupport::Messaggi().Messaggi()[0].testo,
+              app::CaricaTesto(835).arg(QDir::toNativeSeparators(scelto)));
 }
 
 TEST_F(DialogoStampa, DiscountsAreCheckedBeforeAnythingIsAsked)

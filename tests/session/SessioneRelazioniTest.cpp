@@ -101,11 +101,14 @@ TEST_F(SessioneRelazioni, TheWholeReportOfATwentyZoneBuilding)
         ASSERT_NE(d, nullptr);
         for (QCheckBox* c : d->optStampe)
             c->click();
+        // Not opened automatically: the dialog says where the report is.
+        testsupport::Messaggi().Prevedi(platform::rOK);
         emit d->tlbOpzioni->BtnClick(1, QString());
         emit d->tlbOpzioni->BtnClick(0, QString());
     });
     p->azione("mnStampa")->trigger();
-    EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.contains(Relazione()));
 
     QFile f(Relazione());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -37,7 +37,7 @@ void ScriviVersione(cRTF& rtf, const Versione& v)
 void ScriviCapitolato(ContestoRelazione& c)
 {
     cRTF& rtf = c.rtf;
-    rtf.NewSection();
+    c.NuovaSezione();
     ScriviIntestazione(rtf, c.progetto, app::CaricaTesto(402));
     rtf.Section(0);
     rtf.SetSpace(1, 100);

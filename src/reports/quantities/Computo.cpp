@@ -50,17 +50,22 @@ RigheRelazione RigheComputo(ContestoComputo& k)
         QStringLiteral("SELECT * FROM StampaComputo WHERE Tipo IS NOT NULL ORDER BY rowid"));
 }
 
-RigheRelazione RigaTotale(ContestoComputo& k)
+RigheRelazione RigaTotale(ContestoComputo& k, const char* chiave)
 {
     return RigheRelazione(k.dbScrittura,
                           QStringLiteral("SELECT * FROM StampaComputo WHERE Tipo IS NULL AND "
                                          "Dato3 = ? ORDER BY rowid LIMIT 1"),
-                          {QString::fromLatin1(chiaveTotaleNetto)});
+                          {QString::fromLatin1(chiave)});
 }
 
-void StampaTotale(ContestoComputo& k, qint16 larghezza)
+namespace
 {
-    const RigheRelazione r = RigaTotale(k);
+
+// The total row of the key: label in a column `larghezza` per cent wide,
+// amount right-aligned in the next 15 per cent.
+void StampaTotale(ContestoComputo& k, const char* chiave, qint16 larghezza, qint16 spazioPrima)
+{
+    const RigheRelazione r = RigaTotale(k, chiave);
     if (r.Conteggio() < 1)
         return;
     cRTF& rtf = k.c.rtf;
@@ -75,7 +80,7 @@ void StampaTotale(ContestoComputo& k, qint16 larghezza)
                  1};
     t.intestazione = false;
     t.bordi = false;
-    t.spazioPrima = 80;
+    t.spazioPrima = spazioPrima;
     t.spazioDopo = -1;
     rtf.Section(0);
     rtf.SetSpace(1, 60);
@@ -85,35 +90,55 @@ void StampaTotale(ContestoComputo& k, qint16 larghezza)
     rtf.Section(1);
 }
 
+} // namespace
+
+void StampaTotaleNetto(ContestoComputo& k)
+{
+    StampaTotale(k, chiaveTotaleNetto, 85, 80);
+}
+
+void StampaTotaleUSP(ContestoComputo& k)
+{
+    StampaTotale(k, chiaveTotaleNetto, 70, 80);
+}
+
+void StampaTotaleLordo(ContestoComputo& k)
+{
+    StampaTotale(k, chiaveTotaleLordo, 85, 160);
+}
+
+void StampaTotaleSconto(ContestoComputo& k)
+{
+    StampaTotale(k, chiaveTotaleSconto, 85, 80);
+}
+
 void ScriviComputo(ContestoRelazione& c)
 {
     db::Database scrittura(c.dbLavoro.Percorso());
     ContestoComputo k(c, scrittura);
     cRTF& rtf = c.rtf;
     if (CalcolaMetriPerModello(k)) {
-        rtf.NewSection();
+        c.NuovaSezione();
         ScriviIntestazione(rtf, c.progetto, app::CaricaTesto(406));
         StampaTabellaMetri(k);
         CalcolaQuantitaPerLunghezza(k);
         StampaTabellaQuantita(k);
         CalcolaPrezziStrisce(k);
         StampaTabellaPrezziStrisce(k);
-        StampaTotale(k, 85);
+        StampaTotaleNetto(k);
     }
     if (CalcolaPrezziUSP(k)) {
-        rtf.NewSection();
+        c.NuovaSezione();
         ScriviIntestazione(rtf, c.progetto, app::CaricaTesto(744));
         rtf.Section(0);
         rtf.SetSpace(1, 140);
-        ScriviTesto(rtf, app::CaricaTesto(745), 12, true);
-        rtf.EndBold();
-        rtf.NewLine(true);
+        ScriviTitolo(rtf, app::CaricaTesto(745), 12);
         rtf.Section(1);
         StampaTabellaPrezziUSP(k);
-        StampaTotale(k, 70);
+        StampaTotaleUSP(k);
     }
     if (CalcolaTubiPerDN(k)) {
-        rtf.NewSection();
+        c.NuovaSezione();
         ScriviIntestazione(rtf, c.progetto, app::CaricaTesto(407));
         StampaTabellaTubi(k);
         if (CalcolaValvole(k))

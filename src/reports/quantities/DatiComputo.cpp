@@ -112,13 +112,18 @@ void PreparaComputo(db::Database& dbScrittura, const std::vector<RigaComputo>& r
     tx.Commit();
 }
 
-RigaComputo RigaTotaleNetto(const QString& etichetta, double somma)
+RigaComputo RigaTotaleComputo(const char* chiave, const QString& etichetta, double somma)
 {
     RigaComputo r;
     r[3] = etichetta;
     r[4] = TestoComputo(somma);
-    r[5] = QString::fromLatin1(chiaveTotaleNetto);
+    r[5] = QString::fromLatin1(chiave);
     return r;
+}
+
+RigaComputo RigaTotaleNetto(const QString& etichetta, double somma)
+{
+    return RigaTotaleComputo(chiaveTotaleNetto, etichetta, somma);
 }
 
 QString TipoVoce(const QVariant& testo)

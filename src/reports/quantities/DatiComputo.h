@@ -50,9 +50,14 @@ QString TipoVoce(const QVariant& testo);
 QString TestoComputo(double valore);
 QVariant NumeroComputo(const QVariant& testo);
 
-// Key (Dato3) of the net-total row; total rows have no Tipo.
+// Keys (Dato3) of the total rows: net total, gross total and discount;
+// total rows have no Tipo.
 inline constexpr const char* chiaveTotaleNetto = "625";
-// The net-total row: its label (Dato1) and the sum (Dato2).
+inline constexpr const char* chiaveTotaleLordo = "623";
+inline constexpr const char* chiaveTotaleSconto = "627";
+// A total row: its key, its label (Dato1) and the amount (Dato2).
+RigaComputo RigaTotaleComputo(const char* chiave, const QString& etichetta, double somma);
+// The net-total row.
 RigaComputo RigaTotaleNetto(const QString& etichetta, double somma);
 
 } // namespace reports

@@ -1,26 +1,13 @@
 #include "reports/quantities/FormatoPrezzo.h"
 
 #include "app/modGenerale.h"
+#include "reports/ScrittoriRelazione.h"
 
 #include <QLocale>
 #include <cmath>
 
 namespace reports
 {
-namespace
-{
-
-QLocale LocaleLingua(int lingua)
-{
-    static const QLocale::Language lingue[] = {
-        QLocale::Italian,  QLocale::English, QLocale::French,  QLocale::German,
-        QLocale::Spanish,  QLocale::Dutch,   QLocale::Swedish, QLocale::NorwegianBokmal,
-        QLocale::Romanian, QLocale::Czech};
-    const int i = lingua / 1000;
-    return QLocale(i >= 0 && i < 10 ? lingue[i] : QLocale::Italian);
-}
-
-} // namespace
 
 QString FormattaPrezzo(const QVariant& valore, const QString& formato, int lingua)
 {

@@ -68,9 +68,7 @@ void StampaTabellaPrezziUSP(ContestoComputo& k)
     rtf.Section(0);
     rtf.SetSpace(0, 140);
     rtf.SetSpace(1, 60);
-    ScriviTesto(rtf, app::CaricaTesto(746), 11, true);
-    rtf.EndBold();
-    rtf.NewLine(true);
+    ScriviTitolo(rtf, app::CaricaTesto(746), 11);
     rtf.SetSpace(0, 30);
     rtf.SetSpace(1, 60);
     // A group without a price: its name alone, no coil, no price.

@@ -48,12 +48,16 @@ void StampaTabellaPrezziUSP(ContestoComputo& k);
 void StampaTabellaTubi(ContestoComputo& k);
 void StampaTabellaValvole(ContestoComputo& k);
 void StampaTabellaBilanciamento(ContestoComputo& k);
-// The net-total row of the staged prices, as a borderless one-row table
-// whose first column is `larghezza` percent wide.
-void StampaTotale(ContestoComputo& k, qint16 larghezza);
+// A staged total row as a borderless one-row table, label and amount with
+// the currency: the net total after the strip prices and after the door
+// units' prices, the gross total and the discount.
+void StampaTotaleNetto(ContestoComputo& k);
+void StampaTotaleUSP(ContestoComputo& k);
+void StampaTotaleLordo(ContestoComputo& k);
+void StampaTotaleSconto(ContestoComputo& k);
 
-// The staged rows: the item rows only, or the net-total row.
+// The staged rows: the item rows only, or the total row of a key.
 RigheRelazione RigheComputo(ContestoComputo& k);
-RigheRelazione RigaTotale(ContestoComputo& k);
+RigheRelazione RigaTotale(ContestoComputo& k, const char* chiave = chiaveTotaleNetto);
 
 } // namespace reports

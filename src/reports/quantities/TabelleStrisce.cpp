@@ -60,9 +60,7 @@ void TabellaComputo(ContestoComputo& k, const RigheRelazione& r,
 
 void Titolo(cRTF& rtf, int messaggio, int dimensione)
 {
-    ScriviTesto(rtf, T(messaggio), dimensione, true);
-    rtf.EndBold();
-    rtf.NewLine(true);
+    ScriviTitolo(rtf, T(messaggio), dimensione);
 }
 
 std::function<QString(int)> Testo(const RigheRelazione& r, const char* campo)

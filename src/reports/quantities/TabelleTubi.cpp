@@ -20,9 +20,7 @@ QString T(int n)
 
 void Titolo(cRTF& rtf, int messaggio)
 {
-    ScriviTesto(rtf, T(messaggio), 12, true);
-    rtf.EndBold();
-    rtf.NewLine(true);
+    ScriviTitolo(rtf, T(messaggio), 12);
 }
 
 std::function<QString(int)> Testo(const RigheRelazione& r, const char* campo)

@@ -37,7 +37,9 @@ struct TabellaRtf {
     qint16 spazioDopo = 40;
 };
 
-// Writes the table through the writer's CreateTable and its cell event.
+// Writes the table through the writer's CreateTable and its cell event;
+// its columns are widened where a heading word would not fit (the widths
+// given otherwise, their sum kept).
 void ScriviTabella(cRTF& rtf, const TabellaRtf& tabella);
 
 } // namespace reports

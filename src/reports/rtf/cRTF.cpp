@@ -5,9 +5,15 @@
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QUrl>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace reports
 {
@@ -65,6 +71,11 @@ cRTF::cRTF()
     buffer_.reserve(capienzaBuffer + 4096);
 }
 
+bool cRTF::Aperto() const
+{
+    return file_ && file_->isOpen();
+}
+
 cRTF::~cRTF()
 {
     try {
@@ -76,7 +87,7 @@ cRTF::~cRTF()
 
 void cRTF::Pezzo(const QByteArray& pezzo)
 {
-    if (!file_.isOpen())
+    if (!Aperto())
         return;
     buffer_ += pezzo;
     buffer_ += "\r\n";
@@ -88,10 +99,25 @@ void cRTF::Svuota()
 {
     if (buffer_.isEmpty())
         return;
-    if (file_.write(buffer_) != buffer_.size())
-        throw platform::Errore(platform::codici::PermessoNegato,
-                               app::CaricaTesto(950).arg(nomeFile_, file_.errorString()));
+    errno = 0;
+    if (file_->write(buffer_) != buffer_.size())
+        ErroreScrittura(errno);
     buffer_.clear();
+}
+
+void cRTF::ErroreScrittura(int causa)
+{
+    // The system's own words for the cause (disk full, file too large),
+    // the device's when the system gave none.
+    const QString testo =
+        causa != 0 ? QString::fromLocal8Bit(std::strerror(causa)) : file_->errorString();
+    file_->cancelWriting();
+    file_.reset();
+    buffer_.clear();
+    profondita_ = 0;
+    throw platform::Errore(causa == ENOSPC ? platform::codici::DiscoPieno
+                                           : platform::codici::ErroreDispositivo,
+                           app::CaricaTesto(836).arg(nomeFile_, testo));
 }
 
 bool cRTF::ChiediSostituzione(const QString& percorso) const
@@ -102,7 +128,7 @@ bool cRTF::ChiediSostituzione(const QString& percorso) const
 
 void cRTF::FileName(const QString& FileNamePath)
 {
-    if (file_.isOpen())
+    if (Aperto())
         CloseRTF();
     if (FileNamePath.trimmed().isEmpty()) {
         platform::MsgBox(app::CaricaTesto(956), platform::Pulsanti::OK,
@@ -112,10 +138,13 @@ void cRTF::FileName(const QString& FileNamePath)
     const QFileInfo info(FileNamePath);
     if (info.exists() && info.size() > 0 && !OverWrite && !ChiediSostituzione(FileNamePath))
         return;
-    file_.setFileName(FileNamePath);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        platform::MsgBox(app::CaricaTesto(950).arg(FileNamePath, file_.errorString()),
+    // Written beside the file and put in its place once whole: a report
+    // that fails leaves an earlier one as it was.
+    file_ = std::make_unique<QSaveFile>(FileNamePath);
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        platform::MsgBox(app::CaricaTesto(950).arg(FileNamePath, file_->errorString()),
                          platform::Pulsanti::OK, platform::Icona::Critica);
+        file_.reset();
         return;
     }
     nomeFile_ = FileNamePath;
@@ -146,7 +175,7 @@ void cRTF::EndHeaderFooter()
 
 void cRTF::Section(int Action)
 {
-    if (!file_.isOpen())
+    if (!Aperto())
         return;
     if (Action == 0) {
         Pezzo("{");
@@ -159,7 +188,7 @@ void cRTF::Section(int Action)
 
 void cRTF::CloseAllSectionLeft()
 {
-    while (file_.isOpen() && profondita_ > 0)
+    while (Aperto() && profondita_ > 0)
         Section(1);
 }
 
@@ -194,7 +223,7 @@ QByteArray cRTF::TestoEscape(const QString& testo)
 
 void cRTF::ScriviTestoRTF(const QString& testo)
 {
-    if (!file_.isOpen())
+    if (!Aperto())
         return;
     const QByteArray tag = "\\lang" + lingua_ + ' ';
     qsizetype inizio = 0;
@@ -313,7 +342,7 @@ void cRTF::SetSpace(int Position, qint16 nTwips)
 void cRTF::InsertSymbol(int Simbolo, qint16 Size)
 {
     static const char simboli[] = {char(254), char(111), char(164), char(161)};
-    if (!file_.isOpen())
+    if (!Aperto())
         return;
     Pezzo("{");
     SetFont(3, Size);
@@ -355,6 +384,11 @@ void cRTF::NewPage()
     Pezzo("\\page");
 }
 
+void cRTF::KeepWithNext()
+{
+    Pezzo("\\keepn");
+}
+
 void cRTF::AddBorder(int Border)
 {
     static const char* const parole[] = {"\\brdrl\\brdrs\\brdrw10", "\\brdrt\\brdrs\\brdrw10",
@@ -375,61 +409,137 @@ QVector<qint16> cRTF::BordiCelle(const QVector<qint16>& vetWidth)
     return bordi;
 }
 
-void cRTF::CreateTable(const QVector<qint16>& vetWidth, bool WithBorders, bool FirstRow,
-                       const GestoreCella& OnCell)
+QByteArray cRTF::DefinizioneRiga(const QVector<qint16>& vetWidth, bool WithBorders,
+                                 bool intestazione)
 {
-    if (!file_.isOpen() || vetWidth.size() < 2)
-        return;
-    Section(0);
     QByteArray riga = "\\trowd\\trgaph60 ";
     if (WithBorders)
         riga += "\\trbrdrt\\brdrw15\\brdrcf1 \\trbrdrb\\brdrw15\\brdrcf1 "
                 "\\trbrdrl\\brdrw15\\brdrcf1 \\trbrdrr\\brdrw15\\brdrcf1 "
                 "\\trbrdrh\\brdrs\\brdrw15\\brdrcf1\\trbrdrv\\brdrs\\brdrw15\\brdrcf1";
+    // A row is never split by a page break; a heading row repeats on every page.
+    riga += intestazione ? "\\trkeep\\trhdr" : "\\trkeep";
     for (const qint16 bordo : BordiCelle(vetWidth)) {
         if (WithBorders)
             riga += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
                     "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
         riga += "\\cellx" + QByteArray::number(bordo);
     }
-    Pezzo(riga);
+    return riga;
+}
+
+void cRTF::CreateTable(const QVector<qint16>& vetWidth, bool WithBorders, bool FirstRow,
+                       const GestoreCella& OnCell, bool RigaIntestazione)
+{
+    if (!Aperto() || vetWidth.size() < 2)
+        return;
+    Section(0);
+    Pezzo(DefinizioneRiga(vetWidth, WithBorders, RigaIntestazione));
     Pezzo("\\pard \\intbl");
-    qint16 precedente = FirstRow ? 1 : 2;
+    int precedente = FirstRow ? 1 : 2;
     bool fine = false;
-    for (qint16 r = 1; !fine; ++r) {
+    for (int r = 1; !fine; ++r) {
         Pezzo("{ ");
-        for (qint16 c = 1; c <= qint16(vetWidth.size()); ++c) {
+        for (int c = 1; c <= int(vetWidth.size()); ++c) {
             OnCell(precedente, r, c, fine);
             Pezzo(" \\cell ");
             precedente = r;
         }
         Pezzo("} {\\row }");
+        if (r == 1 && RigaIntestazione && !fine)
+            Pezzo(DefinizioneRiga(vetWidth, WithBorders, false));
     }
     Section(1);
 }
 
 void cRTF::CloseRTF()
 {
-    if (!file_.isOpen())
+    if (!Aperto())
         return;
     Pezzo("}");
     Svuota();
-    file_.close();
-    if (file_.error() != QFileDevice::NoError)
-        throw platform::Errore(platform::codici::PermessoNegato,
-                               app::CaricaTesto(950).arg(nomeFile_, file_.errorString()));
+    errno = 0;
+    if (!file_->commit())
+        ErroreScrittura(errno);
+    file_.reset();
     if (AutoOpen)
         ApriDocumento();
 }
 
 void cRTF::Abbandona()
 {
-    if (!file_.isOpen())
+    if (!Aperto())
         return;
     buffer_.clear();
-    file_.close();
-    file_.remove();
+    file_->cancelWriting();
+    file_.reset();
     profondita_ = 0;
+}
+
+bool cRTF::FileEsiste(const QString& percorso)
+{
+    const QFileInfo info(percorso);
+    return info.isFile() && info.size() > 0;
+}
+
+void cRTF::AddImage(const QString& nome)
+{
+    if (!Aperto() || !FileEsiste(nome))
+        return;
+    QFile file(nome);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    while (!file.atEnd()) {
+        QByteArray riga = file.readLine();
+        if (riga.endsWith('\n'))
+            riga.chop(1);
+        if (riga.endsWith('\r'))
+            riga.chop(1);
+        Pezzo(riga);
+    }
+}
+
+void cRTF::ParserRTF(const QString& Sorgente, const QString& Destinazione)
+{
+    QFile sorgente(Sorgente);
+    if (!sorgente.open(QIODevice::ReadOnly))
+        throw platform::Errore(platform::codici::FileNonTrovato,
+                               app::CaricaTesto(837).arg(Sorgente, sorgente.errorString()));
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        gui->setOverrideCursor(Qt::WaitCursor);
+    const auto cursore = qScopeGuard([] {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    });
+    QByteArray uscita, accumulo;
+    const auto scrivi = [&uscita](const QByteArray& pezzo) {
+        uscita += pezzo;
+        uscita += "\r\n";
+    };
+    bool ultimaAperta = false;
+    for (const char c : sorgente.readAll()) {
+        if (c == '{') {
+            if (ultimaAperta) {
+                scrivi(accumulo);
+                accumulo.clear();
+            }
+            scrivi({});
+            accumulo += c;
+            ultimaAperta = true;
+        } else if (c == '}') {
+            accumulo += c;
+            scrivi(accumulo);
+            accumulo.clear();
+            ultimaAperta = false;
+        } else {
+            accumulo += c;
+        }
+    }
+    QSaveFile destinazione(Destinazione);
+    if (!destinazione.open(QIODevice::WriteOnly) || destinazione.write(uscita) != uscita.size() ||
+        !destinazione.commit())
+        throw platform::Errore(platform::codici::ErroreDispositivo,
+                               app::CaricaTesto(836).arg(Destinazione, destinazione.errorString()));
 }
 
 void cRTF::ApriDocumento() const

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
 
+class QSaveFile;
 class QWidget;
 
 namespace reports
@@ -21,8 +22,8 @@ class cRTF
 public:
     // The cell event of CreateTable: previous row, row (1 = first), column
     // (from 1) and the flag that ends the table after the current row.
-    using GestoreCella =
-        std::function<void(qint16 PrecnRow, qint16 nRow, qint16 nCell, bool& Cancel)>;
+    // Rows are counted in 32 bits: a table may have more rows than 32,767.
+    using GestoreCella = std::function<void(int PrecnRow, int nRow, int nCell, bool& Cancel)>;
 
     cRTF();
     // A writer released with its document open ends and closes it.
@@ -40,12 +41,13 @@ public:
     static constexpr qint16 PaperWidth() { return 9638; }
     // Windows language id written before every text run (\langN).
     void SetLingua(int lcid) { lingua_ = QByteArray::number(lcid); }
-    bool Aperto() const { return file_.isOpen(); }
+    bool Aperto() const;
     QString NomeFile() const { return nomeFile_; }
     qint16 SectionDepth() const { return profondita_; }
 
-    // Creates the document and writes its header. A file that cannot be
-    // created is reported with its cause; the writer stays closed.
+    // Creates the document beside the file (the file itself is replaced
+    // only when the document is whole) and writes its header. A file that
+    // cannot be created is reported with its cause; the writer stays closed.
     void FileName(const QString& FileNamePath);
     void StartHeaderFooter(int What, int Style);
     void EndHeaderFooter();
@@ -77,17 +79,31 @@ public:
     void TextEffect(int Effect);
     void NewSection();
     void NewPage();
+    // The paragraph stays on the page of the paragraph or table after it.
+    void KeepWithNext();
     void AddBorder(int Border);
     // Writes a table of vetWidth.size() columns (widths in percent of the
     // usable width), raising OnCell for every cell, row by row, until the
-    // handler sets Cancel; the row in which it does is written whole.
+    // handler sets Cancel; the row in which it does is written whole. No
+    // row is split by a page break; with RigaIntestazione the first row is
+    // the heading, repeated at the top of every page the table reaches.
     void CreateTable(const QVector<qint16>& vetWidth, bool WithBorders, bool FirstRow,
-                     const GestoreCella& OnCell);
-    // Ends and closes the document, then opens it when AutoOpen. A write
-    // failure raises platform::Errore (the file stays on disk).
+                     const GestoreCella& OnCell, bool RigaIntestazione = false);
+    // Ends the document, puts it in the place of the file, then opens it
+    // when AutoOpen. A write failure raises platform::Errore naming the file
+    // and the cause; the document is dropped and an earlier file is kept.
     void CloseRTF();
-    // Closes the document and removes its file (a report that failed).
+    // Drops the document (a report that failed); an earlier file stays.
     void Abbandona();
+    // Rewrites the RTF file Sorgente into Destinazione (put in its place
+    // once whole) with every group on a line of its own after an empty
+    // line; what follows the last closing brace is left out. Independent
+    // of the open document. A file that cannot be read or written raises
+    // platform::Errore naming it.
+    void ParserRTF(const QString& Sorgente, const QString& Destinazione);
+    // Copies a prepared file into the document, each of its lines a piece;
+    // a missing or empty file adds nothing.
+    void AddImage(const QString& nome);
 
     // The right cell edges CreateTable computes from the widths.
     static QVector<qint16> BordiCelle(const QVector<qint16>& vetWidth);
@@ -96,6 +112,8 @@ public:
     static QByteArray TestoEscape(const QString& testo);
 
 private:
+    static QByteArray DefinizioneRiga(const QVector<qint16>& vetWidth, bool WithBorders,
+                                      bool intestazione);
     void Pezzo(const QByteArray& pezzo);
     void Pezzo(const char* pezzo) { Pezzo(QByteArray::fromRawData(pezzo, int(qstrlen(pezzo)))); }
     void Svuota();
@@ -103,8 +121,10 @@ private:
     void ScriviIntestazioneDocumento();
     bool ChiediSostituzione(const QString& percorso) const;
     void ApriDocumento() const;
+    [[noreturn]] void ErroreScrittura(int causa);
+    static bool FileEsiste(const QString& percorso);
 
-    QFile file_;
+    std::unique_ptr<QSaveFile> file_;
     QString nomeFile_;
     QByteArray buffer_;
     QByteArray lingua_ = "1040";

@@ -52,9 +52,7 @@ void ScriviTabellaRete(ContestoRelazione& c, int tipo1, int tipo2, int titolo)
     cRTF& rtf = c.rtf;
     rtf.SetSpace(0, 140);
     rtf.SetSpace(1, 60);
-    ScriviTesto(rtf, T(titolo), 11, true);
-    rtf.EndBold();
-    rtf.NewLine(true);
+    ScriviTitolo(rtf, T(titolo), 11);
     const auto campo = [&](const char* nome, int decimali) {
         return [&r, nome, decimali](int k) {
             return decimali < 0 ? TestoValore(r.Valore(k, nome))
@@ -111,9 +109,7 @@ void ScriviDettaglioPerdite(ContestoRelazione& c)
         return;
     cRTF& rtf = c.rtf;
     rtf.Section(0);
-    ScriviTesto(rtf, T(417), 12, true, 1, Allinea::Centro);
-    rtf.EndBold();
-    rtf.NewLine(true);
+    ScriviTitolo(rtf, T(417), 12, Allinea::Centro);
     LineaDati(rtf, 200, 418, Numero(c.Generale("PortataPompa")), "kg/h");
     LineaDati(rtf, 60, 419,
               Numero(c.Generale("PrevalenzaPompa_A")) + Numero(c.Generale("PrevalenzaPompa_R")),

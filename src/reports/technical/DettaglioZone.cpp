@@ -74,24 +74,21 @@ void ScriviMetodo(ContestoRelazione& c, const DatiTecnici& d, Riga z)
         return;
     }
     StampaTabellaStrutture(rtf, d, z["ID"].toLongLong());
+    // The figures of the calculation one to a line, as the zone's lines
+    // above: in one line they ran past their tab stops into each other.
     rtf.SetSpace(0, 60);
-    Tabulazioni(rtf,
-                {851, 1418, 2268, 3119, 3544, 4253, 5103, 5529, 6379, 6804, 7088, -9072, 9214});
-    ScriviFrammenti(rtf, {{T(452)},
-                          {v("SPiantaZonaCS")},
-                          {QStringLiteral("m²")},
-                          {T(453)},
-                          {v("AltezzaZonaCS")},
-                          {QStringLiteral("m")},
-                          {T(454)},
-                          {v("RicambiZonaCS")},
-                          {QStringLiteral("1/h")},
-                          {QStringLiteral("DT:")},
-                          {v("DTZonaCS")},
-                          {QStringLiteral("°C")},
-                          {v("QTotaleZonaCS")},
-                          {QStringLiteral("W")}});
-    rtf.NewLine(true);
+    Linea(rtf, 60, {PrimaTabulazione, 3686},
+          {{T(452)}, {v("SPiantaZonaCS")}, {QStringLiteral("m²")}});
+    Linea(rtf, 60, {PrimaTabulazione, 3686},
+          {{T(453)}, {v("AltezzaZonaCS")}, {QStringLiteral("m")}});
+    Linea(rtf, 60, {PrimaTabulazione, 3686},
+          {{T(454)}, {v("RicambiZonaCS")}, {QStringLiteral("1/h")}});
+    Linea(rtf, 60, {PrimaTabulazione, 3686, -9072, 9214},
+          {{QStringLiteral("DT:")},
+           {v("DTZonaCS")},
+           {QStringLiteral("°C")},
+           {v("QTotaleZonaCS")},
+           {QStringLiteral("W")}});
     rtf.SetSpace(0, 30);
     rtf.SetSpace(1, 60);
     Tabulazioni(rtf, {-9072, 9214});
@@ -136,9 +133,7 @@ void ScriviDettaglioZone(ContestoRelazione& c, const DatiTecnici& d)
         return;
     cRTF& rtf = c.rtf;
     rtf.Section(0);
-    ScriviTesto(rtf, T(438), 12, true, 1, Allinea::Centro);
-    rtf.EndBold();
-    rtf.NewLine(true);
+    ScriviTitolo(rtf, T(438), 12, Allinea::Centro);
     for (int i = 0; i < zone; ++i) {
         const Riga z{&d.zone, i};
         ScriviCaricoZona(c, d, z);

@@ -16,31 +16,41 @@ void Tabulazioni(cRTF& rtf, std::initializer_list<int> posizioni)
         rtf.InsertTab(p < 0 ? 2 : 0, qint16(p < 0 ? -p : p));
 }
 
+QString PrimaDelTab(const QString& testo)
+{
+    return testo.endsWith(QLatin1Char(' ')) ? testo : testo + QLatin1Char(' ');
+}
+
 void ScriviFrammenti(cRTF& rtf, std::initializer_list<Frammento> frammenti, bool tabIniziale)
 {
-    bool primo = !tabIniziale;
-    for (const Frammento& f : frammenti) {
-        if (!primo)
-            rtf.SendTab();
-        primo = false;
-        ScriviTesto(rtf, f.testo, 10, f.grassetto);
-        if (f.grassetto)
+    if (tabIniziale)
+        rtf.SendTab();
+    const Frammento* ultimo = frammenti.end() - 1;
+    for (const Frammento* f = frammenti.begin(); f != frammenti.end(); ++f) {
+        ScriviTesto(rtf, f == ultimo ? f->testo : PrimaDelTab(f->testo), 10, f->grassetto);
+        if (f->grassetto)
             rtf.EndBold();
+        if (f != ultimo)
+            rtf.SendTab();
     }
 }
 
 void ScriviRelazioneTecnica(ContestoRelazione& c)
 {
     const DatiTecnici dati(c.dbLavoro);
+    c.NuovaSezione();
     ScriviIntestazione(c.rtf, c.progetto, app::CaricaTesto(403));
     ScriviDatiGenerali(c, dati);
-    c.rtf.NewSection();
-    ScriviIntestazione(c.rtf, c.progetto, app::CaricaTesto(404));
-    ScriviDettaglioZone(c, dati);
+    // Sections with nothing to show are left out.
+    if (dati.zone.Conteggio() > 0) {
+        c.NuovaSezione();
+        ScriviIntestazione(c.rtf, c.progetto, app::CaricaTesto(404));
+        ScriviDettaglioZone(c, dati);
+    }
     // Decided by the whole segment table, not by the pipe page's filter.
     if (!EsistonoTratti(c.dbLavoro))
         return;
-    c.rtf.NewSection();
+    c.NuovaSezione();
     ScriviIntestazione(c.rtf, c.progetto, app::CaricaTesto(405));
     ScriviDettaglioPerdite(c);
 }
@@ -52,9 +62,7 @@ void ScriviDatiGenerali(ContestoRelazione& c, const DatiTecnici& d)
     constexpr int t1 = PrimaTabulazione, t2 = PrimaTabulazione + 500;
     rtf.Section(0);
     rtf.SetSpace(1, 200);
-    ScriviTesto(rtf, app::CaricaTesto(456), 10, true);
-    rtf.EndBold();
-    rtf.NewLine(true);
+    ScriviTitolo(rtf, app::CaricaTesto(456), 10);
 
     Tabulazioni(rtf, {t1});
     ScriviFrammenti(rtf, {{app::CaricaTesto(457)}, {g("Progettista1"), true}});
@@ -67,7 +75,7 @@ void ScriviDatiGenerali(ContestoRelazione& c, const DatiTecnici& d)
     rtf.SetSpace(0, 100);
     rtf.SetSpace(1, 60);
     Tabulazioni(rtf, {t1});
-    ScriviTesto(rtf, app::CaricaTesto(458), 10, false);
+    ScriviTesto(rtf, PrimaDelTab(app::CaricaTesto(458)), 10, false);
     rtf.SendTab();
     ScriviTesto(rtf, g("Indirizzo1"), 10, true);
     rtf.NewLine(true);

@@ -48,9 +48,13 @@ struct Frammento {
 // right-aligned stop at its absolute value.
 void Tabulazioni(cRTF& rtf, std::initializer_list<int> posizioni);
 // The runs separated by one tab each, a bold run followed by EndBold; with
-// tabIniziale a tab comes first.
+// tabIniziale a tab comes first. A run before a tab ends with a blank, so
+// that a text running past its tab stop keeps a gap to the next one.
 void ScriviFrammenti(cRTF& rtf, std::initializer_list<Frammento> frammenti,
                      bool tabIniziale = false);
+
+// The text with a blank at its end (unless it has one): a run before a tab.
+QString PrimaDelTab(const QString& testo);
 
 // The first tab stop of the data lines: the usable width / 3.5.
 constexpr qint16 PrimaTabulazione = 2754;

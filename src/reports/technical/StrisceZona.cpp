@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace reports
 {
@@ -32,14 +33,15 @@ void Linea(cRTF& rtf, std::initializer_list<int> tab, const QString& etichetta,
 {
     rtf.SetSpace(1, 60);
     Tabulazioni(rtf, tab);
-    ScriviTesto(rtf, etichetta, 10, false);
+    ScriviTesto(rtf, PrimaDelTab(etichetta), 10, false);
     rtf.SendTab();
-    ScriviTesto(rtf, valore, 10, grassetto);
+    ScriviTesto(rtf, unita.isEmpty() ? valore : PrimaDelTab(valore), 10, grassetto);
     if (grassetto)
         rtf.EndBold();
     if (!unita.isEmpty()) {
         rtf.SendTab();
-        ScriviTesto(rtf, unita, 10, false);
+        // An addition after the unit begins with a tab.
+        ScriviTesto(rtf, aggiunta ? PrimaDelTab(unita) : unita, 10, false);
     }
     if (aggiunta)
         aggiunta();
@@ -52,11 +54,19 @@ QString AvvisoPortata(ContestoRelazione& c, Riga s)
     const QVariant portata = s["Portata"];
     if (portata.isNull())
         return {};
+    // The minimum flow follows from the return temperature: without the
+    // supply temperature or the drop there is no minimum to compare with,
+    // only the maximum of a B series.
+    const QVariant mandata = c.Generale("TMandata"), salto = c.Generale("DT");
+    const bool temperature = !mandata.isNull() && !salto.isNull();
+    const int tipo = s["TipoAndataRitorno"].toInt();
+    if (!temperature && tipo != 4)
+        return {};
+    const double ritornoIgnoto = std::numeric_limits<double>::infinity();
     bool eccessiva = false;
-    const auto numero = [](const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); };
-    if (sizing::ControllaPortataPerTubo(portata.toDouble(), s["TipoAndataRitorno"].toInt(),
-                                        numero(c.Generale("TMandata")), numero(c.Generale("DT")),
-                                        false, eccessiva))
+    if (sizing::ControllaPortataPerTubo(portata.toDouble(), tipo,
+                                        temperature ? mandata.toDouble() : ritornoIgnoto,
+                                        temperature ? salto.toDouble() : 0.0, false, eccessiva))
         return {};
     return T(eccessiva ? 775 : 657);
 }
@@ -132,7 +142,9 @@ void StampaTabellaStrisce(cRTF& rtf, const DatiTecnici& d, Riga s)
 void ScriviStrisceZona(ContestoRelazione& c, const DatiTecnici& d, Riga z)
 {
     const Riga s = d.StrisciaDellaZona(z["ID"].toLongLong());
-    if (!s.Valida() || s["ModelloBreve"].isNull())
+    // A row not sized yet has no short model (Null, or empty as a new
+    // zone's row is made).
+    if (!s.Valida() || s["ModelloBreve"].toString().isEmpty())
         return;
     cRTF& rtf = c.rtf;
     const auto v = [&](const char* campo) { return TestoValore(s[campo]); };
@@ -152,9 +164,7 @@ void ScriviStrisceZona(ContestoRelazione& c, const DatiTecnici& d, Riga z)
 
     rtf.SetSpace(0, 180);
     rtf.SetSpace(1, 100);
-    ScriviTesto(rtf, T(423), 10, true);
-    rtf.EndBold();
-    rtf.NewLine(true);
+    ScriviTitolo(rtf, T(423), 10);
     Linea(rtf, {t1}, T(424), v("lblAndataRitorno"), false);
     Linea(rtf, {t1}, T(426), v("Modello"), false);
     Linea(rtf, {t1}, T(427), v("NLinee"), true, {}, [&] {

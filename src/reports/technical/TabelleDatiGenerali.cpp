@@ -32,9 +32,7 @@ void TabellaConTitolo(cRTF& rtf, int titolo, TabellaRtf tabella)
     tabella.dimensioneIntestazione = 9;
     rtf.SetSpace(0, 260);
     rtf.SetSpace(1, 60);
-    ScriviTesto(rtf, app::CaricaTesto(titolo), 10, true);
-    rtf.EndBold();
-    rtf.NewLine(true);
+    ScriviTitolo(rtf, app::CaricaTesto(titolo), 10);
     rtf.Section(0);
     ScriviTabella(rtf, tabella);
     rtf.NewLine(true);

@@ -16,9 +16,7 @@ void ScriviUSPZona(ContestoRelazione& c, const DatiTecnici& d, Riga z)
         return;
     cRTF& rtf = c.rtf;
     rtf.SetSpace(0, 180);
-    ScriviTesto(rtf, app::CaricaTesto(747), 10, true);
-    rtf.EndBold();
-    rtf.NewLine(true);
+    ScriviTitolo(rtf, app::CaricaTesto(747), 10);
     const int t1 = PrimaTabulazione;
     for (const int i : gruppi) {
         const Riga u{&d.usp, i};
