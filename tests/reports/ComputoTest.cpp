@@ -36,7 +36,8 @@ protected:
     void SetUp() override
     {
         app::IMPOSTAZIONI.LINGUA = 0;
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         relazione::CreaProgetto(Progetto());
         // Every segment sized: four diameters.
         db::Database(Progetto())
