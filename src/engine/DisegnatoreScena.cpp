@@ -20,6 +20,27 @@ constexpr double kTestoMinimo = 1.0;
 constexpr int kMarginePixel = 4;
 // Opacity of the tint of a hatch too dense to draw line by line.
 constexpr int kAlfaTinta = 40;
+// The screen a line type's length is taken from, on paper.
+constexpr double kDpiSchermo = 96;
+constexpr double kMmPerPollice = 25.4;
+
+// Dashes and gaps of the engine's line types in screen pixels, as Qt's
+// styles draw them with a hairline (dash 4, dot 1, gap 2).
+QList<qreal> TrattiniDelTipo(int linea)
+{
+    switch (linea) {
+    case 2:
+        return {4, 2};
+    case 3:
+        return {1, 2};
+    case 4:
+        return {4, 2, 1, 2};
+    case 5:
+        return {4, 2, 1, 2, 1, 2};
+    default:
+        return {};
+    }
+}
 
 bool Tocca(const QRectF& a, const QRectF& b)
 {
@@ -73,6 +94,14 @@ DisegnatoreScena::DisegnatoreScena(QPainter& p, const QTransform& m, const Tavol
     lineeInPixel_ = m.type() <= QTransform::TxScale;
 }
 
+void DisegnatoreScena::SuCarta(double dpi)
+{
+    if (!(dpi > 0) || !std::isfinite(dpi))
+        return;
+    carta_ = dpi / kDpiSchermo;
+    spessoreMinimo_ = kPennaMinimaMm / kMmPerPollice * dpi;
+}
+
 void DisegnatoreScena::Limita(const QRect& pixel)
 {
     const QRect r = pixel.adjusted(-kMarginePixel, -kMarginePixel, kMarginePixel, kMarginePixel);
@@ -114,15 +143,28 @@ bool Mostrato(const std::vector<int>* layers, int layer)
 QPen DisegnatoreScena::PennaDi(const QColor& c, int linea, qreal spessore) const
 {
     const int i = linea - ListaVisualizzazione::kPrimoTratteggio;
-    if (i < 0 || !lista_ || i >= int(lista_->tratteggi.size()))
+    const bool tratteggio = i >= 0 && lista_ && i < int(lista_->tratteggi.size());
+    if (!tratteggio && carta_ == 1 && spessoreMinimo_ == 0)
         return Penna(c, linea, spessore);
-    // Dash lengths in pixels, starting with a dash; a dot is one pixel.
+    // Qt measures a dash in pen widths (a hairline's in pixels).
+    const qreal larghezza = std::max(spessore, spessoreMinimo_);
+    const qreal unita = std::max<qreal>(larghezza, 1);
+    if (!tratteggio) {
+        QPen pen = Penna(c, 0, larghezza);
+        QList<qreal> trattini = TrattiniDelTipo(linea);
+        for (qreal& t : trattini)
+            t *= carta_ / unita;
+        if (!trattini.isEmpty())
+            pen.setDashPattern(trattini);
+        return pen;
+    }
+    // Dash lengths in pixels, starting with a dash; a dot is one screen pixel.
     QList<qreal> trattini;
     double totale = 0;
     bool pieno = true;
     for (double d : lista_->tratteggi[size_t(i)]) {
         const bool segno = d >= 0;
-        const double px = d == 0 ? 1.0 : std::abs(d) * scala_;
+        const double px = d == 0 ? carta_ : std::abs(d) * scala_;
         totale += px;
         pieno = pieno && segno;
         if (!trattini.isEmpty() && (trattini.size() % 2 == 1) == segno)
@@ -132,8 +174,8 @@ QPen DisegnatoreScena::PennaDi(const QColor& c, int linea, qreal spessore) const
         else
             trattini << px;
     }
-    QPen pen = Penna(c, 0, spessore);
-    if (pieno || totale < 3 || trattini.size() < 2 || totale > 1e6)
+    QPen pen = Penna(c, 0, larghezza);
+    if (pieno || totale < 3 * carta_ || trattini.size() < 2 || totale > 1e6 * carta_)
         return pen;
     if (trattini.size() % 2 == 1) {
         // A dash at the end runs on into the first one.
@@ -141,7 +183,7 @@ QPen DisegnatoreScena::PennaDi(const QColor& c, int linea, qreal spessore) const
         trattini.removeLast();
     }
     for (qreal& t : trattini)
-        t = std::max<qreal>(t, 0.5);
+        t = std::max<qreal>(t, 0.5 * carta_) / unita;
     pen.setDashPattern(trattini);
     return pen;
 }
@@ -232,7 +274,7 @@ bool DisegnatoreScena::Interrotto() const
 
 void DisegnatoreScena::DisegnaUno(const ListaVisualizzazione& l, const Primitiva& pr)
 {
-    const double d = 2.0 / std::max(scala_, 1e-12); // half a point mark
+    const double d = 2.0 * carta_ / std::max(scala_, 1e-12); // half a point mark
     switch (pr.tipo) {
     case Primitiva::Linea:
         Accoda(QLineF(pr.a, pr.b), pr.colore, pr.linea);
@@ -335,7 +377,7 @@ void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primiti
         p_.drawLine(pr.a, pr.b);
         break;
     case Primitiva::Punto: {
-        const double d = 2.0 / std::max(scala_, 1e-12);
+        const double d = 2.0 * carta_ / std::max(scala_, 1e-12);
         p_.drawLine(QPointF(pr.a.x() - d, pr.a.y()), QPointF(pr.a.x() + d, pr.a.y()));
         p_.drawLine(QPointF(pr.a.x(), pr.a.y() - d), QPointF(pr.a.x(), pr.a.y() + d));
         break;

@@ -25,6 +25,10 @@ public:
     void Limita(const QRect& pixel);
     // Stops painting soon after the flag is set.
     void Interrompi(const std::atomic<bool>* annulla) { annulla_ = annulla; }
+    // Painting on paper at `dpi` dots per inch: line types keep the length
+    // they have on a 96 dpi screen and no pen is thinner than kPennaMinimaMm.
+    void SuCarta(double dpi);
+    static constexpr double kPennaMinimaMm = 0.25;
 
     // The layers listed (ids in ascending order; all when null), only what
     // meets the visible area: layer after layer by id, each in record order.
@@ -33,7 +37,8 @@ public:
     void DisegnaTutto(const ListaVisualizzazione& l, const QColor& colore, qreal spessore = 0);
 
     static QPen Penna(const QColor& c, int linea, qreal spessore = 0);
-    // As Penna; a line type of the list being painted is dashed to the scale.
+    // As Penna, to the device (on paper in millimetres); a line type of the
+    // list being painted is dashed to the scale.
     QPen PennaDi(const QColor& c, int linea, qreal spessore = 0) const;
 
 private:
@@ -58,8 +63,10 @@ private:
     QTransform m_;
     const ListaVisualizzazione* lista_ = nullptr; // the list being painted
     const Tavolozza& tavolozza_;
-    QRectF visibile_; // in drawing units
-    double scala_;    // pixels per drawing unit
+    QRectF visibile_;           // in drawing units
+    double scala_;              // pixels per drawing unit
+    double carta_ = 1;          // device pixels per screen pixel (1 on screen)
+    double spessoreMinimo_ = 0; // device pixels (0: the hairline of the screen)
     int pixelFont_ = -1;
     int fontCorrente_ = -2;
     const ListaVisualizzazione* listaFont_ = nullptr;

@@ -6,10 +6,15 @@
 #include "engine/InizioDxf.h"
 #include "engine/RiferimentoDxf.h"
 #include "engine/TestoDxf.h"
+#include "engine/TratteggioGrezzo.h"
 #include "platform/Errore.h"
 
 #include <QFile>
 #include <QHash>
+#include <QLineF>
+#include <QTransform>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
@@ -27,6 +32,78 @@ constexpr double kGradi = 180 / std::numbers::pi;
 bool Finito(double v)
 {
     return std::isfinite(v);
+}
+
+// The lines of an MTEXT as the view lays them out: each line's text and
+// the left end of its base line, in the text's own frame.
+std::vector<std::pair<QPointF, QString>> RigheMText(dxf::Metrica& m, const QString& testo,
+                                                    double altezza, double larghezza, int attacco,
+                                                    double interlinea)
+{
+    std::vector<dxf::Corsa> corse =
+        dxf::ImpaginaMText(m, testo, dxf::Carattere{}, altezza, larghezza, attacco, interlinea);
+    // Top line first, each from the left.
+    const double stessa = altezza * 0.01;
+    std::stable_sort(corse.begin(), corse.end(), [&](const dxf::Corsa& a, const dxf::Corsa& b) {
+        if (std::abs(a.a.y() - b.a.y()) > stessa)
+            return a.a.y() > b.a.y();
+        return a.a.x() < b.a.x();
+    });
+    std::vector<std::pair<QPointF, QString>> righe;
+    double y = 0, fine = 0;
+    for (const dxf::Corsa& c : corse) {
+        if (righe.empty() || std::abs(c.a.y() - y) > stessa) {
+            righe.push_back({c.a, c.testo});
+            y = c.a.y();
+        } else {
+            // Words laid out apart are apart in the line too.
+            if (c.a.x() - fine > altezza * 0.2 && !righe.back().second.endsWith(QChar(' ')))
+                righe.back().second += QChar(' ');
+            righe.back().second += c.testo;
+        }
+        fine = c.a.x() + c.larghezza;
+    }
+    for (auto& riga : righe)
+        riga.second = riga.second.trimmed();
+    std::erase_if(righe, [](const auto& r) { return r.second.isEmpty(); });
+    return righe;
+}
+
+// An even-odd filled outline cut into trapezoids between the heights of
+// its vertices: corners in the order of a DXF solid (bottom left, bottom
+// right, top left, top right).
+std::vector<std::array<QPointF, 4>> Trapezi(const QPainterPath& contorno)
+{
+    std::vector<QLineF> lati;
+    std::vector<double> quote;
+    for (const QPolygonF& anello : contorno.toSubpathPolygons())
+        for (qsizetype i = 0; i < anello.size(); ++i) {
+            const QPointF a = anello[i], b = anello[(i + 1) % anello.size()];
+            quote.push_back(a.y());
+            if (a.y() != b.y())
+                lati.emplace_back(a, b);
+        }
+    std::sort(quote.begin(), quote.end());
+    quote.erase(std::unique(quote.begin(), quote.end()), quote.end());
+    std::vector<std::array<QPointF, 4>> trapezi;
+    auto x = [](const QLineF& l, double y) {
+        return l.x1() + (l.x2() - l.x1()) * (y - l.y1()) / (l.y2() - l.y1());
+    };
+    for (size_t k = 1; k < quote.size(); ++k) {
+        const double y0 = quote[k - 1], y1 = quote[k], ym = (y0 + y1) / 2;
+        std::vector<const QLineF*> tagliati;
+        for (const QLineF& l : lati)
+            if (std::min(l.y1(), l.y2()) < ym && std::max(l.y1(), l.y2()) > ym)
+                tagliati.push_back(&l);
+        std::sort(tagliati.begin(), tagliati.end(),
+                  [&](const QLineF* a, const QLineF* b) { return x(*a, ym) < x(*b, ym); });
+        for (size_t i = 0; i + 1 < tagliati.size(); i += 2) {
+            const QLineF &a = *tagliati[i], &b = *tagliati[i + 1];
+            trapezi.push_back({QPointF(x(a, y0), y0), QPointF(x(b, y0), y0), QPointF(x(a, y1), y1),
+                               QPointF(x(b, y1), y1)});
+        }
+    }
+    return trapezi;
 }
 
 // One record to write, its ids still local to the reading.
@@ -133,7 +210,12 @@ public:
     {
         if (Saltato() || !(d.radius > 0) || !Finito(d.angle1) || !Finito(d.angle2))
             return;
-        Linee(dxf::Arco(QPointF(d.cx, d.cy), d.radius, d.angle1, d.angle2), false);
+        Nuovo e = Entita(QStringLiteral("ARC"));
+        Punto(e, 0, d.cx, d.cy);
+        e.campi[2] = TestoCampo(d.angle1);
+        e.campi[3] = TestoCampo(d.angle2);
+        e.campi[4] = TestoCampo(d.radius);
+        Metti(std::move(e));
     }
     void addEllipse(const DL_EllipseData& d) override
     {
@@ -143,7 +225,13 @@ public:
         QPainterPath p;
         dxf::ArcoEllittico(p, QPointF(d.cx, d.cy), a, a * d.ratio, std::atan2(d.my, d.mx), d.angle1,
                            d.angle2, false);
-        Linee(p, false);
+        for (const QPolygonF& poligono : p.toSubpathPolygons()) {
+            std::vector<dxf::Vertice> v;
+            for (const QPointF& punto : poligono)
+                v.push_back({punto});
+            if (v.size() >= 2)
+                Polilinea(v, false);
+        }
     }
     void addPolyline(const DL_PolylineData& d) override
     {
@@ -157,11 +245,42 @@ public:
         if (polilinea_ && Finito(d.x) && Finito(d.y))
             vertici_.push_back({QPointF(d.x, d.y), Finito(d.bulge) ? d.bulge : 0});
     }
-    void endEntity() override { Chiudi(); }
+    void endEntity() override
+    {
+        Chiudi();
+        ChiudiTratteggio();
+    }
+    void processCodeValuePair(unsigned int codice, const std::string& valore) override
+    {
+        motivo_.Gruppo(codice, valore);
+    }
+    void addHatch(const DL_HatchData& d) override
+    {
+        ChiudiTratteggio();
+        if (Saltato())
+            return;
+        tratteggio_ = true;
+        solido_ = d.solid;
+        scalaMotivo_ = d.scale > 0 && Finito(d.scale) ? d.scale : 1;
+        contorno_ = dxf::ContornoTratteggio();
+        const Nuovo e = Entita(QStringLiteral("HATCH"));
+        tratteggioLayer_ = e.layer;
+        tratteggioColore_ = e.colore;
+    }
+    void addHatchLoop(const DL_HatchLoopData&) override
+    {
+        if (tratteggio_)
+            contorno_.Anello();
+    }
+    void addHatchEdge(const DL_HatchEdgeData& e) override
+    {
+        if (tratteggio_)
+            contorno_.Lato(e);
+    }
     void endSequence() override { Chiudi(); }
 
-    void addSolid(const DL_SolidData& d) override { Quadrilatero(d); }
-    void addTrace(const DL_TraceData& d) override { Quadrilatero(d); }
+    void addSolid(const DL_SolidData& d) override { Solido(d); }
+    void addTrace(const DL_TraceData& d) override { Solido(d); }
     void add3dFace(const DL_3dFaceData& d) override { Quadrilatero(d); }
 
     void addText(const DL_TextData& d) override
@@ -180,13 +299,28 @@ public:
     void addMTextChunk(const std::string& testo) override { pezzi_ += testo; }
     void addMText(const DL_MTextData& d) override
     {
-        QString testo = decodifica_.Testo(pezzi_ + d.text);
+        const QString testo = dxf::Decodifica::Speciali(decodifica_.Grezzo(pezzi_ + d.text));
         pezzi_.clear();
-        testo.replace(QLatin1String("\\P"), QLatin1String(" "));
         const double angolo =
             (d.dirx != 0 || d.diry != 0) ? std::atan2(d.diry, d.dirx) * kGradi : d.angle * kGradi;
-        Testo(QPointF(d.ipx, d.ipy), d.height, angolo, false, testo, d.style);
+        const double altezza = d.height > 0 && Finito(d.height) ? d.height : 1.0;
+        // One text per line as the view lays it out, each at its line's left end.
+        QTransform posa;
+        posa.translate(d.ipx, d.ipy);
+        posa.rotate(Finito(angolo) ? angolo : 0.0);
+        for (const auto& [inizio, riga] :
+             RigheMText(metrica_, testo, altezza, Finito(d.width) ? d.width : 0, d.attachmentPoint,
+                        Finito(d.lineSpacingFactor) ? d.lineSpacingFactor : 1))
+            Testo(posa.map(inizio), altezza, angolo, false, riga, d.style);
     }
+    // A dimension is its block, drawn by its CAD where it stands.
+    void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { Quota(); }
+    void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { Quota(); }
+    void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { Quota(); }
+    void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override { Quota(); }
+    void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override { Quota(); }
+    void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override { Quota(); }
+    void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override { Quota(); }
 
     void addInsert(const DL_InsertData& d) override
     {
@@ -201,7 +335,11 @@ public:
         Metti(std::move(e));
     }
 
-    void Fine() { Chiudi(); }
+    void Fine()
+    {
+        Chiudi();
+        ChiudiTratteggio();
+    }
 
 private:
     void Layer(const QString& nome, int colore)
@@ -252,6 +390,12 @@ private:
         e.sezione = blocco_ ? 'B' : 'E';
         e.id = blocco_ ? blocco_ : (id ? id : ++entita);
         e.descr = Riempi10(tipo);
+        if (tratteggioLayer_ >= 0) {
+            // What a hatch leaves takes its layer and colour.
+            e.layer = tratteggioLayer_;
+            e.colore = tratteggioColore_;
+            return e;
+        }
         e.layer = LayerDi();
         const int colore = attributes.getColor();
         e.colore = colore >= 0 && colore <= 256 ? colore : 256;
@@ -298,9 +442,96 @@ private:
         if (!polilinea_)
             return;
         polilinea_ = false;
-        if (vertici_.size() >= 2)
-            Linee(dxf::Polilinea(vertici_, chiusa_), chiusa_ && vertici_.size() >= 3);
+        if (vertici_.size() >= 2) {
+            if (chiusa_ && !blocco_ && vertici_.size() >= 3)
+                Linee(dxf::Polilinea(vertici_, true), true);
+            else
+                Polilinea(vertici_, chiusa_);
+        }
         vertici_.clear();
+    }
+    // A polyline of its own kind, its bulges kept: in model space its
+    // vertices under "P" and its id, in a block VERTEX records after it.
+    void Polilinea(const std::vector<dxf::Vertice>& vertici, bool chiusa,
+                   const QString& tipo = QStringLiteral("POLYLINE"))
+    {
+        Nuovo e = Entita(tipo);
+        e.descr += chiusa ? QChar('1') : QChar('0');
+        const int id = e.id, layer = e.layer;
+        Metti(std::move(e));
+        for (const dxf::Vertice& v : vertici) {
+            Nuovo vertice;
+            vertice.sezione = blocco_ ? 'B' : 'P';
+            vertice.id = id;
+            vertice.layer = layer;
+            if (blocco_)
+                vertice.descr = QStringLiteral("VERTEX");
+            Punto(vertice, 0, v.p.x(), v.p.y());
+            if (v.bulge != 0 && Finito(v.bulge))
+                vertice.campi[2] = TestoCampo(v.bulge);
+            Metti(std::move(vertice));
+        }
+    }
+    // Corners in the file's order (1, 2, 3, 4: the last two across).
+    void Solido(const DL_TraceData& d)
+    {
+        if (Saltato())
+            return;
+        std::vector<dxf::Vertice> v;
+        for (int i = 0; i < 4; ++i)
+            v.push_back({QPointF(Finito(d.x[i]) ? d.x[i] : 0, Finito(d.y[i]) ? d.y[i] : 0)});
+        Polilinea(v, true, QStringLiteral("SOLID"));
+    }
+    // A hatch as R12 holds it: its boundary loops as closed polylines, then
+    // its pattern's lines, or its fill as solids.
+    void ChiudiTratteggio()
+    {
+        if (!tratteggio_)
+            return;
+        tratteggio_ = false;
+        struct Ripristino {
+            int& layer;
+            ~Ripristino() { layer = -1; }
+        } ripristino{tratteggioLayer_};
+        const QPainterPath contorno = contorno_.Prendi();
+        if (contorno.isEmpty())
+            return;
+        for (QPolygonF anello : contorno.toSubpathPolygons()) {
+            if (anello.size() > 3 && anello.isClosed())
+                anello.removeLast();
+            std::vector<dxf::Vertice> v;
+            for (const QPointF& p : anello)
+                v.push_back({p});
+            if (v.size() >= 2)
+                Polilinea(v, true);
+        }
+        if (solido_) {
+            for (const auto& t : Trapezi(contorno))
+                Polilinea({{t[0]}, {t[1]}, {t[2]}, {t[3]}}, true, QStringLiteral("SOLID"));
+            return;
+        }
+        QPainterPath linee;
+        if (!dxf::LineeMotivo(contorno, motivo_.Letto(scalaMotivo_), linee))
+            return;
+        for (const QPolygonF& l : linee.toSubpathPolygons())
+            for (qsizetype i = 1; i < l.size(); ++i) {
+                Nuovo e = Entita(QStringLiteral("LINE"));
+                Punto(e, 0, l[i - 1].x(), l[i - 1].y());
+                Punto(e, 2, l[i].x(), l[i].y());
+                Metti(std::move(e));
+            }
+    }
+    void Quota()
+    {
+        const QString nome = decodifica_.Grezzo(dxf_.getStringValue(2, "")).trimmed();
+        if (Saltato() || nome.isEmpty())
+            return;
+        Nuovo e = Entita(QStringLiteral("INSERT"));
+        e.descr += QString::number(Blocco(nome));
+        Punto(e, 0, 0, 0);
+        e.campi[2] = e.campi[3] = QStringLiteral("1");
+        e.campi[4] = QStringLiteral("0");
+        Metti(std::move(e));
     }
     void Quadrilatero(const DL_TraceData& d)
     {
@@ -342,6 +573,12 @@ private:
     bool polilinea_ = false, chiusa_ = false;
     std::vector<dxf::Vertice> vertici_;
     std::string pezzi_;
+    dxf::Metrica metrica_;
+    dxf::MotivoDaGruppi motivo_;
+    dxf::ContornoTratteggio contorno_;
+    bool tratteggio_ = false, solido_ = false;
+    double scalaMotivo_ = 1;
+    int tratteggioLayer_ = -1, tratteggioColore_ = 256;
 };
 
 // The records read, written with the database's own ids.

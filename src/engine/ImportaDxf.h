@@ -11,11 +11,13 @@ class DatabaseGrafico;
 inline constexpr qint64 kEntitaMassimeImportate = 2'000'000;
 
 // Puts the model space of an ASCII DXF drawing into the database in place
-// of its content: layers with their colours, text styles, blocks with their
-// contents, and lines, points, circles, texts, block references and closed
-// polylines (as polygons); arcs, ellipses, splines and open polylines become
-// lines under one entity id. External references are not followed (their
-// blocks stay empty); hatches and dimensions are left out. Throws
+// of its content, as the DXF writer writes it again: layers with their
+// colours, text styles, blocks with their contents, and lines, points,
+// circles, arcs, texts (one per MTEXT line), block references (a dimension
+// as its block), closed polylines of model space as polygons, other
+// polylines and ellipses as polylines, solids, and hatches as their
+// boundary with their pattern's lines or their fill as solids. External
+// references are not followed (their blocks stay empty). Throws
 // platform::Errore when the file cannot be read or is too large; the
 // database is then left as it was.
 void ImportaDxf(DatabaseGrafico& db, const QString& file);

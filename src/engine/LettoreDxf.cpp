@@ -70,11 +70,8 @@ double Lettore::Numero(const std::string& s)
 void Lettore::processCodeValuePair(unsigned int codice, const std::string& valore)
 {
     // The pattern lines of a hatch are read here: dxflib keeps one value per code.
+    motivo_.Gruppo(codice, valore);
     if (codice == 0) {
-        if (inTratteggioGrezzo_)
-            motivoLetto_ = std::move(motivo_);
-        motivo_.clear();
-        inTratteggioGrezzo_ = valore == "HATCH";
         ChiudiGrezzo();
         grezzo_ = Grezzo();
         grezzo_.tipo = valore == "ARC_DIMENSION" ? 1
@@ -90,38 +87,6 @@ void Lettore::processCodeValuePair(unsigned int codice, const std::string& valor
         LeggiGrezzo(codice, valore);
     if (richiamo_.attivo)
         LeggiRichiamo(codice, valore);
-    if (!inTratteggioGrezzo_)
-        return;
-    switch (codice) {
-    case 53:
-        // A sane pattern has a few line families; more are left out.
-        scartaMotivo_ = motivo_.size() >= 64;
-        if (!scartaMotivo_) {
-            motivo_.emplace_back();
-            motivo_.back().angolo = Numero(valore);
-        }
-        break;
-    case 43:
-    case 44:
-    case 45:
-    case 46:
-    case 49:
-        if (motivo_.empty() || scartaMotivo_)
-            break;
-        if (codice == 43)
-            motivo_.back().base.setX(Numero(valore));
-        else if (codice == 44)
-            motivo_.back().base.setY(Numero(valore));
-        else if (codice == 45)
-            motivo_.back().offset.setX(Numero(valore));
-        else if (codice == 46)
-            motivo_.back().offset.setY(Numero(valore));
-        else if (motivo_.back().trattini.size() < 64)
-            motivo_.back().trattini.push_back(Numero(valore));
-        break;
-    default:
-        break;
-    }
 }
 
 void Lettore::setVariableString(const std::string& chiave, const std::string& valore, int)

@@ -5,6 +5,7 @@
 #include "engine/GeometriaDxf.h"
 #include "engine/TestoDxf.h"
 #include "engine/TratteggioDxf.h"
+#include "engine/TratteggioGrezzo.h"
 
 #include <QHash>
 #include <dxflib/dl_creationadapter.h>
@@ -101,7 +102,6 @@ private:
     void ChiudiSpline();
     void ChiudiLeader();
     void ChiudiTratteggio();
-    void ChiudiAnello();
     // A group's value as a number; 0 when it is none.
     static double Numero(const std::string& s);
     int IdLayer(const QString& nome);
@@ -165,13 +165,9 @@ private:
     bool solido_ = false;
     double scalaMotivo_ = 1;
     std::string pezziMText_;
-    QPainterPath contorno_;
-    QPainterPath anello_;
-    bool anelloPolilinea_ = false;
+    ContornoTratteggio contorno_;
     // Pattern lines of the hatch being read, from its group codes.
-    std::vector<LineaMotivo> motivo_, motivoLetto_;
-    bool inTratteggioGrezzo_ = false;
-    bool scartaMotivo_ = false;
+    MotivoDaGruppi motivo_;
     // An entity read from its groups alone.
     struct Grezzo {
         int tipo = 0; // 1 arc dimension, 2 tolerance, 3 table

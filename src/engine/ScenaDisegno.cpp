@@ -32,6 +32,7 @@ void ScenaDisegno::Dipingi(QPainter& p, const QRect& area, CacheTesti* cache,
         p.restore();
     }
     DisegnatoreScena d(p, mondoAPixel, tavolozza, cache);
+    d.SuCarta(dpiCarta);
     d.Limita(area);
     d.Interrompi(annulla);
     if (riferimento)

@@ -23,6 +23,7 @@ struct ScenaDisegno {
     QSize dimensione;
     qreal dpr = 1;
     QTransform mondoAPixel;
+    double dpiCarta = 0; // dots per inch of the paper printed on; 0 on screen
     Tavolozza tavolozza;
     QImage raster; // null when not shown
     QTransform rasterAPixel;

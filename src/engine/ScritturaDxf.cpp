@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +35,13 @@ Vista Togli(Vista v)
     return v;
 }
 
+std::string Maiuscolo(std::string s)
+{
+    for (char& c : s)
+        c = char(std::toupper(uchar(c)));
+    return s;
+}
+
 int Intero(Vista v, int altrimenti)
 {
     v = Togli(v);
@@ -42,11 +50,35 @@ int Intero(Vista v, int altrimenti)
     return r.ec == std::errc() ? n : altrimenti;
 }
 
+// The engine's line types as DXF line types: name, description, dashes
+// (> 0 dash, < 0 gap, 0 dot) in units of the export's dash length.
+struct TipoLinea {
+    const char* nome;
+    const char* descrizione;
+    std::vector<double> trattini;
+};
+const std::vector<TipoLinea>& TipiLinea()
+{
+    static const std::vector<TipoLinea> tipi = {
+        {"CONTINUOUS", "Solid line", {}},
+        {"DASHED", "__ __ __ __", {4, -2}},
+        {"DOTTED", ". . . . . .", {0, -2}},
+        {"DASHDOT", "__ . __ . __", {4, -2, 0, -2}},
+        {"DIVIDE", "__ . . __ . .", {4, -2, 0, -2, 0, -2}},
+    };
+    return tipi;
+}
+// Engine line types 2 to 5 are dashed, dotted, dash-dot, dash-dot-dot; the rest solid.
+const char* NomeTipoLinea(int linea)
+{
+    return linea >= 2 && linea <= 5 ? TipiLinea()[size_t(linea - 1)].nome : "CONTINUOUS";
+}
+
 class Scrittore
 {
 public:
-    Scrittore(const DatabaseGrafico& db, ScritturaFile& file)
-        : db_(db), t_(db.Tracciato()), f_(file)
+    Scrittore(const DatabaseGrafico& db, ScritturaFile& file, double trattino)
+        : db_(db), t_(db.Tracciato()), f_(file), trattino_(trattino)
     {
         buf_.reserve(kBlocco + 4096);
     }
@@ -117,6 +149,19 @@ private:
     }
     // Text in the 1252 code page: ASCII and the Latin-1 letters as bytes,
     // the rest as \U+XXXX.
+    // A text as its reader shows it: "%%" would start a control code, so
+    // each "%" of such a text is written as "%%%" (a percent sign).
+    void TestoLetterale(int codice, Vista utf8)
+    {
+        if (utf8.find("%%") == Vista::npos) {
+            Testo(codice, utf8);
+            return;
+        }
+        std::string s;
+        for (const char c : utf8)
+            s += c == '%' ? std::string("%%%") : std::string(1, c);
+        Testo(codice, s);
+    }
     void Testo(int codice, Vista utf8)
     {
         const bool semplice = std::all_of(
@@ -157,7 +202,8 @@ private:
             int colore = Intero(Campo(n, t_.ecolor), 7);
             if (colore < 1 || colore > 255)
                 colore = 7;
-            layers_[Intero(Campo(n, t_.id), -1)] = {nome, colore};
+            layers_[Intero(Campo(n, t_.id), -1)] = {nome, colore,
+                                                    NomeTipoLinea(Intero(Campo(n, t_.eline), 0))};
             return true;
         });
         bool zero = false;
@@ -165,10 +211,18 @@ private:
             zero = zero || l.nome == "0";
         if (!zero)
             layerZero_ = true;
+        // Two blocks of one name would leave one of them out: the later gets its id added.
+        std::set<std::string> nomiBlocchi;
         db_.Indice().PerOgni("N", [&](uint32_t n) {
+            const std::string id(Campo(n, t_.id));
             std::string nome(Campo(n, t_.descr));
-            blocchi_[std::string(Campo(n, t_.id))] =
-                nome.empty() ? "B" + std::string(Campo(n, t_.id)) : nome;
+            if (nome.empty())
+                nome = "B" + id;
+            if (!nomiBlocchi.insert(Maiuscolo(nome)).second) {
+                nome += "_" + id;
+                nomiBlocchi.insert(Maiuscolo(nome));
+            }
+            blocchi_[id] = nome;
             return true;
         });
         db_.Indice().PerOgni("S", [&](uint32_t n) {
@@ -180,6 +234,11 @@ private:
     {
         const auto it = layers_.find(Intero(Campo(n, t_.layer), 0));
         return it == layers_.end() ? Vista("0") : Vista(it->second.nome);
+    }
+    Vista TipoLineaLayer(uint32_t n) const
+    {
+        const auto it = layers_.find(Intero(Campo(n, t_.layer), 0));
+        return it == layers_.end() ? Vista("CONTINUOUS") : Vista(it->second.linea);
     }
 
     // ---- sections ------------------------------------------------------------
@@ -199,30 +258,25 @@ private:
         Sezione("TABLES");
         Gruppo(0, "TABLE");
         Gruppo(2, "LTYPE");
-        Gruppo(70, 1);
-        Gruppo(0, "LTYPE");
-        Gruppo(2, "CONTINUOUS");
-        Gruppo(70, 0);
-        Gruppo(3, "Solid line");
-        Gruppo(72, 65);
-        Gruppo(73, 0);
-        Gruppo(40, "0.0");
+        Gruppo(70, int(TipiLinea().size()));
+        for (const TipoLinea& tipo : TipiLinea())
+            Tipo(tipo);
         Gruppo(0, "ENDTAB");
 
         Gruppo(0, "TABLE");
         Gruppo(2, "LAYER");
         Gruppo(70, int(layers_.size()) + (layerZero_ ? 1 : 0));
-        auto layer = [&](Vista nome, int colore) {
+        auto layer = [&](Vista nome, int colore, Vista linea) {
             Gruppo(0, "LAYER");
             Testo(2, nome);
             Gruppo(70, 0);
             Gruppo(62, colore);
-            Gruppo(6, "CONTINUOUS");
+            Gruppo(6, linea);
         };
         if (layerZero_)
-            layer("0", 7);
+            layer("0", 7, "CONTINUOUS");
         for (const auto& [id, l] : layers_)
-            layer(l.nome, l.colore);
+            layer(l.nome, l.colore, l.linea);
         Gruppo(0, "ENDTAB");
 
         Gruppo(0, "TABLE");
@@ -236,6 +290,22 @@ private:
         }
         Gruppo(0, "ENDTAB");
         Fine();
+    }
+
+    void Tipo(const TipoLinea& tipo)
+    {
+        Gruppo(0, "LTYPE");
+        Gruppo(2, tipo.nome);
+        Gruppo(70, 0);
+        Gruppo(3, tipo.descrizione);
+        Gruppo(72, 65);
+        Gruppo(73, int(tipo.trattini.size()));
+        double totale = 0;
+        for (const double t : tipo.trattini)
+            totale += std::abs(t) * trattino_;
+        Gruppo(40, Vista(std::to_string(totale)));
+        for (const double t : tipo.trattini)
+            Gruppo(49, Vista(std::to_string(t * trattino_)));
     }
 
     void Stile(Vista nome, Vista font, Vista larghezza)
@@ -266,11 +336,19 @@ private:
             Testo(3, nome);
             Gruppo(1, "");
             const std::string chiave = "B" + id;
+            std::vector<uint32_t> contenuto;
             db_.Indice().PerOgni(chiave, [&](uint32_t n) {
                 if (db_.Chiave(n) == chiave)
-                    Entita(n);
+                    contenuto.push_back(n);
                 return true;
             });
+            for (size_t i = 0; i < contenuto.size();) {
+                const uint32_t n = contenuto[i++];
+                std::vector<uint32_t> vertici;
+                for (; i < contenuto.size() && Campo(contenuto[i], t_.descr) == "VERTEX"; ++i)
+                    vertici.push_back(contenuto[i]);
+                Entita(n, &vertici);
+            }
             Gruppo(0, "ENDBLK");
             Gruppo(8, "0");
         }
@@ -283,6 +361,9 @@ private:
     {
         Gruppo(0, tipo);
         Testo(8, NomeLayer(n));
+        const int linea = Intero(Campo(n, t_.eline), 256);
+        if (linea != 256 && Vista(NomeTipoLinea(linea)) != TipoLineaLayer(n))
+            Gruppo(6, NomeTipoLinea(linea));
         const int colore = Intero(Campo(n, t_.ecolor), 256);
         if (colore >= 0 && colore < 256)
             Gruppo(62, colore);
@@ -294,10 +375,20 @@ private:
         Gruppo(codice + 20, "0.0");
     }
 
-    void Entita(uint32_t n)
+    // An entity record; a block's polyline or solid comes with its vertex records.
+    void Entita(uint32_t n, const std::vector<uint32_t>* vertici = nullptr)
     {
         const Vista descr = Campo(n, t_.descr);
         auto inizia = [&](Vista tipo) { return descr.substr(0, tipo.size()) == tipo; };
+        const bool modello = Vista(db_.Chiave(n)).substr(0, 1) == "E";
+        if (inizia("POLYLINE") || inizia("SOLID")) {
+            const std::vector<uint32_t> v = modello || !vertici ? VerticiDi(n) : *vertici;
+            if (inizia("SOLID"))
+                Solido(n, v);
+            else
+                Polilinea(n, v, descr.size() > 10 && descr[10] == '1');
+            return;
+        }
         if (inizia("LINE")) {
             Comuni("LINE", n);
             Punto(10, Campo(n, t_.vx1), Campo(n, t_.vy1));
@@ -309,6 +400,12 @@ private:
             Comuni("CIRCLE", n);
             Punto(10, Campo(n, t_.vx1), Campo(n, t_.vy1));
             Numero(40, Campo(n, t_.rad));
+        } else if (inizia("ARC")) {
+            Comuni("ARC", n);
+            Punto(10, Campo(n, t_.vx1), Campo(n, t_.vy1));
+            Numero(40, Campo(n, t_.rad));
+            Numero(50, Campo(n, t_.vx2));
+            Numero(51, Campo(n, t_.vy2));
         } else if (inizia("TEXT")) {
             TestoEntita(n, descr);
         } else if (inizia("INSERT")) {
@@ -321,8 +418,8 @@ private:
             Numero(41, Campo(n, t_.vx2));
             Numero(42, Campo(n, t_.vy2));
             Numero(50, Campo(n, t_.rad));
-        } else if (inizia("POLYGON") && Vista(db_.Chiave(n)).substr(0, 1) == "E") {
-            Poligono(n);
+        } else if (inizia("POLYGON") && modello) {
+            Polilinea(n, VerticiDi(n), true);
         }
     }
 
@@ -332,7 +429,7 @@ private:
         const Vista x = Campo(n, t_.vx1), y = Campo(n, t_.vy1);
         Punto(10, x, y);
         Numero(40, Campo(n, t_.rad));
-        Testo(1, Campo(n, t_.text));
+        TestoLetterale(1, Campo(n, t_.text));
         Numero(50, Campo(n, t_.vx2));
         if (descr.size() > 11) {
             const auto it = stili_.find(std::string(Togli(descr.substr(11))));
@@ -347,24 +444,48 @@ private:
         }
     }
 
-    void Poligono(uint32_t n)
+    // The vertex records of a model-space polygon, polyline or solid.
+    std::vector<uint32_t> VerticiDi(uint32_t n) const
+    {
+        std::vector<uint32_t> vertici;
+        const std::string chiave = "P" + std::string(Campo(n, t_.id));
+        db_.Indice().PerOgni(chiave, [&](uint32_t v) {
+            if (db_.Chiave(v) == chiave)
+                vertici.push_back(v);
+            return true;
+        });
+        return vertici;
+    }
+
+    void Polilinea(uint32_t n, const std::vector<uint32_t>& vertici, bool chiusa)
     {
         Comuni("POLYLINE", n);
         Gruppo(66, 1);
         Punto(10, "0.0", "0.0");
-        Gruppo(70, 1);
-        const std::string chiave = "P" + std::string(Campo(n, t_.id));
+        Gruppo(70, chiusa ? 1 : 0);
         const std::string layer(NomeLayer(n));
-        db_.Indice().PerOgni(chiave, [&](uint32_t v) {
-            if (db_.Chiave(v) != chiave)
-                return true;
+        for (const uint32_t v : vertici) {
             Gruppo(0, "VERTEX");
             Testo(8, layer);
             Punto(10, Campo(v, t_.vx1), Campo(v, t_.vy1));
-            return true;
-        });
+            // The bulge of the segment that leaves the vertex.
+            if (const Vista bulge = Campo(v, t_.vx2); !bulge.empty() && bulge != "0")
+                Numero(42, bulge);
+        }
         Gruppo(0, "SEQEND");
         Testo(8, layer);
+    }
+
+    // A filled triangle or quadrilateral; three corners repeat the last.
+    void Solido(uint32_t n, const std::vector<uint32_t>& vertici)
+    {
+        if (vertici.size() < 3)
+            return;
+        Comuni("SOLID", n);
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t v = vertici[std::min<size_t>(size_t(i), vertici.size() - 1)];
+            Punto(10 + i, Campo(v, t_.vx1), Campo(v, t_.vy1));
+        }
     }
 
     const DatabaseGrafico& db_;
@@ -375,7 +496,9 @@ private:
     struct Layer {
         std::string nome;
         int colore = 7;
+        const char* linea = "CONTINUOUS";
     };
+    double trattino_ = 1;
     std::map<int, Layer> layers_;
     bool layerZero_ = false;
     std::map<std::string, std::string> blocchi_; // id -> name
@@ -384,7 +507,7 @@ private:
 
 } // namespace
 
-void ScriviDxf(const DatabaseGrafico& db, const QString& file)
+void ScriviDxf(const DatabaseGrafico& db, const QString& file, double trattino)
 {
     const QFileInfo info(file);
     // Written under a name of its own beside the target, renamed when complete.
@@ -394,7 +517,7 @@ void ScriviDxf(const DatabaseGrafico& db, const QString& file)
     try {
         {
             ScritturaFile f(parziale, ScritturaFile::Modo::Nuovo);
-            Scrittore(db, f).Scrivi();
+            Scrittore(db, f, trattino > 0 && std::isfinite(trattino) ? trattino : 1.0).Scrivi();
             f.Sincronizza();
         }
         ScritturaFile::Rinomina(parziale, info.absoluteFilePath());

@@ -129,6 +129,7 @@ void UscitaDisegno::Stampa(const QRectF& finestra, const QTransform& mondoAPixel
     ScenaDisegno s;
     s.dimensione = QSize(dispositivo_->width(), dispositivo_->height());
     s.mondoAPixel = mondoAPixel;
+    s.dpiCarta = dispositivo_->logicalDpiX();
     s.tavolozza = sv.tavolozza;
     if (sv.mostraRaster && !sv.raster.isNull()) {
         s.raster = sv.raster;
@@ -184,9 +185,9 @@ void UscitaDisegno::DbcImportaDisegno(const QString& file)
     dbc_.DbcRidisegna();
 }
 
-void UscitaDisegno::DbcEsportaDXF(const QString& file)
+void UscitaDisegno::DbcEsportaDXF(const QString& file, double trattino)
 {
-    ScriviDxf(Selezionato(dbc_, "DbcEsportaDXF"), file);
+    ScriviDxf(Selezionato(dbc_, "DbcEsportaDXF"), file, trattino);
 }
 
 } // namespace engine

@@ -56,8 +56,9 @@ public:
     // The drawing of an ASCII DXF file in the selected database, in place of
     // its content (see ImportaDxf).
     void DbcImportaDisegno(const QString& file);
-    // The selected database as an ASCII DXF file (see ScriviDxf).
-    void DbcEsportaDXF(const QString& file);
+    // The selected database as an ASCII DXF file (see ScriviDxf), a dash of
+    // its line types `trattino` drawing units long.
+    void DbcEsportaDXF(const QString& file, double trattino = 1);
 
 private:
     void Stampa(const QRectF& finestra, const QTransform& mondoAPixel);

@@ -195,9 +195,20 @@ void mStampe::PreparaBarra()
     tlbOpzioni->setMaximumWidth(larghezza);
 }
 
+namespace
+{
+// The scale last printed at: the next print of the session proposes it.
+QString& ScalaDellaSessione()
+{
+    static QString scala;
+    return scala;
+}
+} // namespace
+
 void mStampe::Form_Load()
 {
     PreparaBarra();
+    txtScala->setText(ScalaDellaSessione());
     optTutto->setChecked(true);
     optAdattato->setChecked(true);
     optColori->setChecked(true);
@@ -256,6 +267,8 @@ void mStampe::Disegno()
         return;
     }
     scala_ = scala > 0 ? scala : 0;
+    if (!stampaAdattato_)
+        ScalaDellaSessione() = txtScala->text().trimmed();
     stampaDisegno_ = true;
     accept();
 }

@@ -6,10 +6,12 @@
 #include "project/RegistroEstensioni.h"
 #include "reports/StampeProgetto.h"
 #include "reports/drawing/EsportaDXF.h"
+#include "reports/drawing/FilePdf.h"
 #include "reports/drawing/SalvaDisegno.h"
 #include "reports/mStampe.h"
 #include "ui/buttonbar/sdBar.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -160,7 +162,16 @@ TEST_F(StampaDisegno, RefusalsAndCancelsChangeNothing)
         {"scale 0", true, false, 0, {}, true, {Testo(957)}, 0},
         {"scale inf", true, false, INFINITY, {}, true, {Testo(957)}, 0},
         {"printer cancelled", true, true, 0, {}, false, {}, 1},
-        {"too large", true, false, 1, {}, true, {Testo(551)}, 1},
+        // 100 x 100 m at 1:1; A4 less 10 mm margins is 190 x 277 mm either way
+        // round: 100 000 / 190 = 526, and the first common scale above is 1:750.
+        {"too large",
+         true,
+         false,
+         1,
+         {},
+         true,
+         {Testo(551) + "\n" + Testo(848).arg(750).arg("A4 " + Testo(849).section('|', 0, 0))},
+         1},
     };
     for (const Caso& c : casi) {
         testsupport::Messaggi().Azzera();
@@ -185,6 +196,209 @@ TEST_F(StampaDisegno, RefusalsAndCancelsChangeNothing)
         EXPECT_EQ(Prompt(), QString()) << c.nome;
         EXPECT_EQ(p->DBC().Stato().db, nullptr) << c.nome;
     }
+}
+
+TEST_F(StampaDisegno, APdfThatDoesNotFitOnTheDiskIsRemovedAndNotCalledPrinted)
+{
+    // A note on the drawing: its letters are embedded in the page.
+    {
+        engine::DrawingEngine& dbc = p->DBC();
+        dbc.DbcPrepara(1);
+        dbc.DbcSelezionaDatabase(p->NomeDBGraficoMAIN);
+        dbc.DbcLayerCorrente("VESTIZIONE");
+        dbc.DbcAggiungiTesto("", 5, 55, "L", 2, 0, 0, "Centrale termica: 0123456789");
+        dbc.DbcSelezionaDatabase("");
+    }
+    p->RidisegnaTutto();
+    // The whole page printed first: how large it is.
+    reports::OpzioniStampaDisegno o;
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    reports::StampaDisegno(*p, o);
+    ASSERT_EQ(Testi(), QStringList{Testo(552)});
+    const qint64 intero = QFileInfo(pdf).size();
+    ASSERT_GT(intero, 1000);
+    ASSERT_TRUE(reports::PdfIntero(pdf));
+    // Cut short, or with every byte but the last few: never whole.
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray tutto = f.readAll();
+        for (const qint64 n : {qint64(0), qint64(1024), intero / 2, intero - 8}) {
+            const QString corto = cartella + QStringLiteral("corto%1.pdf").arg(n);
+            QFile c(corto);
+            ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+            c.write(tutto.left(n));
+            c.close();
+            EXPECT_FALSE(reports::PdfIntero(corto)) << n;
+        }
+    }
+    // An older print under the name stays as it was; room for none of the
+    // page, for half of it, or for all but its last kilobyte: the print
+    // fails, says why, and leaves no file.
+    for (const qint64 spazio : {qint64(0), intero / 2, intero - 1024}) {
+        testsupport::Messaggi().Azzera();
+        QFile::remove(pdf);
+        ASSERT_TRUE(QFile::copy(cartella + "corto0.pdf", pdf));
+        bool errore = false;
+        try {
+            reports::StampaSuFile::SimulaDiscoPieno(spazio);
+            reports::StampaDisegno(*p, o);
+        } catch (const platform::Errore& e) {
+            errore = true;
+            EXPECT_TRUE(e.Descrizione().contains("stampa.pdf")) << e.Descrizione().toStdString();
+        }
+        EXPECT_TRUE(errore) << spazio;
+        EXPECT_TRUE(Testi().isEmpty()) << spazio << " " << Testi().join('|').toStdString();
+        EXPECT_EQ(QFileInfo(pdf).size(), 0) << "the older file is left alone";
+        EXPECT_TRUE(QDir(cartella).entryList({".stampa*"}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(p->DBC().Stato().db, nullptr);
+    }
+}
+
+// Dashes along the row y of a page rendered at `dpi` between x0 and x1
+// (pixels): the mean distance from one dash's start to the next, in mm.
+double PeriodoTratteggio(const QImage& pagina, int dpi, int y, int x0, int x1)
+{
+    std::vector<int> inizi;
+    bool scuro = false;
+    for (int x = x0; x <= x1; ++x) {
+        const bool s = testsupport::Scuro(pagina, x, y, 0) < 128 ||
+                       testsupport::Scuro(pagina, x, y - 1, 0) < 128 ||
+                       testsupport::Scuro(pagina, x, y + 1, 0) < 128;
+        if (s && !scuro)
+            inizi.push_back(x);
+        scuro = s;
+    }
+    if (inizi.size() < 3)
+        return 0;
+    return double(inizi.back() - inizi.front()) / double(inizi.size() - 1) * 25.4 / dpi;
+}
+
+TEST_F(StampaDisegno, LineTypesAndPensHaveTheSameSizeOnPaperAtAnyResolution)
+{
+    // A dashed supply pipe across the outline, 1 m long at 1:10: 100 mm on paper.
+    p->Unita = 100;
+    {
+        engine::DrawingEngine& dbc = p->DBC();
+        dbc.DbcPrepara(1);
+        dbc.DbcSelezionaDatabase(p->NomeDBGraficoMAIN);
+        dbc.DbcLayerCorrente("ANDATA");
+        dbc.DbcAggiungiLinea("", 0, 30, 100, 30);
+        dbc.DbcSelezionaDatabase("");
+    }
+    p->RidisegnaTutto();
+    constexpr int dpi = 400;
+    auto pixel = [&](double mm) { return int(std::lround((10 + mm) * dpi / 25.4)); };
+    std::vector<double> periodi;
+    for (const int risoluzione : {300, 1200}) {
+        testsupport::Messaggi().Azzera();
+        reports::ImpostaSceltaStampante([&](QPrinter& s, QWidget*) {
+            s.setOutputFormat(QPrinter::PdfFormat);
+            s.setOutputFileName(pdf);
+            s.setResolution(risoluzione);
+            s.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                        QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+            return true;
+        });
+        reports::OpzioniStampaDisegno o;
+        o.tutto = false;
+        o.adattato = false;
+        o.scala = 10;
+        o.penna = 1;
+        RispondiPick({{0, 60}, {100, 0}});
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        reports::StampaDisegno(*p, o);
+        ASSERT_EQ(Testi(), QStringList{Testo(552)}) << risoluzione;
+        const QImage pagina = testsupport::PaginaPdf(pdf, dpi);
+        ASSERT_FALSE(pagina.isNull());
+        // The window 100 x 60 mm centred on the 538 x 785 point printable area;
+        // the pipe 30 mm below its top, measured right of the zone (x 55 to 95 mm).
+        const double l = std::nearbyint(538 / 2.0 - 100 / kMmPerPunto / 2) * kMmPerPunto;
+        const double t = std::nearbyint(785 / 2.0 - 60 / kMmPerPunto / 2) * kMmPerPunto;
+        const int y = pixel(t + 30);
+        // Dash 4, gap 2 pixels of a 96 dpi screen: a period of 6 / 96 inch.
+        const double periodo = PeriodoTratteggio(pagina, dpi, y, pixel(l + 55), pixel(l + 95));
+        EXPECT_NEAR(periodo, 6 / 96.0 * 25.4, 0.15) << risoluzione;
+        periodi.push_back(periodo);
+        // The pen is at least 0.18 mm wide: the most dark rows across the pipe
+        // along one period of it.
+        int righe = 0;
+        for (int x = pixel(l + 60); x <= pixel(l + 62); ++x) {
+            int n = 0;
+            for (int dy = -20; dy <= 20; ++dy)
+                n += testsupport::Scuro(pagina, x, y + dy, 0) < 128;
+            righe = std::max(righe, n);
+        }
+        EXPECT_GE(righe * 25.4 / dpi, 0.18) << risoluzione;
+        EXPECT_LE(righe * 25.4 / dpi, 0.5) << risoluzione;
+    }
+    ASSERT_EQ(periodi.size(), 2u);
+    EXPECT_NEAR(periodi[0], periodi[1], 0.1);
+}
+
+TEST_F(StampaDisegno, ThePrinterProposesTheOrientationThatFits)
+{
+    // Table: the portion picked, the orientation proposed.
+    struct Caso {
+        QPointF a, b;
+        QPageLayout::Orientation verso;
+    };
+    for (const Caso& c : {Caso{{0, 60}, {100, 0}, QPageLayout::Landscape},
+                          Caso{{0, 60}, {40, 0}, QPageLayout::Portrait}}) {
+        QPageLayout::Orientation proposto = QPageLayout::Portrait;
+        reports::ImpostaSceltaStampante([&](QPrinter& s, QWidget*) {
+            proposto = s.pageLayout().orientation();
+            s.setOutputFormat(QPrinter::PdfFormat);
+            s.setOutputFileName(pdf);
+            return true;
+        });
+        testsupport::Messaggi().Azzera();
+        reports::OpzioniStampaDisegno o;
+        o.tutto = false;
+        RispondiPick({{c.a.x(), c.a.y()}, {c.b.x(), c.b.y()}});
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        reports::StampaDisegno(*p, o);
+        EXPECT_EQ(Testi(), QStringList{Testo(552)});
+        EXPECT_EQ(proposto, c.verso) << c.b.x();
+    }
+}
+
+TEST_F(StampaDisegno, PicturesAreWrittenInTheFormatsTheHelpNames)
+{
+    const QImage vista = p->DBC().Vista()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    using T = reports::TipoFileDisegno;
+    struct Caso {
+        QString nome;
+        T tipo;
+        QString scritto;
+        const char* formato;
+    };
+    for (const Caso& c : {Caso{"vista.png", T::Dxf, "vista.png", "PNG"},
+                          Caso{"vista2", T::Png, "vista2.png", "PNG"},
+                          Caso{"vista3.JPEG", T::Bitmap, "vista3.JPEG", "JPG"},
+                          Caso{"vista4", T::Jpeg, "vista4.jpg", "JPG"}}) {
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        reports::SalvaFileDisegno(*p, {cartella + c.nome, c.tipo});
+        ASSERT_EQ(Testi().size(), 1);
+        EXPECT_TRUE(Testi().front().endsWith(Testo(489))) << Testi().front().toStdString();
+        const QImage scritta(cartella + c.scritto, c.formato);
+        ASSERT_FALSE(scritta.isNull()) << c.scritto.toStdString();
+        EXPECT_EQ(scritta.size(), vista.size());
+    }
+    // The save dialog offers them, after DXF and bitmap.
+    reports::ImpostaSceltaFileDisegno(nullptr);
+    QStringList filtri;
+    QTimer::singleShot(200, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filtri = d->nameFilters();
+            d->reject();
+        }
+    });
+    testsupport::Messaggi().Azzera();
+    reports::SalvaDisegno(*p, p.get());
+    EXPECT_EQ(filtri, (QStringList{Testo(491), Testo(490), Testo(846), Testo(847)}));
+    EXPECT_TRUE(Testi().isEmpty());
 }
 
 TEST_F(StampaDisegno, ThePrinterDialogRunsModallyAndItsCancelPrintsNothing)
@@ -345,6 +559,17 @@ TEST_F(StampaDisegno, ThePrintDialogsButtonsSaveAndPrintTheDrawing)
     const QPoint lato = Carta(l, t + 20 - 3); // the outline's left side, 0.3 m up
     EXPECT_LT(testsupport::Scuro(pagina, lato.x(), lato.y(), 10), 160);
     EXPECT_EQ(p->DBC().Stato().db, nullptr);
+
+    // The next print of the session proposes the scale typed.
+    QString scala;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<reports::mStampe*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        scala = d->txtScala->text();
+        emit d->tlbOpzioni->BtnClick(0, QString());
+    });
+    p->StampaRelazioni();
+    EXPECT_EQ(scala, "50");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <algorithm>
 #include <map>
 
 // The designer's session ends on paper and in a DXF file: a building of two
@@ -189,6 +190,41 @@ TEST_F(SessioneStampa, TheDrawingGoesOnPaperAndIntoADxfFile)
         // The page for a look by eye, where asked for.
         if (const QString shots = qEnvironmentVariable("CV_SHOTS"); sfondo && !shots.isEmpty())
             testsupport::PaginaPdf(pdf, 110).save(shots + "/pagina-stampata.png");
+    }
+
+    // With the black pen the dashed main stays dashed on paper: dash 4 and
+    // gap 2 pixels of a 96 dpi screen, a period of 6 / 96 inch (1.59 mm).
+    {
+        testsupport::Messaggi().Azzera();
+        reports::OpzioniStampaDisegno o;
+        o.penna = 1;
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        reports::StampaDisegno(*p, o);
+        constexpr int dpi = 400;
+        const QImage pagina = testsupport::PaginaPdf(pdf, dpi);
+        ASSERT_FALSE(pagina.isNull());
+        // Dash starts along the main (y = 900) between x = 0 and 350; the
+        // median step between them, so that a pipe joining it counts little.
+        const QPoint a = punto(0, 900), b = punto(350, 900);
+        const double k = dpi / 72.0;
+        std::vector<int> inizi;
+        bool scuro = false;
+        for (int x = int(a.x() * k); x <= int(b.x() * k); ++x) {
+            bool s = false;
+            for (int dy = -2; dy <= 2; ++dy)
+                s = s || testsupport::Scuro(pagina, x, int(a.y() * k) + dy, 0) < 128;
+            if (s && !scuro)
+                inizi.push_back(x);
+            scuro = s;
+        }
+        ASSERT_GE(inizi.size(), 5u);
+        std::vector<int> passi;
+        for (size_t i = 1; i < inizi.size(); ++i)
+            passi.push_back(inizi[i] - inizi[i - 1]);
+        std::nth_element(passi.begin(), passi.begin() + passi.size() / 2, passi.end());
+        const double periodo = passi[passi.size() / 2] * 25.4 / dpi;
+        EXPECT_GE(periodo, 1.0);
+        EXPECT_NEAR(periodo, 6 / 96.0 * 25.4, 0.2);
     }
 
     // Exported with the plan: the plan's layer renamed, the project on "CALIDORANE".

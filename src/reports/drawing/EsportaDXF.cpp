@@ -15,7 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPointF>
+#include <QSet>
 #include <vector>
 
 namespace reports
@@ -131,11 +133,22 @@ void StileZone(const QString& fileLavoro, engine::DrawingEngine& copia)
     }
 }
 
-// Block and layer names of an imported background made fit for a DXF file.
-// Only name records: block contents keep their types and references.
+// The names the export gives its own layer and blocks.
+const QStringList& NomiDellEsportazione()
+{
+    static const QStringList nomi = {"CALIDORANE",  "CALIDORANA", "ATTACCO",
+                                     "AEROTERMOSB", "PILASTRO",   "CENTRALE"};
+    return nomi;
+}
+
+// Block and layer names of an imported background made fit for a DXF file,
+// and renamed ("_1" added) where they are the export's own. Only name
+// records: block contents keep their types and references.
 void CorreggiNomiDXF(engine::DrawingEngine& copia)
 {
     static const QString vietati = QStringLiteral(".,;()?/!%&[]+-*\\|^' ");
+    QSet<QString> usati;
+    std::vector<std::pair<int, QString>> nomi; // record number, name
     for (copia.DbcPrimoRecord(); !copia.DbcFineRecord(); copia.DbcAvanza(1)) {
         const QString sezione = copia.DbcLeggiCampo("SECTION").trimmed();
         if (sezione != QLatin1String("N") && sezione != QLatin1String("L"))
@@ -144,8 +157,20 @@ void CorreggiNomiDXF(engine::DrawingEngine& copia)
         QString nuovo = nome;
         for (const QChar c : vietati)
             nuovo.replace(c, QChar('_'));
+        usati.insert(nuovo.toUpper());
+        nomi.push_back({copia.DbcPosizione(), nuovo});
         if (nuovo != nome)
             copia.DbcScriviCampo("DESCR", nuovo);
+    }
+    for (const auto& [record, nome] : nomi) {
+        if (!NomiDellEsportazione().contains(nome, Qt::CaseInsensitive))
+            continue;
+        QString nuovo;
+        for (int k = 1; nuovo.isEmpty() || usati.contains(nuovo.toUpper()); ++k)
+            nuovo = QStringLiteral("%1_%2").arg(nome).arg(k);
+        usati.insert(nuovo.toUpper());
+        copia.DbcVaiARecord(record);
+        copia.DbcScriviCampo("DESCR", nuovo);
     }
 }
 
@@ -200,10 +225,18 @@ void DefinisciBlocchiDXF(engine::DrawingEngine& c, bool conSfondo)
 // are, texts centred in the style "NUMERICALID". Polygons come from the
 // list; other block references are not copied.
 void CopiaEntita(engine::DrawingEngine& da, engine::DrawingEngine& copia,
-                 const std::vector<std::pair<QString, QString>>& blocchi, const QString& ruotato)
+                 const std::vector<std::pair<QString, QString>>& blocchi, const QString& ruotato,
+                 const QHash<QString, QString>& lineeLayer)
 {
     const QString descr = da.DbcLeggiCampo("DESCR");
     auto n = [&](const char* campo) { return Numero(da, campo); };
+    // A line keeps the line type it is drawn with (its layer's, when it has none).
+    auto linea = [&] {
+        QString tipo = da.DbcLeggiCampo("ELINE").trimmed();
+        if (tipo.isEmpty() || tipo == QLatin1String("256"))
+            tipo = lineeLayer.value(da.DbcLeggiCampo("LAYER").trimmed(), QStringLiteral("0"));
+        copia.DbcScriviCampo("ELINE", tipo);
+    };
     if (descr.left(6).trimmed() == QLatin1String("INSERT")) {
         const QString id = descr.mid(6).trimmed();
         for (const auto& [idBlocco, nome] : blocchi)
@@ -219,9 +252,11 @@ void CopiaEntita(engine::DrawingEngine& da, engine::DrawingEngine& copia,
     } else if (descr.left(6).trimmed() == QLatin1String("LINE")) {
         copia.DbcAggiungiLinea(QString(), n("VX1"), n("VY1"), n("VX2"), n("VY2"));
         copia.DbcScriviCampo("ECOLOR", da.DbcLeggiCampo("ECOLOR"));
+        linea();
     } else if (descr.left(6).trimmed() == QLatin1String("CIRCLE")) {
         copia.DbcAggiungiCerchio(QString(), n("VX1"), n("VY1"), n("RAD"));
         copia.DbcScriviCampo("ECOLOR", da.DbcLeggiCampo("ECOLOR"));
+        linea();
     } else if (descr.trimmed() == QLatin1String("POINT")) {
         copia.DbcAggiungiPunto(QString(), n("VX1"), n("VY1"));
     } else if (descr.left(4) == QLatin1String("TEXT")) {
@@ -245,7 +280,12 @@ void CopiaSuCalidorane(const QString& nomeDB, engine::DrawingEngine& copia,
     for (auto& [id, nome] : ids)
         if (id.trimmed().isEmpty())
             id = graphicdb::IdBloccoPerNome(da, nome);
-    PerOgniEntita(da, [&] { CopiaEntita(da, copia, ids, ruotato); });
+    QHash<QString, QString> lineeLayer;
+    da.DbcCerca(QStringLiteral("L"));
+    for (; da.DbcTrovato() && !da.DbcFineRecord() && da.DbcLeggiCampo("SECTION").trimmed() == "L";
+         da.DbcAvanza(1))
+        lineeLayer.insert(da.DbcIDCorrente().trimmed(), da.DbcLeggiCampo("ELINE").trimmed());
+    PerOgniEntita(da, [&] { CopiaEntita(da, copia, ids, ruotato, lineeLayer); });
     da.DbcSelezionaDatabase(QString());
 }
 
@@ -301,7 +341,9 @@ void EsportaDXF(project::mProgetto& p, const QString& percorso)
                           QString());
         DisegnaPoligoniDXF(appoggio, poligoni);
     }
-    engine::UscitaDisegno(appoggio).DbcEsportaDXF(percorso);
+    // A dash of the pipes' line types 5 cm long, as a drawing at 1:100 shows it.
+    const double trattino = p.Unita > 0 ? p.Unita * 0.05 : 1;
+    engine::UscitaDisegno(appoggio).DbcEsportaDXF(percorso, trattino);
     appoggio.DbcSelezionaDatabase(QString());
 }
 

@@ -1,5 +1,6 @@
 #include "reports/drawing/SalvaDisegno.h"
 
+#include "app/GestioneErrori.h"
 #include "app/TabellaStringhe.h"
 #include "engine/DrawingEngine.h"
 #include "engine/UscitaDisegno.h"
@@ -36,24 +37,68 @@ struct Clessidra {
     ~Clessidra() { QApplication::restoreOverrideCursor(); }
 };
 
+// The kinds of file offered, in the dialog's order: filter message, suffix.
+struct Formato {
+    TipoFileDisegno tipo;
+    int messaggio;
+    const char* suffisso;
+    const char* formatoQt; // nullptr: DXF
+};
+constexpr Formato kFormati[] = {
+    {TipoFileDisegno::Dxf, 491, "dxf", nullptr},
+    {TipoFileDisegno::Bitmap, 490, "bmp", "BMP"},
+    {TipoFileDisegno::Png, 846, "png", "PNG"},
+    {TipoFileDisegno::Jpeg, 847, "jpg", "JPG"},
+};
+
+const Formato& FormatoDi(TipoFileDisegno tipo)
+{
+    for (const Formato& f : kFormati)
+        if (f.tipo == tipo)
+            return f;
+    return kFormati[0];
+}
+
+// The kind a suffix names, or nullptr ("jpeg" is a JPEG too).
+const Formato* FormatoDelSuffisso(const QString& suffisso)
+{
+    const QString s =
+        suffisso.toLower() == QLatin1String("jpeg") ? QStringLiteral("jpg") : suffisso.toLower();
+    for (const Formato& f : kFormati)
+        if (s == QLatin1String(f.suffisso))
+            return &f;
+    return nullptr;
+}
+
 FileDisegno DalDialogo(const QString& cartella, const QString& nome, QWidget* finestra)
 {
-    const QString dxf = app::CaricaTesto(491), bmp = app::CaricaTesto(490);
+    QStringList filtri;
+    for (const Formato& f : kFormati)
+        filtri << app::CaricaTesto(f.messaggio);
     std::unique_ptr<Clessidra> clessidra = std::make_unique<Clessidra>();
-    QFileDialog dialogo(finestra, app::CaricaTesto(492), cartella, dxf + ";;" + bmp);
+    QFileDialog dialogo(finestra, app::CaricaTesto(492), cartella, filtri.join(";;"));
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setDefaultSuffix(QStringLiteral("dxf"));
-    dialogo.selectNameFilter(dxf);
+    dialogo.selectNameFilter(filtri.front());
     if (!nome.isEmpty())
         dialogo.selectFile(nome);
     QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&](const QString& f) {
-        dialogo.setDefaultSuffix(f == bmp ? QStringLiteral("bmp") : QStringLiteral("dxf"));
+        dialogo.setDefaultSuffix(
+            QLatin1String(kFormati[std::max<qsizetype>(0, filtri.indexOf(f))].suffisso));
     });
     clessidra.reset();
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return {};
-    return {dialogo.selectedFiles().constFirst(),
-            dialogo.selectedNameFilter() == bmp ? TipoFileDisegno::Bitmap : TipoFileDisegno::Dxf};
+    const qsizetype scelto = std::max<qsizetype>(0, filtri.indexOf(dialogo.selectedNameFilter()));
+    return {dialogo.selectedFiles().constFirst(), kFormati[scelto].tipo};
+}
+
+// The error box of the save command: the file and why it was not written.
+void NonScritto(const QString& percorso, const QString& perche)
+{
+    platform::MsgBox(
+        app::CaricaTesto(kFileNonScritto).arg(QDir::toNativeSeparators(percorso), perche),
+        platform::Pulsanti::OK, platform::Icona::Critica);
 }
 
 } // namespace
@@ -71,7 +116,7 @@ FileDisegno ChiediFileDisegno(project::mProgetto& p, QWidget* finestra)
     return DalDialogo(p.NomeDirLavoro(), nome, finestra);
 }
 
-void EsportaBitmap(project::mProgetto& p, const QString& percorso)
+void EsportaBitmap(project::mProgetto& p, const QString& percorso, const char* formato)
 {
     engine::DrawingEngine& dbc = p.DBC();
     dbc.DbcPrepara(1);
@@ -86,7 +131,7 @@ void EsportaBitmap(project::mProgetto& p, const QString& percorso)
     dbc.DbcSelezionaDatabase(QString());
     // Written beside the target and renamed once complete.
     QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || !immagine.save(&file, "BMP") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !immagine.save(&file, formato) || !file.commit())
         throw platform::Errore(platform::codici::PermessoNegato,
                                QStringLiteral("Cannot write %1: %2")
                                    .arg(QDir::toNativeSeparators(percorso), file.errorString()));
@@ -98,29 +143,30 @@ void SalvaFileDisegno(project::mProgetto& p, const FileDisegno& file)
     if (percorso.isEmpty())
         return;
     const QString suffisso = QFileInfo(percorso).suffix();
-    TipoFileDisegno tipo = file.tipo;
+    const Formato* formato = &FormatoDi(file.tipo);
     if (suffisso.isEmpty())
-        percorso +=
-            tipo == TipoFileDisegno::Bitmap ? QStringLiteral(".bmp") : QStringLiteral(".dxf");
-    else if (suffisso.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
-        tipo = TipoFileDisegno::Bitmap;
-    else if (suffisso.compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0)
-        tipo = TipoFileDisegno::Dxf;
-    else {
+        percorso += QChar('.') + QLatin1String(formato->suffisso);
+    else
+        formato = FormatoDelSuffisso(suffisso);
+    if (!formato) {
         platform::MsgBox(
             app::CaricaTesto(kEstensioneNonValida).arg(QDir::toNativeSeparators(percorso)),
             platform::Pulsanti::OK, platform::Icona::Esclamazione);
         return;
     }
     try {
-        if (tipo == TipoFileDisegno::Bitmap)
-            EsportaBitmap(p, percorso);
+        if (formato->formatoQt)
+            EsportaBitmap(p, percorso, formato->formatoQt);
         else
             EsportaDXF(p, percorso);
     } catch (const platform::Errore& e) {
-        platform::MsgBox(app::CaricaTesto(kFileNonScritto)
-                             .arg(QDir::toNativeSeparators(percorso), e.Descrizione()),
-                         platform::Pulsanti::OK, platform::Icona::Critica);
+        NonScritto(percorso, e.Descrizione());
+        return;
+    } catch (const std::exception& e) {
+        NonScritto(percorso, QString::fromLocal8Bit(e.what()));
+        return;
+    } catch (...) {
+        NonScritto(percorso, app::TestoErroreStandard(platform::codici::ErroreInterno));
         return;
     }
     // "File", the path, "Saved".

@@ -11,12 +11,14 @@
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "project/mProgetto.h"
+#include "reports/drawing/FilePdf.h"
 
-#include <QFile>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace reports
 {
@@ -26,6 +28,9 @@ namespace
 
 constexpr int kScalaNonValida = 957;
 constexpr int kAreaDegenere = 935;
+constexpr int kStampanteNonValida = 845;
+constexpr int kEntraInScala = 848;
+constexpr int kVersiCarta = 849;
 constexpr double kMmPerPunto = 25.4 / 72.0;
 
 SceltaStampante& Scelta()
@@ -195,6 +200,45 @@ bool StampaInScala(engine::UscitaDisegno& dbc, QRectF w, double unita, double sc
     return true;
 }
 
+// The orientation the window fits best: its longer side along the paper's.
+void ProponiOrientamento(QPrinter& stampante, const QRectF& finestra)
+{
+    stampante.setPageOrientation(finestra.width() > finestra.height() ? QPageLayout::Landscape
+                                                                      : QPageLayout::Portrait);
+}
+
+// The window does not fit at the scale: the message says the first common
+// scale at which it fits on this paper, turned the way it fits best.
+void MessaggioNonEntra(const QPrinter& stampante, const QRectF& finestra, double unita)
+{
+    static const double comuni[] = {1,    2,    5,    10,   20,   25,    50,    75,    100,
+                                    125,  150,  200,  250,  300,  400,   500,   750,   1000,
+                                    1250, 1500, 2000, 2500, 5000, 10000, 20000, 50000, 100000};
+    const double mmX = finestra.width() / unita * 1000, mmY = finestra.height() / unita * 1000;
+    const QStringList versi = app::CaricaTesto(kVersiCarta).split(QChar('|'));
+    QString proposta;
+    double migliore = std::numeric_limits<double>::infinity();
+    for (const auto verso : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        QPageLayout pagina = stampante.pageLayout();
+        pagina.setOrientation(verso);
+        const QRectF area = pagina.paintRect(QPageLayout::Millimeter);
+        for (const double n : comuni)
+            if (mmX / n < area.width() && mmY / n < area.height()) {
+                if (n < migliore) {
+                    migliore = n;
+                    proposta = QStringLiteral("%1 %2").arg(
+                        pagina.pageSize().name(),
+                        versi.value(verso == QPageLayout::Landscape ? 1 : 0));
+                }
+                break;
+            }
+    }
+    QString testo = app::CaricaTesto(551);
+    if (!proposta.isEmpty())
+        testo += QChar('\n') + app::CaricaTesto(kEntraInScala).arg(migliore).arg(proposta);
+    platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Nessuna);
+}
+
 // Prints on the chosen printer; true when the page was printed.
 bool Stampa(project::mProgetto& p, engine::DrawingEngine& dbc, QPrinter& stampante,
             const OpzioniStampaDisegno& o, const QRectF& finestra)
@@ -220,12 +264,7 @@ bool Stampa(project::mProgetto& p, engine::DrawingEngine& dbc, QPrinter& stampan
             stampata = StampaInScala(uscita, finestra, p.Unita, o.scala, r, b);
         uscita.DbcFineStampa(0);
     } catch (...) {
-        // A page half-printed into a file is not left under its name.
-        const bool iniziata = uscita.PaginaStampata();
         app::IgnoraErrori([&] { uscita.DbcFineStampa(0); });
-        if (iniziata && stampante.outputFormat() == QPrinter::PdfFormat &&
-            !stampante.outputFileName().isEmpty())
-            QFile::remove(stampante.outputFileName());
         throw;
     }
     return stampata;
@@ -261,15 +300,22 @@ void StampaDisegno(project::mProgetto& p, const OpzioniStampaDisegno& o)
     }
 
     QPrinter stampante(QPrinter::HighResolution);
+    ProponiOrientamento(stampante, finestra);
     const SceltaStampante& scelta = Scelta();
     if (!(scelta ? scelta(stampante, &p) : SceltaDalDialogo(stampante, &p)))
         return;
-    if (!stampante.isValid())
+    if (!stampante.isValid()) {
+        Messaggio(kStampanteNonValida);
         return;
-    if (Stampa(p, dbc, stampante, o, finestra))
+    }
+    // A PDF takes its name only once whole: "End of printing" only then.
+    StampaSuFile file(stampante);
+    if (Stampa(p, dbc, stampante, o, finestra)) {
+        file.Conferma();
         Messaggio(552);
-    else
-        Messaggio(551);
+    } else {
+        MessaggioNonEntra(stampante, finestra, p.Unita);
+    }
 }
 
 } // namespace reports

@@ -18,11 +18,11 @@ namespace reports
 // Prints the drawing of the project window's main graphic database as the
 // options say, after the printer has been chosen (a PDF file is a printer
 // too). A pick ended without Enter or a cancelled printer choice ends it
-// silently; a degenerate area, a bad scale or an area too large for the
-// scale gets a message. The grid, the zone style, the highlighting, the
-// palette and the background are given back whatever happens. A failure
-// of the printer is thrown (platform::Errore) after the window's state is
-// restored; a PDF file it left half-written is removed.
+// silently; a degenerate area, a bad scale, an area too large for the
+// scale or a printer no longer valid gets a message. The grid, the zone style, the highlighting,
+// the palette and the background are given back whatever happens. A failure of the printer is
+// thrown (platform::Errore) after the window's state is restored. A PDF file is written beside its
+// target and takes its name only once whole; otherwise it is removed and the failure thrown.
 void StampaDisegno(project::mProgetto& progetto, const OpzioniStampaDisegno& opzioni);
 
 // The printer choice: true when the user accepted (tests install their own;
