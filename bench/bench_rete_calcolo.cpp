@@ -1,8 +1,8 @@
-// The network calculation of a large site (1,500 segments in each of the
-// supply and return trees, 150 catalogue pipes) and the storing and
-// reloading of its networks, each against a floor that does the same work
-// on plain arrays: the same reads, arithmetic and rows written in one
-// transaction.
+// The network calculation of a comb and of a fan of 1,000 and 5,000
+// segments in each of the supply and return trees (150 catalogue pipes),
+// and the storing and reloading of the networks of a site of 1,500
+// segments a tree, each against a floor that does the same work on plain
+// arrays: the same reads, arithmetic and rows written in one transaction.
 
 #include "app/DatabaseProgetto.h"
 #include "db/Database.h"
@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
 
 using namespace network;
 
@@ -28,11 +29,6 @@ constexpr int ramificazione = 4;
 
 QTemporaryDir* cartella = nullptr;
 
-bool Terminale(int i)
-{
-    return ramificazione * i + 1 >= segmenti;
-}
-
 std::vector<TuboCatalogo> Tubi()
 {
     std::vector<TuboCatalogo> tubi;
@@ -42,69 +38,101 @@ std::vector<TuboCatalogo> Tubi()
     return tubi;
 }
 
-// The heap-shaped tree of one network: segment i has children 4i+1..4i+4.
-void Figli(TrattiDalNodo& lista, int i, int rete, int base)
+// A site of one shape: n segments in each of the supply and return
+// trees, each numbered after its parent. A comb is a main whose every
+// joint feeds a strip and the rest of the main (n/2 deep); a fan is one
+// node feeding n - 1 strips; in a heap segment i feeds 4i + 1 to 4i + 4.
+enum Forma { Pettine = 0, Ventaglio = 1, Mucchio = 2 };
+
+struct SitoForma {
+    QString file;
+    RetiAnalizzate reti;
+    std::vector<std::vector<int>> figli;
+};
+
+void Costruisci(TrattiDalNodo& lista, const SitoForma& s, int i, int rete)
 {
     TrattoRete& t = lista.Add();
-    t.ID_Tratto = base + i;
+    t.ID_Tratto = (rete - 2) * 100000 + i;
     t.TipoDiTratto = qint16(rete);
-    t.TrattoTerminale = Terminale(i);
+    t.TrattoTerminale = s.figli[size_t(i)].empty();
     t.TipoNodoCollegato = t.TrattoTerminale ? 1 : -1;
     t.IDGraficoNodoEstremo =
         t.TrattoTerminale ? QStringLiteral("%1%2").arg(rete == 2 ? 'A' : 'R').arg(i) : QString();
     t.Lunghezza = 3 + i % 7;
     t.Curve = 1.5 * (i % 3);
-    for (int c = ramificazione * i + 1; c <= ramificazione * i + ramificazione && c < segmenti; ++c)
-        Figli(t.Figli(), c, rete, base);
+    for (int c : s.figli[size_t(i)])
+        Costruisci(t.Figli(), s, c, rete);
 }
 
-struct Sito {
-    QString file;
-    RetiAnalizzate reti;
-};
-
-Sito& Grande()
+SitoForma& Forma(int forma, int n)
 {
-    static Sito sito = [] {
-        Sito s;
-        s.file = cartella->filePath(QStringLiteral("PrjCalidorane.dat"));
-        app::CreaMaster(s.file);
-        db::Database d(s.file);
-        db::Transaction tx(d);
-        d.Execute(QStringLiteral("INSERT INTO DatiZone (ID, Zona) VALUES (1, 1)"));
-        for (int r = 1; r <= 100; ++r)
-            d.Execute(QStringLiteral("INSERT INTO DatiCalidorane (ID, IDZona, TipoAndataRitorno, "
-                                     "PortataLinea) VALUES (?, 1, 1, ?)"),
-                      {r, 50.0 + r});
-        for (int i = 0; i < segmenti; ++i) {
-            if (Terminale(i))
-                d.Execute(QStringLiteral("INSERT INTO LunghezzeStriscie (ID_Calidorane, ID_Zona, "
-                                         "NumeroStriscia, DPStriscia, id_graficoAttacco1, "
-                                         "id_graficoAttacco2) VALUES (?, 1, ?, ?, ?, ?)"),
-                          {i % 100 + 1, i, 200.0 + i % 50, QStringLiteral("A%1").arg(i),
-                           QStringLiteral("R%1").arg(i)});
-            for (int rete : {2, 3})
-                d.Execute(QStringLiteral("INSERT INTO DatiTubiCalcolo (ID_Tratto, TipoDiRete, "
-                                         "TipoEstremo, IDEstremo, LunghezzaTot, CorrLunghezza, "
-                                         "AltreCurve) VALUES (?, ?, ?, ?, ?, 0, 0)"),
-                          {(rete - 2) * 10000 + i, rete, Terminale(i) ? 1 : -1,
-                           Terminale(i) ? QStringLiteral("%1%2").arg(rete == 2 ? 'A' : 'R').arg(i)
-                                        : QString(),
-                           3 + i % 7});
-        }
-        tx.Commit();
-        for (auto& albero : s.reti)
-            albero = std::make_shared<TrattiDalNodo>();
-        Figli(*s.reti[0], 0, 2, 0);
-        Figli(*s.reti[1], 0, 3, 10000);
+    static std::map<std::pair<int, int>, SitoForma> siti;
+    SitoForma& s = siti[{forma, n}];
+    if (!s.file.isEmpty())
         return s;
-    }();
-    return sito;
+    s.figli.assign(size_t(n), {});
+    if (forma == Ventaglio) {
+        for (int c = 1; c < n; ++c)
+            s.figli[0].push_back(c);
+    } else if (forma == Mucchio) {
+        for (int i = 0; i < n; ++i)
+            for (int c = ramificazione * i + 1; c <= ramificazione * (i + 1) && c < n; ++c)
+                s.figli[size_t(i)].push_back(c);
+    } else {
+        // Joint 2j feeds the strip 2j + 1 and the main 2j + 2; the last
+        // joint feeds what is left.
+        int j = 0;
+        for (; 2 * j + 4 < n; ++j)
+            s.figli[size_t(2 * j)] = {2 * j + 1, 2 * j + 2};
+        for (int c = 2 * j + 1; c < n; ++c)
+            s.figli[size_t(2 * j)].push_back(c);
+    }
+    s.file = cartella->filePath(QStringLiteral("Forma%1_%2.dat").arg(forma).arg(n));
+    app::CreaMaster(s.file);
+    db::Database d(s.file);
+    db::Transaction tx(d);
+    d.Execute(QStringLiteral("INSERT INTO DatiZone (ID, Zona) VALUES (1, 1)"));
+    for (int r = 1; r <= 100; ++r)
+        d.Execute(QStringLiteral("INSERT INTO DatiCalidorane (ID, IDZona, TipoAndataRitorno, "
+                                 "PortataLinea) VALUES (?, 1, 1, ?)"),
+                  {r, 50.0 + r});
+    for (int i = 0; i < n; ++i) {
+        const bool terminale = s.figli[size_t(i)].empty();
+        if (terminale)
+            d.Execute(QStringLiteral("INSERT INTO LunghezzeStriscie (ID_Calidorane, ID_Zona, "
+                                     "NumeroStriscia, DPStriscia, id_graficoAttacco1, "
+                                     "id_graficoAttacco2) VALUES (?, 1, ?, ?, ?, ?)"),
+                      {i % 100 + 1, i, 200.0 + i % 50, QStringLiteral("A%1").arg(i),
+                       QStringLiteral("R%1").arg(i)});
+        for (int rete : {2, 3})
+            d.Execute(
+                QStringLiteral("INSERT INTO DatiTubiCalcolo (ID_Tratto, TipoDiRete, "
+                               "TipoEstremo, IDEstremo, LunghezzaTot, CorrLunghezza, "
+                               "AltreCurve) VALUES (?, ?, ?, ?, ?, 0, 0)"),
+                {(rete - 2) * 100000 + i, rete, terminale ? 1 : -1,
+                 terminale ? QStringLiteral("%1%2").arg(rete == 2 ? 'A' : 'R').arg(i) : QString(),
+                 3 + i % 7});
+    }
+    tx.Commit();
+    for (auto& albero : s.reti)
+        albero = std::make_shared<TrattiDalNodo>();
+    Costruisci(*s.reti[0], s, 0, 2);
+    Costruisci(*s.reti[1], s, 0, 3);
+    return s;
 }
 
+void Argomenti(benchmark::internal::Benchmark* b)
+{
+    for (int forma : {Pettine, Ventaglio})
+        for (int n : {1000, 5000})
+            b->Args({forma, n});
+}
+
+// Calculate: the trees' results cleared, calculated and written.
 void BM_CalcolaRete(benchmark::State& state)
 {
-    Sito& s = Grande();
+    SitoForma& s = Forma(int(state.range(0)), int(state.range(1)));
     db::Database d(s.file);
     const std::vector<TuboCatalogo> tubi = Tubi();
     for (auto _ : state) {
@@ -117,21 +145,25 @@ void BM_CalcolaRete(benchmark::State& state)
             state.SkipWithError("not balanced");
         ScriviCalcolo(d, s.reti, r);
     }
+    state.counters["segments"] = double(2 * s.figli.size());
 }
-BENCHMARK(BM_CalcolaRete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcolaRete)->Apply(Argomenti)->Unit(benchmark::kMillisecond);
 
 // The floor: the same rows read, the same sizing and balancing on plain
-// arrays in one post-order pass per tree, the same rows written.
+// arrays in one pass per tree, children before parents, the same rows
+// written.
 void BM_CalcolaRete_Floor(benchmark::State& state)
 {
-    Sito& s = Grande();
+    SitoForma& s = Forma(int(state.range(0)), int(state.range(1)));
+    const int n = int(s.figli.size());
     db::Database d(s.file);
     const std::vector<TuboCatalogo> tubi = Tubi();
     std::vector<double> dint;
     for (const TuboCatalogo& t : tubi)
         dint.push_back(t.dint);
     std::sort(dint.begin(), dint.end());
-    std::vector<double> q(segmenti), dp(segmenti), valle(segmenti), bil(segmenti), d0(segmenti);
+    const size_t m = size_t(n);
+    std::vector<double> q(m), dp(m), valle(m), bil(m), d0(m);
     for (auto _ : state) {
         QHash<QString, std::pair<double, double>> strisce;
         QSqlQuery r(d.Sql());
@@ -152,21 +184,20 @@ void BM_CalcolaRete_Floor(benchmark::State& state)
                                  "DPTubo = ?, DPCalid = ?, DPValle = ?, DNTubo = ?, DITubo = ?, "
                                  "DETubo = ?, NomeTubo = ?, TuboImposto = ? WHERE ID_Tratto = ?"));
         for (int rete : {2, 3}) {
-            for (int i = segmenti - 1; i >= 0; --i) {
-                if (Terminale(i)) {
+            for (int i = n - 1; i >= 0; --i) {
+                const std::vector<int>& figli = s.figli[size_t(i)];
+                if (figli.empty()) {
                     const auto v =
                         strisce.value(QStringLiteral("%1%2").arg(rete == 2 ? 'A' : 'R').arg(i));
                     q[size_t(i)] = v.second;
                     valle[size_t(i)] = v.first;
                 } else {
                     double somma = 0, massimo = 0;
-                    const int primo = ramificazione * i + 1;
-                    const int ultimo = std::min(primo + ramificazione, segmenti);
-                    for (int c = primo; c < ultimo; ++c) {
+                    for (int c : figli) {
                         somma += q[size_t(c)];
                         massimo = std::max(massimo, d0[size_t(c)]);
                     }
-                    for (int c = primo; c < ultimo; ++c)
+                    for (int c : figli)
                         bil[size_t(c)] = massimo - d0[size_t(c)];
                     q[size_t(i)] = somma;
                     valle[size_t(i)] = massimo;
@@ -178,14 +209,14 @@ void BM_CalcolaRete_Floor(benchmark::State& state)
                     6.332 * q[size_t(i)] * q[size_t(i)] * std::pow(di, -4) * 1.5 * (i % 3);
                 d0[size_t(i)] = dp[size_t(i)] + valle[size_t(i)];
             }
-            for (int i = 0; i < segmenti; ++i) {
+            for (int i = 0; i < n; ++i) {
                 for (const QVariant& v :
                      {QVariant(std::round(q[size_t(i)] * 10) / 10), QVariant(0.5),
                       QVariant(std::round(bil[size_t(i)])), QVariant(std::round(dp[size_t(i)])),
                       QVariant(std::round(valle[size_t(i)])), QVariant(std::round(d0[size_t(i)])),
                       QVariant(QStringLiteral("DN")), QVariant(20.0), QVariant(24.0),
                       QVariant(QStringLiteral("Pipe")), QVariant(0),
-                      QVariant((rete - 2) * 10000 + i)})
+                      QVariant((rete - 2) * 100000 + i)})
                     w.addBindValue(v);
                 w.exec();
             }
@@ -194,11 +225,11 @@ void BM_CalcolaRete_Floor(benchmark::State& state)
         d.CommitTrans();
     }
 }
-BENCHMARK(BM_CalcolaRete_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcolaRete_Floor)->Apply(Argomenti)->Unit(benchmark::kMillisecond);
 
 void BM_SalvaReti(benchmark::State& state)
 {
-    Sito& s = Grande();
+    SitoForma& s = Forma(Mucchio, segmenti);
     db::Database d(s.file);
     for (auto _ : state) {
         db::Transaction tx(d);
@@ -211,7 +242,7 @@ BENCHMARK(BM_SalvaReti)->Unit(benchmark::kMillisecond);
 // The floor: the same rows, values from plain arrays, one prepared insert.
 void BM_SalvaReti_Floor(benchmark::State& state)
 {
-    Sito& s = Grande();
+    SitoForma& s = Forma(Mucchio, segmenti);
     db::Database d(s.file);
     const QString angoli = QStringLiteral("0*").repeated(180);
     for (auto _ : state) {
@@ -262,7 +293,7 @@ BENCHMARK(BM_SalvaReti_Floor)->Unit(benchmark::kMillisecond);
 
 void BM_CaricaReti(benchmark::State& state)
 {
-    Sito& s = Grande();
+    SitoForma& s = Forma(Mucchio, segmenti);
     {
         db::Database d(s.file);
         db::Transaction tx(d);
@@ -280,7 +311,7 @@ BENCHMARK(BM_CaricaReti)->Unit(benchmark::kMillisecond);
 // The floor: every row read once into plain arrays.
 void BM_CaricaReti_Floor(benchmark::State& state)
 {
-    Sito& s = Grande();
+    SitoForma& s = Forma(Mucchio, segmenti);
     db::Database d(s.file);
     for (auto _ : state) {
         QSqlQuery r(d.Sql());

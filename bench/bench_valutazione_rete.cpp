@@ -1,11 +1,13 @@
-// The evaluation of a large site's pipe network: 3,000 drawn pipes (10,500
-// DatiTubi rows, one line each in the main drawing), 720 strip pieces of
-// 100 strip rows and 30 door units, supply and return each a main of 750
-// pipes with a branch of 750 pipes to every terminal. Timed: the pipes,
-// strips and units read once, the five trees grown, compacted and
-// numbered, and their rows written in one transaction. The floor reads
-// DatiTubi once and writes the same number of rows in one transaction.
-// Apart: the node numbers written on the drawing.
+// The Evaluate button on a drawn network of n pipes in each of the supply
+// and return networks (two pieces a pipe, a line each in the main
+// drawing), in two shapes: a comb (a main of n/2 pipes with a branch to a
+// strip at every joint, a tree n/2 deep) and a fan (n pipes from the plant
+// room, each to its own strip). Timed: the whole command as the button
+// runs it (drawing and rows read, five trees grown, compacted and
+// numbered, rows and node numbers written in one change, the pipes
+// highlighted, the pipe grid read again). The floor reads DatiTubi and the
+// strips once and writes the same rows and node-number texts in one
+// transaction. Arguments: shape (0 comb, 1 fan), pipes per network.
 #include "app/DatabaseProgetto.h"
 #include "app/Impostazioni.h"
 #include "app/RegistroLavori.h"
@@ -13,9 +15,10 @@
 #include "db/Errori.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
-#include "network/LettoreRete.h"
+#include "network/AnalisiRete.h"
+#include "network/ReteProgetto.h"
 #include "network/ScritturaRete.h"
-#include "network/ValutazioneRete.h"
+#include "network/TubiRete.h"
 #include "pipes/SimboloCentrale.h"
 #include "platform/MessageService.h"
 #include "project/mProgetto.h"
@@ -27,19 +30,25 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 
 namespace
 {
 
-constexpr int Rami = 750, Strisce = 720, Unita = 30, RigheCalid = 100;
 constexpr double U = 100;
 QTemporaryDir* cartella = nullptr;
-project::mProgetto* progetto = nullptr;
-int righeCalcolo = 0, righeLinee = 0;
+
+enum Forma { Pettine = 0, Ventaglio = 1 };
+
+struct Sito {
+    project::mProgetto* p = nullptr;
+    int righeCalcolo = 0, righeLinee = 0, numeri = 0;
+};
+std::map<std::pair<int, int>, Sito> siti;
 
 // One pipe through the points: a line per piece, a row per piece.
 void Tubo(engine::DrawingEngine& dbc, QSqlQuery& q, int tipologia,
-          const std::vector<QPointF>& punti, const QString& fine, int tipoFine)
+          const std::vector<QPointF>& punti, const QString& fine)
 {
     QString id;
     for (std::size_t i = 1; i < punti.size(); ++i) {
@@ -59,7 +68,7 @@ void Tubo(engine::DrawingEngine& dbc, QSqlQuery& q, int tipologia,
                                 std::abs(b.x() - a.x()) + std::abs(b.y() - a.y()),
                                 fine.isEmpty() ? "-1" : fine,
                                 fine.isEmpty() ? "*" : "DBCCalid",
-                                fine.isEmpty() ? 1 : tipoFine};
+                                fine.isEmpty() ? 1 : 3};
         for (int k = 0; k < v.size(); ++k)
             q.bindValue(k, v[k]);
         if (!q.exec())
@@ -67,17 +76,38 @@ void Tubo(engine::DrawingEngine& dbc, QSqlQuery& q, int tipologia,
     }
 }
 
-void Prepara()
+// The pipes of one network from the plant room at (sx, sy); the return
+// runs the other way.
+void Disegna(engine::DrawingEngine& dbc, QSqlQuery& q, int forma, int n, int tipo, double sx,
+             double sy)
 {
-    qputenv("XDG_CONFIG_HOME", cartella->path().toUtf8());
-    app::IMPOSTAZIONI = app::Impostazioni{};
-    app::CreaRegistro();
-    project::mProgetto::DisponibilitaPostaElettronica = [] { return 0; };
-    const QString dir = cartella->path() + "/Progetto/";
+    const double verso = tipo == 2 ? 1 : -1;
+    const QString lato = tipo == 2 ? "A" : "R";
+    if (forma == Ventaglio) {
+        for (int i = 0; i < n; ++i) {
+            const double x = sx + verso * 10 * (i + 1);
+            Tubo(dbc, q, tipo, {{sx, sy}, {x, sy}, {x, sy + 100}}, lato + QString::number(i));
+        }
+        return;
+    }
+    for (int j = 0; j < n / 2; ++j) {
+        const double x = sx + verso * 100 * j, x2 = x + verso * 100;
+        Tubo(dbc, q, tipo, {{x, sy}, {x + verso * 50, sy}, {x2, sy}}, {});
+        Tubo(dbc, q, tipo, {{x2, sy}, {x2, sy + 100}, {x2 + verso * 50, sy + 100}},
+             lato + QString::number(j));
+    }
+}
+
+Sito& Prepara(int forma, int n)
+{
+    Sito& s = siti[{forma, n}];
+    if (s.p)
+        return s;
+    const QString dir = cartella->path() + QStringLiteral("/Progetto%1_%2/").arg(forma).arg(n);
     QDir().mkpath(dir);
     app::CreaMaster(dir + "PrjCalidorane.dat");
-    progetto = new project::mProgetto;
-    project::mProgetto& p = *progetto;
+    s.p = new project::mProgetto;
+    project::mProgetto& p = *s.p;
     const int indice = app::TrovaIndiceLibero();
     app::RegistraLavoro(indice, &p);
     p.SetNomeFileLavoro(dir + "PrjCalidorane.dat");
@@ -99,79 +129,63 @@ void Prepara()
 
     db::Database d(p.NomeFileLavoro());
     db::Transaction tx(d);
-    for (int i = 1; i <= RigheCalid; ++i)
+    const int strisce = forma == Ventaglio ? n : n / 2;
+    for (int i = 1; i <= 100; ++i)
         d.Execute("INSERT INTO DatiCalidorane (ID, IDZona, TipoAndataRitorno, PortataLinea) "
-                  "VALUES (?, 1, 0, 50)",
+                  "VALUES (?, 1, 1, 50)",
                   {i});
-    for (int i = 0; i < Strisce; ++i)
+    for (int i = 0; i < strisce; ++i)
         d.Execute("INSERT INTO LunghezzeStriscie (ID_Calidorane, ID_Zona, NumeroStriscia, Tipo, "
                   "NumeroStrisciaSuDisegno, DPStriscia, id_graficoAttacco1, id_graficoAttacco2) "
-                  "VALUES (?, 1, ?, 0, ?, 300, ?, ?)",
-                  {1 + i % RigheCalid, 1 + i / RigheCalid, QString::number(i + 1),
-                   QString("A%1").arg(i), QString("R%1").arg(i)});
-    for (int k = 0; k < Unita; ++k)
-        d.Execute("INSERT INTO DatiUSP (ID_Zona, id_graficoAttacco1, id_graficoAttacco2, "
-                  "NumeroAerotermoSuDisegno, DpUSP, PortataUSP) VALUES (1, ?, ?, ?, 150, 400)",
-                  {QString("UA%1").arg(k), QString("UR%1").arg(k), QString("U%1").arg(k + 1)});
+                  "VALUES (?, 1, ?, 1, ?, 300, ?, ?)",
+                  {1 + i % 100, 1 + i / 100, QString::number(i + 1), QString("A%1").arg(i),
+                   QString("R%1").arg(i)});
     QSqlQuery q(d.Sql());
     q.prepare("INSERT INTO DatiTubi (OrdineSegmento, Tipologia, id_grafico, VX1, VY1, VX2, VY2, "
               "Lunghezza, id_graficoNodoF, DBGraficoNodoF, TipoNodoF, id_graficoNodoI, "
               "DBGraficoNodoI, TipoNodoI, Passato) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '-1', "
               "'*', 1, 0)");
     graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-    for (int tipo : {2, 3}) {
-        // The return runs the other way.
-        const double verso = tipo == 2 ? 1 : -1;
-        for (int i = 0; i < Rami; ++i) {
-            const double x = sx + verso * 100 * i, y = sy;
-            const double x2 = x + verso * 100;
-            Tubo(dbc, q, tipo, {{x, y}, {x + verso * 30, y}, {x + verso * 60, y}, {x2, y}}, {}, 1);
-            const bool usp = i >= Strisce;
-            const QString fine = usp ? QString("U%1%2").arg(tipo == 2 ? "A" : "R").arg(i - Strisce)
-                                     : QString("%1%2").arg(tipo == 2 ? "A" : "R").arg(i);
-            Tubo(dbc, q, tipo,
-                 {{x2, y}, {x2, y + 100}, {x2 + 50, y + 100}, {x2 + 50, y + 200}, {x2, y + 250}},
-                 fine, usp ? 11 : 3);
-        }
-    }
+    for (int tipo : {2, 3})
+        Disegna(dbc, q, forma, n, tipo, sx, sy);
     graphicdb::RilasciaDatabase(dbc);
     tx.Commit();
+    return s;
 }
 
-network::RisultatoValutazione ValutaEScrivi()
+void Conta(Sito& s)
 {
-    project::mProgetto& p = *progetto;
-    db::Database d(p.NomeFileLavoro());
-    const network::DisegnoRete disegno =
-        network::LeggiDisegnoRete(d, p.DBC(), p.NomeDBGraficoMAIN, p.NomeDBGraficoCALID, U);
-    network::RisultatoValutazione r = network::ValutaRete(disegno);
-    db::Transaction tx(d);
-    network::ScriviRigheRete(d, r);
-    tx.Commit();
-    return r;
+    db::Database d(s.p->NomeFileLavoro());
+    s.righeCalcolo = d.Valore("SELECT COUNT(*) FROM DatiTubiCalcolo").toInt();
+    s.righeLinee = d.Valore("SELECT COUNT(*) FROM DatiIDGraficiTubi").toInt();
+    // One node number per inner segment, and the plant room's.
+    s.numeri = d.Valore("SELECT COUNT(*) FROM DatiTubiCalcolo WHERE TipoEstremo < 0").toInt() + 2;
 }
 
-void BM_ValutazioneRete(benchmark::State& state)
+// The Evaluate button, after its question.
+void BM_ValutaRete(benchmark::State& state)
 {
-    int segmenti = 0;
-    for (auto _ : state) {
-        const network::RisultatoValutazione r = ValutaEScrivi();
-        segmenti = 0;
-        for (const auto& rete : r.Reti)
-            rete->PerOgniTratto([&](network::TrattoRete&) { ++segmenti; });
+    Sito& s = Prepara(int(state.range(0)), int(state.range(1)));
+    network::ReteProgetto& rete = *network::ReteProgetto::Di(*s.p);
+    for (auto _ : state)
+        network::AnalizzaRete(rete);
+    Conta(s);
+    state.counters["segments"] = s.righeCalcolo;
+    state.counters["rows"] = s.righeCalcolo + s.righeLinee;
+}
+
+// The floor: DatiTubi and the strips read once, the same rows and texts
+// written in one transaction.
+void BM_ValutaRete_Floor(benchmark::State& state)
+{
+    Sito& s = Prepara(int(state.range(0)), int(state.range(1)));
+    if (!s.righeCalcolo) {
+        network::AnalizzaRete(*network::ReteProgetto::Di(*s.p));
+        Conta(s);
     }
-    db::Database d(progetto->NomeFileLavoro());
-    righeCalcolo = d.Valore("SELECT COUNT(*) FROM DatiTubiCalcolo").toInt();
-    righeLinee = d.Valore("SELECT COUNT(*) FROM DatiIDGraficiTubi").toInt();
-    state.counters["segments"] = segmenti;
-    state.counters["rows"] = righeCalcolo + righeLinee;
-}
-
-// The floor: DatiTubi read once, the same rows written in one transaction.
-void BM_Pavimento(benchmark::State& state)
-{
+    project::mProgetto& p = *s.p;
     for (auto _ : state) {
-        db::Database d(progetto->NomeFileLavoro());
+        db::Database d(p.NomeFileLavoro());
         std::vector<network::PezzoTubo> pezzi;
         strips::PerOgniRiga(d,
                             "SELECT rowid AS Riga, id_grafico, OrdineSegmento, Tipologia, VX1, "
@@ -185,7 +199,16 @@ void BM_Pavimento(benchmark::State& state)
                                 t.VY1 = r.value(5).toDouble();
                                 t.VX2 = r.value(6).toDouble();
                                 t.VY2 = r.value(7).toDouble();
+                                t.IDGraficoNodoF = r.value(12).toString();
                                 pezzi.push_back(t);
+                            });
+        QHash<QString, double> strisce;
+        strips::PerOgniRiga(d,
+                            "SELECT id_graficoAttacco1, id_graficoAttacco2, DPStriscia FROM "
+                            "LunghezzeStriscie",
+                            {}, [&](const QSqlRecord& r) {
+                                strisce.insert(r.value(0).toString(), r.value(2).toDouble());
+                                strisce.insert(r.value(1).toString(), r.value(2).toDouble());
                             });
         db::Transaction tx(d);
         d.Execute("DELETE FROM DatiTubiCalcolo");
@@ -195,35 +218,47 @@ void BM_Pavimento(benchmark::State& state)
                   "TipoDiRete, ID_TrattoPADRE, LunghezzaTot, AltreCurve, CurveCalcolate, Nodi) "
                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         b.prepare("INSERT INTO DatiIDGraficiTubi (ID_Tratto, id_grafico) VALUES (?, ?)");
-        for (int i = 0; i < righeCalcolo; ++i) {
-            const QVariantList v = {i + 1, 0, "A1", i + 1, 2, i, 1.5, 0.0, 0.0, "1 - 2"};
+        for (int i = 0; i < s.righeCalcolo; ++i) {
+            const network::PezzoTubo& t = pezzi[std::size_t(2 * i) % pezzi.size()];
+            const QVariantList v = {i + 1,
+                                    strisce.contains(t.IDGraficoNodoF) ? 1 : -1,
+                                    t.IDGraficoNodoF,
+                                    i + 1,
+                                    2,
+                                    i,
+                                    1.5,
+                                    0.0,
+                                    0.0,
+                                    "1 - 2"};
             for (int k = 0; k < v.size(); ++k)
                 a.bindValue(k, v[k]);
             a.exec();
         }
-        for (int i = 0; i < righeLinee; ++i) {
+        for (int i = 0; i < s.righeLinee; ++i) {
             b.bindValue(0, i + 1);
             b.bindValue(1, pezzi[std::size_t(i) % pezzi.size()].IDGrafico);
             b.exec();
         }
+        engine::DrawingEngine& dbc = p.DBC();
+        network::CancellaNumeriRete(dbc, p.NomeDBGraficoMAIN, 3);
+        graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
+        dbc.DbcLayerCorrente("NUMERIANDATA");
+        for (int i = 0; i < s.numeri; ++i)
+            dbc.DbcAggiungiTesto("", 10.0 * i, 20, "L", 10, 0, 0.1, QString::number(i + 1));
+        graphicdb::RilasciaDatabase(dbc);
         tx.Commit();
     }
 }
 
-void BM_NumeriSulDisegno(benchmark::State& state)
+void Argomenti(benchmark::internal::Benchmark* b)
 {
-    const network::RisultatoValutazione r = ValutaEScrivi();
-    project::mProgetto& p = *progetto;
-    for (auto _ : state) {
-        network::CancellaNumeriRete(p.DBC(), p.NomeDBGraficoMAIN, 3);
-        network::ScriviNumeriRete(p.DBC(), p.NomeDBGraficoMAIN, r, 0.2 * U);
-    }
-    state.counters["texts"] = double(r.NumeriAndata.size() + r.NumeriRitorno.size());
+    for (int forma : {Pettine, Ventaglio})
+        for (int n : {1000, 5000})
+            b->Args({forma, n});
 }
 
-BENCHMARK(BM_ValutazioneRete)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Pavimento)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_NumeriSulDisegno)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ValutaRete)->Apply(Argomenti)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_ValutaRete_Floor)->Apply(Argomenti)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 class Risponde : public platform::MessageResponder
 {
@@ -240,11 +275,16 @@ int main(int argc, char** argv)
     QApplication applicazione(argc, argv);
     QTemporaryDir dir;
     cartella = &dir;
+    qputenv("XDG_CONFIG_HOME", cartella->path().toUtf8());
+    app::IMPOSTAZIONI = app::Impostazioni{};
+    app::CreaRegistro();
+    project::mProgetto::DisponibilitaPostaElettronica = [] { return 0; };
+    network::InstallaRete();
     platform::ImpostaResponder(std::make_shared<Risponde>());
-    Prepara();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    delete progetto;
+    for (auto& [chiave, sito] : siti)
+        delete sito.p;
     return 0;
 }

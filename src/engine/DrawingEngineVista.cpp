@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 // The view side of the engine: display passes, feedback images, highlights,
 // hit search, picks and zoom.
@@ -19,6 +20,36 @@ namespace
 {
 
 constexpr size_t kZoomRicordati = 50;
+
+// Where each highlight of an engine stands in its list, by database and id,
+// so that highlighting n entities takes n steps. Rebuilt, without the
+// highlights of databases gone, when it no longer matches the list or the
+// list has doubled since.
+struct IndiceEvidenziati {
+    QHash<QString, size_t> posizione;
+    size_t dopoPulizia = 0;
+};
+
+std::unordered_map<const void*, IndiceEvidenziati>& Indici()
+{
+    static std::unordered_map<const void*, IndiceEvidenziati> indici;
+    return indici;
+}
+
+QString ChiaveEvidenza(const DatabaseGrafico* db, const QString& id)
+{
+    return QString::number(quintptr(db), 16) + QLatin1Char('|') + id;
+}
+
+void Ricostruisci(std::vector<StatoVista::Evidenza>& v, IndiceEvidenziati& indice)
+{
+    v.erase(std::remove_if(v.begin(), v.end(), [](const auto& e) { return e.db.expired(); }),
+            v.end());
+    indice.posizione.clear();
+    for (size_t i = 0; i < v.size(); ++i)
+        indice.posizione.insert(ChiaveEvidenza(v[i].db.lock().get(), v[i].id), i);
+    indice.dopoPulizia = v.size();
+}
 
 bool DentroPoligono(const std::vector<QPointF>& poligono, const QPointF& p)
 {
@@ -219,14 +250,30 @@ void DrawingEngine::DbcEvidenzia(const QString& id, int codice)
         return;
     const QString k = id.trimmed();
     auto& v = sv_.evidenziati;
-    v.erase(std::remove_if(v.begin(), v.end(),
-                           [&](const auto& e) {
-                               auto db = e.db.lock();
-                               return !db || (db == stato_.db && e.id == k);
-                           }),
-            v.end());
-    if (codice == 1)
+    if (!Indici().count(this))
+        connect(this, &QObject::destroyed,
+                [motore = static_cast<const void*>(this)] { Indici().erase(motore); });
+    IndiceEvidenziati& indice = Indici()[this];
+    if (size_t(indice.posizione.size()) != v.size() || v.size() >= 2 * indice.dopoPulizia + 64)
+        Ricostruisci(v, indice);
+    // The entity's earlier highlight goes; the last one takes its place.
+    const QString chiave = ChiaveEvidenza(stato_.db.get(), k);
+    if (const auto it = indice.posizione.constFind(chiave); it != indice.posizione.constEnd()) {
+        const size_t i = *it;
+        indice.posizione.erase(it);
+        if (i + 1 != v.size()) {
+            v[i] = std::move(v.back());
+            if (const auto db = v[i].db.lock())
+                indice.posizione[ChiaveEvidenza(db.get(), v[i].id)] = i;
+            else
+                indice.posizione.clear(); // its database is gone: rebuilt next time
+        }
+        v.pop_back();
+    }
+    if (codice == 1) {
+        indice.posizione.insert(chiave, v.size());
         v.push_back({stato_.db, k});
+    }
     Ridisegna();
 }
 

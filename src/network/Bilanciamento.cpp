@@ -3,6 +3,8 @@
 #include "network/TrattiDalNodo.h"
 #include "network/TrattoRete.h"
 
+#include <unordered_map>
+
 namespace network
 {
 
@@ -56,8 +58,7 @@ bool ContaDPAValle(const TrattoRete& t)
 {
     if (t.TipoDiTratto == 4)
         return false;
-    return !(t.TipoDiTratto == 3 &&
-             (t.TipoNodoCollegato == 0 || t.TipoNodoCollegato == 1 || t.TipoNodoCollegato == 1000));
+    return !(t.TipoDiTratto == 3 && (t.TipoNodoCollegato == 0 || t.TipoNodoCollegato == 1));
 }
 
 void CalcolaWTotale(TrattoRete& t)
@@ -126,13 +127,76 @@ bool CalcolaPerditeDiCarico(TrattoRete& t, const CatalogoTubi& catalogo, double 
     return true;
 }
 
-bool Bilanciati(TrattiDalNodo& lista, const CatalogoTubi& catalogo, double j,
-                FallimentoDimensionamento* fallimento)
+namespace
+{
+
+// Balancing drops given to a whole subtree wait at its top segment until
+// the tree is balanced, then go down to its terminals in one pass.
+using Sospesi = std::unordered_map<TrattoRete*, double>;
+
+bool HaFigli(const TrattoRete& t)
+{
+    return t.TrattiAValle && t.TrattiAValle->Count() > 0;
+}
+
+// The drop from the segment's near end down, from the values it holds.
+double Valore(const TrattoRete& t)
+{
+    if (t.TrattoTerminale)
+        return t.DPTubo + t.DPBilanciamento + (ContaDPAValle(t) ? t.DPAValle : 0);
+    return t.DPTubo + t.DPAValle + t.DPBilanciamento;
+}
+
+// A non-terminal segment's DPAValle from its children's values, which the
+// balancing below it has already made final.
+double ValoreDaiFigli(TrattoRete& t)
+{
+    double somma = 0;
+    if (HaFigli(t))
+        for (const auto& figlio : *t.TrattiAValle)
+            somma += Valore(*figlio);
+    t.DPAValle = HaFigli(t) ? somma / t.TrattiAValle->Count() : 0;
+    return Valore(t);
+}
+
+// x more at every terminal below t: a terminal takes it at once; a
+// segment with children counts it in its DPAValle (every child's value,
+// and so their mean, rises by x) and keeps it for its children.
+void AggiungiBilanciamento(TrattoRete& t, double x, Sospesi& sospesi)
+{
+    if (t.TrattoTerminale) {
+        t.DPBilanciamento += x;
+    } else if (HaFigli(t)) {
+        t.DPAValle += x;
+        sospesi[&t] += x;
+    }
+}
+
+// Hands the kept drops down, parents before children.
+void Distribuisci(const TrattiDalNodo& lista, Sospesi& sospesi)
+{
+    for (const auto& item : lista) {
+        if (item->TrattoTerminale || !HaFigli(*item))
+            continue;
+        if (const auto it = sospesi.find(item.get()); it != sospesi.end()) {
+            const double x = it->second;
+            sospesi.erase(it);
+            for (const auto& figlio : *item->TrattiAValle)
+                AggiungiBilanciamento(*figlio, x, sospesi);
+        }
+        Distribuisci(*item->TrattiAValle, sospesi);
+    }
+}
+
+bool BilanciaLista(TrattiDalNodo& lista, const CatalogoTubi& catalogo, double j,
+                   FallimentoDimensionamento* fallimento, Sospesi& sospesi)
 {
     double massimo = 0;
     bool riuscito = true;
+    int raggiunti = 0;
     for (const auto& item : lista) {
         TrattoRete& t = *item;
+        ++raggiunti;
         bool valutato = false;
         double d = 0;
         if (t.TrattoTerminale || t.Bilanciato) {
@@ -140,12 +204,13 @@ bool Bilanciati(TrattiDalNodo& lista, const CatalogoTubi& catalogo, double j,
             d = CalcolaDPValle(t);
             valutato = true;
         } else {
-            riuscito = !t.TrattiAValle || Bilanciati(*t.TrattiAValle, catalogo, j, fallimento);
+            riuscito =
+                !t.TrattiAValle || BilanciaLista(*t.TrattiAValle, catalogo, j, fallimento, sospesi);
             if (riuscito) {
                 CalcolaWTotale(t);
                 riuscito = CalcolaPerditeDiCarico(t, catalogo, j, fallimento);
                 if (riuscito) {
-                    d = CalcolaDPValle(t);
+                    d = ValoreDaiFigli(t);
                     valutato = true;
                 }
             }
@@ -155,11 +220,24 @@ bool Bilanciati(TrattiDalNodo& lista, const CatalogoTubi& catalogo, double j,
         if (!riuscito)
             break;
     }
+    int posizione = 0;
     for (const auto& item : lista) {
-        const double d = CalcolaDPValle(*item);
+        // The items the first pass did not reach are evaluated whole.
+        const double d = ++posizione <= raggiunti ? Valore(*item) : CalcolaDPValle(*item);
         if (massimo - d != 0)
-            AssegnaDPBilanciamento(*item, massimo - d);
+            AggiungiBilanciamento(*item, massimo - d, sospesi);
     }
+    return riuscito;
+}
+
+} // namespace
+
+bool Bilanciati(TrattiDalNodo& lista, const CatalogoTubi& catalogo, double j,
+                FallimentoDimensionamento* fallimento)
+{
+    Sospesi sospesi;
+    const bool riuscito = BilanciaLista(lista, catalogo, j, fallimento, sospesi);
+    Distribuisci(lista, sospesi);
     return riuscito;
 }
 

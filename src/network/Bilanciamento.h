@@ -37,8 +37,8 @@ bool AssegnaDPAbbinamento(const IndiceTratti& indice, qint32 ID_Tratto, double d
 
 // Whether the drop below a terminal segment counts in the drop from the
 // plant room: not for a paired-strip pipe (kind 4), nor for the return
-// terminal of a strip or door unit whose supply terminal already carries
-// its drop (connection type 0 or 1, a door unit).
+// terminal of a strip whose supply terminal already carries its drop
+// (connection type 0 or 1). A door unit counts on both sides.
 bool ContaDPAValle(const TrattoRete& t);
 
 // A non-terminal segment's flow: the sum of its children's.
@@ -64,8 +64,9 @@ bool CalcolaPerditeDiCarico(TrattoRete& t, const CatalogoTubi& catalogo, double 
 // Sizes every item of the list, children before parents (a parent's flow
 // is summed once its subtree is complete), then balances the items at
 // their node: the difference from the highest drop is added at the
-// terminals. Stops at the first segment that gets no pipe and returns
-// false, naming it in *fallimento.
+// terminals. Afterwards the DPAValle of every segment counts all the
+// balancing below it. Stops at the first segment that gets no pipe and
+// returns false, naming it in *fallimento.
 bool Bilanciati(TrattiDalNodo& lista, const CatalogoTubi& catalogo, double j,
                 FallimentoDimensionamento* fallimento = nullptr);
 // Sizes the items of a list of link pipes (their children are not

@@ -53,8 +53,12 @@ bool BilanciaRete(TrattiDalNodo& albero, const CatalogoTubi& catalogo, double j,
     if (albero.Count() == 0)
         return true; // nothing to balance, no pump head
     if (Bilanciati(albero, catalogo, j, &fallimento)) {
-        // Every root evaluates to the same drop once balanced.
-        prevalenza = CalcolaDPValle(albero.Item(1));
+        // The pump serves the heaviest of the roots leaving the plant room.
+        for (const auto& radice : albero) {
+            const double d = CalcolaDPValle(*radice);
+            if (!prevalenza || d > *prevalenza)
+                prevalenza = d;
+        }
         return true;
     }
     AnnullaCalcolo(albero);

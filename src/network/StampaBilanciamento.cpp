@@ -23,8 +23,9 @@ struct Terminale {
     double dpBil = 0;
 };
 
+// A strip piece; its line is its strip row and line number.
 struct Striscia {
-    qint64 zona = 0;
+    qint64 calid = 0;
     int numero = 0;
     int progressivo = 0;
     QString attacco1, attacco2;
@@ -102,7 +103,7 @@ private:
 
 std::vector<Striscia> LeggiStrisce(db::Database& dbLavoro)
 {
-    db::Recordset rs(dbLavoro, QStringLiteral("SELECT ID_Zona, NumeroStriscia, Progr_DSerie, "
+    db::Recordset rs(dbLavoro, QStringLiteral("SELECT ID_Calidorane, NumeroStriscia, Progr_DSerie, "
                                               "id_graficoAttacco1, id_graficoAttacco2 FROM "
                                               "LunghezzeStriscie ORDER BY rowid"));
     std::vector<Striscia> strisce;
@@ -111,6 +112,11 @@ std::vector<Striscia> LeggiStrisce(db::Database& dbLavoro)
                            rs.ValoreRiga(r, 2).toInt(), rs.ValoreRiga(r, 3).toString().trimmed(),
                            rs.ValoreRiga(r, 4).toString().trimmed()});
     return strisce;
+}
+
+bool StessaLinea(const Striscia& a, const Striscia& b)
+{
+    return a.calid == b.calid && a.numero == b.numero;
 }
 
 const Striscia* StrisciaDi(const std::vector<Striscia>& strisce, const QString& attacco)
@@ -140,7 +146,7 @@ QString RitornoSerieB(const std::vector<Striscia>& strisce, const Striscia& alim
 {
     const Striscia* lontana = nullptr;
     for (const Striscia& s : strisce) {
-        if (s.zona != alimentata.zona || s.numero != alimentata.numero)
+        if (!StessaLinea(s, alimentata))
             continue;
         if (!lontana || (alimentata.progressivo == 1 ? s.progressivo > lontana->progressivo
                                                      : s.progressivo < lontana->progressivo))
@@ -163,8 +169,7 @@ const double* RitornoDoppiaLinea(const Terminali& terminali, const std::vector<S
     if (altro.isEmpty())
         return nullptr;
     for (const Striscia& s : strisce)
-        if (s.zona == linea.zona && s.numero == linea.numero && s.attacco1 != altro &&
-            s.attacco2 != altro)
+        if (StessaLinea(s, linea) && s.attacco1 != altro && s.attacco2 != altro)
             return terminali.Ritorno(2, {s.attacco1, s.attacco2});
     return nullptr;
 }

@@ -27,8 +27,9 @@ struct RigaBilanciamento {
 // return terminal of its own strip, found through the strip's connections
 // (either connection of the strip for types 0 and 3, supply-side first by
 // id; the strip's other connection for type 1; the far strip's return
-// connection for type 4; the second line of the strip row for type 2),
-// never by the order of the rows; a terminal without partner and a circuit
+// connection for type 4; the second line of the strip row for type 2;
+// a line is known by its strip row and line number), never by the order
+// of the rows; a terminal without partner and a circuit
 // whose sum is 0 give no row. Ids are compared trimmed.
 std::vector<RigaBilanciamento> RigheBilanciamento(db::Database& dbLavoro,
                                                   const CodiceAttacco& codice);

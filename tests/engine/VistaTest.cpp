@@ -245,6 +245,36 @@ TEST_F(Vista, HighlightAndRestore)
     EXPECT_EQ(img.pixelColor(20, 100).blue(), 0);
 }
 
+// Highlights are kept per entity: a second highlight of the same entity
+// changes nothing, one call takes it off, the others stay whatever the
+// order of the calls.
+TEST_F(Vista, HighlightsOfSeveralEntities)
+{
+    Ridisegna(true);
+    dbc.DbcSelezionaDatabase(Nome("DBCMain"));
+    const QColor evidenza(255, 0, 255);
+    const QPoint linea1(20, 100), linea2(100, 20);
+    dbc.DbcEvidenzia("1", 1);
+    dbc.DbcEvidenzia("2", 1);
+    dbc.DbcEvidenzia(" 1 ", 1);
+    QImage img = Immagine();
+    EXPECT_EQ(img.pixelColor(linea1), evidenza);
+    EXPECT_EQ(img.pixelColor(linea2), evidenza);
+    dbc.DbcEvidenzia("1", 0);
+    img = Immagine();
+    EXPECT_NE(img.pixelColor(linea1), evidenza);
+    EXPECT_EQ(img.pixelColor(linea2), evidenza);
+    dbc.DbcEvidenzia("2", 256);
+    dbc.DbcEvidenzia("1", 1);
+    img = Immagine();
+    EXPECT_EQ(img.pixelColor(linea1), evidenza);
+    EXPECT_NE(img.pixelColor(linea2), evidenza);
+    dbc.DbcEvidenzia("1", 0);
+    img = Immagine();
+    EXPECT_NE(img.pixelColor(linea1), evidenza);
+    EXPECT_NE(img.pixelColor(linea2), evidenza);
+}
+
 TEST_F(Vista, PointSearchFollowsRecordOrderAndContinues)
 {
     dbc.NotaDimensione(QSize(200, 200)); // 2 pixels per unit

@@ -61,6 +61,8 @@ TEST(Bilanciamento, RamoInternoBilanciatoAiSuoiTerminali)
     EXPECT_DOUBLE_EQ(z.DPBilanciamento, 0);
     EXPECT_DOUBLE_EQ(interno.DPBilanciamento, 0);
     EXPECT_DOUBLE_EQ(interno.PortataAValle, 100);
+    // The node's own row counts the 20 added below it.
+    EXPECT_DOUBLE_EQ(interno.DPAValle, 140);
     EXPECT_DOUBLE_EQ(CalcolaDPValle(interno), 140);
 }
 
@@ -85,9 +87,9 @@ TEST(Bilanciamento, TerminaliCheContanoLaValle)
         qint16 rete, tipo;
         bool conta;
     };
-    const Caso casi[] = {{2, 0, true},     {2, 1, true},  {2, 1000, true}, {3, 0, false},
-                         {3, 1, false},    {3, 2, true},  {3, 3, true},    {3, 4, true},
-                         {3, 1000, false}, {4, 2, false}, {5, 3, true},    {7, 4, true}};
+    const Caso casi[] = {{2, 0, true},    {2, 1, true},  {2, 1000, true}, {3, 0, false},
+                         {3, 1, false},   {3, 2, true},  {3, 3, true},    {3, 4, true},
+                         {3, 1000, true}, {4, 2, false}, {5, 3, true},    {7, 4, true}};
     for (const Caso& c : casi) {
         TrattiDalNodo lista;
         TrattoRete& t = Tratto(lista, 1, true, 1, 50, c.rete, c.tipo);

@@ -105,9 +105,11 @@ protected:
     {
         for (auto& albero : reti)
             albero->AzzeraCalcoliPrecedenti(completo);
-        const network::RisultatoCalcolo r = network::CalcolaReti(
-            *d, reti, Acciaio(), j, [this](const QString& id) { return codici.value(id); });
-        network::ScriviCalcolo(*d, reti, r);
+        const network::CodiceAttacco codice = [this](const QString& id) {
+            return codici.value(id);
+        };
+        const network::RisultatoCalcolo r = network::CalcolaReti(*d, reti, Acciaio(), j, codice);
+        network::ScriviCalcolo(*d, reti, r, codice);
         return r;
     }
 

@@ -42,8 +42,8 @@ protected:
 // One strip (or door unit) fed by one supply pipe of 10 m and one return
 // pipe of 12 m, for each connection type. 95.5 kg/h needs 12.6 mm (DN 10):
 // 7.755 daPa/m; the unit's 412 kg/h needs 21.7 mm (DN 20). The return
-// terminal of a strip of type 0 or 1 and of a door unit does not count the
-// terminal's drop again.
+// terminal of a strip of type 0 or 1 does not count the terminal's drop
+// again; a door unit's counts it on both sides.
 TEST_F(CalcoloRete, UnCircuitoPerTipoDiAttacco)
 {
     struct Caso {
@@ -56,7 +56,7 @@ TEST_F(CalcoloRete, UnCircuitoPerTipoDiAttacco)
     const Caso casi[] = {
         {0, 310, 310, 95.5, 12.6, false, "DN 10"}, {1, 310, 310, 95.5, 12.6, false, "DN 10"},
         {2, 310, 290, 95.5, 12.6, true, "DN 10"},  {3, 410, 0, 95.5, 12.6, true, "DN 10"},
-        {4, 410, 0, 95.5, 12.6, true, "DN 10"},    {1000, 850, 850, 412, 21.7, false, "DN 20"},
+        {4, 410, 0, 95.5, 12.6, true, "DN 10"},    {1000, 850, 850, 412, 21.7, true, "DN 20"},
     };
     for (const Caso& c : casi) {
         SetUp();
@@ -88,6 +88,51 @@ TEST_F(CalcoloRete, UnCircuitoPerTipoDiAttacco)
     }
 }
 
+// A tee feeding a type-1 strip (100 kg/h, 500 daPa) and a door unit
+// (412 kg/h, 850 daPa), 10 m of main (512 kg/h: 27.3 mm) and 5 m to each
+// terminal on both sides. Branch pipes: strip 42.26 (12.6 mm), unit 39.17
+// (21.7 mm), main 37.24 daPa. Supply: strip 542.26, unit 889.17, the strip
+// balanced by 346.91. Return: the strip's own drop is on its supply side
+// (42.26), the unit's counts on both (889.17): the strip is balanced by
+// 846.91, the return head is 37.24 + 889.17 = 926.41, the pump head
+// 926.41 + 926.41 = 1852.83, the circuit's balancing 347 + 847 = 1194.
+TEST_F(CalcoloRete, UnitaDiPortaSulRitorno)
+{
+    Striscia(1, 100, {{"A1", "R1", "", "", 500}});
+    Unita("UA", "UR", 412, 850);
+    for (int lato : {0, 1}) {
+        const qint16 rete = qint16(lato + 2);
+        TrattoRete& radice = Tratto(*reti[size_t(lato)], 10 * rete, rete, 10);
+        Tratto(radice.Figli(), 10 * rete + 1, rete, 5, 1, lato ? "R1" : "A1");
+        Tratto(radice.Figli(), 10 * rete + 2, rete, 5, 1000, lato ? "UR" : "UA");
+    }
+    const network::RisultatoCalcolo r = Calcola();
+    ASSERT_TRUE(r.andataBilanciata && r.ritornoBilanciato);
+    const double striscia = PerditaAcciaio(100, 12.6) * 5, unita = PerditaAcciaio(412, 21.7) * 5,
+                 radice = PerditaAcciaio(512, 27.3) * 10;
+    EXPECT_NEAR(striscia, 42.26, 0.01);
+    EXPECT_NEAR(unita, 39.17, 0.01);
+    EXPECT_NEAR(radice, 37.24, 0.01);
+    // The unit's return row carries its drop.
+    EXPECT_DOUBLE_EQ(Campo(32, "DPCalid").toDouble(), 850);
+    EXPECT_DOUBLE_EQ(Campo(32, "DPValle").toDouble(), 889);
+    EXPECT_DOUBLE_EQ(Campo(32, "DPBil").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(Campo(31, "DPBil").toDouble(), 847);
+    EXPECT_DOUBLE_EQ(Campo(31, "DPCalid").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(Campo(30, "DPValle").toDouble(), 926);
+    EXPECT_NEAR(Generale("PrevalenzaPompa_R").toDouble(), 926.41, 0.01);
+    EXPECT_NEAR(Generale("PrevalenzaPompa_A").toDouble(), 926.41, 0.01);
+    EXPECT_NEAR(Generale("PrevalenzaPompa_A").toDouble() + Generale("PrevalenzaPompa_R").toDouble(),
+                1852.83, 0.01);
+    // The strip's circuit in the balancing table: 347 + 847.
+    db::Recordset tabella(*d, QStringLiteral("SELECT Tratto_andata, Portata, DPBil FROM "
+                                             "StampaDPBilanciamento"));
+    ASSERT_EQ(tabella.RecordCount(), 1);
+    EXPECT_EQ(tabella.ValoreRiga(0, 0).toString(), Campo(21, "Nodi").toString());
+    EXPECT_DOUBLE_EQ(tabella.ValoreRiga(0, 1).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(tabella.ValoreRiga(0, 2).toDouble(), 1194);
+}
+
 // Worked by hand: a 20 m main of 250 kg/h (21.7 mm) to two strips, 5 m
 // of 100 kg/h (12.6 mm) to a strip of 300 daPa and 30 m of 150 kg/h
 // (16.1 mm) to one of 200 daPa. Branches 342.26 and 358.51 daPa: the
@@ -107,6 +152,48 @@ TEST_F(CalcoloRete, DueRamiDiseguali)
     EXPECT_NEAR(Generale("PrevalenzaPompa_A").toDouble(), 420.0759, 1e-4);
     EXPECT_DOUBLE_EQ(Generale("PortataPompa").toDouble(), 250);
     EXPECT_NEAR(reti[0]->Item(1).TrattiAValle->Item(1).DPBilanciamento, 16.2462, 1e-4);
+}
+
+// Two pipes leave the plant room: P, 5 m to a strip of 600 daPa
+// (42.26 + 600 = 642.26), and Q, the two-strip tee above (420.08). Q is
+// the lighter root: 222.19 more at both its strips (lighter 16.25 +
+// 222.19 = 238.43, heavier 222.19), so Q carries 580.69 below it and
+// 61.57 + 580.69 = 642.26 in all, as P does; the pump head is 642.26.
+// Drawn in either order, the rows are the same.
+TEST_F(CalcoloRete, DueRadiciInOgniOrdine)
+{
+    QStringList righe[2];
+    for (int ordine : {0, 1}) {
+        SetUp();
+        Striscia(1, 100, {{"A1", "R1", "", "", 300}});
+        Striscia(1, 150, {{"A2", "R2", "", "", 200}});
+        Striscia(1, 100, {{"AP", "RP", "", "", 600}});
+        const auto radiceP = [this] { Tratto(*reti[0], 4, 2, 5, 1, "AP"); };
+        if (ordine == 1)
+            radiceP();
+        TrattoRete& q = Tratto(*reti[0], 1, 2, 20);
+        Tratto(q.Figli(), 2, 2, 5, 1, "A1");
+        Tratto(q.Figli(), 3, 2, 30, 1, "A2");
+        if (ordine == 0)
+            radiceP();
+        const network::RisultatoCalcolo r = Calcola();
+        ASSERT_TRUE(r.andataBilanciata);
+        const std::string caso = ordine ? "P first" : "Q first";
+        EXPECT_NEAR(q.DPAValle, 580.69, 0.01) << caso;
+        Verifica({1, 250, 0.19, 0, 62, 0, 642, "DN 20"}, QString::fromStdString(caso));
+        Verifica({2, 100, 0.23, 238, 42, 300, 581, "DN 10"}, QString::fromStdString(caso));
+        Verifica({3, 150, 0.21, 222, 159, 200, 581, "DN 15"}, QString::fromStdString(caso));
+        Verifica({4, 100, 0.23, 0, 42, 600, 642, "DN 10"}, QString::fromStdString(caso));
+        EXPECT_NEAR(Generale("PrevalenzaPompa_A").toDouble(), 642.26, 0.01) << caso;
+        db::Recordset rs(*d, QStringLiteral("SELECT * FROM DatiTubiCalcolo ORDER BY ID_Tratto"));
+        for (int i = 0; i < rs.RecordCount(); ++i) {
+            QStringList riga;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                riga << rs.ValoreRiga(i, c).toString();
+            righe[ordine] << riga.join(QLatin1Char('|'));
+        }
+    }
+    EXPECT_EQ(righe[0], righe[1]);
 }
 
 // The link pipes of paired strips, of a D series and of a B series are

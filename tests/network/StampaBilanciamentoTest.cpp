@@ -15,12 +15,14 @@ protected:
                                   "(?, ?, ?, ?, ?, ?, ?)"),
                    {++riga, rete, tipo, estremo, nodi, portata, dpBil});
     }
-    void Linea(int numero, int progressivo, const QString& a1, const QString& a2)
+    // A strip piece of zone 1; `calid` is its strip row.
+    void Linea(int numero, int progressivo, const QString& a1, const QString& a2,
+               const QVariant& calid = QVariant())
     {
-        d->Execute(QStringLiteral("INSERT INTO LunghezzeStriscie (ID_Zona, NumeroStriscia, "
-                                  "Progr_DSerie, id_graficoAttacco1, id_graficoAttacco2) "
-                                  "VALUES (1, ?, ?, ?, ?)"),
-                   {numero, progressivo, a1, a2});
+        d->Execute(QStringLiteral("INSERT INTO LunghezzeStriscie (ID_Zona, ID_Calidorane, "
+                                  "NumeroStriscia, Progr_DSerie, id_graficoAttacco1, "
+                                  "id_graficoAttacco2) VALUES (1, ?, ?, ?, ?, ?)"),
+                   {calid, numero, progressivo, a1, a2});
     }
     std::vector<std::tuple<QString, double, double>> Tabella()
     {
@@ -175,4 +177,48 @@ TEST_F(StampaBilanciamento, ARebuildReplacesTheTableAndAFailureKeepsIt)
     const auto dopo = Tabella();
     ASSERT_EQ(dopo.size(), 6u);
     EXPECT_EQ(std::get<2>(dopo[0]), 42); // the values before the failed rebuild
+}
+
+// Two strip rows of one zone use the same line numbers, and the second row
+// is stored first: each circuit still finds its own line's return.
+TEST_F(StampaBilanciamento, LinesAreKeyedByStripRowAndLineNumber)
+{
+    using R = std::tuple<QString, double, double>;
+    // Type 2: each line is a supply piece (a, p) and a return piece (q, r).
+    for (int calid : {2, 1})
+        for (int n : {1, 2}) {
+            const QString l = QStringLiteral("F%1%2").arg(calid).arg(n);
+            Linea(n, 1, l + "a", l + "p", calid);
+            Linea(n, 2, l + "q", l + "r", calid);
+        }
+    // Row 1, line 1: 50 + 32 = 82; line 2: 10 + 5; row 2: 20 + 6, 30 + 7.
+    const double bil[2][2][2] = {{{50, 32}, {10, 5}}, {{20, 6}, {30, 7}}};
+    for (int calid : {1, 2})
+        for (int n : {1, 2}) {
+            const QString l = QStringLiteral("F%1%2").arg(calid).arg(n);
+            const QString nodi = QStringLiteral("2 - %1,%2").arg(calid).arg(n);
+            Terminale(2, 2, l + "a", nodi, 100 + 10 * (2 * calid + n - 1),
+                      bil[calid - 1][n - 1][0]);
+            Terminale(3, 2, l + "r", nodi, 0, bil[calid - 1][n - 1][1]);
+        }
+    Aggiorna();
+    EXPECT_EQ(Tabella(), (std::vector<R>{R{"2 - 1,1", 120, 82}, R{"2 - 1,2", 130, 15},
+                                         R{"2 - 2,1", 140, 26}, R{"2 - 2,2", 150, 37}}));
+
+    // B series of three strips each, line 1 of both rows, supplied at the
+    // first strip: row 1 returns at its own third strip (11 + 50), row 2
+    // at its own (13 + 9).
+    d->Execute(QStringLiteral("DELETE FROM DatiTubiCalcolo"));
+    d->Execute(QStringLiteral("DELETE FROM LunghezzeStriscie"));
+    for (int calid : {2, 1})
+        for (int i = 1; i <= 3; ++i)
+            Linea(1, i, QStringLiteral("E%1%2a").arg(calid).arg(i),
+                  QStringLiteral("E%1%2r").arg(calid).arg(i), calid);
+    codici = {{"E11a", "A"}, {"E13r", "R"}, {"E21a", "A"}, {"E23r", "R"}};
+    Terminale(2, 4, "E11a", "1 - 1,1", 90, 11);
+    Terminale(2, 4, "E21a", "1 - 2,1", 80, 13);
+    Terminale(3, 4, "E23r", "9 - 2,1", 80, 9);
+    Terminale(3, 4, "E13r", "9 - 1,1", 90, 50);
+    Aggiorna();
+    EXPECT_EQ(Tabella(), (std::vector<R>{R{"1 - 1,1", 90, 61}, R{"1 - 2,1", 80, 22}}));
 }
