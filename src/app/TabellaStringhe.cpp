@@ -3,7 +3,6 @@
 #include "app/Impostazioni.h"
 #include "app/modGenerale.h"
 #include "platform/Errore.h"
-#include "platform/TraduzioniQt.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -134,11 +133,6 @@ QString TestoChiave(int chiave)
             platform::codici::RisorsaNonTrovata,
             QStringLiteral("Impossibile trovare la risorsa con identificatore '%1'").arg(chiave));
     return *it;
-}
-
-void TraduciTestiQt()
-{
-    platform::InstallaTraduzioniQt(CodiceLingua(IMPOSTAZIONI.LINGUA));
 }
 
 QString CaricaTesto(int numero)

@@ -29,11 +29,6 @@ bool EsisteChiave(int chiave);
 QString TestoValoreNonValido(const QString& campo, const std::optional<QString>& digitato,
                              const QString& ammessi);
 
-// Qt's own dialogs and texts (file and print dialogs) follow the interface
-// language, in English where Qt has no translation for it. Called at
-// start-up and at every change of the language.
-void TraduciTestiQt();
-
 // Keys kept on controls (dynamic properties) for TraduciForm:
 //  - "msgKey" (int): frames (QGroupBox), labels, buttons, option and check
 //    boxes, text boxes, menu items (QAction, a menu's menuAction());

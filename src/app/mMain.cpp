@@ -4,6 +4,7 @@
 #include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
+#include "app/LinguaQt.h"
 #include "app/NomiIniziali.h"
 #include "app/Recenti.h"
 #include "app/RegistroLavori.h"

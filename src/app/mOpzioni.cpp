@@ -3,6 +3,7 @@
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
+#include "app/LinguaQt.h"
 #include "app/RegistroLavori.h"
 #include "app/TabellaStringhe.h"
 #include "app/mMain.h"

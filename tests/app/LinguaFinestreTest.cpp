@@ -2,6 +2,7 @@
 #include "app/GestioneErrori.h"
 #include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
+#include "app/LinguaQt.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "platform/MessageService.h"
