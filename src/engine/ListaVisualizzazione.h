@@ -181,8 +181,15 @@ private:
     }
     void Cella(double x, double y, int& cx, int& cy) const
     {
-        cx = std::clamp(int((x - grigliaOrigine_.x()) / cellaW_), 0, nx_ - 1);
-        cy = std::clamp(int((y - grigliaOrigine_.y()) / cellaH_), 0, ny_ - 1);
+        cx = Indice((x - grigliaOrigine_.x()) / cellaW_, nx_);
+        cy = Indice((y - grigliaOrigine_.y()) / cellaH_, ny_);
+    }
+    // Clamped while still a double: far points of a narrow plan lie beyond an int.
+    static int Indice(double cella, int quante)
+    {
+        if (!(cella > 0))
+            return 0;
+        return cella < quante - 1 ? int(cella) : quante - 1;
     }
     void CostruisciGriglia();
     void MettiInGriglia(int i);

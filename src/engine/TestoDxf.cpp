@@ -329,7 +329,9 @@ void Impila(Paragrafo& p, const Stile& s, const QString& v)
         if (v.at(j) == QChar('/') || v.at(j) == QChar('#') || v.at(j) == QChar('^'))
             sep = j;
     if (sep < 0 || v.at(sep) == QChar('#')) {
-        for (QChar x : QString(v).replace(QChar('#'), QChar('/')))
+        // replace() returns a reference into its string: keep it named.
+        const QString diagonale = QString(v).replace(QChar('#'), QChar('/'));
+        for (QChar x : diagonale)
             Aggiungi(p, s, x);
         return;
     }
