@@ -135,10 +135,10 @@ TEST_F(LinguaFinestre, QuestionAndErrorButtonsAreInTheInterfaceLanguage)
         for (int r : risposte)
             EXPECT_FALSE(platform::TestoPulsante(r).isEmpty()) << r;
         // Yes, Abort, Retry and Ignore have a word of their own in every language.
-        if (i != 1)
-            for (int r :
-                 {platform::rSi, platform::rInterrompi, platform::rRiprova, platform::rIgnora})
-                EXPECT_NE(platform::TestoPulsante(r), inglese[r]) << r;
+        if (i == 1)
+            continue;
+        for (int r : {platform::rSi, platform::rInterrompi, platform::rRiprova, platform::rIgnora})
+            EXPECT_NE(platform::TestoPulsante(r), inglese[r]) << r;
     }
 }
 

@@ -153,6 +153,35 @@ TEST_F(SessioneFinestre, TheZoneDialogIsPlacedWhollyOnTheScreenOfItsWindow)
             EXPECT_LE(c.bottom(), area.bottom());
         if (c.width() <= area.width())
             EXPECT_LE(c.right(), area.right());
+
+// The zone dialog with each of its four methods stays within a 1366 x 768
+// screen above a task bar, and shows nothing cut, in all ten languages.
+TEST_F(SessioneFinestre, TheZoneDialogFitsTheScreenInEveryLanguage)
+{
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        SCOPED_TRACE(lingua);
+        Lingua(lingua);
+        p->sdOptions_BtnClick(2);
+        p->DataDatiZone().ImpostaRigaCorrente(0);
+        QSize massima;
+        QStringList tagliate;
+        AlDialogo<sizing::mDatiZona>([&](sizing::mDatiZona& d) {
+            for (int metodo : {1, 2, 3, 0}) {
+                if (!d.OptCalcOption[size_t(metodo)]->isEnabled())
+                    continue;
+                d.OptCalcOption[size_t(metodo)]->click();
+                QApplication::processEvents();
+                massima = massima.expandedTo(d.frameGeometry().size());
+                for (const QString& t : Tagliate(d))
+                    if (!tagliate.contains(t))
+                        tagliate << t;
+            }
+            d.tlbOpzioni_BtnClick(0);
+        });
+        p->Griglie().btnDettaglioZona()->click();
+        EXPECT_LE(massima.width(), 1366);
+        EXPECT_LE(massima.height(), 768 - 40) << "above a task bar";
+        EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join(" | ").toStdString();
     }
 }
 
