@@ -153,6 +153,9 @@ TEST_F(SessioneFinestre, TheZoneDialogIsPlacedWhollyOnTheScreenOfItsWindow)
             EXPECT_LE(c.bottom(), area.bottom());
         if (c.width() <= area.width())
             EXPECT_LE(c.right(), area.right());
+    }
+}
+
 
 // The zone dialog with each of its four methods stays within a 1366 x 768
 // screen above a task bar, and shows nothing cut, in all ten languages.
