@@ -156,7 +156,6 @@ TEST_F(SessioneFinestre, TheZoneDialogIsPlacedWhollyOnTheScreenOfItsWindow)
     }
 }
 
-
 // The zone dialog with each of its four methods stays within a 1366 x 768
 // screen above a task bar, and shows nothing cut, in all ten languages.
 TEST_F(SessioneFinestre, TheZoneDialogFitsTheScreenInEveryLanguage)
