@@ -21,6 +21,7 @@ set(CV_UNITY_A_PARTE
   src/reports/technical/DettaglioPerdite.cpp
   src/reports/technical/DettaglioZone.cpp
   src/reports/technical/RelazioneTecnica.cpp
+  src/reports/technical/StrisceZona.cpp
   src/sizing/Dimensionamento.cpp
   src/sizing/DimensionamentoStriscia.cpp
   src/sizing/mCopiaStriscia.cpp
@@ -38,9 +39,11 @@ set(CV_UNITY_A_PARTE
   tests/engine/RitoccoVistaTest.cpp
   tests/engine/SfondoTest.cpp
   tests/engine/StampaEsportaTest.cpp
+  tests/engine/TratteggioDxfTest.cpp
   tests/engine/VistaTest.cpp
   tests/graphicdb/RicercheNelPuntoTest.cpp
   tests/graphicdb/modLGestioneDatabaseGraficoTest.cpp
+  tests/network/SeguiTubiTest.cpp
   tests/network/ValutazioneReteTest.cpp
   tests/reports/RelazioneTest.cpp
   tests/sizing/DimensionamentoStrisciaTest.cpp
