@@ -86,6 +86,7 @@ mMain::mMain(const QStringList& argomenti, QWidget* parent) : QMainWindow(parent
     setWindowIcon(QIcon(":/icons/app.svg"));
     platform::ImpostaTitoloApplicazione(Titolo);
     InstallaTestiPulsanti();
+    InstallaGestioneEccezioni();
     lineaComando_ = argomenti.join(' ');
     comandi_.nuovoLavoro = [] { NuovoLavoro2(); };
     comandi_.apriLavoro = [] { app::ApriLavoro2(); };
