@@ -1,7 +1,9 @@
 #include "reports/drawing/SalvaDisegno.h"
 
+#include "app/GestioneErrori.h"
 #include "app/TabellaStringhe.h"
 #include "engine/DrawingEngine.h"
+#include "engine/ScritturaFile.h"
 #include "engine/UscitaDisegno.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
@@ -9,11 +11,11 @@
 #include "reports/drawing/EsportaDXF.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 namespace reports
 {
@@ -84,12 +86,14 @@ void EsportaBitmap(project::mProgetto& p, const QString& percorso)
         throw;
     }
     dbc.DbcSelezionaDatabase(QString());
-    // Written beside the target and renamed once complete.
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || !immagine.save(&file, "BMP") || !file.commit())
-        throw platform::Errore(platform::codici::PermessoNegato,
-                               QStringLiteral("Cannot write %1: %2")
-                                   .arg(QDir::toNativeSeparators(percorso), file.errorString()));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    if (!buffer.open(QIODevice::WriteOnly) || !immagine.save(&buffer, "BMP"))
+        throw platform::Errore(platform::codici::ErroreInterno,
+                               QStringLiteral("Cannot encode the view as a bitmap"));
+    // Written beside the target and renamed once complete; a failure gives
+    // its real cause (a full disk is error 61).
+    engine::ScritturaFile::ScriviIntero(percorso, bmp);
 }
 
 void SalvaFileDisegno(project::mProgetto& p, const FileDisegno& file)
@@ -119,7 +123,8 @@ void SalvaFileDisegno(project::mProgetto& p, const FileDisegno& file)
             EsportaDXF(p, percorso);
     } catch (const platform::Errore& e) {
         platform::MsgBox(app::CaricaTesto(kFileNonScritto)
-                             .arg(QDir::toNativeSeparators(percorso), e.Descrizione()),
+                             .arg(QDir::toNativeSeparators(percorso),
+                                  app::TestoCausa(e.Numero(), e.Descrizione())),
                          platform::Pulsanti::OK, platform::Icona::Critica);
         return;
     }
