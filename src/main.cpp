@@ -11,12 +11,14 @@
 #include "strips/Strisce.h"
 #include "units/Aerotermi.h"
 
+#include "platform/Applicazione.h"
+
 #include <QApplication>
 #include <memory>
 
 int main(int argc, char** argv)
 {
-    QApplication applicazione(argc, argv);
+    platform::Applicazione applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrel Vane"));
     app::InstallaConversioneGrafica();
     project::InstallaFinestraProgetto();

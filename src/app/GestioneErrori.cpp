@@ -6,6 +6,7 @@
 #include "app/modGenerale.h"
 #include "db/ValoreRifiutato.h"
 
+#include "platform/Applicazione.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
@@ -130,6 +131,13 @@ QString TitoloMostraErrore(int numero)
     return CaricaTesto(kErroreNumero) + QString::number(numero);
 }
 
+QString TestoCausa(int numero, const QString& descrizione)
+{
+    if (!HaTestoStandard(numero))
+        return descrizione;
+    return TitoloMostraErrore(numero) + QStringLiteral(": ") + TestoErroreStandard(numero);
+}
+
 int MostraErrore(int numero, const QString& etichetta, const QString& descrizione)
 {
     return platform::MsgBox(TestoMostraErrore(numero, etichetta, descrizione),
@@ -201,6 +209,25 @@ bool ConGestioneErrori(const QString& etichetta, const std::function<void()>& pa
             ChiudiProgramma();
         }
     }
+}
+
+void InstallaGestioneEccezioni()
+{
+    platform::Applicazione::ImpostaGestore([](const std::exception& e) {
+        if (const auto* rifiuto = dynamic_cast<const db::ValoreRifiutato*>(&e)) {
+            RifiutaValoreDigitato(*rifiuto);
+            return;
+        }
+        int numero = platform::codici::ErroreInterno;
+        QString descrizione = QString::fromLocal8Bit(e.what());
+        if (const auto* errore = dynamic_cast<const platform::Errore*>(&e)) {
+            numero = errore->Numero();
+            descrizione = errore->Descrizione();
+        }
+        // The event cannot be run again: the box only tells.
+        platform::MsgBox(TestoMostraErrore(numero, QString(), descrizione), platform::Pulsanti::OK,
+                         platform::Icona::Critica, TitoloMostraErrore(numero));
+    });
 }
 
 bool IgnoraErrori(const std::function<void()>& passo)

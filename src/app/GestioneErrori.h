@@ -19,6 +19,9 @@ int MostraErrore(int numero, const QString& etichetta = QString(),
 // The text and the title of the box, as shown.
 QString TestoMostraErrore(int numero, const QString& etichetta, const QString& descrizione = {});
 QString TitoloMostraErrore(int numero);
+// A failure's cause in one line, for a message of its own: "Error no. 61:
+// Disk full" for a number with a standard text, else the description.
+QString TestoCausa(int numero, const QString& descrizione);
 // The standard run-time text for an error number, in the interface language.
 QString TestoErroreStandard(int numero, const QString& descrizione = {});
 bool HaTestoStandard(int numero);
@@ -41,6 +44,11 @@ enum ModoInterrompi { AbortChiudeProgramma, AbortPassaAlChiamante };
 // Returns true when the step succeeded.
 bool ConGestioneErrori(const QString& etichetta, const std::function<void()>& passo,
                        ModoInterrompi modo = AbortChiudeProgramma);
+
+// An exception that an event handler or a dialog's handler lets out is
+// shown with the error box's texts (a refused typed value as such) and the
+// program goes on (installed at start-up).
+void InstallaGestioneEccezioni();
 
 // Runs one step and skips it silently when it fails.
 bool IgnoraErrori(const std::function<void()>& passo);

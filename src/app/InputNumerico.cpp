@@ -3,6 +3,7 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/ValoreRifiutato.h"
+#include "platform/Errore.h"
 #include "platform/MessageService.h"
 
 #include <QRegularExpression>
@@ -23,7 +24,17 @@ bool LeggiNumeroDigitato(const QString& testo, double& valore)
     }
     if (!numero.match(t).hasMatch())
         return false;
-    const double v = ValoreNumerico(t);
+    return LeggiValoreNumerico(t, valore);
+}
+
+bool LeggiValoreNumerico(const QString& testo, double& valore)
+{
+    double v = 0;
+    try {
+        v = ValoreNumerico(testo);
+    } catch (const platform::Errore&) {
+        return false; // beyond a double's range
+    }
     if (!std::isfinite(v))
         return false;
     valore = v;

@@ -24,6 +24,11 @@ struct LimitiNumero {
 // separators); valore is then left alone.
 bool LeggiNumeroDigitato(const QString& testo, double& valore);
 
+// The number a text starts with, as ValoreNumerico reads it (letters after
+// it ignored). False for a number beyond the range of a double; valore is
+// then left alone.
+bool LeggiValoreNumerico(const QString& testo, double& valore);
+
 // The text typed into a field checked against its limits. On failure the
 // designer is told which field (its caption, message chiaveCampo) and
 // which values it takes, and the result is false.

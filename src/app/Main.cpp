@@ -13,6 +13,7 @@ namespace app
 mMain* Main(const QStringList& argomenti, int attesaLogo)
 {
     InstallaTestiPulsanti(); // also for a box while the settings are read
+    InstallaGestioneEccezioni();
     {
         mLogo logo;
         if (const QScreen* schermo = logo.screen())

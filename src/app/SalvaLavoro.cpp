@@ -154,6 +154,16 @@ void avvisaFallimento(const QString& cartella, const QString& motivo)
                      platform::Icona::Esclamazione);
 }
 
+// Why a save-as failed: the error's number and standard text (a full disk
+// is error 61), then its description naming the file.
+QString motivo(const std::exception& e)
+{
+    const auto* errore = dynamic_cast<const platform::Errore*>(&e);
+    if (!errore || !HaTestoStandard(errore->Numero()))
+        return QString::fromStdString(e.what());
+    return TestoCausa(errore->Numero(), errore->Descrizione()) + '\n' + errore->Descrizione();
+}
+
 } // namespace
 
 void ImpostaSceltaFileSalvataggio(SceltaFileSalvataggio s)
@@ -284,7 +294,7 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
     } catch (const std::exception& e) {
         appoggio.reset();
         IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
-        avvisaFallimento(nuova, QString::fromStdString(e.what()));
+        avvisaFallimento(nuova, motivo(e));
         return nullptr;
     }
 
@@ -310,7 +320,7 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
             appoggio->setAutoRemove(true);
         appoggio.reset();
         IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
-        avvisaFallimento(nuova, QString::fromStdString(e.what()));
+        avvisaFallimento(nuova, motivo(e));
         blocco.reset();
         ConGestioneErrori(etichettaSalva, [&] { ApriLavoro(vecchia); });
         return nullptr;

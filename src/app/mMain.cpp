@@ -88,6 +88,7 @@ mMain::mMain(const QStringList& argomenti, QWidget* parent) : QMainWindow(parent
     platform::ImpostaTitoloApplicazione(Titolo);
     InstallaTestiPulsanti();
     TraduciTestiQt();
+    InstallaGestioneEccezioni();
     lineaComando_ = argomenti.join(' ');
     comandi_.nuovoLavoro = [] { NuovoLavoro2(); };
     comandi_.apriLavoro = [] { app::ApriLavoro2(); };

@@ -2,6 +2,7 @@
 
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
+#include "app/InputNumerico.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/LinguaQt.h"
 #include "app/RegistroLavori.h"
@@ -381,8 +382,8 @@ bool mOpzioni::DpLineareValida()
     if (pathProgetto_.isEmpty() || !dpCaricato_ || txtDpLin->text() == dpMostrato_)
         return true;
     const QString t = txtDpLin->text();
-    const double v = ValoreNumerico(t);
-    if (eNumero(t) && v > 0 && v <= DpLineareMassima)
+    double v = 0;
+    if (eNumero(t) && LeggiValoreNumerico(t, v) && v > 0 && v <= DpLineareMassima)
         return true;
     QString nome = CaricaTesto(520).trimmed();
     if (nome.endsWith(QLatin1Char(':')))

@@ -1,5 +1,6 @@
 #include "canvas/mDimensioneTesti.h"
 
+#include "app/InputNumerico.h"
 #include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
@@ -61,10 +62,9 @@ void mDimensioneTesti::cmdOK_Click()
         const QString t = txt_[i]->text().trimmed();
         if (t == mostrati_[i])
             continue;
-        valori[i] = app::ValoreNumerico(t);
         // Heights must be positive: zero hides the numbers, a negative one
         // mirrors them.
-        if (t.isEmpty() || !(valori[i] > 0)) {
+        if (t.isEmpty() || !app::LeggiValoreNumerico(t, valori[i]) || !(valori[i] > 0)) {
             platform::MsgBox(app::CaricaTesto(822) /* check the values */, platform::Pulsanti::OK);
             return;
         }

@@ -1,5 +1,6 @@
 #include "canvas/mInserisciTesto.h"
 
+#include "app/InputNumerico.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/Modale.h"
@@ -95,8 +96,9 @@ void mInserisciTesto::Esegui()
 void mInserisciTesto::btnInserisci_Click()
 {
     const QString testo = TestoPerDisegno(text1_->text());
-    const double dimensione = app::ValoreNumerico(txtDimensione_->text());
-    if (testo.trimmed().isEmpty() || !(dimensione > 0)) {
+    double dimensione = 0;
+    if (testo.trimmed().isEmpty() ||
+        !app::LeggiValoreNumerico(txtDimensione_->text(), dimensione) || !(dimensione > 0)) {
         platform::MsgBox(app::CaricaTesto(139), platform::Pulsanti::OK);
         return;
     }

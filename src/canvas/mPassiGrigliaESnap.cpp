@@ -1,5 +1,6 @@
 #include "canvas/mPassiGrigliaESnap.h"
 
+#include "app/InputNumerico.h"
 #include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
@@ -117,14 +118,14 @@ void mPassiGrigliaESnap::cmdOK_Click()
     double valori[6];
     for (int i = 0; i < 6; ++i) {
         const QString testo = Casella(campi[i].casella)->text();
-        if (!ENumero(testo)) {
+        double letto = 0;
+        if (!ENumero(testo) || !app::LeggiValoreNumerico(testo, letto)) {
             Avvisa(app::CaricaTesto(923));
             Casella(campi[i].casella)->setFocus();
             return;
         }
         // Rounded to the decimals shown.
-        valori[i] =
-            app::ValoreNumerico(app::Formatta(app::ValoreNumerico(testo), campi[i].decimali));
+        valori[i] = app::ValoreNumerico(app::Formatta(letto, campi[i].decimali));
     }
     const double larghezze[4] = {larghezza_, altezza_, larghezza_, altezza_};
     const int passi[4] = {0, 1, 4, 5};

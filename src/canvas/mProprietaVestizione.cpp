@@ -1,5 +1,6 @@
 #include "canvas/mProprietaVestizione.h"
 
+#include "app/InputNumerico.h"
 #include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
@@ -226,7 +227,9 @@ void mProprietaVestizione::cmdOK_Click()
             return;
         }
         const QString dimensione = txtDimensione_->text().trimmed();
-        if (dimensione != dimensioneIniziale_ && !(app::ValoreNumerico(dimensione) > 0)) {
+        double letta = 0;
+        if (dimensione != dimensioneIniziale_ &&
+            !(app::LeggiValoreNumerico(dimensione, letta) && letta > 0)) {
             platform::MsgBox(app::CaricaTesto(824) /* a valid size */, platform::Pulsanti::OK,
                              platform::Icona::Esclamazione);
             return;
@@ -234,7 +237,7 @@ void mProprietaVestizione::cmdOK_Click()
         testo_ = testo;
         dimensioneCambiata_ = dimensione != dimensioneIniziale_;
         if (dimensioneCambiata_)
-            dimensione_ = app::ValoreNumerico(dimensione);
+            dimensione_ = letta;
     } else {
         const bool modificato =
             cmbTipi_->currentIndex() != (lineaIniziale_ >= 0 ? 0 : -lineaIniziale_) ||

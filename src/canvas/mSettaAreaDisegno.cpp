@@ -1,5 +1,6 @@
 #include "canvas/mSettaAreaDisegno.h"
 
+#include "app/InputNumerico.h"
 #include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
@@ -318,17 +319,23 @@ void mSettaAreaDisegno::cmdOK_Click()
             QLineEdit* casella;
             int etichetta;
         } lati[] = {{txtLatoX_, 377}, {txtLatoY_, 378}};
-        for (const auto& l : lati) {
+        double valori[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const auto& l = lati[i];
             const QString t = l.casella->text();
-            const bool numero = !t.trimmed().isEmpty() && ENumero(t) && app::ValoreNumerico(t) > 0;
-            if (!numero || app::ValoreNumerico(t) / unita_ > LatoMassimo) {
+            double& v = valori[i];
+            const bool cifre = !t.trimmed().isEmpty() && ENumero(t);
+            // Digits beyond a double's range are too large (or, negative, no side).
+            const bool entro = cifre && app::LeggiValoreNumerico(t, v);
+            const bool numero = cifre && (entro ? v > 0 : !t.trimmed().startsWith('-'));
+            if (!numero || !entro || v / unita_ > LatoMassimo) {
                 RifiutaLato(numero ? 380 : 379, l.etichetta, t);
                 l.casella->setFocus();
                 return;
             }
         }
-        areaX_ = app::ValoreNumerico(txtLatoX_->text());
-        areaY_ = app::ValoreNumerico(txtLatoY_->text());
+        areaX_ = valori[0];
+        areaY_ = valori[1];
     }
     chiusoConOK_ = true;
     accept();

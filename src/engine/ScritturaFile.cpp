@@ -2,8 +2,10 @@
 
 #include "platform/Errore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <QtEndian>
 #include <cerrno>
 #include <csignal>
@@ -197,6 +199,30 @@ void ScritturaFile::Rinomina(const QString& da, const QString& a)
     Operazione(a);
     if (::rename(Locale(da).constData(), Locale(a).constData()) != 0)
         Solleva(errno, a);
+}
+
+void ScritturaFile::ScriviIntero(const QString& percorso, const QByteArray& dati)
+{
+    const QFileInfo info(percorso);
+    const QString bersaglio = info.absoluteFilePath();
+    const QString parziale = info.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.tmp")
+            .arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
+    try {
+        {
+            ScritturaFile f(parziale, Modo::Nuovo);
+            f.Scrivi(0, dati.constData(), size_t(dati.size()));
+            f.Sincronizza();
+        }
+        Rinomina(parziale, bersaglio);
+    } catch (const platform::Errore& e) {
+        try {
+            Rimuovi(parziale);
+        } catch (const platform::Errore&) {
+        }
+        QString descrizione = e.Descrizione();
+        throw platform::Errore(e.Numero(), descrizione.replace(parziale, bersaglio));
+    }
 }
 
 void ScritturaFile::Rimuovi(const QString& percorso)

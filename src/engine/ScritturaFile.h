@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,10 @@ public:
     void Sincronizza();
 
     static void Rinomina(const QString& da, const QString& a);
+    // A whole file: written beside the target under a name of its own,
+    // synced, then renamed over it. A failure leaves the target as it was,
+    // removes the partial file and names the target.
+    static void ScriviIntero(const QString& percorso, const QByteArray& dati);
     // A file that is not there counts as removed.
     static void Rimuovi(const QString& percorso);
     static void SincronizzaCartella(const QString& percorsoFile);

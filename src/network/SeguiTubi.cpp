@@ -2,6 +2,8 @@
 
 #include "network/TrattoRete.h"
 
+#include <utility>
+
 namespace network
 {
 
@@ -132,29 +134,51 @@ TrattoRete& SeguiTubi::NuovoTratto(const Candidato& C, qint16 Tipo, qint32& Cont
 bool SeguiTubi::Segui(double X, double Y, qint16 Tipo, qint32& Contatore, TrattiDalNodo& Lista,
                       const QString& AttaccoPartenza, int TuboArrivo)
 {
-    const bool modoAttacco = !AttaccoPartenza.isEmpty();
-    const std::vector<Candidato> candidati = Candidati(X, Y, Tipo, AttaccoPartenza);
-    if (candidati.empty())
-        return true;
-    for (const Candidato& c : candidati) {
+    // Depth first with a list of open nodes instead of recursion: a run of
+    // many pipes in series makes a tree as deep as the run is long.
+    struct Nodo {
+        TrattiDalNodo* lista;
+        int tuboArrivo;
+        bool modoAttacco;
+        std::vector<Candidato> candidati;
+        std::size_t prossimo = 0;
+        TrattoRete* aperto = nullptr; // the segment whose pipes below are being followed
+    };
+    std::vector<Nodo> aperti;
+    aperti.push_back(
+        {&Lista, TuboArrivo, !AttaccoPartenza.isEmpty(), Candidati(X, Y, Tipo, AttaccoPartenza)});
+    bool nienteSotto = true; // the answer of the node closed last
+    while (!aperti.empty()) {
+        Nodo& n = aperti.back();
+        if (n.aperto) {
+            TrattoRete& t = *std::exchange(n.aperto, nullptr);
+            if (nienteSotto && t.Figli().Count() == 0)
+                n.lista->RemoveItem(t.IDUnivoco);
+            else if (!nienteSotto)
+                evidenziare_ += t.IDGrafici();
+        }
+        if (n.prossimo == n.candidati.size()) {
+            nienteSotto = n.candidati.empty() || n.lista->Count() == 0;
+            aperti.pop_back();
+            continue;
+        }
+        const Candidato& c = n.candidati[n.prossimo++];
         // Taken meanwhile by a branch of an earlier sibling: a loop.
         if (preso_[std::size_t(c.Tubo)])
-            Anello(c.Tubo, TuboArrivo);
+            Anello(c.Tubo, n.tuboArrivo);
         preso_[std::size_t(c.Tubo)] = true;
-        padre_[std::size_t(c.Tubo)] = TuboArrivo;
-        TrattoRete& t = NuovoTratto(c, Tipo, Contatore, Lista, modoAttacco);
+        padre_[std::size_t(c.Tubo)] = n.tuboArrivo;
+        TrattoRete& t = NuovoTratto(c, Tipo, Contatore, *n.lista, n.modoAttacco);
         if (t.TrattoTerminale) {
             evidenziare_ += t.IDGrafici();
             continue;
         }
-        TrattiDalNodo& figli = t.Figli();
-        const bool nienteSotto = Segui(t.XStop, t.YStop, Tipo, Contatore, figli, QString(), c.Tubo);
-        if (nienteSotto && figli.Count() == 0)
-            Lista.RemoveItem(t.IDUnivoco);
-        else if (!nienteSotto)
-            evidenziare_ += t.IDGrafici();
+        n.aperto = &t;
+        const int tubo = c.Tubo;
+        std::vector<Candidato> sotto = Candidati(t.XStop, t.YStop, Tipo, QString());
+        aperti.push_back({&t.Figli(), tubo, false, std::move(sotto)});
     }
-    return Lista.Count() == 0;
+    return nienteSotto;
 }
 
 void SeguiTubi::Anello(int Tubo, int TuboArrivo) const

@@ -162,7 +162,8 @@ bool PaginaDatiGenerali::eventFilter(QObject* oggetto, QEvent* evento)
 
 void PaginaDatiGenerali::cmbTMandata_LostFocus()
 {
-    const double t = app::ValoreNumerico(cmbTMandata_->currentText());
+    double t = 0; // beyond a double's range: refused where it is stored
+    app::LeggiValoreNumerico(cmbTMandata_->currentText(), t);
     if (t > limiteStandard) {
         optSpeciale_->setChecked(true);
         optStandard_->setEnabled(false);
@@ -223,9 +224,9 @@ void PaginaDatiGenerali::AggiornaDatiGenerali()
         rs.Update();
     }
 
-    const double t = app::ValoreNumerico(cmbTMandata_->currentText());
-    const double dt = app::ValoreNumerico(cmbSaltoTermico_->currentText());
-    if (t - dt < ritornoMinimo)
+    double t = 0, dt = 0;
+    if (app::LeggiValoreNumerico(cmbTMandata_->currentText(), t) &&
+        app::LeggiValoreNumerico(cmbSaltoTermico_->currentText(), dt) && t - dt < ritornoMinimo)
         platform::MsgBox(app::CaricaTesto(313) + QLatin1Char('\r') + app::CaricaTesto(314),
                          platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }

@@ -239,6 +239,41 @@ TEST_F(SalvaLavoroTest, FailureIsToldInOneLanguage)
     ScaricaFinestra(p->Finestra());
 }
 
+// The disk filling up at any write of the copy: the box says so (error 61)
+// and names the file that could not be written.
+TEST_F(SalvaLavoroTest, AFullDiskIsToldAsSuchNamingTheFile)
+{
+    const QString sorgente = progetto("Scuola");
+    const QString destinazione = lavori + "Copia";
+    const QString discoPieno = TestoCausa(platform::codici::DiscoPieno, {});
+    int detti = 0;
+    for (int n = 1; n <= 300; ++n) {
+        SCOPED_TRACE("write " + std::to_string(n));
+        InterfacciaProgetto* p = aperto(sorgente) ? aperto(sorgente) : ApriLavoro(sorgente);
+        ASSERT_NE(p, nullptr);
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        engine::ScritturaFile::SimulaGuasto(n, ENOSPC);
+        InterfacciaProgetto* copia = CopiaFileLavoro(*p, destinazione);
+        const bool guasto = engine::ScritturaFile::GuastoAvvenuto();
+        engine::ScritturaFile::SimulaGuasto(0, 0);
+        if (copia) {
+            ScaricaFinestra(copia->Finestra());
+            QDir(destinazione).removeRecursively();
+            if (!guasto)
+                break; // every write of the copy has failed once
+            continue;
+        }
+        ASSERT_TRUE(guasto);
+        ASSERT_FALSE(testsupport::Messaggi().Messaggi().isEmpty());
+        EXPECT_TRUE(ultimoMessaggio().contains(discoPieno)) << ultimoMessaggio().toStdString();
+        EXPECT_TRUE(ultimoMessaggio().contains("Cannot write " + lavori))
+            << ultimoMessaggio().toStdString();
+        ++detti;
+    }
+    EXPECT_GT(detti, 9); // at least one write of each file
+}
+
 TEST_F(SalvaLavoroTest, FailureMidwayReopensTheUnchangedSource)
 {
     const QString sorgente = progetto("Scuola");

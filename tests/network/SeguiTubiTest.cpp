@@ -2,7 +2,9 @@
 #include "ReteFinta.h"
 #include "network/TrattoRete.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace network;
 using retefinta::Attacco;
@@ -201,8 +203,24 @@ TEST(SeguiTubi, TenThousandPipesInARowAreFollowed)
     SeguiTubi s(r.tubi, r.terminali, retefinta::Unita);
     TrattiDalNodo lista;
     qint32 contatore = 1;
-    EXPECT_FALSE(s.SeguiTubiDalPunto(0, 0, 2, contatore, lista, QString()));
+    // On a small stack: the follower's depth must not grow with the run.
+    bool vuota = true;
+    std::unique_ptr<QThread> filo(QThread::create(
+        [&] { vuota = s.SeguiTubiDalPunto(0, 0, 2, contatore, lista, QString()); }));
+    filo->setStackSize(256 * 1024);
+    filo->start();
+    ASSERT_TRUE(filo->wait());
+    EXPECT_FALSE(vuota);
     EXPECT_EQ(contatore, n + 1);
+    // One segment per pipe, each the only child of the one before.
+    const TrattoRete* t = &lista.Item(1);
+    int profondita = 1;
+    for (; !t->TrattoTerminale && t->TrattiAValle; ++profondita) {
+        ASSERT_EQ(t->TrattiAValle->Count(), 1);
+        t = &t->TrattiAValle->Item(1);
+    }
+    EXPECT_EQ(profondita, n);
+    EXPECT_EQ(s.DaEvidenziare().size(), n);
     lista.Item(1).CompattaDiramazione();
     EXPECT_TRUE(lista.Item(1).TrattoTerminale);
     EXPECT_EQ(lista.Item(1).UltimoIDGrafico(), n - 1);

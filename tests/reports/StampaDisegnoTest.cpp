@@ -1,7 +1,9 @@
 #include "reports/drawing/StampaDisegno.h"
 #include "CanvasFixture.h"
 #include "PaginaPdf.h"
+#include "app/GestioneErrori.h"
 #include "engine/RiferimentoDxf.h"
+#include "engine/ScritturaFile.h"
 #include "engine/UscitaDisegno.h"
 #include "project/RegistroEstensioni.h"
 #include "reports/StampeProgetto.h"
@@ -18,7 +20,11 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QThreadPool>
+#include <cerrno>
 #include <cmath>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The drawing print and the drawing files of a project window with its
 // outline and one zone drawn on the canvas.
@@ -573,3 +579,90 @@ TEST_F(StampaDisegno, ThePrintDialogsButtonsSaveAndPrintTheDrawing)
 }
 
 } // namespace
+
+// The disk filling up at any write of the bitmap or of the DXF file: the
+// box says so (error 61) naming the file, and nothing is left of it.
+TEST_F(StampaDisegno, AFullDiskIsToldAsSuchNamingTheFile)
+{
+    const QString discoPieno = app::TestoCausa(platform::codici::DiscoPieno, {});
+    for (const QString nome : {"vista.bmp", "disegno.dxf"}) {
+        const QString file = cartella + nome;
+        int detti = 0;
+        for (int n = 1; n <= 100; ++n) {
+            SCOPED_TRACE(nome.toStdString() + ", write " + std::to_string(n));
+            testsupport::Messaggi().Azzera();
+            testsupport::Messaggi().Prevedi(platform::rOK);
+            engine::ScritturaFile::SimulaGuasto(n, ENOSPC);
+            reports::SalvaFileDisegno(*p, {file, reports::TipoFileDisegno::Bitmap});
+            const bool guasto = engine::ScritturaFile::GuastoAvvenuto();
+            engine::ScritturaFile::SimulaGuasto(0, 0);
+            ASSERT_EQ(Testi().size(), 1);
+            if (Testi().front().endsWith(Testo(489))) {
+                // Saved: the failure, if any, was in removing a working file.
+                EXPECT_TRUE(QFile::exists(file));
+                QFile::remove(file);
+                if (!guasto)
+                    break;
+                continue;
+            }
+            EXPECT_TRUE(guasto);
+            EXPECT_TRUE(Testi().front().contains(discoPieno)) << Testi().front().toStdString();
+            EXPECT_TRUE(Testi().front().contains(file)) << Testi().front().toStdString();
+            // The target is never partial: absent, or whole when the failure
+            // came after it was written.
+            if (QFile f(file); f.open(QIODevice::ReadOnly)) {
+                EXPECT_TRUE(nome.endsWith(".dxf") && f.readAll().trimmed().endsWith("EOF"));
+                f.close();
+                f.remove();
+            }
+            EXPECT_TRUE(
+                QDir(cartella).entryList({"." + nome + "*"}, QDir::Files | QDir::Hidden).isEmpty());
+            ++detti;
+        }
+        EXPECT_GT(detti, 0);
+        QFile::remove(file);
+    }
+}
+
+// The DXF export killed at any of its file operations leaves no working
+// file in the project folder.
+TEST_F(StampaDisegno, AnExportCutShortLeavesNothingInTheProjectFolder)
+{
+    p->DBC().SalvaTutto(); // the project's own drawing has nothing left to write
+    const QStringList prima = QDir(cartella).entryList(QDir::Files | QDir::Hidden);
+    // Working files of killed runs go under the test's own folder.
+    const QString temporanea = testsupport::CartellaTemporanea() + "/tmp";
+    QDir().mkpath(temporanea);
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporanea.toUtf8());
+    int uccisi = 0;
+    for (int n = 1; n <= 300; ++n) {
+        QCoreApplication::processEvents();
+        while (p->DBC().CompletaResa())
+            QCoreApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+        const pid_t figlio = fork();
+        if (figlio == 0) {
+            engine::ScritturaFile::SimulaArresto(n);
+            reports::SalvaFileDisegno(*p,
+                                      {cartella + "esportato.dxf", reports::TipoFileDisegno::Dxf});
+            ::_exit(0);
+        }
+        int stato = 0;
+        ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+        // The target and its own partial file aside.
+        QStringList dopo = QDir(cartella).entryList(QDir::Files | QDir::Hidden);
+        dopo.removeIf([](const QString& f) {
+            return f.startsWith(".esportato.dxf.") || f == "esportato.dxf";
+        });
+        EXPECT_EQ(dopo, prima) << "killed at operation " << n;
+        if (!WIFSIGNALED(stato))
+            break;
+        ++uccisi;
+    }
+    EXPECT_GT(uccisi, 3);
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+}

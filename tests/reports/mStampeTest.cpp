@@ -157,11 +157,14 @@ TEST_F(DialogoStampa, DrawingButtonHandsTheOptionsToTheDrawingPrint)
         EXPECT_TRUE(d.txtScala->isEnabled());
         d.optPorzione->click();
         d.optPennaNera->click();
-        for (const char* scala : {"-100", "0", "", "abc", "5x", "1e999"}) {
-            d.txtScala->setText(QString::fromLatin1(scala));
+        // Digits beyond the range of a double too.
+        for (const QString& scala :
+             QStringList{"-100", "0", "", "abc", "5x", "1e999", QString(400, '9'),
+                         "-" + QString(400, '9'), "1" + QString(309, '0') + ",5"}) {
+            d.txtScala->setText(scala);
             testsupport::Messaggi().Prevedi(platform::rOK);
             emit d.tlbOpzioni->BtnClick(2, QString());
-            EXPECT_TRUE(d.isVisible()) << "refused: " << scala;
+            EXPECT_TRUE(d.isVisible()) << "refused: " << scala.left(12).toStdString();
         }
         d.txtScala->setText("1,5");
         emit d.tlbOpzioni->BtnClick(2, QString());
@@ -173,7 +176,7 @@ TEST_F(DialogoStampa, DrawingButtonHandsTheOptionsToTheDrawingPrint)
     EXPECT_FALSE(stampe[0].adattato);
     EXPECT_FALSE(stampe[0].tutto);
     EXPECT_EQ(stampe[0].penna, 1);
-    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 6);
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 9);
     for (const auto& m : testsupport::Messaggi().Messaggi())
         EXPECT_EQ(m.testo, app::CaricaTesto(957));
 }

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "platform/Applicazione.h"
 #include "platform/Sistema.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    platform::Applicazione app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new testsupport::Ambiente);
     return RUN_ALL_TESTS();

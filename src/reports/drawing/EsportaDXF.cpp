@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QPointF>
 #include <QSet>
+#include <QTemporaryDir>
 #include <vector>
 
 namespace reports
@@ -314,7 +315,15 @@ bool ChiediSfondo(const project::mProgetto& p)
 void EsportaDXF(project::mProgetto& p, const QString& percorso)
 {
     const bool conSfondo = ChiediSfondo(p);
-    CopiaTemporanea copia(QDir(p.NomeDirLavoro()).filePath(QStringLiteral("DXF")));
+    // The working copy stays out of the project folder: an export cut short
+    // leaves nothing among the project's files.
+    QTemporaryDir lavoro;
+    if (!lavoro.isValid())
+        throw platform::Errore(
+            platform::codici::PermessoNegato,
+            QStringLiteral("Cannot create a working folder in %1: %2")
+                .arg(QDir::toNativeSeparators(QDir::tempPath()), lavoro.errorString()));
+    CopiaTemporanea copia(lavoro.filePath(QStringLiteral("DXF")));
     const std::vector<PoligonoDXF> poligoni = LeggiPoligoniDXF(p.NomeDBGraficoMAIN);
     copia.Copia(p.NomeDBGraficoMAIN);
     engine::DrawingEngine appoggio;

@@ -14,9 +14,9 @@ namespace reports
 // zones in style 7 and, on layer "CALIDORANE", the strips, connections,
 // door units and their numbers; with the vector background when the user
 // asks for it (the background drawing, and the project drawing rebuilt on
-// "CALIDORANE"). Works on a copy "DXF" of the main graphic database in the
-// project folder, removed afterwards whatever happens; the project's own
-// graphic databases are only read. Throws platform::Errore on failure.
+// "CALIDORANE"). Works on a copy "DXF" of the main graphic database in a
+// temporary folder of its own, removed afterwards whatever happens; the
+// project's own graphic databases are only read. Throws platform::Errore on failure.
 void EsportaDXF(project::mProgetto& progetto, const QString& percorso);
 
 } // namespace reports

@@ -3,6 +3,7 @@
 #include "app/GestioneErrori.h"
 #include "app/TabellaStringhe.h"
 #include "engine/DrawingEngine.h"
+#include "engine/ScritturaFile.h"
 #include "engine/UscitaDisegno.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
@@ -10,11 +11,11 @@
 #include "reports/drawing/EsportaDXF.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 namespace reports
 {
@@ -129,12 +130,14 @@ void EsportaBitmap(project::mProgetto& p, const QString& percorso, const char* f
         throw;
     }
     dbc.DbcSelezionaDatabase(QString());
-    // Written beside the target and renamed once complete.
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || !immagine.save(&file, formato) || !file.commit())
-        throw platform::Errore(platform::codici::PermessoNegato,
-                               QStringLiteral("Cannot write %1: %2")
-                                   .arg(QDir::toNativeSeparators(percorso), file.errorString()));
+    QByteArray dati;
+    QBuffer buffer(&dati);
+    if (!buffer.open(QIODevice::WriteOnly) || !immagine.save(&buffer, formato))
+        throw platform::Errore(platform::codici::ErroreInterno,
+                               QStringLiteral("Cannot encode the view as %1").arg(formato));
+    // Written beside the target and renamed once complete; a failure gives
+    // its real cause (a full disk is error 61).
+    engine::ScritturaFile::ScriviIntero(percorso, dati);
 }
 
 void SalvaFileDisegno(project::mProgetto& p, const FileDisegno& file)
@@ -160,7 +163,7 @@ void SalvaFileDisegno(project::mProgetto& p, const FileDisegno& file)
         else
             EsportaDXF(p, percorso);
     } catch (const platform::Errore& e) {
-        NonScritto(percorso, e.Descrizione());
+        NonScritto(percorso, app::TestoCausa(e.Numero(), e.Descrizione()));
         return;
     } catch (const std::exception& e) {
         NonScritto(percorso, QString::fromLocal8Bit(e.what()));

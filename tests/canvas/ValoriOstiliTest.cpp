@@ -1,0 +1,113 @@
+#include "CanvasFixture.h"
+#include "Modali.h"
+#include "app/modGenerale.h"
+#include "canvas/mDimensioneTesti.h"
+#include "canvas/mPassiGrigliaESnap.h"
+#include "canvas/mSettaAreaDisegno.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+// Hostile numbers typed into the boxes of the canvas dialogs and confirmed
+// with OK inside each dialog's real exec(): each is refused with the box's
+// own message, the dialog stays up, nothing is written and the program
+// goes on.
+namespace
+{
+
+// Beyond the range of a double (both signs), below it (reads as 0), and
+// what is no positive number.
+const QStringList kOstili = {
+    "1e309", QString(400, '9'), "-" + QString(400, '9'), "1e-400", "1,5e400", "nan", "inf", "-1",
+    "abc",   QString()};
+
+class ValoriOstili : public CanvasFixture
+{
+protected:
+    // In the dialog D that `comando` opens: each hostile value in each box
+    // (the others left as shown), OK clicked; then the dialog is closed.
+    // Returns the texts of the boxes that told.
+    template <class D>
+    QStringList Prova(const QString& comando, const std::function<QList<QLineEdit*>(D&)>& caselle)
+    {
+        testsupport::Messaggi().Azzera();
+        int provati = 0;
+        testsupport::AlDialogo<D>([&](D& d) {
+            for (QLineEdit* casella : caselle(d)) {
+                const QString mostrato = casella->text();
+                for (const QString& v : kOstili) {
+                    testsupport::Messaggi().Prevedi(platform::rOK);
+                    casella->setText(v);
+                    d.template findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                    EXPECT_EQ(QApplication::activeModalWidget(), &d)
+                        << casella->objectName().toStdString() << " = " << v.left(10).toStdString();
+                    ++provati;
+                }
+                casella->setText(mostrato);
+            }
+            d.reject();
+        });
+        C().Comando(comando);
+        EXPECT_GT(provati, 0);
+        QStringList testi;
+        for (const auto& m : testsupport::Messaggi().Messaggi())
+            testi << m.testo;
+        EXPECT_EQ(testi.size(), provati);
+        EXPECT_TRUE(testsupport::Messaggi().Inattesi().isEmpty());
+        return testi;
+    }
+};
+
+TEST_F(ValoriOstili, TextHeightsRefuseThemWithTheirMessage)
+{
+    const double calid = p->DimTestoCalid, rete = p->DimTestoRete;
+    const QStringList testi = Prova<canvas::mDimensioneTesti>(
+        "mnDimensioneTestoCalidorana", [](canvas::mDimensioneTesti& d) {
+            return QList<QLineEdit*>{d.txtDimensione(), d.txtDimensione2()};
+        });
+    for (const QString& t : testi)
+        EXPECT_EQ(t,
+                  app::TestoProprio("Controllare i valori inseriti", "Check the values entered"));
+    EXPECT_EQ(p->DimTestoCalid, calid);
+    EXPECT_EQ(p->DimTestoRete, rete);
+    EXPECT_EQ(Valore("SELECT DimTestoCalid FROM DatiGenerali").toDouble(), calid);
+}
+
+TEST_F(ValoriOstili, TheDrawingAreaRefusesThemWithItsRange)
+{
+    const double h = p->DimensioneDisegnoH, v = p->DimensioneDisegnoV;
+    const QStringList testi =
+        Prova<canvas::mSettaAreaDisegno>("mnSettaAreaDisegno", [](canvas::mSettaAreaDisegno& d) {
+            // Valid sides to start from: each box then takes the hostile value alone.
+            d.txtLatoX()->setText("50");
+            d.txtLatoY()->setText("40");
+            return QList<QLineEdit*>{d.txtLatoX(), d.txtLatoY()};
+        });
+    for (const QString& t : testi)
+        EXPECT_TRUE(t.contains("> 0 ... ")) << t.toStdString();
+    EXPECT_EQ(p->DimensioneDisegnoH, h);
+    EXPECT_EQ(p->DimensioneDisegnoV, v);
+}
+
+TEST_F(ValoriOstili, GridAndSnapStepsRefuseThem)
+{
+    const double passi[] = {p->PassoHGrid, p->PassoVGrid, p->PassoHSnap, p->PassoVSnap};
+    const QStringList testi = Prova<
+        canvas::mPassiGrigliaESnap>("mnImpostaGriglia", [](canvas::mPassiGrigliaESnap& d) {
+        // The steps: a node's position may be negative or zero.
+        QList<QLineEdit*> c;
+        for (const char* n : {"txtPassoHGrid", "txtPassoVGrid", "txtPassoHSnap", "txtPassoVSnap"})
+            c << d.Casella(n);
+        return c;
+    });
+    for (const QString& t : testi)
+        EXPECT_TRUE(t.contains(app::CaricaTesto(923)) || t.contains(app::CaricaTesto(924)))
+            << t.toStdString();
+    EXPECT_EQ(p->PassoHGrid, passi[0]);
+    EXPECT_EQ(p->PassoVGrid, passi[1]);
+    EXPECT_EQ(p->PassoHSnap, passi[2]);
+    EXPECT_EQ(p->PassoVSnap, passi[3]);
+}
+
+} // namespace
