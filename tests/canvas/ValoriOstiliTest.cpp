@@ -1,5 +1,6 @@
 #include "CanvasFixture.h"
 #include "Modali.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/mDimensioneTesti.h"
 #include "canvas/mPassiGrigliaESnap.h"
@@ -67,8 +68,7 @@ TEST_F(ValoriOstili, TextHeightsRefuseThemWithTheirMessage)
             return QList<QLineEdit*>{d.txtDimensione(), d.txtDimensione2()};
         });
     for (const QString& t : testi)
-        EXPECT_EQ(t,
-                  app::TestoProprio("Controllare i valori inseriti", "Check the values entered"));
+        EXPECT_EQ(t, app::CaricaTesto(822)); // check the values entered
     EXPECT_EQ(p->DimTestoCalid, calid);
     EXPECT_EQ(p->DimTestoRete, rete);
     EXPECT_EQ(Valore("SELECT DimTestoCalid FROM DatiGenerali").toDouble(), calid);
