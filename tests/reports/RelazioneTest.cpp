@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace
@@ -305,15 +307,64 @@ TEST_F(Relazione, EveryNumberCarriesTheDecimalSignOfTheReportLanguage)
     app::IMPOSTAZIONI.LINGUA = 0;
 }
 
-TEST_F(Relazione, HeadingCellsAreWideEnoughForTheirLongestWord)
+namespace
+{
+
+// The report's tables with a heading row: their heading messages and the
+// sum of the widths the report gives their columns (percent of 9638 twips).
+struct TabellaAttesa {
+    QList<int> intestazioni;
+    int somma;
+};
+const TabellaAttesa tabelleAttese[] = {
+    {{616, 617, 618, 660, 620, 621}, 100},                          // zones: 10 38 15 10 12 15
+    {{616, 617, 588, 589, 648, 609}, 100},                          // strip rows: 8 24 14 26 19 9
+    {{616, 617, 588, 753, 609}, 91},                                // door units: 8 24 14 26 19
+    {{610, 611, 612, 613, 614, 615}, 100},                          // structures: 40, five 12
+    {{607, 590, 608, 609}, 100},                                    // pieces: 10 30 30 30
+    {{597, 600, 601, 602, 596, 598, 603, 599, 604, 605, 606}, 100}, // drops: 20, ten 8
+    {{595, 596, 590}, 100},                                         // pipes: 15 70 15
+    {{586, 587}, 60},                                               // valves: 30 30
+    {{597, 598, 599}, 32},                                          // balancing: 8 12 12
+    {{588, 589, 594}, 100},                                         // metres per model: 30 50 20
+    {{588, 589, 592, 590}, 100},                                    // quantities: 30 40 15 15
+    {{588, 589, 591, 753, 593}, 85},                                // unit prices: 25 20 15 10 15
+    {{588, 589, 590, 591, 592, 593}, 100}, // strip prices: 25 20 15 15 10 15
+};
+
+// The table whose headings begin with these texts, or none.
+const TabellaAttesa* TabellaDi(const QStringList& testi)
+{
+    for (const TabellaAttesa& t : tabelleAttese) {
+        if (t.intestazioni.size() != testi.size())
+            continue;
+        bool uguali = true;
+        for (int i = 0; i < testi.size() && uguali; ++i)
+            uguali = testi[i].startsWith(T(t.intestazioni[i]).trimmed());
+        if (uguali)
+            return &t;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// In every language each heading word fits its cell whole, and a table
+// keeps the width the report gives it: a column lacking room takes it
+// from the others, or the headings get smaller; the table never grows.
+TEST_F(Relazione, HeadingWordsFitTheirCellsAndTablesKeepTheirWidth)
 {
     app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+    // Every segment sized: the bill has its pipe section.
+    db::Database(Progetto())
+        .Execute("UPDATE DatiTubiCalcolo SET DNTubo = '32', NomeTubo = 'Steel' WHERE Nodi = 'S2'");
     const QRegularExpression bordo(QStringLiteral("\\\\cellx(\\d+)"));
     const QRegularExpression corpo(QStringLiteral("^\\\\f0\\\\fs(\\d+)\\\\b$"));
-    for (const int lingua : {0, 3000, 9000}) {
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
         app::IMPOSTAZIONI.LINGUA = lingua;
         const QStringList p = Scrivi(Richiesta(true, true, false));
         int tabelle = 0;
+        QSet<int> strette;
         for (int i = 0; i < p.size(); ++i) {
             if (!p[i].startsWith("\\trowd") || !p[i].contains("\\trhdr"))
                 continue;
@@ -322,6 +373,7 @@ TEST_F(Relazione, HeadingCellsAreWideEnoughForTheirLongestWord)
             for (auto it = bordo.globalMatch(p[i]); it.hasNext();)
                 bordi << it.next().captured(1).toInt();
             int cella = 0, punti = 0;
+            QStringList testi;
             for (int k = i + 1; k < p.size() && p[k] != "} {\\row }"; ++k) {
                 if (const auto m = corpo.match(p[k]); m.hasMatch())
                     punti = m.captured(1).toInt() / 2;
@@ -330,13 +382,29 @@ TEST_F(Relazione, HeadingCellsAreWideEnoughForTheirLongestWord)
                 else if (p[k].startsWith("\\lang") && cella + 1 < bordi.size()) {
                     // The widest word and the cell padding (60 twips a side).
                     const QString testo = relazione::TestoRun(p[k]);
+                    testi << testo;
                     const int larghezza = bordi[cella + 1] - bordi[cella];
                     EXPECT_GE(larghezza, reports::ParolaPiuLarga(testo, punti) + 120)
                         << lingua << ": " << testo.toStdString();
                 }
             }
+            const TabellaAttesa* attesa = TabellaDi(testi);
+            if (attesa == nullptr) {
+                ADD_FAILURE() << lingua << ": a table not known " << testi.join('|').toStdString();
+                continue;
+            }
+            // Each edge is rounded to the twip on the one before: a column's
+            // share is its edges' distance in whole per cent.
+            int somma = 0;
+            for (int k = 1; k < bordi.size(); ++k)
+                somma += int(std::lround((bordi[k] - bordi[k - 1]) / 96.38));
+            EXPECT_EQ(somma, attesa->somma) << lingua << ": " << testi.join('|').toStdString();
+            if (attesa->somma < 100)
+                strette << attesa->somma;
         }
-        EXPECT_GE(tabelle, 10) << lingua;
+        EXPECT_GE(tabelle, 12) << lingua;
+        // The narrow tables are there: door units, valves, balancing, unit prices.
+        EXPECT_EQ(strette, QSet<int>({91, 60, 32, 85})) << lingua;
     }
     app::IMPOSTAZIONI.LINGUA = 0;
 }
@@ -344,7 +412,7 @@ TEST_F(Relazione, HeadingCellsAreWideEnoughForTheirLongestWord)
 TEST(LarghezzeColonne, WhatAColumnLacksComesFromTheOnesWithMostToSpare)
 {
     // Minimum widths in twips, one per cent being 96.38: 950 needs 10,
-    // 1500 16, 1900 20, 5700 60.
+    // 1000 11, 1500 16, 1900 20, 5700 60.
     const struct {
         QVector<qint16> larghezze;
         QVector<int> minime;
@@ -353,7 +421,8 @@ TEST(LarghezzeColonne, WhatAColumnLacksComesFromTheOnesWithMostToSpare)
     } casi[] = {
         {{10, 30, 60}, {1900, 0, 0}, {20, 30, 50}, true},     // the one with most to spare gives
         {{40, 30, 30}, {0, 950, 5700}, {15, 25, 60}, true},   // down to a tie, then in turn
-        {{8, 12, 12}, {950, 1500, 1500}, {10, 16, 16}, true}, // nothing to spare: grows
+        {{8, 12, 12}, {950, 1000, 0}, {10, 12, 10}, true},    // a narrow table keeps its sum
+        {{8, 12, 12}, {950, 1500, 1500}, {8, 12, 12}, false}, // nothing to spare: never grows
         {{50, 50}, {5700, 5700}, {50, 50}, false},            // full width stays full
     };
     for (const auto& c : casi) {

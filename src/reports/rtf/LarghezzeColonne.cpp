@@ -86,9 +86,6 @@ bool LarghezzeAdattate(QVector<qint16>& larghezze, const QVector<int>& minime)
     QVector<int> bisogno(larghezze.size());
     for (qsizetype i = 0; i < larghezze.size(); ++i)
         bisogno[i] = i < minime.size() ? int(std::ceil(minime[i] / twipsPerCento)) : 0;
-    int totale = 0;
-    for (const qint16 l : larghezze)
-        totale += l;
     for (qsizetype i = 0; i < larghezze.size(); ++i) {
         while (larghezze[i] < bisogno[i]) {
             // The column with the most to spare gives one per cent.
@@ -98,12 +95,9 @@ bool LarghezzeAdattate(QVector<qint16>& larghezze, const QVector<int>& minime)
                     (donatore < 0 ||
                      larghezze[j] - bisogno[j] > larghezze[donatore] - bisogno[donatore]))
                     donatore = j;
-            if (donatore >= 0)
-                --larghezze[donatore];
-            else if (totale < 100)
-                ++totale;
-            else
+            if (donatore < 0)
                 return false;
+            --larghezze[donatore];
             ++larghezze[i];
         }
     }

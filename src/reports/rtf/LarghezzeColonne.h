@@ -16,9 +16,9 @@ int ParolaPiuLarga(const QString& testo, int punti);
 
 // Column widths in percent of the usable width such that each column is at
 // least as wide as its minimum (twips, its cell padding included): what a
-// column lacks is taken from the columns that have the most to spare, the
-// sum kept; only when no column has anything to spare does the table grow
-// (up to the usable width). False when some column still lacks room.
+// column lacks is taken from the columns that have the most to spare. The
+// sum is always kept, a table being as wide as the report gives it. False
+// when some column still lacks room.
 bool LarghezzeAdattate(QVector<qint16>& larghezze, const QVector<int>& minime);
 
 } // namespace reports

@@ -19,10 +19,12 @@ void Spazio(cRTF& rtf, const TabellaRtf& t)
 
 // Each column at least as wide as the longest word of its heading, so that
 // headings break between words only (the cell padding, 60 twips a side,
-// and a little room included); where the widths cannot give that room the
-// headings get smaller, down to 6 points. Returns the headings' size.
+// and a little room included), the table as wide as given; where the widths
+// cannot give that room the headings get smaller, down to 5 points. Returns
+// the headings' size.
 int AdattaIntestazioni(const TabellaRtf& t, QVector<qint16>& larghezze)
 {
+    constexpr int dimensioneMinima = 5;
     const QVector<qint16> date = larghezze;
     for (int dimensione = t.dimensioneIntestazione;; --dimensione) {
         QVector<int> minime;
@@ -30,7 +32,7 @@ int AdattaIntestazioni(const TabellaRtf& t, QVector<qint16>& larghezze)
             minime << (c.intestazione.isEmpty() ? 0
                                                 : ParolaPiuLarga(c.intestazione, dimensione) + 160);
         larghezze = date;
-        if (LarghezzeAdattate(larghezze, minime) || dimensione <= 6)
+        if (LarghezzeAdattate(larghezze, minime) || dimensione <= dimensioneMinima)
             return dimensione;
     }
 }

@@ -38,8 +38,8 @@ struct TabellaRtf {
 };
 
 // Writes the table through the writer's CreateTable and its cell event;
-// its columns are widened where a heading word would not fit (the widths
-// given otherwise, their sum kept).
+// a column is widened where a heading word would not fit, the others giving
+// the room (the sum of the widths kept), or the headings get smaller.
 void ScriviTabella(cRTF& rtf, const TabellaRtf& tabella);
 
 } // namespace reports
