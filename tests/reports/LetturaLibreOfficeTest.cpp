@@ -145,9 +145,11 @@ TEST(LetturaLibreOffice, ALongGermanReportKeepsItsRowsHeadingsAndDecimalSign)
         ++pagineCircuiti;
         EXPECT_EQ(p.count(QStringLiteral("Ende")), v) << "page " << i + 1;
     }
-    // The heading row is marked to repeat on every page (\trhdr), but
-    // LibreOffice 7.4 does not repeat RTF heading rows: only its first page
-    // is looked at here.
+    // The heading row is marked to repeat on every page (\trhdr), but the
+    // RTF reader of LibreOffice 7.4 drops that mark whatever the form of the
+    // row (its document of a report has no heading rows; so does its own
+    // RTF of a table whose heading repeats, \trhdr added by hand): only the
+    // table's first page is looked at here.
     const qsizetype primo = tutto.indexOf(QStringLiteral("Ast"));
     EXPECT_TRUE(tutto.left(primo).right(600).contains(T(598).section(' ', -1)));
     EXPECT_EQ(circuiti, 300);
