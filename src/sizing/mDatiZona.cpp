@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,6 +98,13 @@ void mDatiZona::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     Form_Activate();
+    // The page of the zone's method is shown while the window itself is
+    // being shown, when Qt lays out no parent: the window takes its size
+    // from the page now.
+    if (QLayout* l = layout()) {
+        l->invalidate();
+        l->activate();
+    }
 }
 
 void mDatiZona::Form_Activate()

@@ -1,5 +1,6 @@
 #include "CanvasFixture.h"
 #include "Modali.h"
+#include "Schermo.h"
 
 #include "TestSupport.h"
 #include "project/EstensioneDimensionamento.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
@@ -204,5 +206,67 @@ TEST_F(SessioneFinestre, TheZoneGridShowsItsColumnCaptionsWhole)
                 tagliate << griglia->model()->headerData(c, Qt::Horizontal).toString();
         EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join(" | ").toStdString();
         Foto(*p, QStringLiteral("mProgetto-zone-%1.png").arg(Sigla(lingua)));
+    }
+}
+
+// The zone dialog, opened through the project window filling a 1366 x 768
+// screen, lies wholly on the screen with its heat-load calculation button
+// whole, in every language: when the simplified calculation is chosen in it
+// (it grows downwards) and when it opens on that method (it grows once shown).
+TEST_F(SessioneFinestre, TheZoneDialogOpensWhollyOnA1366x768ScreenInEveryLanguage)
+{
+    if (!testsupport::SulloSchermo(1366, 768))
+        return;
+    p->showMaximized();
+    QApplication::processEvents();
+    const QRect area = p->screen()->availableGeometry();
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        SCOPED_TRACE(lingua);
+        Lingua(lingua);
+        for (bool giaScelto : {false, true}) {
+            SCOPED_TRACE(giaScelto ? "opened on the simplified calculation" : "chosen in it");
+            p->sdOptions_BtnClick(2);
+            p->DataDatiZone().ImpostaRigaCorrente(0);
+            QRect cornice, pulsante;
+            bool intero = false;
+            QString dettaglio;
+            AlDialogo<sizing::mDatiZona>([&](sizing::mDatiZona& d) {
+                if (!giaScelto)
+                    d.OptCalcOption[3]->click();
+                QApplication::processEvents();
+                cornice = d.frameGeometry();
+                QPushButton* b = d.cmdAggiornaSemplificato;
+                pulsante = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+                // Shown whole: as wide as its caption and clipped by nothing.
+                intero =
+                    b->isVisible() && b->width() >= b->sizeHint().width() &&
+                    b->visibleRegion() == QRegion(b->rect()) &&
+                    d.grdCalcoloSemplificato->height() >= d.grdCalcoloSemplificato->minimumHeight();
+                dettaglio = QStringLiteral("%1 wide of %2 at %3,%4 in %5 x %6")
+                                .arg(b->width())
+                                .arg(b->sizeHint().width())
+                                .arg(b->mapTo(&d, QPoint(0, 0)).x())
+                                .arg(b->mapTo(&d, QPoint(0, 0)).y())
+                                .arg(d.width())
+                                .arg(d.height());
+                if (giaScelto)
+                    Foto(d, QStringLiteral("mDatiZona-schermo-%1.png").arg(lingua));
+                if (giaScelto)
+                    d.OptCalcOption[0]->click();
+                d.tlbOpzioni_BtnClick(0);
+            });
+            p->Griglie().btnDettaglioZona()->click();
+            const auto testo = [](const QRect& r) {
+                return QStringLiteral("%1,%2 %3x%4")
+                    .arg(r.x())
+                    .arg(r.y())
+                    .arg(r.width())
+                    .arg(r.height())
+                    .toStdString();
+            };
+            EXPECT_TRUE(area.contains(cornice)) << testo(cornice) << " on " << testo(area);
+            EXPECT_TRUE(area.contains(pulsante)) << testo(pulsante) << " on " << testo(area);
+            EXPECT_TRUE(intero) << dettaglio.toStdString();
+        }
     }
 }
