@@ -138,7 +138,7 @@ void mDatiZona::CaricaZona()
     rs.FindFirst(QStringLiteral("ID"), idZona_);
     if (rs.NoMatch())
         throw platform::Errore(platform::codici::ChiamataNonValida,
-                               QStringLiteral("La zona %1 non esiste").arg(idZona_));
+                               app::CaricaTesto(883).arg(idZona_));
     dbDatiZona_->UpdateControls();
 
     dbCalcSemplificato_->SetRecordSource(
