@@ -2,6 +2,7 @@
 
 #include "app/ConversioneLavoro.h"
 #include "app/SimboloAerotermo.h"
+#include "app/TabellaStringhe.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "platform/Errore.h"
@@ -108,7 +109,8 @@ void ConvertiGraficaLavoro(const QString& cartella, db::Database& dbLavoro, bool
         const QString base = QDir(cartella).filePath(nome);
         if (!EsisteDatabaseGrafico(base))
             throw platform::Errore(platform::codici::FileNonTrovato,
-                                   QStringLiteral("Database grafico mancante: %1.dbf").arg(base));
+                                   CaricaTesto(795) // "The project file %1 is missing."
+                                       .arg(base + QStringLiteral(".dbf")));
     }
     mDBCAppoggio appoggio;
     if (cercaBlocchi)

@@ -226,8 +226,7 @@ DefinizioneTabella::DefinizioneTabella(db::Database& database, const QString& no
     tabella_.nome = nome;
     if (esistente_) {
         if (!database.EsisteTabella(nome))
-            throw platform::Errore(db::codici::TabellaNonTrovata,
-                                   QStringLiteral("Tabella non trovata: %1").arg(nome));
+            throw platform::Errore(db::codici::TabellaNonTrovata, CaricaTesto(886).arg(nome));
         campiEsistenti_ = database.Campi(nome);
     }
 }

@@ -1,6 +1,7 @@
 #include "app/DatabaseProgetto.h"
 
 #include "app/Impostazioni.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/Database.h"
 #include "db/Errori.h"
@@ -421,7 +422,7 @@ void CreaMaster(const QString& percorso)
     if (!QDir().mkpath(info.absolutePath()))
         throw platform::Errore(
             platform::codici::PercorsoNonTrovato,
-            QStringLiteral("Impossibile creare la cartella %1").arg(info.absolutePath()));
+            CaricaTesto(793).arg(info.absolutePath())); // "Cannot create the folder %1"
     const QString provvisorio = info.absoluteFilePath() + QStringLiteral(".nuovo");
     QFile::remove(provvisorio);
     {
@@ -447,7 +448,7 @@ void CreaMaster(const QString& percorso)
     if (!QFile::rename(provvisorio, info.absoluteFilePath())) {
         QFile::remove(provvisorio);
         throw platform::Errore(platform::codici::PermessoNegato,
-                               QStringLiteral("Impossibile scrivere %1").arg(percorso));
+                               CaricaTesto(794).arg(percorso)); // "Cannot write %1"
     }
 }
 

@@ -18,65 +18,17 @@ namespace app
 namespace
 {
 
-struct TestoStandard {
-    const char* italiano;
-    const char* inglese;
-};
-
-const QHash<int, TestoStandard>& testiStandard()
+// The message of the run-time library's standard text for an error number.
+const QHash<int, int>& testiStandard()
 {
-    static const QHash<int, TestoStandard> testi = {
-        {3, {"Return senza GoSub", "Return without GoSub"}},
-        {5, {"Chiamata di routine o argomento non validi", "Invalid procedure call or argument"}},
-        {6, {"Overflow", "Overflow"}},
-        {7, {"Memoria esaurita", "Out of memory"}},
-        {9, {"Indice non incluso nell'intervallo", "Subscript out of range"}},
-        {10,
-         {"Matrice fissa o temporaneamente bloccata", "This array is fixed or temporarily locked"}},
-        {11, {"Divisione per zero", "Division by zero"}},
-        {13, {"Tipo non corrispondente", "Type mismatch"}},
-        {14, {"Spazio per le stringhe esaurito", "Out of string space"}},
-        {28, {"Spazio di stack esaurito", "Out of stack space"}},
-        {35, {"Sub o Function non definita", "Sub or Function not defined"}},
-        {48, {"Errore durante il caricamento della DLL", "Error in loading DLL"}},
-        {51, {"Errore interno", "Internal error"}},
-        {52, {"Nome o numero di file non valido", "Bad file name or number"}},
-        {53, {"Impossibile trovare il file", "File not found"}},
-        {54, {"Modalità file non valida", "Bad file mode"}},
-        {55, {"File già aperto", "File already open"}},
-        {57, {"Errore di I/O della periferica", "Device I/O error"}},
-        {58, {"File già esistente", "File already exists"}},
-        {61, {"Disco pieno", "Disk full"}},
-        {62, {"Input oltre la fine del file", "Input past end of file"}},
-        {67, {"Troppi file", "Too many files"}},
-        {68, {"Periferica non disponibile", "Device unavailable"}},
-        {70, {"Autorizzazione negata", "Permission denied"}},
-        {71, {"Disco non pronto", "Disk not ready"}},
-        {74,
-         {"Impossibile rinominare con un'unità differente", "Can't rename with different drive"}},
-        {75, {"Errore di accesso al percorso o al file", "Path/File access error"}},
-        {76, {"Impossibile trovare il percorso", "Path not found"}},
-        {91,
-         {"Variabile oggetto o variabile del blocco With non impostata",
-          "Object variable or With block variable not set"}},
-        {92, {"Ciclo For non inizializzato", "For loop not initialized"}},
-        {93, {"Stringa di criterio non valida", "Invalid pattern string"}},
-        {94, {"Utilizzo non valido di Null", "Invalid use of Null"}},
-        {326, {"Impossibile trovare la risorsa", "Resource with identifier not found"}},
-        {380, {"Valore della proprietà non valido", "Invalid property value"}},
-        {381, {"Indice della matrice delle proprietà non valido", "Invalid property array index"}},
-        {424, {"Necessario oggetto", "Object required"}},
-        {438,
-         {"Proprietà o metodo non supportati", "Object doesn't support this property or method"}},
+    static const QHash<int, int> testi = {
+        {3, 463},   {5, 464},   {6, 465},   {7, 466},   {9, 467},   {10, 468}, {11, 469}, {13, 470},
+        {14, 471},  {28, 472},  {35, 473},  {48, 474},  {51, 475},  {52, 476}, {53, 477}, {54, 478},
+        {55, 479},  {57, 480},  {58, 481},  {61, 482},  {62, 483},  {67, 484}, {68, 485}, {70, 486},
+        {71, 487},  {74, 488},  {75, 870},  {76, 871},  {91, 872},  {92, 873}, {93, 874}, {94, 875},
+        {326, 876}, {380, 877}, {381, 878}, {424, 879}, {438, 880},
     };
     return testi;
-}
-
-// The run-time library's own texts for an error number: Italian for the
-// Italian interface, English for the others, as the library gives them.
-QString testoLibreria(const char* italiano, const char* inglese)
-{
-    return QString::fromUtf8(IMPOSTAZIONI.LINGUA == 0 ? italiano : inglese);
 }
 
 // Messages of the box and of its buttons.
@@ -108,8 +60,9 @@ bool HaTestoStandard(int numero)
 QString TestoErroreStandard(int numero, const QString& descrizione)
 {
     const auto it = testiStandard().constFind(numero);
-    if (it != testiStandard().constEnd())
-        return testoLibreria(it->italiano, it->inglese);
+    QString t;
+    if (it != testiStandard().constEnd() && IgnoraErrori([&] { t = CaricaTesto(*it); }))
+        return t;
     return descrizione.isEmpty() ? CaricaTesto(kErroreApplicazione) : descrizione;
 }
 
@@ -120,8 +73,9 @@ QString TestoMostraErrore(int numero, const QString& etichetta, const QString& d
                     : CaricaTesto(kNellaRoutine) + etichetta.toUpper() + QStringLiteral("»\n");
     t += CaricaTesto(kErroreVerificato);
     t += QStringLiteral("\n«") + TestoErroreStandard(numero, descrizione) + QStringLiteral("»");
-    // The cause as the failing step or the system gave it.
-    if (HaTestoStandard(numero) && !descrizione.isEmpty())
+    // The cause as the failing step or the system gave it, when it says more.
+    if (HaTestoStandard(numero) && !descrizione.isEmpty() &&
+        descrizione != TestoErroreStandard(numero))
         t += QStringLiteral("\n") + CaricaTesto(kCausa) + descrizione;
     return t;
 }

@@ -10,7 +10,7 @@ namespace app
 enum RispostaErrore { Interrompi = 3, Riprova = 4, Ignora = 5 };
 
 // The common error box: its texts in the interface language (the run-time
-// library's text for the number in Italian or English), title "Errore n°<numero>",
+// library's standard text for the number from the string table), title "Errore n°<numero>",
 // Abort/Retry/Ignore with Retry as the default. Returns the answer.
 // A number with a standard text shows the description as its cause; one
 // without shows the description in its place.

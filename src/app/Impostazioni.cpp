@@ -31,7 +31,7 @@ bool comeBooleano(const QString& testo)
     const double n = testo.toDouble(&ok);
     if (!ok)
         throw platform::Errore(platform::codici::TipoNonCorrispondente,
-                               "AUTOOPENWORD non è un valore booleano: " + testo);
+                               CaricaTesto(885).arg(QStringLiteral("AUTOOPENWORD"), testo));
     return n != 0;
 }
 
@@ -41,7 +41,7 @@ int comeLingua(const QString& testo)
     const int n = testo.toInt(&ok);
     if (!ok || n < -32768 || n > 32767)
         throw platform::Errore(platform::codici::TipoNonCorrispondente,
-                               "LINGUA non è un numero intero: " + testo);
+                               CaricaTesto(885).arg(QStringLiteral("LINGUA"), testo));
     return n;
 }
 

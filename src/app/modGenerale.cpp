@@ -84,7 +84,8 @@ double fuoriIntervallo(const std::string& numero)
     ordine += (e + 1 < numero.size() && numero[e + 1] == '-') ? -esponente : esponente;
     if (ordine < 0)
         return 0;
-    throw platform::Errore(platform::codici::Overflow, "Overflow");
+    throw platform::Errore(platform::codici::Overflow,
+                           TestoErroreStandard(platform::codici::Overflow));
 }
 
 double leggiDecimale(const QString& t, int& i)
@@ -138,7 +139,8 @@ double leggiIntero(const QString& t, int base)
     for (; i < t.size() && valoreCifra(t[i], base) >= 0; ++i) {
         v = v * base + quint64(valoreCifra(t[i], base));
         if (v > 0xFFFFFFFFull)
-            throw platform::Errore(platform::codici::Overflow, "Overflow");
+            throw platform::Errore(platform::codici::Overflow,
+                                   TestoErroreStandard(platform::codici::Overflow));
     }
     if (v <= 0xFFFF)
         return double(qint16(quint16(v)));
@@ -251,7 +253,8 @@ int CInt(double valore)
 {
     const double r = std::nearbyint(valore);
     if (!(r >= -32768 && r <= 32767))
-        throw platform::Errore(platform::codici::Overflow, "Overflow");
+        throw platform::Errore(platform::codici::Overflow,
+                               TestoErroreStandard(platform::codici::Overflow));
     return int(r);
 }
 
@@ -259,7 +262,8 @@ qint32 CLng(double valore)
 {
     const double r = std::nearbyint(valore);
     if (!(r >= -2147483648.0 && r <= 2147483647.0))
-        throw platform::Errore(platform::codici::Overflow, "Overflow");
+        throw platform::Errore(platform::codici::Overflow,
+                               TestoErroreStandard(platform::codici::Overflow));
     return qint32(r);
 }
 
@@ -276,7 +280,8 @@ QString ConvertiACapo(const QString& testo)
 double ParteDecimale(double a, double b)
 {
     if (b == 0)
-        throw platform::Errore(platform::codici::DivisionePerZero, "Divisione per zero");
+        throw platform::Errore(platform::codici::DivisionePerZero,
+                               TestoErroreStandard(platform::codici::DivisionePerZero));
     const QString t = fissa(cifreDi(a / b));
     const int punto = t.indexOf('.');
     return punto < 0 ? 0.0 : ValoreNumerico(t.mid(punto));
@@ -334,7 +339,7 @@ bool DirKill(const QString& cartella, bool cestino)
                                  : QDir(info.absoluteFilePath()).removeRecursively();
             if (!cancellata)
                 throw platform::Errore(platform::codici::AccessoPercorso,
-                                       "Impossibile cancellare " + cartella);
+                                       CaricaTesto(881).arg(cartella)); // "Cannot delete %1"
         },
         AbortPassaAlChiamante);
     return riuscito && cancellata;

@@ -1,5 +1,6 @@
 #include "graphicdb/Geometria.h"
 
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/DatabaseAppoggio.h"
@@ -297,7 +298,7 @@ void AgganciaGriglia(double& x, double& y, double origineX, double origineY, dou
     const double sy = passoY * unita;
     if (sx == 0 || sy == 0)
         throw platform::Errore(platform::codici::DivisionePerZero,
-                               QStringLiteral("Grid snap with a zero step"));
+                               app::CaricaTesto(820)); // the grid and snap steps
     // The lattice index in doubles: any distance from the origin fits.
     auto nodo = [](double v, double origine, double s) {
         const double g = s * std::nearbyint((v - origine) / s) + origine;

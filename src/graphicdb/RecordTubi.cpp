@@ -1,5 +1,6 @@
 #include "graphicdb/RecordTubi.h"
 
+#include "app/TabellaStringhe.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
@@ -95,9 +96,7 @@ void ControllaDueParti(const Percorso& percorso)
             ++cambi;
         }
     if (cambi != 1)
-        throw platform::Errore(
-            platform::codici::ChiamataNonValida,
-            QStringLiteral("The pipe meets the point more than once and cannot be divided there"));
+        throw platform::Errore(platform::codici::ChiamataNonValida, app::CaricaTesto(889));
 }
 
 // Draws the two parts; `ids` names them as soon as they exist, so that a

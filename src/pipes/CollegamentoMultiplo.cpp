@@ -351,9 +351,7 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
                             {{a.fx, a.fy, a.x, a.y}}, &numero);
             // A branch is never stored on a main it did not cut: all goes back.
             if (!CreaTubiCollegamento(p_, dbLavoro, disegno, tubo_, a.fx, a.fy, &numero, &capi))
-                throw platform::Errore(
-                    platform::codici::ChiamataNonValida,
-                    QStringLiteral("Il tubo %1 non ha più il tratto scelto").arg(tubo_.id));
+                throw platform::Errore(platform::codici::ChiamataNonValida, app::CaricaTesto(889));
         }
         disegno.Conferma();
         project::SvuotaCalcoloRete(p_, dbLavoro);

@@ -124,8 +124,7 @@ void ComandiCentrale::PosizionaCentrale()
         if (graphicdb::IdBloccoPerNome(dbc, Blocco).isEmpty()) {
             graphicdb::RilasciaDatabase(dbc);
             canvas::Prompt::Pulisci();
-            throw platform::Errore(platform::codici::ChiamataNonValida,
-                                   QStringLiteral("The drawing has no plant-room block CENTRALE"));
+            throw platform::Errore(platform::codici::ChiamataNonValida, app::CaricaTesto(888));
         }
         project::ModificaProgetto modifica(p_.NomeFileLavoro());
         dbc.DbcLayerCorrente(QStringLiteral("ANDATARITORNO"));

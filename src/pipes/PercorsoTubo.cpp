@@ -1,6 +1,7 @@
 #include "pipes/PercorsoTubo.h"
 
 #include "app/GestioneErrori.h"
+#include "app/TabellaStringhe.h"
 #include "canvas/Canvas.h"
 #include "canvas/Prompt.h"
 #include "db/Database.h"
@@ -195,8 +196,7 @@ QString PercorsoTubo::DividiTubo(db::Database& dbLavoro, const NodoTubo& nodo,
     graphicdb::SpezzaTubo(p_.DBC(), p_.NomeDBGraficoMAIN, p_.Unita, nodo.Layer, dbLavoro, x, y,
                           trovato, nuovo, divisione);
     if (trovato.isEmpty())
-        throw platform::Errore(platform::codici::ChiamataNonValida,
-                               QStringLiteral("The pipe at an end of the run is no longer there"));
+        throw platform::Errore(platform::codici::ChiamataNonValida, app::CaricaTesto(889));
     return nuovo.isEmpty() ? trovato : nuovo;
 }
 

@@ -50,7 +50,7 @@ double Dividi(double a, double b)
 {
     if (b == 0)
         throw platform::Errore(platform::codici::DivisionePerZero,
-                               QStringLiteral("Division by zero"));
+                               app::TestoErroreStandard(platform::codici::DivisionePerZero));
     return a / b;
 }
 

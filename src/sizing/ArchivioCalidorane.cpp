@@ -64,11 +64,11 @@ public:
     }
 
 private:
-    Errore Difetto(int numero, const char* campo, const char* cosa) const
+    // What is wrong (empty, out of range, not a number) is the number's own text.
+    Errore Difetto(int numero, const char* campo) const
     {
-        return Errore(numero, QStringLiteral("Archivio: il campo %1 del modello «%2» %3")
-                                  .arg(QLatin1String(campo), rs_["Modello"].Testo(),
-                                       QString::fromUtf8(cosa)));
+        return Errore(numero,
+                      app::CaricaTesto(882).arg(QLatin1String(campo), rs_["Modello"].Testo()));
     }
 
     // A stored number, or a text holding one (N1 and N2 have always been
@@ -77,7 +77,7 @@ private:
     {
         const QVariant v = rs_[QLatin1String(campo)].Valore();
         if (v.isNull())
-            throw Difetto(platform::codici::UsoNonValidoDiNull, campo, "è vuoto");
+            throw Difetto(platform::codici::UsoNonValidoDiNull, campo);
         double numero = 0;
         bool ok = true;
         if (v.typeId() == QMetaType::QString) {
@@ -86,15 +86,15 @@ private:
                 if (ok)
                     numero = app::ValoreNumerico(v.toString());
             } catch (const Errore&) {
-                throw Difetto(platform::codici::Overflow, campo, "è fuori intervallo");
+                throw Difetto(platform::codici::Overflow, campo);
             }
         } else {
             numero = v.toDouble(&ok);
         }
         if (!ok)
-            throw Difetto(platform::codici::TipoNonCorrispondente, campo, "non è un numero");
+            throw Difetto(platform::codici::TipoNonCorrispondente, campo);
         if (!std::isfinite(numero))
-            throw Difetto(platform::codici::Overflow, campo, "è fuori intervallo");
+            throw Difetto(platform::codici::Overflow, campo);
         return numero;
     }
 
@@ -105,7 +105,7 @@ private:
         try {
             return app::CInt(numero);
         } catch (const Errore&) {
-            throw Difetto(platform::codici::Overflow, campo, "è fuori intervallo");
+            throw Difetto(platform::codici::Overflow, campo);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "sizing/DettaglioZona.h"
 
+#include "app/TabellaStringhe.h"
 #include "db/DataControl.h"
 #include "db/Recordset.h"
 #include "platform/Errore.h"
@@ -31,7 +32,7 @@ double MostraDatiZona(const ProgettoZone& progetto, qint32 IDZona, double Fabbis
         zone.Rs().FindFirst(QStringLiteral("ID"), IDZona);
         if (zone.Rs().NoMatch())
             throw platform::Errore(platform::codici::ChiamataNonValida,
-                                   QStringLiteral("La zona %1 non esiste").arg(IDZona));
+                                   app::CaricaTesto(883).arg(IDZona));
     }
     mDatiZona dialogo(progetto.finestra);
     dialogo.SetDataZone(&zone);

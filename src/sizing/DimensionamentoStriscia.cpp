@@ -60,12 +60,12 @@ EsitoStriscia DimensionamentoStriscia::Calcola(db::Database& progetto, qint32 id
                        {idCalid});
     if (riga.EOF_())
         throw platform::Errore(platform::codici::ChiamataNonValida,
-                               QStringLiteral("Riga %1 non trovata").arg(idCalid));
+                               app::CaricaTesto(884).arg(idCalid));
     const QVariant idZona = riga["IDZona"].Valore();
     db::Recordset zona(progetto, QStringLiteral("SELECT * FROM DatiZone WHERE ID = ?"), {idZona});
     if (zona.EOF_())
         throw platform::Errore(platform::codici::ChiamataNonValida,
-                               QStringLiteral("Zona %1 non trovata").arg(idZona.toString()));
+                               app::CaricaTesto(883).arg(idZona.toString()));
 
     // Calculate's own checks, before anything else.
     const double tempAmbiente = Numero(zona["Temperatura"].Valore());

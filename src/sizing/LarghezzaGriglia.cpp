@@ -30,11 +30,14 @@ void AllargaGriglia(QTableView& g, int minima)
     for (int v = 0; v < testata->count(); ++v)
         if (!g.isColumnHidden(testata->logicalIndex(v)))
             ultima = testata->logicalIndex(v);
+    // A stretched last column never narrows below the width it had before it
+    // stretched: that width becomes its caption's or its widest cell's.
+    if (ultima >= 0 && testata->stretchLastSection())
+        testata->resizeSection(
+            ultima, std::max(testata->sectionSizeHint(ultima), LarghezzaCelle(g, ultima)));
     for (int c = 0; c < testata->count(); ++c)
         if (!g.isColumnHidden(c))
-            larghezza += c == ultima && testata->stretchLastSection()
-                             ? std::max(testata->sectionSizeHint(c), LarghezzaCelle(g, c))
-                             : testata->sectionSize(c);
+            larghezza += testata->sectionSize(c);
     g.setMinimumWidth(std::max(minima, larghezza));
 }
 

@@ -186,9 +186,8 @@ void mCopiaStriscia::CopiaZona()
     db::Recordset destinazione(progetto, QStringLiteral("SELECT * FROM DatiZone WHERE ID = ?"),
                                {idSRC_});
     if (origine.EOF_() || destinazione.EOF_())
-        throw platform::Errore(
-            platform::codici::ChiamataNonValida,
-            QStringLiteral("Zona %1 o %2 non trovata").arg(idOrigine).arg(idSRC_));
+        throw platform::Errore(platform::codici::ChiamataNonValida,
+                               app::CaricaTesto(883).arg(origine.EOF_() ? idOrigine : idSRC_));
     destinazione.Edit();
     for (const char* campo : campiZona)
         destinazione[campo] = origine[campo].Valore();
@@ -217,9 +216,8 @@ void mCopiaStriscia::CopiaStriscia()
     db::Recordset destinazione(
         progetto, QStringLiteral("SELECT * FROM DatiCalidorane WHERE ID = ?"), {idSRC_});
     if (origine.EOF_() || destinazione.EOF_())
-        throw platform::Errore(
-            platform::codici::ChiamataNonValida,
-            QStringLiteral("Riga %1 o %2 non trovata").arg(idOrigine).arg(idSRC_));
+        throw platform::Errore(platform::codici::ChiamataNonValida,
+                               app::CaricaTesto(884).arg(origine.EOF_() ? idOrigine : idSRC_));
     destinazione.Edit();
     for (const char* campo : campiStriscia)
         destinazione[campo] = origine[campo].Valore();

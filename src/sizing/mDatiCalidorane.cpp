@@ -152,7 +152,7 @@ void mDatiCalidorane::MostraRecord()
     rs.FindFirst(QStringLiteral("ID"), idCalid_);
     if (rs.NoMatch())
         throw platform::Errore(platform::codici::ChiamataNonValida,
-                               QStringLiteral("Riga %1 non trovata").arg(idCalid_));
+                               app::CaricaTesto(884).arg(idCalid_));
     dbDatiCalid_->UpdateControls();
     dbDatiZone_->Rs().FindFirst(QStringLiteral("ID"), Riga(QStringLiteral("IDZona")));
     dbDatiZone_->UpdateControls();

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,6 +98,13 @@ void mDatiZona::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     Form_Activate();
+    // The page of the zone's method is shown while the window itself is
+    // being shown, when Qt lays out no parent: the window takes its size
+    // from the page now.
+    if (QLayout* l = layout()) {
+        l->invalidate();
+        l->activate();
+    }
 }
 
 void mDatiZona::Form_Activate()
@@ -130,7 +138,7 @@ void mDatiZona::CaricaZona()
     rs.FindFirst(QStringLiteral("ID"), idZona_);
     if (rs.NoMatch())
         throw platform::Errore(platform::codici::ChiamataNonValida,
-                               QStringLiteral("La zona %1 non esiste").arg(idZona_));
+                               app::CaricaTesto(883).arg(idZona_));
     dbDatiZona_->UpdateControls();
 
     dbCalcSemplificato_->SetRecordSource(

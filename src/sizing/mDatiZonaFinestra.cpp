@@ -378,6 +378,13 @@ void mDatiZona::PreparaSemplificato()
     grdCalcoloSemplificato->verticalHeader()->setDefaultSectionSize(
         grdCalcoloSemplificato->fontMetrics().height() + 8);
     grdCalcoloSemplificato->setWordWrap(false);
+    // A new row, a new value or a second digit in the row captions may
+    // need a wider grid.
+    const auto allarga = [this] { AllargaGrigliaSemplificato(); };
+    connect(modelloElementi_, &QAbstractItemModel::rowsInserted, this, allarga);
+    connect(modelloElementi_, &QAbstractItemModel::rowsRemoved, this, allarga);
+    connect(modelloElementi_, &QAbstractItemModel::modelReset, this, allarga);
+    connect(modelloElementi_, &QAbstractItemModel::dataChanged, this, allarga);
 }
 
 } // namespace sizing

@@ -3,6 +3,7 @@
 #include "app/Impostazioni.h"
 #include "platform/Errore.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -71,8 +72,8 @@ TEST(ConGestioneErrori, AbortCanPassTheFailureToTheCaller)
 }
 
 // The box's texts follow the interface language (the run-time library's
-// text for the number in Italian or English) and carry the cause the
-// failing step gave.
+// standard text for the number too) and carry the cause the failing step
+// gave.
 TEST(MostraErrore, TextsInTheInterfaceLanguageWithTheCause)
 {
     const struct {
@@ -93,10 +94,11 @@ TEST(MostraErrore, TextsInTheInterfaceLanguageWithTheCause)
          "While the program was running the following error occurred:\n"
          "«Permission denied»\nCause: «/x»: Permission denied"},
         {2000, 76, "Apri lavoro 2", "", "Erreur n° 76",
-         "Dans la routine «APRI LAVORO 2»\nl'erreur suivante s'est produite :\n«Path not found»"},
+         "Dans la routine «APRI LAVORO 2»\nl'erreur suivante s'est produite :\n"
+         "«Chemin d'accès introuvable»"},
         {3000, 53, "", "«/x»: No such file", "Fehler Nr. 53",
          "Während der Ausführung des Programms ist folgender Fehler aufgetreten:\n"
-         "«File not found»\nUrsache: «/x»: No such file"},
+         "«Datei nicht gefunden»\nUrsache: «/x»: No such file"},
         {0, 61, "", "", "Errore n°61",
          "Durante l'esecuzione del programma si è verificato il seguente errore:\n«Disco pieno»"},
         {9000, 3078, "x", "Table missing", "Chyba č. 3078",
@@ -119,4 +121,39 @@ TEST(MostraErrore, TextsInTheInterfaceLanguageWithTheCause)
     EXPECT_EQ(platform::TestoPulsante(platform::rInterrompi), "&Interrompi");
     EXPECT_EQ(platform::TestoPulsante(platform::rSi), "&Sì");
     platform::ImpostaTestiPulsanti(nullptr);
+}
+
+// Every standard text of the run-time library is in each of the ten
+// languages: for each number it differs from the English one outside
+// English (Italian keeps "Overflow", as its library has it), and the
+// cause that only repeats the standard text is not shown twice.
+TEST(MostraErrore, StandardTextsInEveryLanguage)
+{
+    const int numeri[] = {3,  5,  6,  7,  9,  10, 11,  13,  14,  28,  35, 48, 51,
+                          52, 53, 54, 55, 57, 58, 61,  62,  67,  68,  70, 71, 74,
+                          75, 76, 91, 92, 93, 94, 326, 380, 381, 424, 438};
+    QHash<int, QString> inglese;
+    IMPOSTAZIONI.LINGUA = 1000;
+    for (int n : numeri) {
+        ASSERT_TRUE(HaTestoStandard(n)) << n;
+        inglese[n] = TestoErroreStandard(n);
+    }
+    EXPECT_EQ(inglese[61], "Disk full"); // as the library has it
+    EXPECT_EQ(inglese[91], "Object variable or With block variable not set");
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        if (lingua == 1000)
+            continue;
+        IMPOSTAZIONI.LINGUA = lingua;
+        for (int n : numeri) {
+            const QString t = TestoErroreStandard(n, QStringLiteral("x"));
+            EXPECT_FALSE(t.isEmpty()) << lingua << " " << n;
+            if (!(lingua == 0 && n == 6)) {
+                EXPECT_NE(t, inglese[n]) << lingua << " " << n;
+            }
+        }
+    }
+    IMPOSTAZIONI.LINGUA = 3000;
+    EXPECT_EQ(TestoErroreStandard(61), "Datenträger voll");
+    EXPECT_EQ(TestoMostraErrore(6, QString(), TestoErroreStandard(6)).count("Überlauf"), 1);
+    IMPOSTAZIONI.LINGUA = 0;
 }

@@ -106,6 +106,115 @@ QStringList Letterali(const QString& relativo, const QString& sorgente)
     return r;
 }
 
+// A text given twice, in Italian and in English, side by side: a pair of
+// literal phrases in braces, or a choice on the Italian interface.
+QStringList Coppie(const QString& relativo, const QString& sorgente)
+{
+    static const QRegularExpression coppia(
+        QStringLiteral(R"re(\{\s*"((?:[^"\\]|\\.)*)"\s*,\s*"((?:[^"\\]|\\.)*)"\s*\})re"));
+    static const QRegularExpression frase(QStringLiteral(R"(\p{L}{2,}\s+\p{L}{2,})"));
+    static const QRegularExpression scelta(QStringLiteral(R"(LINGUA\s*[=!]=\s*0\s*\?)"));
+    QStringList r;
+    for (auto it = coppia.globalMatch(sorgente); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).contains(frase) && m.captured(2).contains(frase))
+            r << relativo + QStringLiteral(": ") + m.captured(1) + QStringLiteral(" / ") +
+                     m.captured(2);
+    }
+    if (sorgente.contains(scelta))
+        r << relativo + QStringLiteral(": a text chosen on the Italian interface");
+    return r;
+}
+
+// The folders below the string table (it lives in app): their failures are
+// told by number, and the layers above give the words.
+bool SottoLaTabella(const QString& relativo)
+{
+    for (const char* cartella : {"platform/", "db/", "engine/", "ui/"})
+        if (relativo.startsWith(QLatin1String(cartella)))
+            return true;
+    return false;
+}
+
+// Failures of the program's own calls, not of the designer's data or of
+// the system: the box's standard text tells what failed, the cause names
+// the call for whoever looks into the fault.
+const struct {
+    const char* file;
+    const char* testo;
+} kGuastiInterni[] = {
+    {"app/TabellaStringhe.cpp", "Impossibile trovare la risorsa"}, // the table lacks the message
+    {"app/GestioneLavori.cpp", "Nessuna finestra di progetto"},
+    {"app/DatabaseProgetto.cpp", "Tabella sconosciuta"},
+    {"app/ConversioneLavoro.cpp", "Tipo di campo non valido"},
+    {"app/ConversioneLavoro.cpp", "Un contatore non si aggiunge"},
+    {"app/ConversioneLavoro.cpp", "La tabella %1 esiste già"},
+    {"app/ConversioneLavoro.cpp", "Tabella non prevista"},
+    {"sizing/mDatiZona.cpp", "SetDataZone non impostato"},
+    {"sizing/mDatiCalidoraneComandi.cpp", "nessuna impaginazione strisce"},
+    {"sizing/ArchivioCalidorane.cpp", "Lingua %1 non valida"},
+    {"project/LinguaProgetto.cpp", "Lingua non valida"},
+    {"network/CalcolaRete.cpp", "A network tree is missing"},
+    {"network/TrattiDalNodo.cpp", "Segment position"},
+    {"canvas/RigheEdificio.cpp", "The drawings could not be made anew"},
+};
+
+bool GuastoInterno(const QString& file, const QString& testo)
+{
+    for (const auto& g : kGuastiInterni)
+        if (file == QLatin1String(g.file) && testo.contains(QString::fromUtf8(g.testo)))
+            return true;
+    return false;
+}
+
+// Literal words in the description of a failure the program raises, in a
+// folder that reaches the string table. A name (a field read by its name, a
+// settings key in capitals, a file extension) is not a text.
+QStringList DescrizioniLetterali(const QString& relativo, QString sorgente)
+{
+    if (SottoLaTabella(relativo))
+        return {};
+    static const QRegularExpression commento(QStringLiteral(R"(\s//[^\n]*)"));
+    static const QRegularExpression errore(QStringLiteral(R"(\bErrore\s*\(([^;]*)\)\s*;)"));
+    static const QRegularExpression letterale(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    static const QRegularExpression nome(QStringLiteral(R"(^(?:[A-Z0-9_]+|\.\w+)$)"));
+    sorgente.remove(commento);
+    QStringList r;
+    for (auto it = errore.globalMatch(sorgente); it.hasNext();) {
+        const QString argomenti = it.next().captured(1);
+        for (auto l = letterale.globalMatch(argomenti); l.hasNext();) {
+            const auto m = l.next();
+            const QString testo = m.captured(1);
+            const bool campo = argomenti.left(m.capturedStart()).trimmed().endsWith('[');
+            if (HaParole(testo) && !campo && !testo.contains(nome) &&
+                !GuastoInterno(relativo, testo))
+                r << relativo + QStringLiteral(": ") + testo;
+        }
+    }
+    return r;
+}
+
+// Every source file of the program, as "relative path" -> text.
+QList<std::pair<QString, QString>> Sorgenti()
+{
+    QList<std::pair<QString, QString>> r;
+    const QString radice = CartellaSorgenti();
+    for (QDirIterator it(radice, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString percorso = it.next();
+        const QString relativo = QDir(radice).relativeFilePath(percorso);
+        if (relativo.contains(QLatin1String("/generatore/"))) // build tools, not the program
+            continue;
+        QFile f(percorso);
+        if (f.open(QIODevice::ReadOnly))
+            r.append({relativo, QString::fromUtf8(f.readAll())});
+        else
+            ADD_FAILURE() << percorso.toStdString();
+    }
+    return r;
+}
+
 } // namespace
 
 TEST(TestiLetterali, TheScanFindsWhatItLooksFor)
@@ -137,20 +246,53 @@ TEST(TestiLetterali, TheProgramShowsNoTextOutsideTheStringTable)
     const QString radice = CartellaSorgenti();
     ASSERT_TRUE(QFileInfo(radice + QStringLiteral("/app/mMain.cpp")).isFile())
         << radice.toStdString();
+    const auto sorgenti = Sorgenti();
+    EXPECT_GT(sorgenti.size(), 100);
     QStringList trovati;
-    int file = 0;
-    for (QDirIterator it(radice, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString percorso = it.next();
-        const QString relativo = QDir(radice).relativeFilePath(percorso);
-        if (relativo.contains(QLatin1String("/generatore/"))) // build tools, not the program
-            continue;
-        QFile f(percorso);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << percorso.toStdString();
-        trovati << Letterali(relativo, QString::fromUtf8(f.readAll()));
-        ++file;
-    }
-    EXPECT_GT(file, 100);
+    for (const auto& [relativo, testo] : sorgenti)
+        trovati << Letterali(relativo, testo);
+    EXPECT_TRUE(trovati.isEmpty()) << trovati.join("\n").toStdString();
+}
+
+TEST(TestiLetterali, TheScanFindsItalianAndEnglishPairsAndWordsInFailures)
+{
+    // Made by hand: a pair table, a choice on the language, a failure told
+    // in words; then a pair of names, a name, a table text, a lower folder.
+    EXPECT_EQ(Coppie("x.cpp", R"({53, {"Impossibile trovare il file", "File not found"}},)").size(),
+              1);
+    EXPECT_EQ(Coppie("x.cpp", R"(return LINGUA == 0 ? a : b;)").size(), 1);
+    EXPECT_EQ(DescrizioniLetterali(
+                  "sizing/x.cpp",
+                  R"(throw platform::Errore(5, QStringLiteral("Zona %1 non trovata").arg(id));)")
+                  .size(),
+              1);
+    EXPECT_EQ(
+        DescrizioniLetterali("app/x.cpp", "throw platform::Errore(6, \"Overflow\" + t);").size(),
+        1);
+    EXPECT_TRUE(Coppie("x.cpp", R"({"DatiTubi", "id_grafico"},)").isEmpty());
+    EXPECT_TRUE(DescrizioniLetterali("app/x.cpp", "throw platform::Errore(13, CaricaTesto(885)"
+                                                  ".arg(QStringLiteral(\"LINGUA\"), t));")
+                    .isEmpty());
+    EXPECT_TRUE(DescrizioniLetterali("app/x.cpp", "throw Errore(5, CaricaTesto(883).arg(id)); "
+                                                  "// \"Zone %1 is missing\"")
+                    .isEmpty());
+    EXPECT_TRUE(DescrizioniLetterali("sizing/x.cpp", "return Errore(94, app::CaricaTesto(882)"
+                                                     ".arg(campo, rs_[\"Modello\"].Testo()));")
+                    .isEmpty());
+    EXPECT_TRUE(DescrizioniLetterali("engine/x.cpp",
+                                     R"(throw platform::Errore(5, QStringLiteral("Cannot read"));)")
+                    .isEmpty());
+}
+
+// No text in two languages in the code, and no failure described in literal
+// words where the string table can be reached: the run-time library's
+// standard texts and the causes the program gives are in the table.
+TEST(TestiLetterali, NoItalianAndEnglishPairsAndNoFailureToldInLiteralWords)
+{
+    const auto sorgenti = Sorgenti();
+    EXPECT_GT(sorgenti.size(), 100);
+    QStringList trovati;
+    for (const auto& [relativo, testo] : sorgenti)
+        trovati << Coppie(relativo, testo) << DescrizioniLetterali(relativo, testo);
     EXPECT_TRUE(trovati.isEmpty()) << trovati.join("\n").toStdString();
 }

@@ -230,14 +230,15 @@ TEST(ArchivioCalidorane, CoefficientiScrittiComeLiLeggeValoreNumerico)
 
 TEST(ArchivioCalidorane, DifettiDescrittiConLeLettereAccentate)
 {
+    // What is wrong is the number's own text; the description names the
+    // field and the model, in the interface language (Italian here).
     const struct {
         QVariant valore;
         int numero;
-        const char* testo;
     } casi[] = {
-        {QVariant(), platform::codici::UsoNonValidoDiNull, "è vuoto"},
-        {"1E400", platform::codici::Overflow, "è fuori intervallo"},
-        {"1,2,3", platform::codici::TipoNonCorrispondente, "non è un numero"},
+        {QVariant(), platform::codici::UsoNonValidoDiNull},
+        {"1E400", platform::codici::Overflow},
+        {"1,2,3", platform::codici::TipoNonCorrispondente},
     };
     int n = 0;
     for (const auto& c : casi) {
@@ -246,8 +247,8 @@ TEST(ArchivioCalidorane, DifettiDescrittiConLeLettereAccentate)
         QString descrizione;
         EXPECT_EQ(c.numero,
                   NumeroErrore([&] { ArchivioCalidorane(a.Percorso()).Modelli(); }, &descrizione));
-        EXPECT_TRUE(descrizione.endsWith(QString::fromUtf8(c.testo))) << descrizione.toStdString();
-        EXPECT_TRUE(descrizione.contains("C2")) << descrizione.toStdString();
+        EXPECT_EQ(descrizione, QString::fromUtf8("Nell'archivio il campo C2 del modello «Guasto» "
+                                                 "non è valido."));
     }
 }
 

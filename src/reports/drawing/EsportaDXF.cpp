@@ -74,9 +74,8 @@ public:
                 origine = principale + QString(da).toUpper();
             if (!QFile::copy(origine, nome_ + a))
                 throw platform::Errore(platform::codici::PermessoNegato,
-                                       QStringLiteral("Cannot copy %1 to %2")
-                                           .arg(QDir::toNativeSeparators(origine),
-                                                QDir::toNativeSeparators(nome_ + a)));
+                                       app::CaricaTesto(794) // "Cannot write %1"
+                                           .arg(QDir::toNativeSeparators(nome_ + a)));
         }
     }
 
@@ -319,10 +318,11 @@ void EsportaDXF(project::mProgetto& p, const QString& percorso)
     // leaves nothing among the project's files.
     QTemporaryDir lavoro;
     if (!lavoro.isValid())
-        throw platform::Errore(
-            platform::codici::PermessoNegato,
-            QStringLiteral("Cannot create a working folder in %1: %2")
-                .arg(QDir::toNativeSeparators(QDir::tempPath()), lavoro.errorString()));
+        throw platform::Errore(platform::codici::PermessoNegato,
+                               app::CaricaTesto(793).arg(QDir::toNativeSeparators(
+                                   QDir::tempPath())) + // "Cannot create the folder %1"
+                                   QStringLiteral(": ") +
+                                   lavoro.errorString());
     CopiaTemporanea copia(lavoro.filePath(QStringLiteral("DXF")));
     const std::vector<PoligonoDXF> poligoni = LeggiPoligoniDXF(p.NomeDBGraficoMAIN);
     copia.Copia(p.NomeDBGraficoMAIN);

@@ -1,6 +1,7 @@
 #include "reports/drawing/FilePdf.h"
 
 #include "app/GestioneErrori.h"
+#include "app/TabellaStringhe.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
 
@@ -127,10 +128,8 @@ void StampaSuFile::Conferma()
     if (!PdfIntero(temporaneo_)) {
         const QString t = std::exchange(temporaneo_, QString());
         app::IgnoraErrori([&] { engine::ScritturaFile::Rimuovi(t); });
-        throw platform::Errore(
-            platform::codici::DiscoPieno,
-            QStringLiteral("«%1»: the PDF file could not be written whole (is the disk full?)")
-                .arg(QDir::toNativeSeparators(destinazione_)));
+        throw platform::Errore(platform::codici::DiscoPieno,
+                               app::CaricaTesto(887).arg(QDir::toNativeSeparators(destinazione_)));
     }
     engine::ScritturaFile::Rinomina(temporaneo_, destinazione_);
     temporaneo_.clear();

@@ -134,7 +134,7 @@ void EsportaBitmap(project::mProgetto& p, const QString& percorso, const char* f
     QBuffer buffer(&dati);
     if (!buffer.open(QIODevice::WriteOnly) || !immagine.save(&buffer, formato))
         throw platform::Errore(platform::codici::ErroreInterno,
-                               QStringLiteral("Cannot encode the view as %1").arg(formato));
+                               app::CaricaTesto(794).arg(QDir::toNativeSeparators(percorso)));
     // Written beside the target and renamed once complete; a failure gives
     // its real cause (a full disk is error 61).
     engine::ScritturaFile::ScriviIntero(percorso, dati);
