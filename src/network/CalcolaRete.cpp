@@ -178,14 +178,7 @@ void ScriviCalcolo(db::Database& dbLavoro, const RetiAnalizzate& reti,
     tx.Commit();
 }
 
-namespace
-{
-
-// The drawn pipes that the analysed trees hold, and the connections their
-// segments end at (ids of two drawings: kept apart).
-struct NelleReti {
-    QSet<QString> tubi, attacchi;
-};
+using NelleReti = project::RaggiuntiDallaCentrale;
 
 NelleReti TubiNelleReti(const RetiAnalizzate& reti)
 {
@@ -200,6 +193,9 @@ NelleReti TubiNelleReti(const RetiAnalizzate& reti)
     r.attacchi.remove(QString());
     return r;
 }
+
+namespace
+{
 
 // What the check finds: strips with a connection without pipe, and the
 // strips and door units whose pipes no analysed tree holds, cut off from

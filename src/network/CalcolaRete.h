@@ -3,6 +3,7 @@
 #include "network/Bilanciamento.h"
 #include "network/LegamiStrisce.h"
 #include "network/ValoriTerminali.h"
+#include "project/EstensioneRete.h"
 
 #include <optional>
 
@@ -45,6 +46,10 @@ RisultatoCalcolo CalcolaReti(db::Database& dbLavoro, const RetiAnalizzate& reti,
 // (emptied when one did not). A failure writes nothing.
 void ScriviCalcolo(db::Database& dbLavoro, const RetiAnalizzate& reti,
                    const RisultatoCalcolo& risultato, const CodiceAttacco& codice = {});
+
+// The drawn pipes that the trees hold, and the connections their segments
+// end at (ids of two drawings: kept apart).
+project::RaggiuntiDallaCentrale TubiNelleReti(const RetiAnalizzate& reti);
 
 // Every drawn strip has its first two connections at a pipe, and every
 // strip and door-unit connection at which pipes end is reached by one of

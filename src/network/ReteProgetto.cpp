@@ -7,8 +7,11 @@
 #include "graphicdb/RecordGrafici.h"
 #include "network/AnalisiRete.h"
 #include "network/AngoliTratto.h"
+#include "network/CalcolaRete.h"
 #include "network/ComandiCalcolo.h"
+#include "network/LettoreRete.h"
 #include "network/ScritturaRete.h"
+#include "network/ValutazioneRete.h"
 #include "project/CalcoloRete.h"
 #include "project/ModificaProgetto.h"
 #include "project/RegistroEstensioni.h"
@@ -137,6 +140,19 @@ bool ReteProgetto::CancellaTrattoDiTubo(const QString& IDGraficoAttacco1,
         graphicdb::ApriDatabase(dbc, progetto_.NomeDBGraficoMAIN);
     }
     return cancellata;
+}
+
+project::RaggiuntiDallaCentrale ReteProgetto::Raggiunti()
+{
+    db::Database dbLavoro(progetto_.NomeFileLavoro());
+    const DisegnoRete disegno =
+        LeggiDisegnoRete(dbLavoro, progetto_.DBC(), progetto_.NomeDBGraficoMAIN,
+                         progetto_.NomeDBGraficoCALID, progetto_.Unita);
+    const RisultatoValutazione r = ValutaRete(disegno);
+    RetiAnalizzate reti;
+    reti[Andata] = r.Reti[Andata];
+    reti[Ritorno] = r.Reti[Ritorno];
+    return TubiNelleReti(reti);
 }
 
 ReteProgetto* ReteProgetto::Di(project::mProgetto& progetto)

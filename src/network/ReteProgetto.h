@@ -51,6 +51,9 @@ public:
     // the calculation goes with them.
     bool CancellaTrattoDiTubo(const QString& IDGraficoAttacco1,
                               const QString& IDGraficoAttacco2) override;
+    // The supply and return trees an evaluation would make of the pipes as
+    // drawn now, read on a connection of their own; nothing is written.
+    project::RaggiuntiDallaCentrale Raggiunti() override;
 
     // How the follower counts the bends of a new segment (none by default).
     const SeguiTubi::CalcoloAngoli& CalcoloAngoli() const { return angoli_; }

@@ -14,6 +14,7 @@
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "pipes/ArchivioTubi.h"
 #include "pipes/ModificheDisegno.h"
+#include "pipes/TubiSospesi.h"
 #include "platform/MessageService.h"
 #include "project/CalcoloRete.h"
 #include "project/ModificaProgetto.h"
@@ -162,6 +163,7 @@ bool SegmentoNellaFinestra(double x1, double y1, double x2, double y2, double xm
 void CancellazioneTubi::Cancella(const QStringList& tubi, const QList<int>& tipologie, bool tutte,
                                  const QStringList& numeri)
 {
+    TubiSospesi sospesi(p_);
     {
         project::ModificaProgetto modifica(p_.NomeFileLavoro());
         db::Database& dbLavoro = modifica.Db();
@@ -184,6 +186,7 @@ void CancellazioneTubi::Cancella(const QStringList& tubi, const QList<int>& tipo
         modifica.Conferma();
     }
     project::AzzeraCalcoloRete(p_);
+    sospesi.Avvisa(tubi);
 }
 
 bool CancellazioneTubi::CancellaTubiPerTipo(Tipo tipo)

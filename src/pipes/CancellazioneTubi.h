@@ -18,7 +18,8 @@ namespace pipes
 // the network calculation; the plant room and every other entity on the
 // pipe layers stay. Each deletion changes the rows in one transaction and
 // the drawing with them (a failure takes both back) and then invalidates
-// the network calculation.
+// the network calculation; the pipes it leaves that no longer reach the
+// plant room, and the panels and units they served, are then named.
 class CancellazioneTubi
 {
 public:
@@ -62,7 +63,8 @@ public:
 private:
     // Deletes the pipes' lines with the rows of the kinds (all rows with
     // `tutte`; with neither, the rows of the pipes) as one change, then the
-    // segment numbers, and invalidates the calculation.
+    // segment numbers, and invalidates the calculation; then tells what it
+    // left hanging, cut off from the plant room.
     void Cancella(const QStringList& tubi, const QList<int>& tipologie, bool tutte,
                   const QStringList& numeri);
     void Evidenzia(const QStringList& tubi, bool evidenzia);

@@ -53,6 +53,11 @@ void EstensioneRete::CancellaNumerazione(qint16)
     Manca("CancellaNumerazione");
 }
 
+RaggiuntiDallaCentrale EstensioneRete::Raggiunti()
+{
+    Manca("Raggiunti");
+}
+
 void EstensioneRete::RicalcolaAngoliTubo(const QString&, qint32)
 {
     Manca("RicalcolaAngoliTubo");

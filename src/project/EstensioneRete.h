@@ -2,6 +2,8 @@
 
 #include "project/Estensione.h"
 
+#include <QSet>
+#include <QString>
 #include <memory>
 
 namespace network
@@ -11,6 +13,13 @@ class TrattiDalNodo;
 
 namespace project
 {
+
+// What the drawn pipes join to the plant room: the graphic ids of the
+// pipes in the supply and return trees an evaluation would make, and the
+// strip and door-unit connections those trees end at.
+struct RaggiuntiDallaCentrale {
+    QSet<QString> tubi, attacchi;
+};
 
 // Pipe-network analysis, sizing and balancing (src/network/): the
 // calculation bar and the balancing window, the roots of the analysed
@@ -41,6 +50,10 @@ public:
     virtual bool CancellaTrattoDiTubo(const QString& IDGraficoAttacco1,
                                       const QString& IDGraficoAttacco2);
     virtual void CancellaNumerazione(qint16 Quale);
+    // What the pipes as drawn now join to the plant room; nothing is
+    // written. Empty when no tree can be made (no plant room, several, a
+    // loop).
+    virtual RaggiuntiDallaCentrale Raggiunti();
     // Recomputes the bends of the analysed segment ID_Tratto from the rows
     // of the pipe IDTubo (after one of its ends moved).
     virtual void RicalcolaAngoliTubo(const QString& IDTubo, qint32 ID_Tratto);

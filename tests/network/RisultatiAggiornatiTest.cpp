@@ -25,7 +25,8 @@ protected:
     void SetUp() override
     {
         ReteFixture::SetUp();
-        app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + "/archivi/ArchCalidorane.dat";
         p->DpLineareTubi = 10;
     }
     void Disegna()
@@ -284,8 +285,13 @@ TEST_F(RisultatiAggiornati, DeletingAPipeAfterACalculationSaysWhatGoes)
     EXPECT_EQ(Mostrati(), QStringList({app::CaricaTesto(689)}));
     const int righe = Conta("DatiTubi");
     Box().Azzera();
+    Box().Prevedi(platform::rOK);
     pipes::CancellazioneTubi(*p).mnCancellaTubo_Click(tubi[1]);
-    EXPECT_TRUE(Mostrati().isEmpty());
+    // No question; only what the deletion left is told: the main from the
+    // plant room to the tee, which led to strip 1 alone.
+    EXPECT_EQ(Mostrati(), QStringList({app::CaricaTesto(833).arg(1) + QChar(13) +
+                                       app::CaricaTesto(831).arg("1")}));
+    EXPECT_EQ(Box().Messaggi().first().pulsanti, platform::Pulsanti::OK);
     EXPECT_EQ(Conta("DatiTubi"), righe - 1);
 }
 

@@ -313,18 +313,27 @@ TEST_F(SessioneBilanciamento, ADoorUnitOnTheNetworkACopyRecalculatedAndAPipeDele
               bilanciamento);
 
     // The unit's supply pipe deleted from its popup: the question says the
-    // calculation and the imposed pipe go; No keeps them, Yes deletes.
+    // calculation and the imposed pipe go; No keeps them, Yes deletes and
+    // then tells that the supply main's last piece, which led to the unit
+    // alone, no longer reaches it.
     p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoTubi)));
     const int calcolate = Conta("DatiTubiCalcolo");
     for (int risposta : {platform::rNo, platform::rSi}) {
         testsupport::Messaggi().Azzera();
         testsupport::Messaggi().Prevedi(risposta);
+        if (risposta == platform::rSi)
+            testsupport::Messaggi().Prevedi(platform::rOK);
         pipes::CancellazioneTubi(*p).mnCancellaTubo_Click(tuboMandata);
-        ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+        ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), risposta == platform::rSi ? 2 : 1);
         EXPECT_EQ(Mostrati().first(), Testo(830) + QChar(13) + Testo(344));
         EXPECT_EQ(testsupport::Messaggi().Messaggi().first().pulsantePredefinito, 2);
         if (risposta == platform::rNo)
             EXPECT_EQ(Conta("DatiTubiCalcolo"), calcolate);
+        else
+            EXPECT_EQ(Mostrati().last(),
+                      Testo(833).arg(1) + QChar(13) +
+                          Testo(831).arg(
+                              Valore("SELECT NumeroAerotermoSuDisegno FROM DatiUSP").toString()));
     }
     EXPECT_GT(calcolate, 0);
     EXPECT_EQ(Conta("DatiTubiCalcolo"), 0);
