@@ -16,6 +16,7 @@
 #include "project/mProgetto.h"
 #include "units/CalcoloUSP.h"
 #include "units/DisegnoUSP.h"
+#include "units/EtichettaUSP.h"
 #include "units/PosizionaUSP.h"
 #include "units/PosizioniUSP.h"
 #include "units/RigaUSP.h"
@@ -82,6 +83,8 @@ void ScriviTipoUSP(project::mProgetto& p, const RigaUSP& r, qint32 modello, cons
     project::ModificaProgetto modifica(p.NomeFileLavoro());
     DisegnoUSP disegno(p.DBC(), p.NomeDBGraficoCALID);
     disegno.Scrivi(r.idTesto, QStringLiteral("TEXT"), TestoEtichetta(r.numeroSuDisegno, nome));
+    // The new name may reach another label.
+    LiberaEtichettaUSP(p, disegno, r.idUSP, r.idTesto);
     modifica.Db().Execute(QStringLiteral("UPDATE DatiUSP SET PortataUSP = ?, DpUSP = ?, ResaUSP = "
                                          "?, ContH2O = ?, PortataAriaUSP = ?, IDAerotermo = ?, "
                                          "NomeAerotermo = ?, TipoTubi = ? WHERE IDusp = ?"),

@@ -13,6 +13,7 @@
 #include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 #include "units/DisegnoUSP.h"
+#include "units/EtichettaUSP.h"
 #include "units/PosizioniUSP.h"
 #include "units/ZonaUSP.h"
 #include "units/mSceltaUSP.h"
@@ -156,6 +157,7 @@ QString InserisciUSP(project::mProgetto& p, const NuovaUSP& u)
         const QString idTesto = disegno.AggiungiTesto(Layer, QStringLiteral("NUMERICALID"), u.x,
                                                       u.y + (H / 2 + 0.65) * U, H * U, 0.1,
                                                       TestoEtichetta(numeroSuDisegno, u.nome));
+        LiberaEtichettaUSP(p, disegno, idUSP, idTesto);
 
         dbLavoro.Execute(
             QStringLiteral("INSERT INTO DatiUSP (ID_Zona, id_graficoUSP, id_graficoAttacco1, "

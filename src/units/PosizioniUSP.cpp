@@ -6,20 +6,22 @@
 namespace units
 {
 
-std::optional<PosizioniUSP> CalcolaPosizioniUSP(double x, double y, double& angolo, double u,
-                                                double h)
+namespace
 {
-    if (angolo == 360)
-        angolo = 0;
+
+struct Riga {
+    double mx, my, rx, ry, tx, ty, rotazione;
+};
+
+// Offsets in metres of the angle step `passo` (0 .. 7, 45 degrees each);
+// the label stays on the side away from the connections and never reads
+// upside down.
+Riga RigaDiPasso(size_t passo, double h)
+{
     const double s = std::sqrt(2.0) / 2;
     const double a = 0.5 * s + 4.0 / 5 * 0.25;
     const double b = 0.5 * s - 1.0 / 2 * 0.25;
     const double d1 = h / 2 + 0.65, d3 = 3 * h / 2 + 0.65;
-    struct Riga {
-        double mx, my, rx, ry, tx, ty, rotazione;
-    };
-    // Offsets in metres by angle step; the label stays on the side away
-    // from the connections and never reads upside down.
     const std::array<Riga, 8> tabella = {{
         {+0.25, -0.55, -0.25, -0.55, 0, +d1, 0},
         {+a, -b, +b, -a, -d1 * s, +d1 * s, 45},
@@ -30,16 +32,55 @@ std::optional<PosizioniUSP> CalcolaPosizioniUSP(double x, double y, double& ango
         {-0.55, -0.25, -0.55, +0.25, +d3, 0, 90},
         {-b, -a, -a, -b, +d1 * s, +d1 * s, 315},
     }};
+    return tabella[passo % 8];
+}
+
+// The step of an angle; nothing for an angle off the eight steps.
+std::optional<size_t> Passo(double angolo)
+{
     const double passo = angolo / 45;
     if (!(passo >= 0 && passo < 8) || passo != std::floor(passo))
         return std::nullopt;
-    const Riga& r = tabella[size_t(passo)];
+    return size_t(passo);
+}
+
+} // namespace
+
+std::optional<PosizioniUSP> CalcolaPosizioniUSP(double x, double y, double& angolo, double u,
+                                                double h)
+{
+    if (angolo == 360)
+        angolo = 0;
+    const std::optional<size_t> passo = Passo(angolo);
+    if (!passo)
+        return std::nullopt;
+    const Riga r = RigaDiPasso(*passo, h);
     PosizioniUSP p;
     p.mandata = {x + r.mx * u, y + r.my * u};
     p.ritorno = {x + r.rx * u, y + r.ry * u};
     p.testo = {x + r.tx * u, y + r.ty * u};
     p.rotazioneTesto = r.rotazione;
     return p;
+}
+
+std::vector<PosizioneEtichetta> PosizioniEtichettaUSP(double x, double y, double angolo, double u,
+                                                      double h)
+{
+    if (angolo == 360)
+        angolo = 0;
+    const std::optional<size_t> passo = Passo(angolo);
+    if (!passo)
+        return {};
+    // The unit's own place first, then the place beyond its connections
+    // (both clear of the symbol), the corners on the label's side, those on
+    // the connections' side, and last the two ends of the door, where the
+    // label crosses the wall.
+    std::vector<PosizioneEtichetta> r;
+    for (size_t giro : {0, 4, 1, 7, 3, 5, 2, 6}) {
+        const Riga riga = RigaDiPasso(*passo + giro, h);
+        r.push_back({{x + riga.tx * u, y + riga.ty * u}, riga.rotazione});
+    }
+    return r;
 }
 
 double RuotaAngolo(double angolo, double delta)

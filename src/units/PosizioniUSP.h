@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace units
 {
@@ -22,6 +23,19 @@ struct PosizioniUSP {
 // nothing for an angle that is not one of the eight multiples of 45.
 std::optional<PosizioniUSP> CalcolaPosizioniUSP(double x, double y, double& angolo, double u,
                                                 double h);
+
+// A place of a unit's label: its insertion point and rotation.
+struct PosizioneEtichetta {
+    QPointF punto;
+    double rotazione = 0;
+};
+
+// The places the table of positions gives a unit's label at (x, y) turned
+// by `angolo`: the unit's own first, then those of the other angles (the
+// connections' side, the corners, the door's ends last); empty for an
+// angle off the eight steps.
+std::vector<PosizioneEtichetta> PosizioniEtichettaUSP(double x, double y, double angolo, double u,
+                                                      double h);
 
 // The stored angle after a rotation step `delta`, brought into 0 .. 315.
 double RuotaAngolo(double angolo, double delta);

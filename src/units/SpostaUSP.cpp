@@ -12,6 +12,8 @@
 #include "project/ModificaProgetto.h"
 #include "project/mProgetto.h"
 #include "units/DisegnoUSP.h"
+#include "units/EtichettaUSP.h"
+#include "units/IngombriTesti.h"
 #include "units/PosizionaUSP.h"
 #include "units/PosizioniUSP.h"
 #include "units/RigaUSP.h"
@@ -113,6 +115,7 @@ bool CollocaUSP(project::mProgetto& p, const RigaUSP& r, double x, double y, dou
         disegno.Scrivi(r.idUSP, QStringLiteral("RAD"), angolo);
     QPointF vecchiaMandata, vecchioRitorno;
     RiposizionaTestoEAttacchiUSP(p, disegno, r, x, y, angolo, vecchiaMandata, vecchioRitorno);
+    LiberaEtichettaUSP(p, disegno, r.idUSP, r.idTesto);
     QPointF nuovaMandata, nuovoRitorno;
     disegno.Punto(r.idAttacco1, nuovaMandata);
     disegno.Punto(r.idAttacco2, nuovoRitorno);
@@ -142,6 +145,10 @@ void RiposizionaTestiUSP(project::mProgetto& p)
         QPointF m, t;
         RiposizionaTestoEAttacchiUSP(p, disegno, r, b->x, b->y, b->angolo, m, t);
     }
+    // Every label at its unit's place first, then each clear of the others.
+    IngombriTesti testi(p.DBC(), p.NomeDBGraficoCALID);
+    for (const RigaUSP& r : righe)
+        LiberaEtichettaUSP(p, disegno, testi, r.idUSP, r.idTesto);
     modifica.Conferma();
 }
 

@@ -58,12 +58,14 @@ void RiposizionaTestoEAttacchiUSP(project::mProgetto& p, DisegnoUSP& disegno, co
 
 // The unit's block, connections, label and attached pipe ends to the
 // point (x, y) and angle, as one change; the block's stored angle is
-// written only when `ruota`. False when the block is gone.
+// written only when `ruota`. The label keeps clear of the other labels
+// where the table of positions allows. False when the block is gone.
 bool CollocaUSP(project::mProgetto& p, const RigaUSP& r, double x, double y, double angolo,
                 bool ruota);
 
 // Every unit's label and connections put back around its block (after a
-// change of text heights); pipe ends are not moved.
+// change of text heights), each label clear of the others where the table
+// of positions allows; pipe ends are not moved.
 void RiposizionaTestiUSP(project::mProgetto& p);
 
 } // namespace units
