@@ -245,7 +245,8 @@ protected:
                 if (s != "E")
                     continue;
                 QStringList campi;
-                for (const char* c : {"ID", "LAYER", "DESCR", "VX1", "VY1", "VX2", "VY2", "RAD"})
+                for (const char* c :
+                     {"ID", "LAYER", "DESCR", "VX1", "VY1", "VX2", "VY2", "RAD", "ECOLOR"})
                     campi << db->Campo(n, c).trimmed();
                 e << campi.join('|');
             }
@@ -254,6 +255,9 @@ protected:
                     x.section('|', 2);
             e.sort();
             r << e.join('\n');
+            QStringList nomi = layer.values(); // a zone's own layer too
+            nomi.sort();
+            r << nomi.join(' ');
         }
         return r.join('\n');
     }
@@ -373,10 +377,10 @@ protected:
     // stop left settled) and must hold the project exactly as before the
     // command or exactly as after it, with every row matching its entities.
     // Finally the command runs here. The stops: every operation with
-    // CV_FERMATE=0, else that many spread evenly from a random first one
-    // (CV_SEME repeats a run); CV_CASUALI random kills. What the runs found
-    // is printed.
-    void Prova(const char* nome, const std::function<void()>& comando)
+    // CV_FERMATE=0 or ogniOperazione, else that many spread evenly from a
+    // random first one (CV_SEME repeats a run); CV_CASUALI random kills.
+    // What the runs found is printed.
+    void Prova(const char* nome, const std::function<void()>& comando, bool ogniOperazione = false)
     {
         SCOPED_TRACE(nome);
         QElapsedTimer tempo;
@@ -396,7 +400,8 @@ protected:
         const int seme = Ambiente("CV_SEME", int(std::random_device()() % 100000));
         std::mt19937 caso(seme);
         SCOPED_TRACE("CV_SEME=" + std::to_string(seme));
-        const int quante = std::min(Ambiente("CV_FERMATE", 16), intero.operazioni);
+        const int quante =
+            ogniOperazione ? 0 : std::min(Ambiente("CV_FERMATE", 16), intero.operazioni);
         std::vector<int> fermate;
         if (quante <= 0 || quante == intero.operazioni) {
             for (int n = 1; n <= intero.operazioni; ++n)
@@ -505,13 +510,14 @@ TEST_F(ComandiAtomici, AZoneCreatedAndDeleted)
 {
     Edificio();
     p->sdOptions_BtnClick(1);
-    Prova("zone creation", [&] {
+    const auto creaZona = [&] {
         p->azione("mnCreaZona")->trigger();
         Punta(800, 0);
         Punta(1200, 800);
         if (Modo() == 6)
             Destro(1200, 800);
-    });
+    };
+    Prova("zone creation", creaZona, true); // at every file operation
     Prova("zone deletion", [&] {
         testsupport::Messaggi().Prevedi(platform::rSi);
         RispondiPick({{600, 400}});
