@@ -50,15 +50,22 @@ void ComandiZone::VerticeOpposto(double x, double y)
     QString id;
     bool accettato = false;
     int motivo = 0;
-    app::IgnoraErrori([&] {
+    // Rows, polygon, colour and the strips' layer are one change; a
+    // failure undoes it and is told there.
+    app::ConGestioneErrori(QStringLiteral("Crea zona"), [&] {
         accettato = p.CreaZonaDaPoligono(x, y, id, app::NomiOrientamentoIniziale[lingua],
                                          app::NomiTipoAttaccoIniziale[lingua], &motivo);
     });
     if (!accettato || id.isEmpty()) {
-        c_.Rifiuta(motivo ? motivo : 278, 277);
+        if (motivo) {
+            c_.Rifiuta(motivo, 277);
+            return;
+        }
+        // The failure was told: the corner may be picked again.
+        app::IgnoraErrori([&p] { p.RidisegnaTutto(); });
+        Prompt::Scrivi(277);
         return;
     }
-    app::IgnoraErrori([&] { ColoraZona(id); });
     p.ModoComando = 0;
     for (const char* k : {"a", "b", "c", "d"})
         graphicdb::CancellaEntita(p.DBC(), p.NomeDBGraficoAPP, QLatin1String(k));
@@ -66,26 +73,6 @@ void ComandiZone::VerticeOpposto(double x, double y)
     p.RidisegnaTutto();
     p.AggiornaStatoMenu();
     Prompt::Pulisci();
-    graphicdb::ApriDatabase(p.DBC(), p.NomeDBGraficoCALID);
-    p.DBC().DbcCreaLayer(id, 7, 2);
-    graphicdb::RilasciaDatabase(p.DBC());
-}
-
-void ComandiZone::ColoraZona(const QString& idGrafico)
-{
-    project::mProgetto& p = c_.Progetto();
-    engine::DrawingEngine& dbc = p.DBC();
-    const graphicdb::ListaVertici zone = graphicdb::LeggiVerticiPoligoni(dbc, p.NomeDBGraficoMAIN);
-    const int presenti = std::max(0, int(zone.size() / 4) - 1);
-    p.IndiceColoreZona = qint16(presenti % int(p.ColoriZone.size()));
-    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-    if (graphicdb::CercaEntitaEsatta(dbc, idGrafico)) {
-        const QString colore = QString::number(p.ColoriZone[size_t(p.IndiceColoreZona)]);
-        dbc.DbcScriviCampo(QStringLiteral("ECOLOR"), colore);
-        dbc.DbcScriviCampo(QStringLiteral("TEXT"), colore);
-        p.IndiceColoreZona = qint16((p.IndiceColoreZona + 1) % int(p.ColoriZone.size()));
-    }
-    graphicdb::RilasciaDatabase(dbc);
 }
 
 QString ComandiZone::ZonaNelPunto(double x, double y)

@@ -31,8 +31,6 @@ public:
     QString ZonaNelPunto(double x, double y);
 
 private:
-    // The colours run on from the zones present.
-    void ColoraZona(const QString& idGrafico);
     void CancellaLayerZona(const QString& idGrafico);
     void AggiornaPerNumeroZone();
     Canvas& c_;

@@ -227,14 +227,24 @@ void CollegamentoMultiplo::SecondoAngolo(double X, double Y)
 {
     p_.ModoComando = 0;
     engine::DrawingEngine& dbc = p_.DBC();
-    for (const char* k : {"a", "b", "c", "d"})
-        app::IgnoraErrori(
-            [&] { graphicdb::CancellaEntita(dbc, p_.NomeDBGraficoAPP, QLatin1String(k)); });
-    graphicdb::RilasciaDatabase(dbc);
-    CancellaEntitaTemporanea(p_, QStringLiteral("fe"));
-    CancellaEntitaTemporanea(p_, QStringLiteral("ff"));
-    const int n = CollegamentoMultiploGrClick(p_.Curr_X_Click, p_.Curr_Y_Click, X, Y);
-    app::IgnoraErrori([&] { graphicdb::CancellaCroce(dbc, p_.NomeDBGraficoAPP, false); });
+    const QString etichetta = QStringLiteral("Collega Calidorane Selezionate");
+    // The area's rubber band and the pipe's end marks leave the scratch
+    // drawing first: a failure there is told and ends the command with
+    // nothing changed.
+    const bool pulito = app::ConGestioneErrori(etichetta, [&] {
+        for (const char* k : {"a", "b", "c", "d"})
+            graphicdb::CancellaEntita(dbc, p_.NomeDBGraficoAPP, QLatin1String(k));
+        graphicdb::RilasciaDatabase(dbc);
+        CancellaEntitaTemporanea(p_, QStringLiteral("fe"));
+        CancellaEntitaTemporanea(p_, QStringLiteral("ff"));
+    });
+    const int n = pulito ? CollegamentoMultiploGrClick(p_.Curr_X_Click, p_.Curr_Y_Click, X, Y) : -1;
+    // The cursor cross goes too; after a failure told, quietly.
+    const auto croce = [&] { graphicdb::CancellaCroce(dbc, p_.NomeDBGraficoAPP, false); };
+    if (n >= 0)
+        app::ConGestioneErrori(etichetta, croce);
+    else
+        app::IgnoraErrori(croce);
     app::IgnoraErrori([this] { p_.RidisegnaTutto(); });
     if (n < 0) {
         // The cause was told: the command ends.
@@ -361,16 +371,20 @@ int CollegamentoMultiplo::Collega(const std::vector<PuntoAttacco>& punti)
         s_.NodiTubo[0].IdGrafico = scelto.id;
         throw;
     }
-    project::AzzeraCalcoloRete(p_);
     return int(punti.size());
 }
 
 int CollegamentoMultiplo::CollegamentoMultiploGrClick(double X1, double Y1, double X2, double Y2)
 {
+    const QString etichetta = QStringLiteral("Collega Calidorane Selezionate");
     int numero = 0;
-    if (!app::ConGestioneErrori(QStringLiteral("Collega Calidorane Selezionate"),
+    if (!app::ConGestioneErrori(etichetta,
                                 [&] { numero = Collega(AttacchiDaCollegare(X1, Y1, X2, Y2)); }))
         return -1;
+    // The connections are made (a retry would find nothing left to join):
+    // the network results they outdate go as a step of their own.
+    if (numero > 0)
+        app::ConGestioneErrori(etichetta, [this] { project::AzzeraCalcoloRete(p_); });
     return numero;
 }
 

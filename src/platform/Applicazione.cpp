@@ -15,14 +15,6 @@ Applicazione::Gestore& GestoreImpostato()
     return g;
 }
 
-void Mostra(const std::exception& e)
-{
-    if (GestoreImpostato()) {
-        GestoreImpostato()(e);
-        return;
-    }
-    MsgBox(QString::fromLocal8Bit(e.what()), Pulsanti::OK, Icona::Critica);
-}
 } // namespace
 
 Applicazione::Applicazione(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -32,6 +24,19 @@ void Applicazione::ImpostaGestore(Gestore gestore)
     GestoreImpostato() = std::move(gestore);
 }
 
+void Applicazione::Mostra(const std::exception& e) noexcept
+{
+    try {
+        if (GestoreImpostato()) {
+            GestoreImpostato()(e);
+            return;
+        }
+        MsgBox(QString::fromLocal8Bit(e.what()), Pulsanti::OK, Icona::Critica);
+    } catch (const std::exception&) {
+        // the box itself failed: nothing more can be told
+    }
+}
+
 bool Applicazione::notify(QObject* destinatario, QEvent* evento)
 {
     if (QThread::currentThread() != thread())
@@ -39,11 +44,7 @@ bool Applicazione::notify(QObject* destinatario, QEvent* evento)
     try {
         return QApplication::notify(destinatario, evento);
     } catch (const std::exception& e) {
-        try {
-            Mostra(e);
-        } catch (const std::exception&) {
-            // the box itself failed: nothing more can be told
-        }
+        Mostra(e);
     }
     return false;
 }

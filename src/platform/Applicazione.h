@@ -20,6 +20,9 @@ public:
     // description).
     using Gestore = std::function<void(const std::exception&)>;
     static void ImpostaGestore(Gestore gestore);
+    // Shows an exception as a stopped one is shown (for handlers that stop
+    // their own); never throws.
+    static void Mostra(const std::exception& e) noexcept;
 
     bool notify(QObject* destinatario, QEvent* evento) override;
 };

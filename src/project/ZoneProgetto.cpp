@@ -167,6 +167,7 @@ bool ZoneProgetto::CreaZonaDaPoligono(double& x, double& y, QString& idGrafico,
                                                y1, x2, y2)
                             .trimmed();
             ColoraZona(idGrafico, int(presenti.size()));
+            CreaLayerStrisce(idGrafico);
             return idGrafico;
         });
         modifica.Conferma();
@@ -221,6 +222,14 @@ void ZoneProgetto::ColoraZona(const QString& idGrafico, int presenti)
     }
     graphicdb::RilasciaDatabase(dbc);
     p_.IndiceColoreZona = qint16((indice + 1) % colori);
+}
+
+void ZoneProgetto::CreaLayerStrisce(const QString& idGrafico)
+{
+    engine::DrawingEngine& dbc = p_.DBC();
+    graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoCALID);
+    dbc.DbcCreaLayer(idGrafico, 7, 2);
+    graphicdb::RilasciaDatabase(dbc);
 }
 
 void ZoneProgetto::DisegnaRettangoloGrClick(double X, double Y)

@@ -44,7 +44,8 @@ public:
     bool AgganciaPuntoAlLocale(double& x, double& y);
     // Validates the second corner (inside the outline whole, no overlap,
     // not flat), registers the zone's rows, then draws its polygon in the
-    // colour that follows the zones present, as one change
+    // colour that follows the zones present and gives its strips their
+    // layer, as one change
     // (ModificaProgetto). False, with nothing left behind, for a refused
     // corner (its reason, a message number, in *rifiuto); a failure undoes
     // both, tells the user and returns false.
@@ -66,6 +67,9 @@ private:
     // ECOLOR and TEXT of a new zone polygon from the colour table, the
     // cycle running on from the number of zones present.
     void ColoraZona(const QString& idGrafico, int presenti);
+    // The layer of the zone's strips in the strip drawing, named after the
+    // zone's polygon.
+    void CreaLayerStrisce(const QString& idGrafico);
 
     mProgetto& p_;
 };

@@ -263,7 +263,7 @@ private:
     // An event handled by a subsystem: nothing happens when the subsystem
     // is not installed or lacks the handler. Other failures of a command go
     // to the error box with the label; those of the canvas's mouse events
-    // are skipped.
+    // to the box with OK only.
     void ComandoEstensione(const QString& etichetta, const std::function<void()>& passo);
     void EventoMouse(const std::function<void()>& passo);
     void CaricaColoriZone();

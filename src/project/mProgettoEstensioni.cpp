@@ -5,6 +5,7 @@
 
 #include "app/GestioneErrori.h"
 #include "engine/DrawingEngine.h"
+#include "platform/Applicazione.h"
 #include "project/EstensioneCanvas.h"
 #include "project/EstensioneRete.h"
 #include "project/EstensioneStampe.h"
@@ -13,6 +14,8 @@
 #include "project/EstensioneUSP.h"
 #include "project/IndicatoriDisegno.h"
 #include "ui/buttonbar/sdBarEX.h"
+
+#include <utility>
 
 namespace project
 {
@@ -64,7 +67,14 @@ void mProgetto::ComandoEstensione(const QString& etichetta, const std::function<
 
 void mProgetto::EventoMouse(const std::function<void()>& passo)
 {
-    app::IgnoraErrori(passo);
+    // A command that failed on a click is told, never passed over.
+    try {
+        passo();
+    } catch (const EstensioneMancante&) {
+        // No canvas installed: the drawing only shows.
+    } catch (const std::exception& e) {
+        platform::Applicazione::Mostra(e);
+    }
 }
 
 void mProgetto::ComandoSottosistema(Proprietario proprietario, const QString& voce)
@@ -103,7 +113,18 @@ void mProgetto::DBC_MouseUp(int Button, int Shift, double X, double Y)
 
 void mProgetto::DBC_MouseMove(int Button, int Shift, double X, double Y)
 {
-    EventoMouse([&] { Sottosistema<EstensioneCanvas>().DBC_MouseMove(Button, Shift, X, Y); });
+    // A failure that comes back at every move (a full disk under a rubber
+    // band) is told once, until a move succeeds again.
+    static bool fallito = false;
+    try {
+        Sottosistema<EstensioneCanvas>().DBC_MouseMove(Button, Shift, X, Y);
+        fallito = false;
+    } catch (const EstensioneMancante&) {
+        // No canvas installed: the drawing only shows.
+    } catch (const std::exception& e) {
+        if (!std::exchange(fallito, true))
+            platform::Applicazione::Mostra(e);
+    }
 }
 
 // --- Commands of the menus and the main toolbar ---------------------------------

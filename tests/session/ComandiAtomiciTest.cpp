@@ -245,7 +245,8 @@ protected:
                 if (s != "E")
                     continue;
                 QStringList campi;
-                for (const char* c : {"ID", "LAYER", "DESCR", "VX1", "VY1", "VX2", "VY2", "RAD"})
+                for (const char* c :
+                     {"ID", "LAYER", "DESCR", "VX1", "VY1", "VX2", "VY2", "RAD", "ECOLOR"})
                     campi << db->Campo(n, c).trimmed();
                 e << campi.join('|');
             }
@@ -254,6 +255,9 @@ protected:
                     x.section('|', 2);
             e.sort();
             r << e.join('\n');
+            QStringList nomi = layer.values(); // a zone's own layer too
+            nomi.sort();
+            r << nomi.join(' ');
         }
         return r.join('\n');
     }
@@ -281,12 +285,14 @@ protected:
         int codice = 0;     // -1: killed; else the child's exit code
         int operazioni = 0; // the file operations of a whole run
         qint64 durata = 0;  // of a whole run, in microseconds
+        int detti = 0;      // error and warning boxes the child showed
     };
 
     // Runs the command in a child: killed before its n-th file operation
     // (Arresto), the write failing there (Guasto: the child checks its own
     // memory, exiting 3 when it does not match), whole (Intero), or killed
-    // from here n microseconds after it began (Casuale).
+    // from here n microseconds after it began (Casuale). The child hands
+    // back its file operations and the error and warning boxes it showed.
     Uscita Figlio(Fermata modo, qint64 n, const std::function<void()>& comando)
     {
         // No painting in flight at the fork, and no idle thread of Qt's
@@ -330,12 +336,17 @@ protected:
                 ::_exit(5); // passed the program's error handling
             }
             const bool fallito = engine::ScritturaFile::GuastoAvvenuto();
+            int detti = 0;
+            for (const auto& m : testsupport::Messaggi().Messaggi())
+                detti +=
+                    m.icona == platform::Icona::Critica || m.icona == platform::Icona::Esclamazione;
             const int operazioni = engine::ScritturaFile::OperazioniContate();
             engine::ScritturaFile::SimulaGuasto(0, 0);
             if (modo == Fermata::Intero)
                 for (const auto& m : testsupport::Messaggi().Messaggi())
                     std::fprintf(stderr, "[ child ] %s\n", qPrintable(m.testo));
-            if (::write(canale[1], &operazioni, sizeof operazioni) != sizeof operazioni)
+            const int dati[2] = {operazioni, detti};
+            if (::write(canale[1], dati, sizeof dati) != sizeof dati)
                 ::_exit(4);
             ::_exit(fallito && !DiscordanzeInMemoria().isEmpty() ? 3 : fallito ? 1 : 0);
         }
@@ -353,8 +364,11 @@ protected:
         else
             u.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -3;
         u.durata = tempo.nsecsElapsed() / 1000;
-        if (::read(canale[0], &u.operazioni, sizeof u.operazioni) != sizeof u.operazioni)
-            u.operazioni = 0;
+        int dati[2] = {0, 0};
+        if (::read(canale[0], dati, sizeof dati) == sizeof dati) {
+            u.operazioni = dati[0];
+            u.detti = dati[1];
+        }
         ::close(canale[0]);
         return u;
     }
@@ -373,10 +387,10 @@ protected:
     // stop left settled) and must hold the project exactly as before the
     // command or exactly as after it, with every row matching its entities.
     // Finally the command runs here. The stops: every operation with
-    // CV_FERMATE=0, else that many spread evenly from a random first one
-    // (CV_SEME repeats a run); CV_CASUALI random kills. What the runs found
-    // is printed.
-    void Prova(const char* nome, const std::function<void()>& comando)
+    // CV_FERMATE=0 or ogniOperazione, else that many spread evenly from a
+    // random first one (CV_SEME repeats a run); CV_CASUALI random kills.
+    // What the runs found is printed.
+    void Prova(const char* nome, const std::function<void()>& comando, bool ogniOperazione = false)
     {
         SCOPED_TRACE(nome);
         QElapsedTimer tempo;
@@ -396,7 +410,8 @@ protected:
         const int seme = Ambiente("CV_SEME", int(std::random_device()() % 100000));
         std::mt19937 caso(seme);
         SCOPED_TRACE("CV_SEME=" + std::to_string(seme));
-        const int quante = std::min(Ambiente("CV_FERMATE", 16), intero.operazioni);
+        const int quante =
+            ogniOperazione ? 0 : std::min(Ambiente("CV_FERMATE", 16), intero.operazioni);
         std::vector<int> fermate;
         if (quante <= 0 || quante == intero.operazioni) {
             for (int n = 1; n <= intero.operazioni; ++n)
@@ -426,6 +441,13 @@ protected:
                 ++comeDopo[tipo];
             else
                 EXPECT_EQ(stato, prima) << dove;
+            if (tipo != 1)
+                return;
+            // A failed write is told once: a command it undid says why, and
+            // no failure is told twice.
+            EXPECT_LE(u.detti, intero.detti + 1) << dove << ": told more than once";
+            if (stato != dopo)
+                EXPECT_GE(u.detti, 1) << dove << ": undone without a word";
         };
         for (Fermata modo : {Fermata::Arresto, Fermata::Guasto})
             for (int n : fermate) {
@@ -505,13 +527,14 @@ TEST_F(ComandiAtomici, AZoneCreatedAndDeleted)
 {
     Edificio();
     p->sdOptions_BtnClick(1);
-    Prova("zone creation", [&] {
+    const auto creaZona = [&] {
         p->azione("mnCreaZona")->trigger();
         Punta(800, 0);
         Punta(1200, 800);
         if (Modo() == 6)
             Destro(1200, 800);
-    });
+    };
+    Prova("zone creation", creaZona, true); // at every file operation
     Prova("zone deletion", [&] {
         testsupport::Messaggi().Prevedi(platform::rSi);
         RispondiPick({{600, 400}});
