@@ -45,6 +45,12 @@ SceltaStampante& Scelta()
     return s;
 }
 
+VerificaStampante& Verifica()
+{
+    static VerificaStampante v;
+    return v;
+}
+
 bool SceltaDalDialogo(QPrinter& stampante, QWidget* finestra)
 {
     QPrintDialog dialogo(&stampante, finestra);
@@ -287,6 +293,11 @@ void ImpostaSceltaStampante(SceltaStampante scelta)
     Scelta() = std::move(scelta);
 }
 
+void ImpostaVerificaStampante(VerificaStampante verifica)
+{
+    Verifica() = std::move(verifica);
+}
+
 void StampaDisegno(project::mProgetto& p, const OpzioniStampaDisegno& o)
 {
     p.sdOptions_BtnClick(1, QString());
@@ -314,7 +325,7 @@ void StampaDisegno(project::mProgetto& p, const OpzioniStampaDisegno& o)
     const SceltaStampante& scelta = Scelta();
     if (!(scelta ? scelta(stampante, &p) : SceltaDalDialogo(stampante, &p)))
         return;
-    if (!stampante.isValid()) {
+    if (!(Verifica() ? Verifica()(stampante) : stampante.isValid())) {
         Messaggio(kStampanteNonValida);
         return;
     }
