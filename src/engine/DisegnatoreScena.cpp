@@ -142,6 +142,18 @@ bool Mostrato(const std::vector<int>* layers, int layer)
 
 QPen DisegnatoreScena::PennaDi(const QColor& c, int linea, qreal spessore) const
 {
+    if (linea <= kLineaDelLayer && tratteggiLayer_) {
+        // Millimetres on paper to device pixels, in pen widths.
+        const qreal larghezza = std::max(spessore, spessoreMinimo_);
+        const qreal unita = std::max<qreal>(larghezza, 1);
+        QPen pen = Penna(c, 0, larghezza);
+        QList<qreal> trattini = (*tratteggiLayer_)[size_t(kLineaDelLayer - linea)].mm;
+        for (qreal& t : trattini)
+            t *= carta_ * kDpiSchermo / kMmPerPollice / unita;
+        if (trattini.size() >= 2 && trattini.size() % 2 == 0)
+            pen.setDashPattern(trattini);
+        return pen;
+    }
     const int i = linea - ListaVisualizzazione::kPrimoTratteggio;
     const bool tratteggio = i >= 0 && lista_ && i < int(lista_->tratteggi.size());
     if (!tratteggio && carta_ == 1 && spessoreMinimo_ == 0)
@@ -193,6 +205,12 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<
     if (l.primitive.empty() || !Tocca(visibile_, l.Ingombro()))
         return;
     lista_ = &l;
+    layerTratteggiati_.clear();
+    if (tratteggiLayer_)
+        for (auto it = l.layers.cbegin(); it != l.layers.cend(); ++it)
+            for (size_t i = 0; i < tratteggiLayer_->size(); ++i)
+                if (it.value().nome.compare((*tratteggiLayer_)[i].layer, Qt::CaseInsensitive) == 0)
+                    layerTratteggiati_.emplace_back(it.key(), int(i));
     p_.save();
     p_.setTransform(m_);
     p_.setBrush(Qt::NoBrush);
@@ -277,18 +295,18 @@ void DisegnatoreScena::DisegnaUno(const ListaVisualizzazione& l, const Primitiva
     const double d = 2.0 * carta_ / std::max(scala_, 1e-12); // half a point mark
     switch (pr.tipo) {
     case Primitiva::Linea:
-        Accoda(QLineF(pr.a, pr.b), pr.colore, pr.linea);
+        Accoda(QLineF(pr.a, pr.b), pr.colore, LineaDi(pr));
         return;
     case Primitiva::Punto:
-        Accoda(QLineF(pr.a.x() - d, pr.a.y(), pr.a.x() + d, pr.a.y()), pr.colore, pr.linea);
-        Accoda(QLineF(pr.a.x(), pr.a.y() - d, pr.a.x(), pr.a.y() + d), pr.colore, pr.linea);
+        Accoda(QLineF(pr.a.x() - d, pr.a.y(), pr.a.x() + d, pr.a.y()), pr.colore, LineaDi(pr));
+        Accoda(QLineF(pr.a.x(), pr.a.y() - d, pr.a.x(), pr.a.y() + d), pr.colore, LineaDi(pr));
         return;
     case Primitiva::Testo: {
         const double altezza = pr.r * scala_;
         if (altezza < kTestoMinimo || pr.testo < 0)
             return;
         if (altezza < kTestoLeggibile) {
-            Accoda(LineaDiTesto(pr, l.testi[size_t(pr.testo)]), pr.colore, pr.linea);
+            Accoda(LineaDiTesto(pr, l.testi[size_t(pr.testo)]), pr.colore, LineaDi(pr));
             return;
         }
         break;
@@ -369,7 +387,7 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
 void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primitiva& pr,
                                     const QColor& c)
 {
-    const QPen pen = PennaDi(c, pr.linea, p_.pen().widthF());
+    const QPen pen = PennaDi(c, LineaDi(pr), p_.pen().widthF());
     if (p_.pen() != pen)
         p_.setPen(pen);
     switch (pr.tipo) {

@@ -14,6 +14,13 @@
 namespace engine
 {
 
+// On paper: the dashed lines of a layer (by name) with dashes of their own,
+// dash, gap, dash... in millimetres, whatever their line type.
+struct TratteggioDelLayer {
+    QString layer;
+    QList<qreal> mm;
+};
+
 // Paints display lists with a QPainter through a drawing-to-pixel transform.
 // With a text cache, texts are laid out once per text and pixel size.
 class DisegnatoreScena
@@ -29,6 +36,8 @@ public:
     // they have on a 96 dpi screen and no pen is thinner than kPennaMinimaMm.
     void SuCarta(double dpi);
     static constexpr double kPennaMinimaMm = 0.25;
+    // On paper, for the lists painted next (null: none); kept by the caller.
+    void TratteggiDeiLayer(const std::vector<TratteggioDelLayer>* t) { tratteggiLayer_ = t; }
 
     // The layers listed (ids in ascending order; all when null), only what
     // meets the visible area: layer after layer by id, each in record order.
@@ -51,6 +60,16 @@ private:
     // One shape; consecutive lines of one pen go to the painter together.
     void DisegnaUno(const ListaVisualizzazione& l, const Primitiva& pr);
     bool Interrotto() const;
+    // The line type a shape is painted with: its own, or a code at or below
+    // kLineaDelLayer for a layer with dashes of its own.
+    int LineaDi(const Primitiva& pr) const
+    {
+        for (const auto& [layer, i] : layerTratteggiati_)
+            if (layer == pr.layer && pr.linea >= 2 && pr.linea <= 5)
+                return kLineaDelLayer - i;
+        return pr.linea;
+    }
+    static constexpr int kLineaDelLayer = -1000;
     void Accoda(const QLineF& linea, int colore, int tipo);
     void Svuota();
     static QLineF LineaDiTesto(const Primitiva& p, const QString& testo);
@@ -76,6 +95,9 @@ private:
     const CacheTesti::Font* fontCache_ = nullptr;
     bool fontDaCache_ = false;
     const std::atomic<bool>* annulla_ = nullptr;
+    const std::vector<TratteggioDelLayer>* tratteggiLayer_ = nullptr;
+    // Of the list being painted: layer id, index into tratteggiLayer_.
+    std::vector<std::pair<int, int>> layerTratteggiati_;
     // Lines waiting to be painted with one pen (in pixels when lineeInPixel_).
     std::vector<QLineF> linee_;
     bool lineeInPixel_ = false;

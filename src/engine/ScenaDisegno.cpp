@@ -37,6 +37,8 @@ void ScenaDisegno::Dipingi(QPainter& p, const QRect& area, CacheTesti* cache,
     d.Interrompi(annulla);
     if (riferimento)
         d.Disegna(*riferimento, nullptr);
+    if (!tratteggiLayer.empty())
+        d.TratteggiDeiLayer(&tratteggiLayer);
     for (const auto& passata : passate) {
         if (annulla && annulla->load(std::memory_order_relaxed))
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CacheTesti.h"
+#include "engine/DisegnatoreScena.h"
 #include "engine/ListaVisualizzazione.h"
 #include "engine/Tavolozza.h"
 
@@ -24,6 +25,8 @@ struct ScenaDisegno {
     qreal dpr = 1;
     QTransform mondoAPixel;
     double dpiCarta = 0; // dots per inch of the paper printed on; 0 on screen
+    // On paper: layers of the passes whose dashed lines have dashes of their own.
+    std::vector<TratteggioDelLayer> tratteggiLayer;
     Tavolozza tavolozza;
     QImage raster; // null when not shown
     QTransform rasterAPixel;

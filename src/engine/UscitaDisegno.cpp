@@ -40,6 +40,12 @@ void UscitaDisegno::DbcIniziaStampa(QPaintDevice* dispositivo)
     dispositivo_ = dispositivo;
     levigato_ = false;
     soloFinestra_ = true;
+    tratteggi_.clear();
+}
+
+void UscitaDisegno::TratteggioInStampa(const QString& layer, const QList<qreal>& mm)
+{
+    tratteggi_.push_back({layer, mm});
 }
 
 void UscitaDisegno::DbcParametroStampaA(int levigato)
@@ -131,6 +137,7 @@ void UscitaDisegno::Stampa(const QRectF& finestra, const QTransform& mondoAPixel
     s.mondoAPixel = mondoAPixel;
     s.dpiCarta = dispositivo_->logicalDpiX();
     s.tavolozza = sv.tavolozza;
+    s.tratteggiLayer = tratteggi_;
     if (sv.mostraRaster && !sv.raster.isNull()) {
         s.raster = sv.raster;
         s.rasterAPixel = QTransform::fromTranslate(-0.5, -0.5) * sv.pixelAMondo * mondoAPixel;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QPaintDevice;
 class QRectF;
@@ -13,6 +15,7 @@ namespace engine
 {
 
 class DrawingEngine;
+struct TratteggioDelLayer;
 
 // The drawing engine's output operations: printing, the view as an image,
 // and the selected database from and to DXF. They work on the engine's
@@ -48,6 +51,10 @@ public:
     // Ends the print: the document is closed when something was printed.
     // Throws platform::Errore when the device could not finish it.
     void DbcFineStampa(int modo);
+    // Until the print ends, the dashed lines of the layer named print with
+    // these dashes and gaps in millimetres (dash first), whatever their line
+    // type; the background plan keeps its own.
+    void TratteggioInStampa(const QString& layer, const QList<qreal>& mm);
     // Whether the print being made has opened its page.
     bool PaginaStampata() const { return painter_ != nullptr; }
 
@@ -68,6 +75,7 @@ private:
     std::unique_ptr<QPainter> painter_;
     bool levigato_ = false;
     bool soloFinestra_ = true;
+    std::vector<TratteggioDelLayer> tratteggi_;
 };
 
 } // namespace engine

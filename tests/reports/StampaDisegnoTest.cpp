@@ -57,6 +57,7 @@ protected:
     void TearDown() override
     {
         reports::ImpostaSceltaStampante(nullptr);
+        reports::ImpostaVerificaStampante(nullptr);
         reports::ImpostaSceltaFileDisegno(nullptr);
         CanvasFixture::TearDown();
         project::DisinstallaEstensione<project::EstensioneStampe>();
@@ -160,6 +161,7 @@ TEST_F(StampaDisegno, RefusalsAndCancelsChangeNothing)
         bool accetta;
         QStringList messaggi;
         int scelte;
+        bool valida = true; // the printer can still print after the dialog
     };
     const Caso casi[] = {
         {"esc", false, true, 0, {{0, 0, Qt::Key_Escape}}, true, {}, 0},
@@ -168,6 +170,7 @@ TEST_F(StampaDisegno, RefusalsAndCancelsChangeNothing)
         {"scale 0", true, false, 0, {}, true, {Testo(957)}, 0},
         {"scale inf", true, false, INFINITY, {}, true, {Testo(957)}, 0},
         {"printer cancelled", true, true, 0, {}, false, {}, 1},
+        {"printer gone", true, true, 0, {}, true, {Testo(845)}, 1, false},
         // 100 x 100 m at 1:1; A4 less 10 mm margins is 190 x 277 mm either way
         // round: 100 000 / 190 = 526, and the first common scale above is 1:750.
         {"too large",
@@ -194,7 +197,10 @@ TEST_F(StampaDisegno, RefusalsAndCancelsChangeNothing)
         }
         for (qsizetype i = 0; i < c.messaggi.size(); ++i)
             testsupport::Messaggi().Prevedi(platform::rOK);
+        reports::ImpostaVerificaStampante(c.valida ? reports::VerificaStampante{}
+                                                   : [](const QPrinter&) { return false; });
         reports::StampaDisegno(*p, o);
+        reports::ImpostaVerificaStampante(nullptr);
         EXPECT_EQ(Testi(), c.messaggi) << c.nome;
         EXPECT_EQ(sceltePrinter, c.scelte) << c.nome;
         EXPECT_FALSE(QFile::exists(pdf)) << c.nome;

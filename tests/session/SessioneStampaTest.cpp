@@ -110,6 +110,19 @@ TEST_F(SessioneStampa, TheDrawingGoesOnPaperAndIntoADxfFile)
     Punta(-100, -100);
     Punta(900, 950);
     EXPECT_GT(Conta("DatiTubi"), 2);
+    // A supply and a return loop off the main, down the east side of the
+    // building to y = 100 and back.
+    for (const auto& [bottone, x] : {std::pair{2, 820}, std::pair{3, 860}}) {
+        const int prima = Conta("DatiTubi");
+        emit p->tlbFunzioniTubi()->BtnClick(qint16(bottone), QString());
+        Punta(x, 900);
+        Punta(x + 20, 900);
+        Punta(x, 100);
+        Punta(x + 20, 100);
+        Scegli("mnTerminaIns");
+        Destro(x + 20, 100);
+        EXPECT_GT(Conta("DatiTubi"), prima) << bottone;
+    }
 
     // A door unit, turned by 30 degrees.
     {
@@ -225,6 +238,24 @@ TEST_F(SessioneStampa, TheDrawingGoesOnPaperAndIntoADxfFile)
         const double periodo = passi[passi.size() / 2] * 25.4 / dpi;
         EXPECT_GE(periodo, 1.0);
         EXPECT_NEAR(periodo, 6 / 96.0 * 25.4, 0.2);
+        // The supply main prints as the supply-and-return one; the return
+        // main, which only its colour told apart on screen, with a period
+        // of its own. Measured along their west legs, away from the ends,
+        // within a point either side (the page points are rounded).
+        auto lungo = [&](double x) {
+            const QPoint da = punto(x, 750), a = punto(x, 250);
+            return testsupport::PeriodoRipetuto(pagina, dpi,
+                                                QPoint(int(da.x() * k), int(da.y() * k)),
+                                                QPoint(int(a.x() * k), int(a.y() * k)), 4);
+        };
+        const double mandata = lungo(820), ritorno = lungo(860);
+        SCOPED_TRACE("supply " + std::to_string(mandata) + " mm, return " +
+                     std::to_string(ritorno) + " mm");
+        EXPECT_NEAR(mandata, 6 / 96.0 * 25.4, 0.2);
+        EXPECT_GE(ritorno, 1.0);
+        EXPECT_GE(std::abs(ritorno - mandata), 0.5);
+        if (const QString shots = qEnvironmentVariable("CV_SHOTS"); !shots.isEmpty())
+            pagina.save(shots + "/pagina-penna-nera.png");
     }
 
     // Exported with the plan: the plan's layer renamed, the project on "CALIDORANE".

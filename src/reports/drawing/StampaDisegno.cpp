@@ -33,10 +33,22 @@ constexpr int kEntraInScala = 848;
 constexpr int kVersiCarta = 849;
 constexpr double kMmPerPunto = 25.4 / 72.0;
 
+// Supply and return mains share a line type and differ by colour only; with
+// one pen for every colour the return layers print long dash, short dash,
+// a period of 3 mm against the supply's 1.6 mm.
+const char* const kLayerRitorno[] = {"RITORNO", "RITORNO_DSERIE"};
+const QList<qreal> kTratteggioRitornoMm = {1.5, 0.6, 0.3, 0.6};
+
 SceltaStampante& Scelta()
 {
     static SceltaStampante s;
     return s;
+}
+
+VerificaStampante& Verifica()
+{
+    static VerificaStampante v;
+    return v;
 }
 
 bool SceltaDalDialogo(QPrinter& stampante, QWidget* finestra)
@@ -68,9 +80,10 @@ public:
         }
     }
     // The pen: every colour black (1) or white (2); colours as they are (3).
+    bool UnaPenna() const { return penna_ == 1 || penna_ == 2; }
     void Penna()
     {
-        if (penna_ != 1 && penna_ != 2)
+        if (!UnaPenna())
             return;
         engine::DrawingEngine& dbc = p_.DBC();
         const int v = penna_ == 1 ? 0 : 255;
@@ -249,6 +262,9 @@ bool Stampa(project::mProgetto& p, engine::DrawingEngine& dbc, QPrinter& stampan
     uscita.DbcParametroStampaA(0);
     uscita.DbcParametroStampaB(1);
     stato.Penna();
+    if (stato.UnaPenna())
+        for (const char* layer : kLayerRitorno)
+            uscita.TratteggioInStampa(QLatin1String(layer), kTratteggioRitornoMm);
     const int mostra = o.sfondo ? 1 : 0;
     dbc.DbcMostraSfondoRaster(mostra);
     if (p.GetOpzioneSfondo() == 3) {
@@ -275,6 +291,11 @@ bool Stampa(project::mProgetto& p, engine::DrawingEngine& dbc, QPrinter& stampan
 void ImpostaSceltaStampante(SceltaStampante scelta)
 {
     Scelta() = std::move(scelta);
+}
+
+void ImpostaVerificaStampante(VerificaStampante verifica)
+{
+    Verifica() = std::move(verifica);
 }
 
 void StampaDisegno(project::mProgetto& p, const OpzioniStampaDisegno& o)
@@ -304,7 +325,7 @@ void StampaDisegno(project::mProgetto& p, const OpzioniStampaDisegno& o)
     const SceltaStampante& scelta = Scelta();
     if (!(scelta ? scelta(stampante, &p) : SceltaDalDialogo(stampante, &p)))
         return;
-    if (!stampante.isValid()) {
+    if (!(Verifica() ? Verifica()(stampante) : stampante.isValid())) {
         Messaggio(kStampanteNonValida);
         return;
     }

@@ -29,5 +29,9 @@ void StampaDisegno(project::mProgetto& progetto, const OpzioniStampaDisegno& opz
 // nullptr gives back the platform's print dialog).
 using SceltaStampante = std::function<bool(QPrinter& stampante, QWidget* finestra)>;
 void ImpostaSceltaStampante(SceltaStampante scelta);
+// Whether the printer chosen can still print (tests install their own, a
+// printer gone being hard to make; nullptr gives back QPrinter::isValid).
+using VerificaStampante = std::function<bool(const QPrinter& stampante)>;
+void ImpostaVerificaStampante(VerificaStampante verifica);
 
 } // namespace reports
