@@ -8,16 +8,23 @@ namespace engine
 
 namespace
 {
-// The band threads' caches together keep what a whole view's keeps; each
-// one at least a zoom level's share of a large drawing.
+// The band threads' caches start with a share of what a whole view's keeps,
+// each one at least a zoom level's share of a large drawing.
 constexpr size_t kTestiBanda = 2000;
+// Together they grow up to a zoom level of a large drawing (about 21,000
+// texts) with the texts on the bands' edges, which two threads paint.
+constexpr size_t kTestiBande = 24000;
 } // namespace
 
 BandeParallele::BandeParallele(int fili) : processo_(::getpid())
 {
+    const size_t quota =
+        std::max(CacheTesti::kTestiMassimi / size_t(std::max(fili, 1)), kTestiBanda);
+    const size_t iniziali = quota * size_t(std::max(fili, 0));
+    auto riserva =
+        std::make_shared<CacheTesti::Riserva>(kTestiBande > iniziali ? kTestiBande - iniziali : 0);
     for (int k = 0; k < fili; ++k)
-        cache_.push_back(std::make_unique<CacheTesti>(
-            std::max(CacheTesti::kTestiMassimi / size_t(fili), kTestiBanda)));
+        cache_.push_back(std::make_unique<CacheTesti>(quota, CacheTesti::kTestiMassimi, riserva));
     for (int k = 0; k < fili; ++k)
         fili_.emplace_back([this, k] { Ciclo(k); });
 }

@@ -36,9 +36,19 @@ void CacheTesti::NuovoTurno()
     // The last paint showed more texts than the cache keeps: make room for
     // them, so that a frame of the same view lays out nothing again.
     if (pieno_ == turno_)
-        massimi_ = std::min(tetto_, massimi_ + nonTenuti_);
+        massimi_ += Prendi(std::min(tetto_ - massimi_, nonTenuti_));
     nonTenuti_ = 0;
     ++turno_;
+}
+
+size_t CacheTesti::Prendi(size_t voluti)
+{
+    if (!riserva_)
+        return voluti;
+    size_t resta = riserva_->load();
+    while (!riserva_->compare_exchange_weak(resta, resta - std::min(resta, voluti))) {
+    }
+    return std::min(resta, voluti);
 }
 
 const CacheTesti::Font& CacheTesti::FontDi(const ListaVisualizzazione& l, int stile, int pixel,
@@ -89,6 +99,7 @@ const QStaticText* CacheTesti::Testo(const ListaVisualizzazione& l, int testo, i
         // room would throw away layouts this paint uses again next time).
         if (pieno_ == turno_) {
             ++nonTenuti_;
+            ++disposti_;
             return nullptr;
         }
         const uint64_t turno = turno_;
@@ -96,9 +107,11 @@ const QStaticText* CacheTesti::Testo(const ListaVisualizzazione& l, int testo, i
         if (testi_.size() >= massimi_) {
             pieno_ = turno_;
             ++nonTenuti_;
+            ++disposti_;
             return nullptr;
         }
     }
+    ++disposti_;
     Disposto d{Prepara(l.testi[size_t(testo)], f.font), turno_};
     return &testi_.emplace(k, std::move(d)).first->second.testo;
 }

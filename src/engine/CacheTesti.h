@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QStaticText>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace engine
@@ -15,7 +17,8 @@ class ListaVisualizzazione;
 // cache belongs to one painting thread: the fonts it holds live there. When
 // it is full, the layouts the paint going on has not used make room; when its
 // own fill it, the texts beyond are laid out each time they are painted, and
-// the next paint finds room for them too, up to the cache's ceiling.
+// the next paint finds room for them too, up to the cache's ceiling and
+// as far as the room it shares with other caches allows.
 class CacheTesti
 {
 public:
@@ -23,8 +26,12 @@ public:
     // a large drawing fits. One that paints a part of it starts with its share.
     // A view that shows more texts makes it grow up to the ceiling.
     static constexpr size_t kTestiMassimi = 20000;
-    explicit CacheTesti(size_t massimi = kTestiMassimi, size_t tetto = kTestiMassimi)
-        : massimi_(massimi), tetto_(std::max(massimi, tetto))
+    // Room to grow shared by several caches (the paint threads' ones): what
+    // one takes, the others no longer find.
+    using Riserva = std::atomic<size_t>;
+    explicit CacheTesti(size_t massimi = kTestiMassimi, size_t tetto = kTestiMassimi,
+                        std::shared_ptr<Riserva> riserva = {})
+        : massimi_(massimi), tetto_(std::max(massimi, tetto)), riserva_(std::move(riserva))
     {
     }
 
@@ -37,7 +44,7 @@ public:
     static QFont CreaFont(const ListaVisualizzazione& l, int stile, int pixel, const QFont& base);
 
     const Font& FontDi(const ListaVisualizzazione& l, int stile, int pixel, const QFont& base);
-    // A new paint begins.
+    // A new frame begins (one turn however many bands or parts it paints).
     void NuovoTurno();
     // Text `testo` of the list laid out in that font (its width: size().width()),
     // or nullptr when the cache is full: lay it out with Prepara.
@@ -45,8 +52,13 @@ public:
     static QStaticText Prepara(const QString& testo, const QFont& font);
     size_t Testi() const { return testi_.size(); }
     size_t Massimi() const { return massimi_; }
+    // Texts laid out so far, kept or not.
+    size_t Disposti() const { return disposti_; }
 
 private:
+    // As many of `voluti` more layouts as the shared room gives.
+    size_t Prendi(size_t voluti);
+
     struct Chiave {
         uint64_t serie = 0;
         int indice = 0;
@@ -70,9 +82,11 @@ private:
     QFont base_;
     size_t massimi_;
     size_t tetto_;
+    std::shared_ptr<Riserva> riserva_; // null: it grows up to its ceiling alone
     uint64_t turno_ = 1;
     uint64_t pieno_ = 0;   // the paint that found the cache full of its own layouts
     size_t nonTenuti_ = 0; // the layouts that paint could not keep
+    size_t disposti_ = 0;
 };
 
 } // namespace engine

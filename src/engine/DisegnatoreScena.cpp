@@ -83,8 +83,6 @@ DisegnatoreScena::DisegnatoreScena(QPainter& p, const QTransform& m, const Tavol
                                    CacheTesti* cache)
     : p_(p), m_(m), tavolozza_(t), cache_(cache)
 {
-    if (cache_)
-        cache_->NuovoTurno();
     Limita(p.viewport());
     fontBase_ = p.font();
     scala_ = std::sqrt(std::abs(m.determinant()));

@@ -22,7 +22,8 @@ struct TratteggioDelLayer {
 };
 
 // Paints display lists with a QPainter through a drawing-to-pixel transform.
-// With a text cache, texts are laid out once per text and pixel size.
+// With a text cache, texts are laid out once per text and pixel size; the
+// caller begins the cache's turn once for each frame (CacheTesti::NuovoTurno).
 class DisegnatoreScena
 {
 public:

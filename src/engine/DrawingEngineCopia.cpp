@@ -96,6 +96,7 @@ void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::func
             QImage vista(pixel, d.width(), d.height(), riga, formato);
             vista.setDevicePixelRatio(dpr);
             QPainter p(&vista);
+            cache.NuovoTurno(); // one frame, however many bands
             for (const auto& [k, r] : parti)
                 if (k == filo)
                     s.Dipingi(p, r, &cache, &annulla_);
@@ -108,6 +109,7 @@ void DrawingEngine::PortaCopiaAlPasso(const ScenaDisegno& s)
     std::vector<QRect> zone;
     if (!copia_.immagine.isNull() && !copia_.anteprima && s.Ritocchi(copia_.scena, zone)) {
         if (!zone.empty()) {
+            cacheTesti_.NuovoTurno();
             QPainter p(&copia_.immagine);
             for (const QRect& r : zone)
                 s.Dipingi(p, r, &cacheTesti_);
@@ -119,6 +121,7 @@ void DrawingEngine::PortaCopiaAlPasso(const ScenaDisegno& s)
     img.setDevicePixelRatio(s.dpr);
     if (s.dpr != 1.0) {
         // Bands fall on whole pixels only at the device's own scale.
+        cacheTesti_.NuovoTurno();
         QPainter p(&img);
         s.Dipingi(p, QRect(QPoint(0, 0), s.dimensione), &cacheTesti_);
     } else {
@@ -194,6 +197,7 @@ void DrawingEngine::DisegnaScena(QPainter& p, const QSize& dimensione, bool usaC
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const ScenaDisegno s = Istantanea(dimensione, dpr);
     if (!usaCopia) {
+        cacheTesti_.NuovoTurno();
         s.Dipingi(p, QRect(QPoint(0, 0), dimensione), &cacheTesti_);
     } else {
         if (resaInCorso_ && resa_.scena.firma == s.firma)

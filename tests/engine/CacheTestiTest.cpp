@@ -1,5 +1,10 @@
 #include "engine/CacheTesti.h"
+#include "engine/DisegnatoreScena.h"
 #include "engine/ListaVisualizzazione.h"
+#include "engine/Tavolozza.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -73,4 +78,70 @@ TEST(CacheTesti, AViewShowingMoreTextsThanItsShareMakesItGrowUpToItsCeiling)
         Paint(cache, l, 10);
     EXPECT_EQ(cache.Massimi(), 20u);
     EXPECT_EQ(cache.Testi(), 20u);
+}
+
+// A paint thread paints a frame in bands, one painter each: the frame is one
+// turn of its cache, so the layouts of its first band stay for the next frame.
+TEST(CacheTesti, AFrameInTwoBandsLaysOutItsTextsOnlyUntilTheCacheHoldsThemAll)
+{
+    // Two bands of 6 texts each, 10 pixels high, through a cache of 8 that may grow to 20.
+    ListaVisualizzazione sopra, sotto;
+    for (auto* l : {&sopra, &sotto})
+        for (int i = 0; i < 6; ++i) {
+            l->testi.push_back(QStringLiteral("Testo %1").arg(i));
+            engine::Primitiva p;
+            p.tipo = engine::Primitiva::Testo;
+            p.testo = i;
+            p.a = QPointF(10, 20 + 12 * i);
+            p.r = 10;
+            l->primitive.push_back(p);
+        }
+    CacheTesti cache(8, 20);
+    const engine::Tavolozza tavolozza;
+    QImage img(200, 200, QImage::Format_RGB32);
+    auto fotogramma = [&] {
+        const size_t prima = cache.Disposti();
+        cache.NuovoTurno();
+        for (const auto* l : {&sopra, &sotto}) {
+            QPainter p(&img);
+            engine::DisegnatoreScena d(p, QTransform(), tavolozza, &cache);
+            d.DisegnaTutto(*l, QColor());
+        }
+        return cache.Disposti() - prima;
+    };
+    // First frame: all 12 laid out, 8 kept; the second lays out the 4 it
+    // could not keep, and keeps them; the third finds all 12.
+    EXPECT_EQ(fotogramma(), 12u);
+    EXPECT_EQ(fotogramma(), 4u);
+    EXPECT_EQ(fotogramma(), 0u);
+    EXPECT_EQ(cache.Testi(), 12u);
+}
+
+// The paint threads' caches grow from one shared room: what one takes, the
+// other no longer finds, and none goes beyond its own ceiling.
+TEST(CacheTesti, CachesSharingARoomGrowTogetherNoFurtherThanIt)
+{
+    ListaVisualizzazione l;
+    for (int i = 0; i < 16; ++i)
+        l.testi.push_back(QStringLiteral("Testo %1").arg(i));
+    // Two caches of 8, ceilings of 20 and 12, a shared room of 6 more.
+    auto riserva = std::make_shared<CacheTesti::Riserva>(6);
+    CacheTesti a(8, 20, riserva), b(8, 12, riserva);
+    // A view of 12 texts in the first: it takes the 4 it could not keep.
+    ListaVisualizzazione dodici;
+    dodici.testi.assign(l.testi.begin(), l.testi.begin() + 12);
+    Paint(a, dodici, 10);
+    Paint(a, dodici, 10);
+    EXPECT_EQ(a.Massimi(), 12u);
+    EXPECT_EQ(riserva->load(), 2u);
+    // The second could use 4 more (16 texts, its ceiling 12): it finds 2.
+    Paint(b, l, 10);
+    Paint(b, l, 10);
+    EXPECT_EQ(b.Massimi(), 10u);
+    EXPECT_EQ(riserva->load(), 0u);
+    EXPECT_EQ(b.Testi(), 10u);
+    // With the room spent the first keeps its size for a view of 16.
+    for (int k = 0; k < 2; ++k)
+        Paint(a, l, 10);
+    EXPECT_EQ(a.Massimi(), 12u);
 }
