@@ -6,6 +6,7 @@
 #include "pipes/SimboloCentrale.h"
 #include "strips/LetturaRighe.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace network
@@ -24,40 +25,42 @@ double Numero(const QSqlRecord& r, const char* campo)
     return r.value(QLatin1String(campo)).toDouble();
 }
 
-std::optional<qint16> Codice(const QSqlRecord& r, const char* campo)
+std::optional<qint16> Codice(const QVariant& v)
 {
-    const QVariant v = r.value(QLatin1String(campo));
     if (v.isNull())
         return std::nullopt;
     return qint16(v.toInt());
 }
 
+// The rows read by column position, each moved into the drawing once: no
+// record or field name per row.
 void LeggiTubi(db::Database& d, DisegnoRete& disegno)
 {
-    strips::PerOgniRiga(
-        d,
-        QStringLiteral("SELECT rowid AS Riga, id_grafico, OrdineSegmento, Tipologia, VX1, VY1, "
-                       "VX2, VY2, Lunghezza, DBGraficoNodoI, DBGraficoNodoF, id_graficoNodoI, "
-                       "id_graficoNodoF, TipoNodoI, TipoNodoF FROM DatiTubi"),
-        {}, [&](const QSqlRecord& r) {
-            PezzoTubo p;
-            p.Riga = r.value(QStringLiteral("Riga")).toLongLong();
-            p.IDGrafico = Testo(r, "id_grafico");
-            p.OrdineSegmento = r.value(QStringLiteral("OrdineSegmento")).toInt();
-            p.Tipologia = qint16(r.value(QStringLiteral("Tipologia")).toInt());
-            p.VX1 = Numero(r, "VX1");
-            p.VY1 = Numero(r, "VY1");
-            p.VX2 = Numero(r, "VX2");
-            p.VY2 = Numero(r, "VY2");
-            p.Lunghezza = Numero(r, "Lunghezza");
-            p.DBGraficoNodoI = Testo(r, "DBGraficoNodoI");
-            p.DBGraficoNodoF = Testo(r, "DBGraficoNodoF");
-            p.IDGraficoNodoI = Testo(r, "id_graficoNodoI");
-            p.IDGraficoNodoF = Testo(r, "id_graficoNodoF");
-            p.TipoNodoI = Codice(r, "TipoNodoI");
-            p.TipoNodoF = Codice(r, "TipoNodoF");
-            disegno.Tubi.Aggiungi(p);
-        });
+    QSqlQuery q = d.Interroga(QStringLiteral(
+        "SELECT rowid, id_grafico, OrdineSegmento, Tipologia, VX1, VY1, VX2, VY2, Lunghezza, "
+        "DBGraficoNodoI, DBGraficoNodoF, id_graficoNodoI, id_graficoNodoF, TipoNodoI, "
+        "TipoNodoF FROM DatiTubi"));
+    const auto testo = [&q](int c) { return q.value(c).toString().trimmed(); };
+    while (q.next()) {
+        PezzoTubo p;
+        p.Riga = q.value(0).toLongLong();
+        p.IDGrafico = testo(1);
+        p.OrdineSegmento = q.value(2).toInt();
+        p.Tipologia = qint16(q.value(3).toInt());
+        p.VX1 = q.value(4).toDouble();
+        p.VY1 = q.value(5).toDouble();
+        p.VX2 = q.value(6).toDouble();
+        p.VY2 = q.value(7).toDouble();
+        p.Lunghezza = q.value(8).toDouble();
+        p.DBGraficoNodoI = testo(9);
+        p.DBGraficoNodoF = testo(10);
+        p.IDGraficoNodoI = testo(11);
+        p.IDGraficoNodoF = testo(12);
+        p.TipoNodoI = Codice(q.value(13));
+        p.TipoNodoF = Codice(q.value(14));
+        disegno.Tubi.Aggiungi(std::move(p));
+    }
+    q.finish();
     disegno.Tubi.Prepara();
 }
 

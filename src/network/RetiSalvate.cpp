@@ -241,10 +241,18 @@ QString ComponiIDGraficiLinee(const TrattoRete& t)
 
 QString ComponiAngoliLinee(const TrattoRete& t)
 {
+    // Mostly single digits: written straight into the text, no number
+    // text made for each angle.
     QString testo;
-    testo.reserve(400);
-    for (qint16 a = t.PrimoNumAngolo(); a <= t.UltimoNumAngolo(); ++a)
-        testo += QString::number(t.GetNumAngoli(a)) + QLatin1Char('*');
+    testo.reserve(2 * TrattoRete::NumeroAngoli + 16);
+    for (qint16 a = t.PrimoNumAngolo(); a <= t.UltimoNumAngolo(); ++a) {
+        const qint16 n = t.GetNumAngoli(a);
+        if (n >= 0 && n <= 9)
+            testo += QLatin1Char(char('0' + n));
+        else
+            testo += QString::number(n);
+        testo += QLatin1Char('*');
+    }
     return testo;
 }
 

@@ -8,7 +8,7 @@ namespace network
 
 TubiRete::TubiRete(double Tolleranza) : tolleranza_(Tolleranza > 0 ? Tolleranza : 1e-9) {}
 
-void TubiRete::Aggiungi(const PezzoTubo& Pezzo)
+void TubiRete::Aggiungi(PezzoTubo Pezzo)
 {
     auto it = indice_.constFind(Pezzo.IDGrafico);
     int i = 0;
@@ -19,7 +19,7 @@ void TubiRete::Aggiungi(const PezzoTubo& Pezzo)
     } else {
         i = *it;
     }
-    tubi_[std::size_t(i)].Pezzi.push_back(Pezzo);
+    tubi_[std::size_t(i)].Pezzi.push_back(std::move(Pezzo));
     preparato_ = false;
 }
 

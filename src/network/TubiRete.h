@@ -37,7 +37,7 @@ public:
     explicit TubiRete(double Tolleranza);
 
     // Adds the pieces (any order); then Prepara before the first look-up.
-    void Aggiungi(const PezzoTubo& Pezzo);
+    void Aggiungi(PezzoTubo Pezzo);
     void Prepara();
 
     double Tolleranza() const { return tolleranza_; }
