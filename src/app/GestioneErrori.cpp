@@ -10,6 +10,7 @@
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
+#include "platform/TestiMessaggi.h"
 
 #include <QHash>
 
@@ -119,6 +120,11 @@ QString TestoPulsanteLingua(int risposta)
 void InstallaTestiPulsanti()
 {
     platform::ImpostaTestiPulsanti(&TestoPulsanteLingua);
+    platform::ImpostaTestiMessaggi([](int numero) {
+        QString t;
+        IgnoraErrori([&] { t = CaricaTesto(numero); }); // none: the caller's English
+        return t;
+    });
 }
 
 void ChiudiProgramma()

@@ -27,7 +27,8 @@ QString TestoErroreStandard(int numero, const QString& descrizione = {});
 bool HaTestoStandard(int numero);
 
 // The captions of the message-box buttons in the interface language, with
-// their mnemonics (installed once at start-up; read at each box).
+// their mnemonics (installed once at start-up; read at each box). The same
+// call gives the folders below the string table their messages' words.
 QString TestoPulsanteLingua(int risposta);
 void InstallaTestiPulsanti();
 

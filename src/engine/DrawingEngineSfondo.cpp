@@ -2,6 +2,7 @@
 #include "engine/RiferimentoDxf.h"
 #include "engine/VistaDisegno.h"
 #include "platform/Errore.h"
+#include "platform/TestiMessaggi.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -77,14 +78,16 @@ void DrawingEngine::DbcColoreRaster(int r, int g, int b)
 void DrawingEngine::DbcCreaRasterVuoto(int larghezza, int altezza)
 {
     if (larghezza < 1 || altezza < 1 || qint64(larghezza) * altezza > kPixelMassimi)
-        throw platform::Errore(platform::codici::ValoreProprietaNonValido,
-                               QStringLiteral("A background of %1 x %2 pixels cannot be made")
-                                   .arg(larghezza)
-                                   .arg(altezza));
+        throw platform::Errore(
+            platform::codici::ValoreProprietaNonValido,
+            platform::TestoMessaggio(983, "A background of %1 x %2 pixels cannot be made")
+                .arg(larghezza)
+                .arg(altezza));
     QImage img(larghezza, altezza, QImage::Format_RGB32);
     if (img.isNull())
-        throw platform::Errore(platform::codici::ValoreProprietaNonValido,
-                               QStringLiteral("Not enough memory for the background"));
+        throw platform::Errore(
+            platform::codici::ValoreProprietaNonValido,
+            platform::TestoMessaggio(984, "Not enough memory for the background"));
     img.fill(sv_.coloreRaster);
     sv_.raster = img;
     sv_.rasterVuoto = true;
@@ -108,8 +111,9 @@ void DrawingEngine::DbcCaricaSfondoRaster(const QString& file)
 {
     const QFileInfo info(file);
     if (!info.isFile())
-        throw platform::Errore(platform::codici::FileNonTrovato,
-                               QStringLiteral("Background file not found: %1").arg(file));
+        throw platform::Errore(
+            platform::codici::FileNonTrovato,
+            platform::TestoMessaggio(893, "Background file not found: %1").arg(file));
     if (rasterLetto_.file == info.absoluteFilePath() &&
         rasterLetto_.modifica == info.lastModified() && rasterLetto_.dimensione == info.size() &&
         !rasterLetto_.immagine.isNull()) {
@@ -122,16 +126,18 @@ void DrawingEngine::DbcCaricaSfondoRaster(const QString& file)
     lettore.setAllocationLimit(int(kPixelMassimi * 4 / (1024 * 1024)));
     const QSize d = lettore.size();
     if (d.isValid() && qint64(d.width()) * d.height() > kPixelMassimi)
-        throw platform::Errore(platform::codici::ValoreProprietaNonValido,
-                               QStringLiteral("The background image %1 is too large (%2 x %3)")
-                                   .arg(file)
-                                   .arg(d.width())
-                                   .arg(d.height()));
+        throw platform::Errore(
+            platform::codici::ValoreProprietaNonValido,
+            platform::TestoMessaggio(985, "The background image %1 is too large (%2 x %3)")
+                .arg(file)
+                .arg(d.width())
+                .arg(d.height()));
     QImage img = lettore.read();
     if (img.isNull())
         throw platform::Errore(
             codiciDxf::NonDxf,
-            QStringLiteral("The background %1 is not an image that can be read").arg(file));
+            platform::TestoMessaggio(986, "The background %1 is not an image that can be read")
+                .arg(file));
     rasterLetto_ = {info.absoluteFilePath(), info.lastModified(), info.size(), img};
     sv_.raster = img;
     sv_.rasterVuoto = false;
@@ -212,12 +218,14 @@ std::shared_ptr<ListaVisualizzazione> DrawingEngine::LeggiPiano(const QString& f
     pianoLetto_ = {assoluto, info.lastModified(), info.size(), piano.lista};
     if (piano.troncato)
         Avvisa(file, codiciDxf::Troncato,
-               QStringLiteral("The plan is larger than %L1 shapes; the rest is not shown")
+               platform::TestoMessaggio(987,
+                                        "The plan is larger than %L1 shapes; the rest is not shown")
                    .arg(kPassiMassimiDxf),
                piano.omissioni);
     else if (!piano.omissioni.Vuote())
         Avvisa(file, codiciDxf::Omissioni,
-               QStringLiteral("Some of the plan %1 is not shown").arg(file), piano.omissioni);
+               platform::TestoMessaggio(988, "Some of the plan %1 is not shown").arg(file),
+               piano.omissioni);
     return piano.lista;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/TestoDxf.h"
 #include "engine/TratteggioGrezzo.h"
 #include "platform/Errore.h"
+#include "platform/TestiMessaggi.h"
 
 #include <QFile>
 #include <QHash>
@@ -378,9 +379,10 @@ private:
     void Metti(Nuovo&& n)
     {
         if (qint64(record.size()) >= kEntitaMassimeImportate)
-            throw platform::Errore(codiciDxf::Troncato,
-                                   QStringLiteral("The drawing is larger than %L1 records")
-                                       .arg(kEntitaMassimeImportate));
+            throw platform::Errore(
+                codiciDxf::Troncato,
+                platform::TestoMessaggio(918, "The drawing is larger than %L1 records")
+                    .arg(kEntitaMassimeImportate));
         record.push_back(std::move(n));
     }
     // An entity of the block being read, or of model space with a number of its own.
@@ -654,7 +656,8 @@ void ImportaDxf(DatabaseGrafico& db, const QString& file)
     Importatore lettore(dxf);
     dxf::InizioLettura(dxf, &lettore);
     if (!dxf.in(QFile::encodeName(file).toStdString(), &lettore))
-        throw platform::Errore(codiciDxf::NonDxf, QStringLiteral("%1 cannot be read").arg(file));
+        throw platform::Errore(codiciDxf::NonDxf,
+                               platform::TestoMessaggio(919, "%1 cannot be read").arg(file));
     lettore.Fine();
     Scrivi(db, lettore);
 }

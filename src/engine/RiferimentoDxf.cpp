@@ -3,6 +3,7 @@
 #include "engine/InizioDxf.h"
 #include "engine/LettoreDxf.h"
 #include "platform/Errore.h"
+#include "platform/TestiMessaggi.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,31 +32,34 @@ void ControllaFileDxf(const QString& file)
 {
     const QFileInfo info(file);
     if (file.trimmed().isEmpty() || !info.isFile())
-        throw platform::Errore(platform::codici::FileNonTrovato,
-                               QStringLiteral("Background file not found: %1").arg(file));
+        throw platform::Errore(
+            platform::codici::FileNonTrovato,
+            platform::TestoMessaggio(893, "Background file not found: %1").arg(file));
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw platform::Errore(platform::codici::PermessoNegato,
-                               QStringLiteral("Cannot read %1").arg(file));
+                               platform::TestoMessaggio(894, "Cannot read %1").arg(file));
     const QByteArray inizio = f.read(64);
     // A DWG begins with its version, "AC1015" and the like.
     if (info.suffix().compare("dwg", Qt::CaseInsensitive) == 0 ||
         (inizio.startsWith("AC1") && inizio.size() >= 6 && inizio.at(3) >= '0' &&
          inizio.at(3) <= '9'))
-        throw platform::Errore(codiciDxf::Dwg,
-                               QStringLiteral("DWG drawings cannot be read. Save the plan as a DXF "
-                                              "file and choose that file: %1")
-                                   .arg(file));
+        throw platform::Errore(
+            codiciDxf::Dwg,
+            platform::TestoMessaggio(912, "DWG drawings cannot be read. Save the plan as a DXF "
+                                          "file and choose that file: %1")
+                .arg(file));
     if (inizio.startsWith("AutoCAD Binary DXF"))
-        throw platform::Errore(codiciDxf::Binario,
-                               QStringLiteral("%1 is a binary DXF, which cannot be read. Save the "
-                                              "plan as an ASCII DXF file and choose that file")
-                                   .arg(file));
+        throw platform::Errore(
+            codiciDxf::Binario,
+            platform::TestoMessaggio(913, "%1 is a binary DXF, which cannot be read. Save the "
+                                          "plan as an ASCII DXF file and choose that file")
+                .arg(file));
     // A DXF begins with a group code line: "0" (or "999" for a comment).
     const QByteArray testa = inizio.trimmed();
     if (!(testa.startsWith("0") || testa.startsWith("999")))
         throw platform::Errore(codiciDxf::NonDxf,
-                               QStringLiteral("%1 is not a DXF drawing").arg(file));
+                               platform::TestoMessaggio(914, "%1 is not a DXF drawing").arg(file));
 }
 
 namespace
@@ -159,7 +163,7 @@ PianoDxf LeggiPianoDxf(const QString& file, AvanzamentoDxf* avanzamento)
     std::unique_ptr<FILE, ChiudiFile> fp(std::fopen(QFile::encodeName(file).constData(), "rb"));
     if (!fp)
         throw platform::Errore(platform::codici::PermessoNegato,
-                               QStringLiteral("Cannot read %1").arg(file));
+                               platform::TestoMessaggio(894, "Cannot read %1").arg(file));
     const qint64 dimensione = std::max<qint64>(QFileInfo(file).size(), 1);
     PianoDxf piano;
     piano.lista = std::make_shared<ListaVisualizzazione>();
@@ -173,22 +177,24 @@ PianoDxf LeggiPianoDxf(const QString& file, AvanzamentoDxf* avanzamento)
         piano.omissioni = lettore.Omissioni();
     } catch (const dxf::Annullamento&) {
         throw platform::Errore(codiciDxf::Annullato,
-                               QStringLiteral("Loading %1 was cancelled").arg(file));
+                               platform::TestoMessaggio(915, "Loading %1 was cancelled").arg(file));
     } catch (const std::bad_alloc&) {
         piano.lista.reset();
-        throw platform::Errore(codiciDxf::Memoria,
-                               QStringLiteral("Not enough memory to read the plan %1").arg(file));
+        throw platform::Errore(
+            codiciDxf::Memoria,
+            platform::TestoMessaggio(916, "Not enough memory to read the plan %1").arg(file));
     }
     // The plan lives as long as the view: none of its growth room is kept.
     piano.lista->primitive.shrink_to_fit();
     piano.lista->Completa();
     const auto& forme = piano.lista->primitive;
     if (std::none_of(forme.begin(), forme.end(), [](const Primitiva& p) { return !p.morto; }))
-        throw ErrorePianoDxf(codiciDxf::Vuoto,
-                             QStringLiteral("The plan %1 holds nothing that can be shown (no "
-                                            "drawing in model space on a visible layer)")
-                                 .arg(file),
-                             piano.omissioni);
+        throw ErrorePianoDxf(
+            codiciDxf::Vuoto,
+            platform::TestoMessaggio(917, "The plan %1 holds nothing that can be shown (no "
+                                          "drawing in model space on a visible layer)")
+                .arg(file),
+            piano.omissioni);
     if (avanzamento)
         avanzamento->millesimi = 1000;
     return piano;

@@ -1,6 +1,7 @@
 #include "engine/ScritturaFile.h"
 
 #include "platform/Errore.h"
+#include "platform/TestiMessaggi.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,9 +58,9 @@ QString Causa(int codiceErrno)
 {
     switch (NumeroErrore(codiceErrno)) {
     case platform::codici::DiscoPieno:
-        return QStringLiteral("the disk is full");
+        return platform::TestoMessaggio(891, "the disk is full");
     case platform::codici::PermessoNegato:
-        return QStringLiteral("permission denied");
+        return platform::TestoMessaggio(892, "permission denied");
     default:
         return QString::fromLocal8Bit(std::strerror(codiceErrno));
     }
@@ -69,8 +70,9 @@ QString Causa(int codiceErrno)
 
 void ScritturaFile::Solleva(int codiceErrno, const QString& percorso)
 {
-    throw platform::Errore(NumeroErrore(codiceErrno),
-                           QStringLiteral("Cannot write %1: %2").arg(percorso, Causa(codiceErrno)));
+    throw platform::Errore(
+        NumeroErrore(codiceErrno),
+        platform::TestoMessaggio(890, "Cannot write %1: %2").arg(percorso, Causa(codiceErrno)));
 }
 
 uint64_t ScritturaFile::Impronta(const char* p, size_t n)

@@ -267,7 +267,8 @@ TEST_F(SalvaLavoroTest, AFullDiskIsToldAsSuchNamingTheFile)
         ASSERT_TRUE(guasto);
         ASSERT_FALSE(testsupport::Messaggi().Messaggi().isEmpty());
         EXPECT_TRUE(ultimoMessaggio().contains(discoPieno)) << ultimoMessaggio().toStdString();
-        EXPECT_TRUE(ultimoMessaggio().contains("Cannot write " + lavori))
+        // The file writing's cause in the session's Italian: it.tsv 890.
+        EXPECT_TRUE(ultimoMessaggio().contains("Impossibile scrivere " + lavori))
             << ultimoMessaggio().toStdString();
         ++detti;
     }

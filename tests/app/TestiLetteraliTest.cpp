@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -126,10 +127,22 @@ QStringList Coppie(const QString& relativo, const QString& sorgente)
     return r;
 }
 
+// Files below the string table whose failures reach the designer's error box
+// as the cause: their words come from the table through platform's texts.
+const char* const kCauseAlDisegnatore[] = {
+    "engine/ScritturaFile.cpp",
+    "engine/RiferimentoDxf.cpp",
+    "engine/ImportaDxf.cpp",
+    "engine/DrawingEngineSfondo.cpp",
+};
+
 // The folders below the string table (it lives in app): their failures are
 // told by number, and the layers above give the words.
 bool SottoLaTabella(const QString& relativo)
 {
+    for (const char* file : kCauseAlDisegnatore)
+        if (relativo == QLatin1String(file))
+            return false;
     for (const char* cartella : {"platform/", "db/", "engine/", "ui/"})
         if (relativo.startsWith(QLatin1String(cartella)))
             return true;
@@ -167,6 +180,30 @@ bool GuastoInterno(const QString& file, const QString& testo)
     return false;
 }
 
+// The messages a lower folder asks for by number: number -> the call's
+// text as written, its English fallback (adjacent literals joined).
+QList<std::pair<int, QString>> Ricadute(const QString& sorgente)
+{
+    static const QRegularExpression chiamata(
+        QStringLiteral(R"re(TestoMessaggio\(\s*(\d+)\s*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"));
+    QList<std::pair<int, QString>> r;
+    for (auto it = chiamata.globalMatch(sorgente); it.hasNext();) {
+        const auto m = it.next();
+        r.append({m.captured(1).toInt(), m.captured(2)});
+    }
+    return r;
+}
+
+// The text of literals joined as the compiler joins them.
+QString Uniti(const QString& letterali)
+{
+    static const QRegularExpression letterale(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    QString r;
+    for (auto it = letterale.globalMatch(letterali); it.hasNext();)
+        r += it.next().captured(1);
+    return r;
+}
+
 // Literal words in the description of a failure the program raises, in a
 // folder that reaches the string table. A name (a field read by its name, a
 // settings key in capitals, a file extension) is not a text.
@@ -175,10 +212,14 @@ QStringList DescrizioniLetterali(const QString& relativo, QString sorgente)
     if (SottoLaTabella(relativo))
         return {};
     static const QRegularExpression commento(QStringLiteral(R"(\s//[^\n]*)"));
-    static const QRegularExpression errore(QStringLiteral(R"(\bErrore\s*\(([^;]*)\)\s*;)"));
+    static const QRegularExpression errore(
+        QStringLiteral(R"(\b(?:Errore|ErrorePianoDxf|Avvisa)\s*\(([^;]*)\)\s*;)"));
     static const QRegularExpression letterale(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
     static const QRegularExpression nome(QStringLiteral(R"(^(?:[A-Z0-9_]+|\.\w+)$)"));
     sorgente.remove(commento);
+    // The English a lower folder falls back on is the table's own text.
+    for (const auto& [numero, inglese] : Ricadute(sorgente))
+        sorgente.remove(inglese);
     QStringList r;
     for (auto it = errore.globalMatch(sorgente); it.hasNext();) {
         const QString argomenti = it.next().captured(1);
@@ -282,6 +323,40 @@ TEST(TestiLetterali, TheScanFindsItalianAndEnglishPairsAndWordsInFailures)
     EXPECT_TRUE(DescrizioniLetterali("engine/x.cpp",
                                      R"(throw platform::Errore(5, QStringLiteral("Cannot read"));)")
                     .isEmpty());
+    // An engine file whose failures reach the designer: literal words are
+    // found, the English fallback of a message asked for by number is not.
+    EXPECT_EQ(DescrizioniLetterali("engine/ImportaDxf.cpp",
+                                   R"(throw platform::Errore(5, QStringLiteral("Cannot read"));)")
+                  .size(),
+              1);
+    EXPECT_EQ(DescrizioniLetterali("engine/DrawingEngineSfondo.cpp",
+                                   R"(Avvisa(f, 3, QStringLiteral("Some is not shown"), o);)")
+                  .size(),
+              1);
+    EXPECT_TRUE(DescrizioniLetterali("engine/ImportaDxf.cpp",
+                                     "throw platform::Errore(5, platform::TestoMessaggio(919, "
+                                     "\"%1 cannot \"\n \"be read\").arg(f));")
+                    .isEmpty());
+}
+
+// A message a lower folder asks for by number falls back on the English
+// table's own text, so the engine alone speaks as the program in English.
+TEST(TestiLetterali, TheEnglishFallbacksAreTheEnglishTable)
+{
+    QFile f(CartellaSorgenti() + QStringLiteral("/../resources/strings/en.tsv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    QHash<int, QString> inglese;
+    for (const QString& riga : QString::fromUtf8(f.readAll()).split('\n'))
+        if (const int tab = riga.indexOf('\t'); tab > 0)
+            inglese.insert(riga.left(tab).toInt(), riga.mid(tab + 1));
+    int viste = 0;
+    for (const auto& [relativo, testo] : Sorgenti())
+        for (const auto& [numero, letterali] : Ricadute(testo)) {
+            ++viste;
+            EXPECT_EQ(Uniti(letterali), inglese.value(numero, QStringLiteral("(missing)")))
+                << relativo.toStdString() << " " << numero;
+        }
+    EXPECT_GE(viste, 19); // the file writing's and the plan reading's failures
 }
 
 // No text in two languages in the code, and no failure described in literal
