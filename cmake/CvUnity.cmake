@@ -46,6 +46,7 @@ set(CV_UNITY_A_PARTE
   tests/network/SeguiTubiTest.cpp
   tests/network/ValutazioneReteTest.cpp
   tests/reports/RelazioneTest.cpp
+  tests/reports/TratteggiCartaTest.cpp
   tests/sizing/DimensionamentoStrisciaTest.cpp
   tests/sizing/mDatiCalidoraneTest.cpp
   tests/sizing/mDatiZonaTest.cpp
