@@ -4,6 +4,7 @@
 // segments a tree, each against a floor that does the same work on plain
 // arrays: the same reads, arithmetic and rows written in one transaction.
 
+#include "RigheRetiSalvate.h"
 #include "app/DatabaseProgetto.h"
 #include "db/Database.h"
 #include "network/CalcolaRete.h"
@@ -149,13 +150,82 @@ void BM_CalcolaRete(benchmark::State& state)
 }
 BENCHMARK(BM_CalcolaRete)->Apply(Argomenti)->Unit(benchmark::kMillisecond);
 
+// The stored networks of the floor: a row a segment of the tree, parents
+// first, from the floor's arrays.
+struct ValoriFloor {
+    const std::vector<int>& padre;
+    const std::vector<double>&q, &dp, &valle, &bil, &d0;
+    std::vector<qint64>& riga;
+};
+
+void SalvaAlberoFloor(QSqlQuery& w, const SitoForma& s, int rete, const ValoriFloor& v)
+{
+    const std::array<qint16, righereti::NumeroAngoli> angoli{};
+    const QStringList linee = {QString()};
+    for (size_t i = 0; i < s.figli.size(); ++i) {
+        const bool terminale = s.figli[i].empty();
+        const int p = v.padre[i];
+        const int base = (rete - 2) * 100000;
+        for (const QVariant& x :
+             {QVariant(p < 0 ? qint64(-1) : v.riga[size_t(p)]),
+              QVariant(rete - 2),
+              QVariant(base + int(i)),
+              QVariant(p < 0 ? 0 : base + p),
+              QVariant(0.0),
+              QVariant(0.0),
+              QVariant(0.0),
+              QVariant(0.0),
+              QVariant(double(3 + i % 7)),
+              QVariant(0.0),
+              QVariant(1.5 * double(i % 3)),
+              QVariant(0.0),
+              QVariant(terminale ? 1 : 0),
+              QVariant(0),
+              QVariant(v.q[i]),
+              QVariant(v.valle[i]),
+              QVariant(v.bil[i]),
+              QVariant(0),
+              QVariant(0),
+              QVariant(1),
+              QVariant(0),
+              QVariant(1),
+              QVariant(v.dp[i]),
+              QVariant(0.5),
+              QVariant(QStringLiteral("Pipe")),
+              QVariant(QStringLiteral("DN")),
+              QVariant(20.0f),
+              QVariant(24.0f),
+              QVariant(0),
+              QVariant(int(i)),
+              QVariant(rete),
+              QVariant(terminale ? 1 : -1),
+              QVariant(terminale ? QStringLiteral("%1%2").arg(rete == 2 ? 'A' : 'R').arg(i)
+                                 : QString()),
+              QVariant(0.0),
+              QVariant(v.valle[i]),
+              QVariant(QStringLiteral(" ")),
+              QVariant(QStringLiteral(" ")),
+              QVariant(righereti::TestoLinee(linee)),
+              QVariant(righereti::TestoAngoli(angoli))})
+            w.addBindValue(x);
+        w.exec();
+        v.riga[i] = w.lastInsertId().toLongLong();
+    }
+}
+
 // The floor: the same rows read, the same sizing and balancing on plain
 // arrays in one pass per tree, children before parents, the same rows
-// written.
+// written, and in the same transaction the two trees stored as the
+// analysed networks (DatiAnalisiReti emptied, a row a segment), as the
+// program stores them with every calculation.
 void BM_CalcolaRete_Floor(benchmark::State& state)
 {
     SitoForma& s = Forma(int(state.range(0)), int(state.range(1)));
     const int n = int(s.figli.size());
+    std::vector<int> padre(size_t(n), -1);
+    for (int i = 0; i < n; ++i)
+        for (int c : s.figli[size_t(i)])
+            padre[size_t(c)] = i;
     db::Database d(s.file);
     const std::vector<TuboCatalogo> tubi = Tubi();
     std::vector<double> dint;
@@ -164,6 +234,7 @@ void BM_CalcolaRete_Floor(benchmark::State& state)
     std::sort(dint.begin(), dint.end());
     const size_t m = size_t(n);
     std::vector<double> q(m), dp(m), valle(m), bil(m), d0(m);
+    std::vector<qint64> riga(m);
     for (auto _ : state) {
         QHash<QString, std::pair<double, double>> strisce;
         QSqlQuery r(d.Sql());
@@ -183,6 +254,9 @@ void BM_CalcolaRete_Floor(benchmark::State& state)
         w.prepare(QStringLiteral("UPDATE DatiTubiCalcolo SET Portata = ?, Velocita = ?, DPBil = ?, "
                                  "DPTubo = ?, DPCalid = ?, DPValle = ?, DNTubo = ?, DITubo = ?, "
                                  "DETubo = ?, NomeTubo = ?, TuboImposto = ? WHERE ID_Tratto = ?"));
+        d.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
+        QSqlQuery a(d.Sql());
+        righereti::PreparaInserimento(a);
         for (int rete : {2, 3}) {
             for (int i = n - 1; i >= 0; --i) {
                 const std::vector<int>& figli = s.figli[size_t(i)];
@@ -220,8 +294,10 @@ void BM_CalcolaRete_Floor(benchmark::State& state)
                     w.addBindValue(v);
                 w.exec();
             }
+            SalvaAlberoFloor(a, s, rete, {padre, q, dp, valle, bil, d0, riga});
         }
         w.finish();
+        a.finish();
         d.CommitTrans();
     }
 }

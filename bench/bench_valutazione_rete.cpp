@@ -6,8 +6,11 @@
 // runs it (drawing and rows read, five trees grown, compacted and
 // numbered, rows and node numbers written in one change, the pipes
 // highlighted, the pipe grid read again). The floor reads DatiTubi and the
-// strips once and writes the same rows and node-number texts in one
-// transaction. Arguments: shape (0 comb, 1 fan), pipes per network.
+// strips once and writes the same rows, the same analysed networks
+// (DatiAnalisiReti, a row a segment, which the command stores with its
+// rows) and node-number texts in one transaction. Arguments: shape (0
+// comb, 1 fan), pipes per network.
+#include "RigheRetiSalvate.h"
 #include "app/DatabaseProgetto.h"
 #include "app/Impostazioni.h"
 #include "app/RegistroLavori.h"
@@ -174,8 +177,71 @@ void BM_ValutaRete(benchmark::State& state)
     state.counters["rows"] = s.righeCalcolo + s.righeLinee;
 }
 
-// The floor: DatiTubi and the strips read once, the same rows and texts
-// written in one transaction.
+// The analysed networks as the floor stores them: DatiAnalisiReti emptied,
+// a row a segment, each under the row before, with its share of the drawn
+// lines and its bend counts as texts.
+void SalvaRetiFloor(db::Database& d, const Sito& s, const std::vector<network::PezzoTubo>& pezzi)
+{
+    d.Execute("DELETE FROM DatiAnalisiReti");
+    QSqlQuery q(d.Sql());
+    righereti::PreparaInserimento(q);
+    const std::array<qint16, righereti::NumeroAngoli> angoli{};
+    qint64 padre = -1;
+    for (int i = 0; i < s.righeCalcolo; ++i) {
+        const network::PezzoTubo& t = pezzi[std::size_t(2 * i) % pezzi.size()];
+        QStringList linee;
+        for (int k = i * s.righeLinee / s.righeCalcolo; k < (i + 1) * s.righeLinee / s.righeCalcolo;
+             ++k)
+            linee << pezzi[std::size_t(k) % pezzi.size()].IDGrafico;
+        const QVariantList v = {padre,
+                                0,
+                                i + 1,
+                                i,
+                                t.VX1,
+                                t.VY1,
+                                t.VX2,
+                                t.VY2,
+                                1.5,
+                                0.0,
+                                0.0,
+                                0.0,
+                                0,
+                                2,
+                                0.0,
+                                0.0,
+                                0.0,
+                                i,
+                                i + 1,
+                                0,
+                                0,
+                                0,
+                                0.0,
+                                0.0,
+                                " ",
+                                " ",
+                                0.0f,
+                                0.0f,
+                                0,
+                                i + 1,
+                                2,
+                                -1,
+                                t.IDGraficoNodoF,
+                                0.0,
+                                0.0,
+                                " ",
+                                " ",
+                                righereti::TestoLinee(linee),
+                                righereti::TestoAngoli(angoli)};
+        for (int k = 0; k < v.size(); ++k)
+            q.bindValue(k, v[k]);
+        q.exec();
+        padre = q.lastInsertId().toLongLong();
+    }
+    q.finish();
+}
+
+// The floor: DatiTubi and the strips read once, the same rows, networks
+// and texts written in one transaction.
 void BM_ValutaRete_Floor(benchmark::State& state)
 {
     Sito& s = Prepara(int(state.range(0)), int(state.range(1)));
@@ -239,6 +305,10 @@ void BM_ValutaRete_Floor(benchmark::State& state)
             b.bindValue(1, pezzi[std::size_t(i) % pezzi.size()].IDGrafico);
             b.exec();
         }
+        d.Execute("DELETE FROM StampaDPBilanciamento");
+        d.Execute("UPDATE DatiGenerali SET PortataPompa = NULL, PrevalenzaPompa_A = NULL, "
+                  "PrevalenzaPompa_R = NULL");
+        SalvaRetiFloor(d, s, pezzi);
         engine::DrawingEngine& dbc = p.DBC();
         network::CancellaNumeriRete(dbc, p.NomeDBGraficoMAIN, 3);
         graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
