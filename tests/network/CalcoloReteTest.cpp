@@ -308,3 +308,46 @@ TEST_F(CalcoloRete, TuboImpostoECorrezioni)
     Calcola(true);
     EXPECT_EQ(Campo(1, "DNTubo").toString(), "DN 10");
 }
+
+// Every terminal row gets the flow and drop of what is at its own end:
+// two strips (100 kg/h 300 daPa at A1/R1, 60 kg/h 200 daPa at A2/R2) and a
+// door unit (412 kg/h 850 daPa). A row no tree holds still gets its
+// strip's values; a door unit at the end of a paired-strip link row gets
+// none; the segments in memory take the same values.
+TEST_F(CalcoloRete, TerminaliNelleRigheGiuste)
+{
+    Striscia(1, 100, {{"A1", "R1", "", "", 300}});
+    Striscia(1, 60, {{"A2", "R2", "", "", 200}});
+    Unita("UA", "UR", 412, 850);
+    d->Execute(
+        QStringLiteral("INSERT INTO DatiTubiCalcolo (ID_Tratto, TipoDiRete, TipoEstremo, "
+                       "IDEstremo, Portata) VALUES (99, 2, 1, ' A2 ', -1), (98, 4, 1000, 'UA', "
+                       "-1)"));
+    for (int lato : {0, 1}) {
+        const qint16 rete = qint16(lato + 2);
+        TrattoRete& radice = Tratto(*reti[size_t(lato)], 10 * rete, rete, 10);
+        Tratto(radice.Figli(), 10 * rete + 3, rete, 5, 1000, lato ? "UR" : "UA");
+        Tratto(radice.Figli(), 10 * rete + 2, rete, 5, 1, lato ? "R2" : "A2");
+        Tratto(radice.Figli(), 10 * rete + 1, rete, 5, 1, lato ? "R1" : "A1");
+    }
+    Calcola();
+    struct Riga {
+        qint32 id;
+        double portata, dpCalid;
+    };
+    // A type-1 strip's drop counts on its supply row only; the unit's on
+    // both.
+    const Riga righe[] = {{21, 100, 300}, {22, 60, 200},  {23, 412, 850}, {31, 100, 0},
+                          {32, 60, 0},    {33, 412, 850}, {99, 60, 200}};
+    for (const Riga& r : righe) {
+        EXPECT_DOUBLE_EQ(Campo(r.id, "Portata").toDouble(), r.portata) << r.id;
+        EXPECT_DOUBLE_EQ(Campo(r.id, "DPCalid").toDouble(), r.dpCalid) << r.id;
+    }
+    EXPECT_DOUBLE_EQ(Campo(98, "Portata").toDouble(), -1);
+    EXPECT_DOUBLE_EQ(Campo(20, "Portata").toDouble(), 572);
+    const TrattoRete& radice = reti[0]->Item(1);
+    EXPECT_DOUBLE_EQ(radice.TrattiAValle->Item(1).DPTerminale, 850);
+    EXPECT_DOUBLE_EQ(radice.TrattiAValle->Item(2).DPTerminale, 200);
+    EXPECT_DOUBLE_EQ(radice.TrattiAValle->Item(3).DPTerminale, 300);
+    EXPECT_DOUBLE_EQ(radice.TrattiAValle->Item(3).PortataAValle, 100);
+}

@@ -190,3 +190,49 @@ TEST_F(RetiSalvate, GuastoASalvataggioMantieneLePrecedenti)
     EXPECT_EQ(d->Valore("SELECT Lunghezza FROM DatiAnalisiReti WHERE ID_Tratto = 1").toDouble(),
               20);
 }
+
+// Each property lands in its own column: a segment whose every property
+// has a value of its own, and its child under its row.
+TEST_F(RetiSalvate, OgniValoreNellaSuaColonna)
+{
+    TrattoRete& t = Tratto(*reti[1], 7, 3, 12.5);
+    t.ID_TrattoPadre = 6;
+    t.XStart = 1.25, t.YStart = 2.5, t.XStop = 3.75, t.YStop = 4.5;
+    t.CorrezLunghezza = 0.75, t.Curve = 5.5, t.AltreCurve = 6.5;
+    t.Tipologia = 9, t.PortataAValle = 123.4, t.DPAValle = 56.5, t.DPBilanciamento = 7.25;
+    t.NodoIniziale = 11, t.NodoFinale = 12, t.Bilanciato = true, t.TuboImposto = true;
+    t.IDTuboScelto = 13, t.DPTubo = 8.75, t.Velocita = 0.42, t.NomeTubo = "Steel DN 15";
+    t.DNTubo = "DN 15", t.DITubo = 16.25f, t.DETubo = 21.5f, t.GiaAssegnato = true;
+    t.IDUnivoco = 14, t.TipoNodoCollegato = -1, t.IDGraficoNodoEstremo = "E1";
+    t.DPAbbinamento = 9.5, t.DPTerminale = 10.5, t.NumeroEstremoCollegato = "N1";
+    t.NumeroEstremoCollegatoBAbb = "N2";
+    t.AddIDGrafico("L1");
+    t.AddAngolo(45, 12);
+    TrattoRete& figlio = Tratto(t.Figli(), 8, 3, 2, 1, "R");
+    Salva();
+    QSqlQuery q = d->Interroga(
+        "SELECT ID, ID_Padre, QualeRete, ID_Tratto, ID_TrattoPADRE, XStart, YStart, XStop, YStop, "
+        "Lunghezza, CorrezLungh, Curve, AltreCurve, TrattoTerminale, Tipologia, PortataAValle, "
+        "DPAValle, DPBilanciamento, NodoIniziale, NodoFinale, Bilanciato, TuboImposto, "
+        "IDTuboScelto, DPTubo, Velocita, NomeTubo, DNTubo, DITubo, DETubo, GiaAssegnato, "
+        "IDUnivoco, TipoDiTratto, TipoNodoCollegato, IDGraficoNodoEstremo, DPAbbinamento, "
+        "DPTerminale, NumeroEstremoCollegato, NumeroEstremoCollegatoBAbb, id_graficiLinee, "
+        "AngoliLinee FROM DatiAnalisiReti ORDER BY ID");
+    ASSERT_TRUE(q.next());
+    const qint64 id = q.value(0).toLongLong();
+    QStringList valori;
+    for (int c = 1; c < 39; ++c)
+        valori << q.value(c).toString();
+    EXPECT_EQ(valori.join(';'), "-1;1;7;6;1.25;2.5;3.75;4.5;12.5;0.75;5.5;6.5;0;9;123.4;56.5;7.25;"
+                                "11;12;1;1;13;8.75;0.42;Steel DN 15;DN 15;16.25;21.5;1;14;3;-1;"
+                                "E1;9.5;10.5;N1;N2;L1*");
+    EXPECT_EQ(q.value(39).toString().section('*', 45, 45), "12");
+    EXPECT_EQ(q.value(39).toString().count('*'), 180);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toLongLong(), id);
+    EXPECT_EQ(q.value(3).toInt(), 8);
+    EXPECT_EQ(q.value(13).toInt(), 1);
+    EXPECT_EQ(q.value(33).toString(), figlio.IDGraficoNodoEstremo);
+    EXPECT_FALSE(q.next());
+    q.finish();
+}
