@@ -1,9 +1,11 @@
 // The stored networks as the floors write them: one plain prepared insert
-// into DatiAnalisiReti, a row a segment (its parent's row id, the tree, the
-// segment's 35 values, its drawn-line ids and bend counts as "*" texts).
+// into DatiAnalisiReti, a row a segment (its row number, its parent's, the
+// tree, the segment's 35 values, its drawn-line ids and bend counts as "*"
+// texts).
 #pragma once
 
-#include <QSqlQuery>
+#include "db/Database.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -13,19 +15,40 @@ namespace righereti
 
 constexpr int NumeroAngoli = 180;
 
-inline bool PreparaInserimento(QSqlQuery& q)
+// Rows through the database layer's kept statement, as the program writes
+// them: the table numbers the first row, the next ones take the numbers
+// that follow.
+class Inserimento
 {
-    return q.prepare(QStringLiteral(
-        "INSERT INTO DatiAnalisiReti (ID_Padre, QualeRete, ID_Tratto, ID_TrattoPADRE, XStart, "
-        "YStart, XStop, YStop, Lunghezza, CorrezLungh, Curve, AltreCurve, TrattoTerminale, "
-        "Tipologia, PortataAValle, DPAValle, DPBilanciamento, NodoIniziale, NodoFinale, "
-        "Bilanciato, TuboImposto, IDTuboScelto, DPTubo, Velocita, NomeTubo, DNTubo, DITubo, "
-        "DETubo, GiaAssegnato, IDUnivoco, TipoDiTratto, TipoNodoCollegato, "
-        "IDGraficoNodoEstremo, DPAbbinamento, DPTerminale, NumeroEstremoCollegato, "
-        "NumeroEstremoCollegatoBAbb, id_graficiLinee, AngoliLinee) VALUES (?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?)"));
-}
+public:
+    explicit Inserimento(db::Database& d) : d_(d) {}
+
+    // The values from ID_Padre on; the row's number.
+    qint64 Inserisci(const QVariantList& valori)
+    {
+        d_.Execute(QStringLiteral("INSERT INTO DatiAnalisiReti (ID, ID_Padre, QualeRete, "
+                                  "ID_Tratto, ID_TrattoPADRE, XStart, YStart, XStop, YStop, "
+                                  "Lunghezza, CorrezLungh, Curve, AltreCurve, TrattoTerminale, "
+                                  "Tipologia, PortataAValle, DPAValle, DPBilanciamento, "
+                                  "NodoIniziale, NodoFinale, Bilanciato, TuboImposto, "
+                                  "IDTuboScelto, DPTubo, Velocita, NomeTubo, DNTubo, DITubo, "
+                                  "DETubo, GiaAssegnato, IDUnivoco, TipoDiTratto, "
+                                  "TipoNodoCollegato, IDGraficoNodoEstremo, DPAbbinamento, "
+                                  "DPTerminale, NumeroEstremoCollegato, "
+                                  "NumeroEstremoCollegatoBAbb, id_graficiLinee, AngoliLinee) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                  "?, ?)"),
+                   QVariantList{ultimo_ ? QVariant(ultimo_ + 1) : QVariant()} + valori);
+        ultimo_ = ultimo_ ? ultimo_ + 1
+                          : d_.Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        return ultimo_;
+    }
+
+private:
+    db::Database& d_;
+    qint64 ultimo_ = 0;
+};
 
 // The bend counts of a segment, each followed by "*".
 inline QString TestoAngoli(const std::array<qint16, NumeroAngoli>& conteggi)

@@ -158,7 +158,7 @@ struct ValoriFloor {
     std::vector<qint64>& riga;
 };
 
-void SalvaAlberoFloor(QSqlQuery& w, const SitoForma& s, int rete, const ValoriFloor& v)
+void SalvaAlberoFloor(righereti::Inserimento& w, const SitoForma& s, int rete, const ValoriFloor& v)
 {
     const std::array<qint16, righereti::NumeroAngoli> angoli{};
     const QStringList linee = {QString()};
@@ -166,50 +166,17 @@ void SalvaAlberoFloor(QSqlQuery& w, const SitoForma& s, int rete, const ValoriFl
         const bool terminale = s.figli[i].empty();
         const int p = v.padre[i];
         const int base = (rete - 2) * 100000;
-        for (const QVariant& x :
-             {QVariant(p < 0 ? qint64(-1) : v.riga[size_t(p)]),
-              QVariant(rete - 2),
-              QVariant(base + int(i)),
-              QVariant(p < 0 ? 0 : base + p),
-              QVariant(0.0),
-              QVariant(0.0),
-              QVariant(0.0),
-              QVariant(0.0),
-              QVariant(double(3 + i % 7)),
-              QVariant(0.0),
-              QVariant(1.5 * double(i % 3)),
-              QVariant(0.0),
-              QVariant(terminale ? 1 : 0),
-              QVariant(0),
-              QVariant(v.q[i]),
-              QVariant(v.valle[i]),
-              QVariant(v.bil[i]),
-              QVariant(0),
-              QVariant(0),
-              QVariant(1),
-              QVariant(0),
-              QVariant(1),
-              QVariant(v.dp[i]),
-              QVariant(0.5),
-              QVariant(QStringLiteral("Pipe")),
-              QVariant(QStringLiteral("DN")),
-              QVariant(20.0f),
-              QVariant(24.0f),
-              QVariant(0),
-              QVariant(int(i)),
-              QVariant(rete),
-              QVariant(terminale ? 1 : -1),
-              QVariant(terminale ? QStringLiteral("%1%2").arg(rete == 2 ? 'A' : 'R').arg(i)
-                                 : QString()),
-              QVariant(0.0),
-              QVariant(v.valle[i]),
-              QVariant(QStringLiteral(" ")),
-              QVariant(QStringLiteral(" ")),
-              QVariant(righereti::TestoLinee(linee)),
-              QVariant(righereti::TestoAngoli(angoli))})
-            w.addBindValue(x);
-        w.exec();
-        v.riga[i] = w.lastInsertId().toLongLong();
+        const QString estremo =
+            terminale ? QStringLiteral("%1%2").arg(rete == 2 ? 'A' : 'R').arg(i) : QString("");
+        QVariantList r;
+        r << (p < 0 ? qint64(-1) : v.riga[size_t(p)]) << rete - 2 << base + int(i)
+          << (p < 0 ? 0 : base + p) << 0.0 << 0.0 << 0.0 << 0.0 << double(3 + i % 7) << 0.0
+          << 1.5 * double(i % 3) << 0.0 << (terminale ? 1 : 0) << 0 << v.q[i] << v.valle[i]
+          << v.bil[i] << 0 << 0 << 1 << 0 << 1 << v.dp[i] << 0.5 << QStringLiteral("Pipe")
+          << QStringLiteral("DN") << 20.0 << 24.0 << 0 << int(i) << rete << (terminale ? 1 : -1)
+          << estremo << 0.0 << v.valle[i] << QStringLiteral(" ") << QStringLiteral(" ")
+          << righereti::TestoLinee(linee) << righereti::TestoAngoli(angoli);
+        v.riga[i] = w.Inserisci(r);
     }
 }
 
@@ -255,8 +222,7 @@ void BM_CalcolaRete_Floor(benchmark::State& state)
                                  "DPTubo = ?, DPCalid = ?, DPValle = ?, DNTubo = ?, DITubo = ?, "
                                  "DETubo = ?, NomeTubo = ?, TuboImposto = ? WHERE ID_Tratto = ?"));
         d.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
-        QSqlQuery a(d.Sql());
-        righereti::PreparaInserimento(a);
+        righereti::Inserimento a(d);
         for (int rete : {2, 3}) {
             for (int i = n - 1; i >= 0; --i) {
                 const std::vector<int>& figli = s.figli[size_t(i)];
@@ -297,7 +263,6 @@ void BM_CalcolaRete_Floor(benchmark::State& state)
             SalvaAlberoFloor(a, s, rete, {padre, q, dp, valle, bil, d0, riga});
         }
         w.finish();
-        a.finish();
         d.CommitTrans();
     }
 }

@@ -183,8 +183,7 @@ void BM_ValutaRete(benchmark::State& state)
 void SalvaRetiFloor(db::Database& d, const Sito& s, const std::vector<network::PezzoTubo>& pezzi)
 {
     d.Execute("DELETE FROM DatiAnalisiReti");
-    QSqlQuery q(d.Sql());
-    righereti::PreparaInserimento(q);
+    righereti::Inserimento q(d);
     const std::array<qint16, righereti::NumeroAngoli> angoli{};
     qint64 padre = -1;
     for (int i = 0; i < s.righeCalcolo; ++i) {
@@ -193,51 +192,14 @@ void SalvaRetiFloor(db::Database& d, const Sito& s, const std::vector<network::P
         for (int k = i * s.righeLinee / s.righeCalcolo; k < (i + 1) * s.righeLinee / s.righeCalcolo;
              ++k)
             linee << pezzi[std::size_t(k) % pezzi.size()].IDGrafico;
-        const QVariantList v = {padre,
-                                0,
-                                i + 1,
-                                i,
-                                t.VX1,
-                                t.VY1,
-                                t.VX2,
-                                t.VY2,
-                                1.5,
-                                0.0,
-                                0.0,
-                                0.0,
-                                0,
-                                2,
-                                0.0,
-                                0.0,
-                                0.0,
-                                i,
-                                i + 1,
-                                0,
-                                0,
-                                0,
-                                0.0,
-                                0.0,
-                                " ",
-                                " ",
-                                0.0f,
-                                0.0f,
-                                0,
-                                i + 1,
-                                2,
-                                -1,
-                                t.IDGraficoNodoF,
-                                0.0,
-                                0.0,
-                                " ",
-                                " ",
-                                righereti::TestoLinee(linee),
-                                righereti::TestoAngoli(angoli)};
-        for (int k = 0; k < v.size(); ++k)
-            q.bindValue(k, v[k]);
-        q.exec();
-        padre = q.lastInsertId().toLongLong();
+        QVariantList v;
+        v << padre << 0 << i + 1 << i << t.VX1 << t.VY1 << t.VX2 << t.VY2 << 1.5 << 0.0 << 0.0
+          << 0.0 << 0 << 2 << 0.0 << 0.0 << 0.0 << i << i + 1 << 0 << 0 << 0 << 0.0 << 0.0
+          << QStringLiteral(" ") << QStringLiteral(" ") << 0.0 << 0.0 << 0 << i + 1 << 2 << -1
+          << t.IDGraficoNodoF << 0.0 << 0.0 << QStringLiteral(" ") << QStringLiteral(" ")
+          << righereti::TestoLinee(linee) << righereti::TestoAngoli(angoli);
+        padre = q.Inserisci(v);
     }
-    q.finish();
 }
 
 // The floor: DatiTubi and the strips read once, the same rows, networks

@@ -35,10 +35,29 @@ template <class T> bool Numero(const QVariant& v, T& destinazione)
     return ok;
 }
 
+// A number as it is stored: whole numbers as int, a single-precision
+// diameter as the decimal it was read from (16.1, not 16.1000003814697).
+QVariant Valore(double v)
+{
+    return v;
+}
+QVariant Valore(float v)
+{
+    return QString::number(v).toDouble();
+}
+QVariant Valore(qint32 v)
+{
+    return v;
+}
+QVariant Valore(qint16 v)
+{
+    return int(v);
+}
+
 #define CAMPO_NUMERO(campo, membro)                                                                \
     Campo                                                                                          \
     {                                                                                              \
-        campo, [](const TrattoRete& t) { return QVariant::fromValue(t.membro); },                  \
+        campo, [](const TrattoRete& t) { return Valore(t.membro); },                               \
             [](TrattoRete& t, const QVariant& v) { return Numero(v, t.membro); }                   \
     }
 #define CAMPO_SINO(campo, membro)                                                                  \
@@ -119,19 +138,23 @@ bool Pezzi(const QString& testo, QStringList& pezzi)
     return completo;
 }
 
+// A row a segment, each through the database layer's kept statement. The
+// table numbers the first row; the next ones take the numbers that follow,
+// so that a child names its parent's row without asking for it.
 class ScritturaReti
 {
 public:
-    explicit ScritturaReti(db::Database& dbLavoro) : db_(dbLavoro), q_(dbLavoro.Sql())
+    explicit ScritturaReti(db::Database& dbLavoro) : db_(dbLavoro)
     {
-        QStringList nomi = {QStringLiteral("ID_Padre"), QStringLiteral("QualeRete")};
+        QStringList nomi = {QStringLiteral("ID"), QStringLiteral("ID_Padre"),
+                            QStringLiteral("QualeRete")};
         for (const Campo& c : Campi())
             nomi << QString::fromLatin1(c.nome);
         nomi << QStringLiteral("id_graficiLinee") << QStringLiteral("AngoliLinee");
         const QString segnaposti = QStringLiteral("?, ").repeated(nomi.size() - 1) + "?";
-        if (!q_.prepare(QStringLiteral("INSERT INTO DatiAnalisiReti (%1) VALUES (%2)")
-                            .arg(nomi.join(QStringLiteral(", ")), segnaposti)))
-            db::Solleva(q_.lastError(), db_.Percorso());
+        sql_ = QStringLiteral("INSERT INTO DatiAnalisiReti (%1) VALUES (%2)")
+                   .arg(nomi.join(QStringLiteral(", ")), segnaposti);
+        valori_.reserve(nomi.size());
     }
 
     void SalvaSottoRete(const TrattiDalNodo& lista, qint64 idPadre, int rete)
@@ -146,19 +169,22 @@ public:
 private:
     qint64 SalvaTratto(const TrattoRete& t, qint64 idPadre, int rete)
     {
-        q_.addBindValue(idPadre);
-        q_.addBindValue(rete);
+        valori_.clear();
+        valori_ << (ultimo_ ? QVariant(ultimo_ + 1) : QVariant(QMetaType(QMetaType::LongLong)));
+        valori_ << idPadre << rete;
         for (const Campo& c : Campi())
-            q_.addBindValue(c.leggi(t));
-        q_.addBindValue(ComponiIDGraficiLinee(t));
-        q_.addBindValue(ComponiAngoliLinee(t));
-        if (!q_.exec())
-            db::Solleva(q_.lastError(), db_.Percorso());
-        return q_.lastInsertId().toLongLong();
+            valori_ << c.leggi(t);
+        valori_ << ComponiIDGraficiLinee(t) << ComponiAngoliLinee(t);
+        db_.Execute(sql_, valori_);
+        ultimo_ = ultimo_ ? ultimo_ + 1
+                          : db_.Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        return ultimo_;
     }
 
     db::Database& db_;
-    QSqlQuery q_;
+    QString sql_;
+    QVariantList valori_;
+    qint64 ultimo_ = 0; // the last row written, 0 before the first
 };
 
 class LetturaReti

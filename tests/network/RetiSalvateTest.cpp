@@ -192,7 +192,8 @@ TEST_F(RetiSalvate, GuastoASalvataggioMantieneLePrecedenti)
 }
 
 // Each property lands in its own column: a segment whose every property
-// has a value of its own, and its child under its row.
+// has a value of its own, and its child under its row. A diameter is
+// stored as the decimal it was read from (16.1, not 16.1000003814697).
 TEST_F(RetiSalvate, OgniValoreNellaSuaColonna)
 {
     TrattoRete& t = Tratto(*reti[1], 7, 3, 12.5);
@@ -202,7 +203,7 @@ TEST_F(RetiSalvate, OgniValoreNellaSuaColonna)
     t.Tipologia = 9, t.PortataAValle = 123.4, t.DPAValle = 56.5, t.DPBilanciamento = 7.25;
     t.NodoIniziale = 11, t.NodoFinale = 12, t.Bilanciato = true, t.TuboImposto = true;
     t.IDTuboScelto = 13, t.DPTubo = 8.75, t.Velocita = 0.42, t.NomeTubo = "Steel DN 15";
-    t.DNTubo = "DN 15", t.DITubo = 16.25f, t.DETubo = 21.5f, t.GiaAssegnato = true;
+    t.DNTubo = "DN 15", t.DITubo = 16.1f, t.DETubo = 21.3f, t.GiaAssegnato = true;
     t.IDUnivoco = 14, t.TipoNodoCollegato = -1, t.IDGraficoNodoEstremo = "E1";
     t.DPAbbinamento = 9.5, t.DPTerminale = 10.5, t.NumeroEstremoCollegato = "N1";
     t.NumeroEstremoCollegatoBAbb = "N2";
@@ -224,7 +225,7 @@ TEST_F(RetiSalvate, OgniValoreNellaSuaColonna)
     for (int c = 1; c < 39; ++c)
         valori << q.value(c).toString();
     EXPECT_EQ(valori.join(';'), "-1;1;7;6;1.25;2.5;3.75;4.5;12.5;0.75;5.5;6.5;0;9;123.4;56.5;7.25;"
-                                "11;12;1;1;13;8.75;0.42;Steel DN 15;DN 15;16.25;21.5;1;14;3;-1;"
+                                "11;12;1;1;13;8.75;0.42;Steel DN 15;DN 15;16.1;21.3;1;14;3;-1;"
                                 "E1;9.5;10.5;N1;N2;L1*");
     EXPECT_EQ(q.value(39).toString().section('*', 45, 45), "12");
     EXPECT_EQ(q.value(39).toString().count('*'), 180);
