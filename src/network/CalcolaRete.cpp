@@ -109,23 +109,25 @@ void Avvisa(const QString& testo)
 
 void RiportaCorrezioniUtente(db::Database& dbLavoro, const RetiAnalizzate& reti)
 {
-    db::Recordset rs(dbLavoro, QStringLiteral("SELECT ID_Tratto, LunghezzaTot, CorrLunghezza, "
-                                              "AltreCurve FROM DatiTubiCalcolo"));
-    for (int i = 0; i < 3; ++i) {
-        if (!reti[size_t(i)])
-            continue;
-        const IndiceTratti indice(*reti[size_t(i)]);
-        for (int r = 0; r < rs.RecordCount(); ++r) {
-            TrattoRete* t = indice.Tratto(rs.ValoreRiga(r, 0).toInt());
+    std::vector<std::unique_ptr<IndiceTratti>> indici;
+    for (int i = 0; i < 3; ++i)
+        if (reti[size_t(i)])
+            indici.push_back(std::make_unique<IndiceTratti>(*reti[size_t(i)]));
+    // Read forward by column position.
+    QSqlQuery q = dbLavoro.Interroga(QStringLiteral(
+        "SELECT ID_Tratto, LunghezzaTot, CorrLunghezza, AltreCurve FROM DatiTubiCalcolo"));
+    while (q.next())
+        for (const auto& indice : indici) {
+            TrattoRete* t = indice->Tratto(q.value(0).toInt());
             if (!t)
                 continue;
-            const QVariant lunghezza = rs.ValoreRiga(r, 1);
+            const QVariant lunghezza = q.value(1);
             if (!lunghezza.isNull())
                 t->Lunghezza = lunghezza.toDouble();
-            t->CorrezLunghezza = rs.ValoreRiga(r, 2).toDouble();
-            t->AltreCurve = rs.ValoreRiga(r, 3).toDouble();
+            t->CorrezLunghezza = q.value(2).toDouble();
+            t->AltreCurve = q.value(3).toDouble();
         }
-    }
+    q.finish();
 }
 
 RisultatoCalcolo CalcolaReti(db::Database& dbLavoro, const RetiAnalizzate& reti,
@@ -160,6 +162,7 @@ void ScriviCalcolo(db::Database& dbLavoro, const RetiAnalizzate& reti,
                    const RisultatoCalcolo& risultato, const CodiceAttacco& codice)
 {
     db::Transaction tx(dbLavoro);
+    // The terminal rows no tree holds; the others come with their segments.
     ScriviTerminali(dbLavoro, risultato.terminali);
     for (int i : {2, 3, 4, 0, 1})
         Salvadati(dbLavoro, *reti[size_t(i)]);

@@ -2,7 +2,6 @@
 
 #include "db/Database.h"
 #include "db/Errori.h"
-#include "db/Recordset.h"
 #include "network/Bilanciamento.h"
 #include "network/TrattiDalNodo.h"
 
@@ -37,38 +36,39 @@ class Terminali
 public:
     explicit Terminali(db::Database& dbLavoro)
     {
-        db::Recordset s(
-            dbLavoro,
+        // Read forward by column position.
+        QSqlQuery s = dbLavoro.Interroga(
             QStringLiteral("SELECT L.id_graficoAttacco1, L.id_graficoAttacco2, "
                            "L.id_graficoAttacco3, L.id_graficoAttacco4, L.DPStriscia, "
                            "L.NumeroStriscia, C.ID, C.PortataLinea, C.TipoAndataRitorno FROM "
                            "DatiCalidorane C INNER JOIN LunghezzeStriscie L ON C.ID = "
                            "L.ID_Calidorane ORDER BY L.rowid"));
-        for (int r = 0; r < s.RecordCount(); ++r) {
-            Striscia st{Reale(s.ValoreRiga(r, 4)), Reale(s.ValoreRiga(r, 7)),
-                        s.ValoreRiga(r, 8).toInt(), s.ValoreRiga(r, 6).toInt(),
-                        s.ValoreRiga(r, 5).toInt()};
+        while (s.next()) {
+            const Striscia st{Reale(s.value(4)), Reale(s.value(7)), s.value(8).toInt(),
+                              s.value(6).toInt(), s.value(5).toInt()};
             for (int a = 0; a < 4; ++a) {
-                const QString id = s.ValoreRiga(r, a).toString().trimmed();
+                const QString id = s.value(a).toString().trimmed();
                 if (!id.isEmpty() && !strisce_.contains(id))
                     strisce_.insert(id, st);
             }
         }
-        db::Recordset serie(dbLavoro, QStringLiteral("SELECT ID_Calidorane, NumeroStriscia, "
-                                                     "Sum(DPStriscia) FROM LunghezzeStriscie "
-                                                     "GROUP BY ID_Calidorane, NumeroStriscia"));
-        for (int r = 0; r < serie.RecordCount(); ++r)
-            serie_.insert({serie.ValoreRiga(r, 0).toInt(), serie.ValoreRiga(r, 1).toInt()},
-                          Reale(serie.ValoreRiga(r, 2)));
-        db::Recordset u(dbLavoro,
-                        QStringLiteral("SELECT id_graficoAttacco1, id_graficoAttacco2, DpUSP, "
-                                       "PortataUSP FROM DatiUSP ORDER BY rowid"));
-        for (int r = 0; r < u.RecordCount(); ++r)
+        s.finish();
+        QSqlQuery serie = dbLavoro.Interroga(
+            QStringLiteral("SELECT ID_Calidorane, NumeroStriscia, Sum(DPStriscia) FROM "
+                           "LunghezzeStriscie GROUP BY ID_Calidorane, NumeroStriscia"));
+        while (serie.next())
+            serie_.insert({serie.value(0).toInt(), serie.value(1).toInt()}, Reale(serie.value(2)));
+        serie.finish();
+        QSqlQuery u = dbLavoro.Interroga(
+            QStringLiteral("SELECT id_graficoAttacco1, id_graficoAttacco2, DpUSP, PortataUSP FROM "
+                           "DatiUSP ORDER BY rowid"));
+        while (u.next())
             for (int a = 0; a < 2; ++a) {
-                const QString id = u.ValoreRiga(r, a).toString().trimmed();
+                const QString id = u.value(a).toString().trimmed();
                 if (!id.isEmpty() && !unita_.contains(id))
-                    unita_.insert(id, {Reale(u.ValoreRiga(r, 2)), Reale(u.ValoreRiga(r, 3))});
+                    unita_.insert(id, {Reale(u.value(2)), Reale(u.value(3))});
             }
+        u.finish();
     }
 
     // The drop and flow of the strip at connection id for a row of network
@@ -130,23 +130,25 @@ std::vector<ValoreTerminale> AssegnaTerminaliReti(db::Database& dbLavoro,
     std::vector<std::unique_ptr<IndiceTratti>> indici;
     for (const auto& albero : reti)
         indici.push_back(std::make_unique<IndiceTratti>(albero ? *albero : vuoto));
-    db::Recordset righe(dbLavoro,
-                        QStringLiteral("SELECT ID_Tratto, TipoDiRete, TipoEstremo, IDEstremo "
-                                       "FROM DatiTubiCalcolo WHERE TipoEstremo >= 0 AND "
-                                       "TipoDiRete BETWEEN 2 AND 7 ORDER BY TipoDiRete, "
-                                       "TipoEstremo, rowid"));
+    QSqlQuery righe = dbLavoro.Interroga(
+        QStringLiteral("SELECT ID_Tratto, TipoDiRete, TipoEstremo, IDEstremo FROM "
+                       "DatiTubiCalcolo WHERE TipoEstremo >= 0 AND TipoDiRete BETWEEN 2 AND 7 "
+                       "ORDER BY TipoDiRete, TipoEstremo, rowid"));
     std::vector<ValoreTerminale> valori;
-    for (int r = 0; r < righe.RecordCount(); ++r) {
-        const int rete = righe.ValoreRiga(r, 1).toInt();
-        const bool unita = righe.ValoreRiga(r, 2).toInt() >= 1000;
+    while (righe.next()) {
+        const int rete = righe.value(1).toInt();
+        const bool unita = righe.value(2).toInt() >= 1000;
         if (unita && rete > 3)
             continue; // a door unit ends no link pipe
-        const QString id = righe.ValoreRiga(r, 3).toString();
+        const QString id = righe.value(3).toString();
         ValoreTerminale v = unita ? terminali.DaUnita(id) : terminali.DaStriscia(id, rete);
-        v.idTratto = righe.ValoreRiga(r, 0).toInt();
-        AggiornaDpEPortata(*indici[size_t(AlberoDi(rete))], v.idTratto, v.dp, v.portata);
+        v.idTratto = righe.value(0).toInt();
+        v.nellAlbero =
+            AggiornaDpEPortata(*indici[size_t(AlberoDi(rete))], v.idTratto, v.dp, v.portata) &&
+            v.idTratto != 0;
         valori.push_back(v);
     }
+    righe.finish();
     return valori;
 }
 
@@ -157,6 +159,8 @@ void ScriviTerminali(db::Database& dbLavoro, const std::vector<ValoreTerminale>&
                                   "DPCalid = ? WHERE ID_Tratto = ?")))
         db::Solleva(q.lastError(), dbLavoro.Percorso());
     for (const ValoreTerminale& v : valori) {
+        if (v.nellAlbero)
+            continue; // written with its segment's results
         q.addBindValue(v.portata);
         q.addBindValue(v.dp);
         q.addBindValue(v.idTratto);

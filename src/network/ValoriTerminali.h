@@ -13,6 +13,9 @@ struct ValoreTerminale {
     qint32 idTratto = 0;
     double portata = 0; // kg/h
     double dp = 0;      // daPa
+    // A segment of its tree took the values: its row is written with the
+    // segment's results.
+    bool nellAlbero = false;
 };
 
 // Reads the current strips and door units once and gives every terminal
@@ -25,8 +28,9 @@ struct ValoreTerminale {
 std::vector<ValoreTerminale> AssegnaTerminaliReti(db::Database& dbLavoro,
                                                   const RetiAnalizzate& reti);
 
-// Writes the terminal values into their rows (Portata, DPCalid), in the
-// caller's transaction.
+// Writes the terminal values (Portata, DPCalid) into the rows whose
+// segment no tree holds, in the caller's transaction; the others are
+// written whole with their segment's results.
 void ScriviTerminali(db::Database& dbLavoro, const std::vector<ValoreTerminale>& valori);
 
 } // namespace network
