@@ -2,7 +2,8 @@
 // segments in each of the supply and return trees (150 catalogue pipes),
 // and the storing and reloading of the networks of a site of 1,500
 // segments a tree, each against a floor that does the same work on plain
-// arrays: the same reads, arithmetic and rows written in one transaction.
+// arrays: the same reads, arithmetic and rows written in one transaction,
+// the stored networks (DatiAnalisiReti) included.
 
 #include "RigheRetiSalvate.h"
 #include "app/DatabaseProgetto.h"
@@ -280,7 +281,8 @@ void BM_SalvaReti(benchmark::State& state)
 }
 BENCHMARK(BM_SalvaReti)->Unit(benchmark::kMillisecond);
 
-// The floor: the same rows, values from plain arrays, one prepared insert.
+// The floor: the same rows, values from plain arrays, one prepared insert
+// through the database layer's kept statement, as the program writes them.
 void BM_SalvaReti_Floor(benchmark::State& state)
 {
     SitoForma& s = Forma(Mucchio, segmenti);
@@ -289,44 +291,22 @@ void BM_SalvaReti_Floor(benchmark::State& state)
     for (auto _ : state) {
         d.BeginTrans();
         d.Execute(QStringLiteral("DELETE FROM DatiAnalisiReti"));
-        QSqlQuery w(d.Sql());
-        w.prepare(
-            QStringLiteral("INSERT INTO DatiAnalisiReti (ID_Padre, QualeRete, ID_Tratto, "
-                           "ID_TrattoPADRE, XStart, YStart, XStop, YStop, Lunghezza, "
-                           "CorrezLungh, Curve, AltreCurve, TrattoTerminale, Tipologia, "
-                           "PortataAValle, DPAValle, DPBilanciamento, NodoIniziale, "
-                           "NodoFinale, Bilanciato, TuboImposto, IDTuboScelto, DPTubo, "
-                           "Velocita, NomeTubo, DNTubo, DITubo, DETubo, GiaAssegnato, "
-                           "IDUnivoco, TipoDiTratto, TipoNodoCollegato, "
-                           "IDGraficoNodoEstremo, DPAbbinamento, DPTerminale, "
-                           "NumeroEstremoCollegato, NumeroEstremoCollegatoBAbb, "
-                           "id_graficiLinee, AngoliLinee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?, ?)"));
+        righereti::Inserimento w(d);
         for (int rete = 0; rete < 2; ++rete) {
             std::vector<qint64> id(segmenti);
             for (int i = 0; i < segmenti; ++i) {
-                w.addBindValue(i == 0 ? -1 : id[size_t((i - 1) / ramificazione)]);
-                w.addBindValue(rete);
-                w.addBindValue(i);
+                QVariantList v;
+                v << (i == 0 ? qint64(-1) : id[size_t((i - 1) / ramificazione)]) << rete << i;
                 for (int k = 0; k < 21; ++k)
-                    w.addBindValue(double(i + k));
-                w.addBindValue(QStringLiteral("Pipe"));
-                w.addBindValue(QStringLiteral("DN"));
-                for (int k = 0; k < 7; ++k)
-                    w.addBindValue(double(k));
-                w.addBindValue(QStringLiteral("A%1").arg(i));
-                w.addBindValue(1.0);
-                w.addBindValue(2.0);
-                w.addBindValue(QStringLiteral(" "));
-                w.addBindValue(QStringLiteral(" "));
-                w.addBindValue(QStringLiteral("*"));
-                w.addBindValue(angoli);
-                w.exec();
-                id[size_t(i)] = w.lastInsertId().toLongLong();
+                    v << double(i + k);
+                v << QStringLiteral("Pipe") << QStringLiteral("DN");
+                for (int k = 0; k < 6; ++k)
+                    v << double(k);
+                v << QStringLiteral("A%1").arg(i) << 1.0 << 2.0 << QStringLiteral(" ")
+                  << QStringLiteral(" ") << QStringLiteral("*") << angoli;
+                id[size_t(i)] = w.Inserisci(v);
             }
         }
-        w.finish();
         d.CommitTrans();
     }
 }
