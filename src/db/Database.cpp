@@ -4,6 +4,7 @@
 #include "db/ConnessioniInattive.h"
 #include "db/Errori.h"
 #include "db/IstruzioneSqlite.h"
+#include "platform/TestiMessaggi.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -127,8 +128,9 @@ Database::Database(const QString& percorso, Apertura modo)
 
     const QFileInfo info(percorso);
     if (modo != Apertura::Crea && (!info.exists() || !info.isFile()))
-        throw platform::Errore(codici::FileNonTrovato,
-                               QStringLiteral("File di database non trovato: %1").arg(percorso));
+        throw platform::Errore(
+            codici::FileNonTrovato,
+            platform::TestoMessaggio(850, "Database file not found: %1").arg(percorso));
 
     conn_->sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn_->nome);
     conn_->sql.setDatabaseName(percorso);

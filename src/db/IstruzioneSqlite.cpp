@@ -3,6 +3,7 @@
 #include "db/CacheIstruzioni.h"
 #include "db/Errori.h"
 #include "db/TabellaValori.h"
+#include "platform/TestiMessaggi.h"
 
 #include <sqlite3.h>
 
@@ -89,7 +90,7 @@ void IstruzioneSqlite::Lega(const QVariantList& valori)
             }
         }
         if (rc != SQLITE_OK)
-            SollevaErrore(QStringLiteral("parametro %1").arg(n));
+            SollevaErrore(platform::TestoMessaggio(851, "parameter %1").arg(n));
     }
 }
 

@@ -122,8 +122,9 @@ QVariant NonNullo(const Campo& c)
 {
     QVariant v = c.Valore();
     if (v.isNull())
-        Errore(platform::codici::UsoNonValidoDiNull,
-               QStringLiteral("Uso non valido di Null (campo %1)").arg(c.Nome()));
+        Errore(
+            platform::codici::UsoNonValidoDiNull,
+            interno::TestoSulCampo(platform::TestoMessaggio(875, "Invalid use of Null"), c.Nome()));
     return v;
 }
 double Numero(const Campo& c)
@@ -138,7 +139,7 @@ double Numero(const Campo& c)
     }
     if (!ok)
         Errore(platform::codici::TipoNonCorrispondente,
-               QStringLiteral("Tipo non corrispondente (campo %1)").arg(c.Nome()));
+               interno::TestoSulCampo(platform::TestoMessaggio(470, "Type mismatch"), c.Nome()));
     return d;
 }
 } // namespace
@@ -148,7 +149,8 @@ int Campo::Intero() const
     const double d = Numero(*this);
     const double r = std::nearbyint(d); // half to even, as integer conversion always did
     if (r < -2147483648.0 || r > 2147483647.0)
-        Errore(platform::codici::Overflow, QStringLiteral("Overflow (campo %1)").arg(Nome()));
+        Errore(platform::codici::Overflow,
+               interno::TestoSulCampo(platform::TestoMessaggio(465, "Overflow"), Nome()));
     return int(r);
 }
 
@@ -364,7 +366,7 @@ int Recordset::AbsolutePosition() const
 void Recordset::SetAbsolutePosition(int riga)
 {
     if (riga < 0 || riga >= rowids_.size())
-        Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
+        Errore(codici::NessunRecordCorrente, interno::TestoNessunRecord());
     AnnullaModificaInCorso();
     const bool cambiata = riga != pos_ || dopoEliminazione_;
     pos_ = riga;
@@ -396,7 +398,7 @@ void Recordset::MoveNext()
         dopoEliminazione_ = false;
     } else {
         if (EOF_())
-            Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
+            Errore(codici::NessunRecordCorrente, interno::TestoNessunRecord());
         ++pos_;
     }
     SegnalaPosizione();
@@ -406,7 +408,7 @@ void Recordset::MovePrevious()
 {
     AnnullaModificaInCorso();
     if (BOF_())
-        Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
+        Errore(codici::NessunRecordCorrente, interno::TestoNessunRecord());
     dopoEliminazione_ = false;
     --pos_;
     SegnalaPosizione();
@@ -415,9 +417,9 @@ void Recordset::MovePrevious()
 void Recordset::RichiediRigaCorrente() const
 {
     if (dopoEliminazione_)
-        Errore(codici::RecordEliminato, QStringLiteral("Il record è stato eliminato"));
+        Errore(codici::RecordEliminato, interno::TestoEliminato());
     if (BOF_() || EOF_())
-        Errore(codici::NessunRecordCorrente, QStringLiteral("Nessun record corrente"));
+        Errore(codici::NessunRecordCorrente, interno::TestoNessunRecord());
 }
 
 // ---- fields ----------------------------------------------------------------
@@ -437,7 +439,7 @@ Campo Recordset::operator[](const QString& nome)
 {
     const int i = IndiceCampo(nome);
     if (i < 0)
-        Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(nome));
+        Errore(codici::CampoNonTrovato, interno::TestoCampoNonTrovato(nome));
     return Campo(this, i);
 }
 
@@ -450,8 +452,7 @@ Campo Recordset::operator[](const char* nome)
             return Campo(this, v.indice);
     const int i = IndiceCampo(QString::fromUtf8(nome));
     if (i < 0)
-        Errore(codici::CampoNonTrovato,
-               QStringLiteral("Campo non trovato: %1").arg(QString::fromUtf8(nome)));
+        Errore(codici::CampoNonTrovato, interno::TestoCampoNonTrovato(QString::fromUtf8(nome)));
     if (nomiVisti_.size() < 64)
         nomiVisti_.append({nome, QByteArray(nome), i});
     return Campo(this, i);
@@ -470,7 +471,7 @@ Campo Recordset::operator[](const char* nome) const
 Campo Recordset::operator[](int indice)
 {
     if (indice < 0 || indice >= forma_.colonne.size())
-        Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(indice));
+        Errore(codici::CampoNonTrovato, interno::TestoCampoNonTrovato(QString::number(indice)));
     return Campo(this, indice);
 }
 
@@ -536,7 +537,8 @@ QVariant Recordset::Adatta(int indice, const QVariant& valore) const
         }
         if (!ok)
             Errore(codici::ConversioneDato,
-                   QStringLiteral("Errore di conversione del tipo di dati (campo %1)").arg(c.nome));
+                   interno::TestoSulCampo(
+                       platform::TestoMessaggio(841, "Data type conversion error"), c.nome));
         if (c.booleano)
             return QVariant(qlonglong(d != 0.0 ? 1 : 0));
         if (c.affinita == Affinita::Reale)
@@ -570,11 +572,10 @@ void Recordset::Scrivi(int indice, const QVariant& valore)
 {
     if (modo_ == ModoModifica::Nessuna)
         Errore(codici::UpdateSenzaEdit,
-               QStringLiteral("Update o CancelUpdate senza AddNew o Edit (campo %1)")
-                   .arg(forma_.colonne[indice].nome));
+               interno::TestoSulCampo(interno::TestoSenzaModifica(), forma_.colonne[indice].nome));
     if (!CampoAggiornabile(indice))
         Errore(codici::CampoNonAggiornabile,
-               QStringLiteral("Il campo non può essere aggiornato: %1")
+               platform::TestoMessaggio(843, "The field cannot be updated: %1")
                    .arg(forma_.colonne[indice].nome));
     buffer_[indice] = Adatta(indice, valore);
     modificati_[indice] = true;

@@ -89,7 +89,7 @@ void Recordset::TrovaValore(const QString& campo, const QVariant& valore, int in
 {
     const int colonna = IndiceCampo(campo);
     if (colonna < 0)
-        Errore(codici::CampoNonTrovato, QStringLiteral("Campo non trovato: %1").arg(campo));
+        Errore(codici::CampoNonTrovato, interno::TestoCampoNonTrovato(campo));
     AnnullaModificaInCorso();
     const bool booleano = forma_.colonne[colonna].booleano;
     bool numero = false;

@@ -77,8 +77,7 @@ void Recordset::InizioModifica(ModoModifica modo)
 void Recordset::AddNew()
 {
     if (!Aggiornabile())
-        Errore(codici::SolaLettura,
-               QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
+        Errore(codici::SolaLettura, interno::TestoNonAggiornabile(origine_));
     AnnullaModificaInCorso();
     chiaveNuova_ = forma_.indiceChiave >= 0 ? QVariant(ProssimaChiave()) : QVariant();
     InizioModifica(ModoModifica::NuovoRecord);
@@ -87,8 +86,7 @@ void Recordset::AddNew()
 void Recordset::Edit()
 {
     if (!Aggiornabile())
-        Errore(codici::SolaLettura,
-               QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
+        Errore(codici::SolaLettura, interno::TestoNonAggiornabile(origine_));
     AnnullaModificaInCorso();
     RichiediRigaCorrente();
     InizioModifica(ModoModifica::Modifica);
@@ -102,7 +100,7 @@ void Recordset::CancelUpdate()
 void Recordset::Update()
 {
     if (modo_ == ModoModifica::Nessuna)
-        Errore(codici::UpdateSenzaEdit, QStringLiteral("Update senza AddNew o Edit"));
+        Errore(codici::UpdateSenzaEdit, interno::TestoSenzaModifica());
     const int n = int(forma_.colonne.size());
     const bool nuovo = modo_ == ModoModifica::NuovoRecord;
 
@@ -152,7 +150,7 @@ void Recordset::Update()
                 Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + forma_.tabellaBase);
             if (q.numRowsAffected() == 0) // deleted meanwhile through another connection
                 Errore(codici::RecordEliminato,
-                       QStringLiteral("Il record è stato eliminato (%1)").arg(forma_.tabellaBase));
+                       interno::TestoEliminato() + QStringLiteral(" (%1)").arg(forma_.tabellaBase));
             // Every column of a written field shows the new value.
             for (int j = 0; j < n; ++j) {
                 const int b = forma_.colonne[j].base;
@@ -264,8 +262,7 @@ void Recordset::Rileggi()
 void Recordset::Delete()
 {
     if (!Aggiornabile())
-        Errore(codici::SolaLettura,
-               QStringLiteral("Il recordset non è aggiornabile: %1").arg(origine_));
+        Errore(codici::SolaLettura, interno::TestoNonAggiornabile(origine_));
     AnnullaModificaInCorso();
     RichiediRigaCorrente();
     QSqlQuery& q = Istruzione(QStringLiteral("DELETE FROM ") + Identificatore(forma_.tabellaBase) +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Errori.h"
+#include "platform/TestiMessaggi.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,7 +19,8 @@ public:
     ValoreRifiutato(QWidget* controllo, const QString& campo, const QString& testo)
         : platform::Errore(
               codici::ConversioneDato,
-              QStringLiteral("Errore di conversione del tipo di dati (campo %1)").arg(campo)),
+              platform::TestoMessaggio(840, "%1 (field %2)")
+                  .arg(platform::TestoMessaggio(841, "Data type conversion error"), campo)),
           controllo_(controllo), testo_(testo)
     {
     }

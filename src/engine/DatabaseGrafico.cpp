@@ -4,6 +4,7 @@
 #include "engine/ModificaGrafica.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
+#include "platform/TestiMessaggi.h"
 
 #include <QDebug>
 #include <QDir>
@@ -106,7 +107,7 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Apri(const QString& nome)
         db->estNdx_ = ".NDX";
     }
     Controlla(QFileInfo(db->FileDbf()).isFile(), platform::codici::FileNonTrovato,
-              QStringLiteral("Graphic database not found: %1").arg(db->FileDbf()));
+              platform::TestoMessaggio(939, "Graphic database not found: %1").arg(db->FileDbf()));
     GiornaleRipristino::Ripristina(db->FileDbf());
     db->CaricaDaFile();
     return db;
@@ -119,8 +120,9 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome, bool
     db->durevole_ = durevole;
     const QString base = NomeBase(nome);
     db->base_ = base;
-    Controlla(QFileInfo(base).dir().exists(), platform::codici::PercorsoNonTrovato,
-              QStringLiteral("Folder not found: %1").arg(QFileInfo(base).absolutePath()));
+    Controlla(
+        QFileInfo(base).dir().exists(), platform::codici::PercorsoNonTrovato,
+        platform::TestoMessaggio(947, "Folder not found: %1").arg(QFileInfo(base).absolutePath()));
 
     // The new file is made beside the old one, read back, synced and
     // renamed over it; the old pair stays until then.
@@ -131,9 +133,10 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome, bool
         if (!h.h)
             ScritturaFile::Solleva(errno ? errno : EIO, nuovo);
         for (const auto& c : CampiStandard())
-            Controlla(DBFAddField(h.h, c.nome, FTString, c.larghezza, 0) >= 0,
-                      platform::codici::ErroreInterno,
-                      QStringLiteral("Cannot create the graphic database %1").arg(nuovo));
+            Controlla(
+                DBFAddField(h.h, c.nome, FTString, c.larghezza, 0) >= 0,
+                platform::codici::ErroreInterno,
+                platform::TestoMessaggio(948, "Cannot create the graphic database %1").arg(nuovo));
     }
     const int errnoChiusura = errno;
     // Inside an open change the old file stays until the change is
@@ -147,7 +150,7 @@ std::shared_ptr<DatabaseGrafico> DatabaseGrafico::Crea(const QString& nome, bool
             if (inModifica) {
                 QFile f(nuovo);
                 Controlla(f.open(QIODevice::ReadOnly), platform::codici::ErroreInterno,
-                          QStringLiteral("Cannot read %1").arg(nuovo));
+                          platform::TestoMessaggio(894, "Cannot read %1").arg(nuovo));
                 db->testaNuova_ = f.read(db->intestazione_);
             }
         } catch (const platform::Errore&) {
@@ -189,7 +192,8 @@ void DatabaseGrafico::CaricaDaFile()
     const QString file = FileDbf();
     const QByteArray locale = QFile::encodeName(file);
     ChiudiDbf h{DBFOpen(locale.constData(), "rb")};
-    const QString illeggibile = QStringLiteral("The graphic database %1 cannot be read").arg(file);
+    const QString illeggibile =
+        platform::TestoMessaggio(949, "The graphic database %1 cannot be read").arg(file);
     Controlla(h.h != nullptr, kFormatoNonValido, illeggibile);
 
     const int campi = DBFGetFieldCount(h.h);
@@ -200,11 +204,11 @@ void DatabaseGrafico::CaricaDaFile()
         tracciato_.Aggiungi(QByteArray(nome), larghezza);
     }
     tracciato_.RisolviStandard();
-    Controlla(tracciato_.Completo() && tracciato_.Lunghezza() == h.h->nRecordLength,
-              kFormatoNonValido, QStringLiteral("%1 is not a graphic database").arg(file));
+    bool tracciato = tracciato_.Completo() && tracciato_.Lunghezza() == h.h->nRecordLength;
     for (int i : {tracciato_.section, tracciato_.id})
-        Controlla(DBFGetNativeFieldType(h.h, i) == 'C', kFormatoNonValido,
-                  QStringLiteral("%1 is not a graphic database").arg(file));
+        tracciato = tracciato && DBFGetNativeFieldType(h.h, i) == 'C';
+    Controlla(tracciato, kFormatoNonValido,
+              platform::TestoMessaggio(955, "%1 is not a graphic database").arg(file));
 
     const int n = DBFGetRecordCount(h.h);
     lunghezza_ = tracciato_.Lunghezza();
@@ -238,23 +242,27 @@ void DatabaseGrafico::ControllaLunghezza(qint64 dimensione, int n) const
 {
     const QString file = FileDbf();
     const qint64 fine = qint64(intestazione_) + qint64(n) * lunghezza_;
-    Controlla(dimensione >= fine, kFormatoNonValido,
-              QStringLiteral("The graphic database %1 is damaged: its header counts %2 records "
-                             "but the file ends after %3 of them")
-                  .arg(file)
-                  .arg(n)
-                  .arg(std::max<qint64>(0, dimensione - intestazione_) / lunghezza_));
+    if (dimensione < fine)
+        throw platform::Errore(
+            kFormatoNonValido,
+            platform::TestoMessaggio(958, "The graphic database %1 is damaged: its header counts "
+                                          "%2 records but the file ends after %3 of them")
+                .arg(file)
+                .arg(n)
+                .arg(std::max<qint64>(0, dimensione - intestazione_) / lunghezza_));
     bool finale = dimensione == fine;
     if (dimensione == fine + 1) {
         QFile f(file);
         char c = 0;
         finale = f.open(QIODevice::ReadOnly) && f.seek(fine) && f.getChar(&c) && c == kFineFile;
     }
-    Controlla(finale, kFormatoNonValido,
-              QStringLiteral("The graphic database %1 is damaged: the file holds more than the "
-                             "%2 records its header counts")
-                  .arg(file)
-                  .arg(n));
+    if (!finale)
+        throw platform::Errore(
+            kFormatoNonValido,
+            platform::TestoMessaggio(959, "The graphic database %1 is damaged: the file holds "
+                                          "more than the %2 records its header counts")
+                .arg(file)
+                .arg(n));
 }
 
 // A record as the engine writes it: a deletion flag, then text (UTF-8,
@@ -279,11 +287,13 @@ void DatabaseGrafico::ControllaRecord(const char* r, uint32_t n) const
     valido = valido && !zero;
     for (int c = 0; valido && (alto & alti) && c < tracciato_.Conta(); ++c)
         valido = QByteArrayView(r + tracciato_[c].inizio, tracciato_[c].larghezza).isValidUtf8();
-    Controlla(valido, kFormatoNonValido,
-              QStringLiteral("The graphic database %1 is damaged: record %2 holds bytes that are "
-                             "not a record's text")
-                  .arg(FileDbf())
-                  .arg(n));
+    if (!valido) // the words only for a damaged record: this runs for every one
+        throw platform::Errore(
+            kFormatoNonValido,
+            platform::TestoMessaggio(969, "The graphic database %1 is damaged: record %2 holds "
+                                          "bytes that are not a record's text")
+                .arg(FileDbf())
+                .arg(n));
 }
 
 void DatabaseGrafico::CostruisciIndice()
@@ -484,8 +494,10 @@ void DatabaseGrafico::ScriviRighe(uint64_t segno)
     }
     char conta[4];
     dbf.Leggi(4, conta, 4);
-    Controlla(qFromLittleEndian<quint32>(conta) == righeSuDisco_, kFormatoNonValido,
-              QStringLiteral("The graphic database %1 was changed by another program").arg(file));
+    Controlla(
+        qFromLittleEndian<quint32>(conta) == righeSuDisco_, kFormatoNonValido,
+        platform::TestoMessaggio(989, "The graphic database %1 was changed by another program")
+            .arg(file));
 
     auto posizione = [&](uint32_t n) { return intestazione_ + qint64(n - 1) * lunghezza_; };
     const qint64 fine = posizione(righeSuDisco_ + 1);

@@ -1,6 +1,7 @@
 #include "engine/DrawingEngine.h"
 
 #include "platform/Errore.h"
+#include "platform/TestiMessaggi.h"
 
 // The operations that add layers, styles, blocks and entities.
 
@@ -169,8 +170,9 @@ void DrawingEngine::DbcInserisciBlocco(const QString& chiave, const QString& blo
     DatabaseGrafico& db = Selezionato("DbcInserisciBlocco");
     const QString idBlocco = db.IdBlocco(blocco);
     if (idBlocco.isEmpty())
-        throw platform::Errore(platform::codici::ValoreProprietaNonValido,
-                               QStringLiteral("Block not found: %1").arg(blocco.trimmed()));
+        throw platform::Errore(
+            platform::codici::ValoreProprietaNonValido,
+            platform::TestoMessaggio(858, "Block not found: %1").arg(blocco.trimmed()));
     const uint32_t n = NuovaEntita(chiave, Riempi10("INSERT") + idBlocco);
     const auto& t = db.Tracciato();
     db.ImpostaCampo(n, t.vx1, TestoCampo(x));

@@ -4,6 +4,7 @@
 #include "engine/GiornaleRipristino.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
+#include "platform/TestiMessaggi.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -61,8 +62,8 @@ void ModificaGrafica::Prepara(uint64_t segno)
         return;
     if (fallita_)
         throw platform::Errore(platform::codici::ErroreInterno,
-                               QStringLiteral("A part of the change failed: the whole change "
-                                              "is undone"));
+                               platform::TestoMessaggio(
+                                   857, "A part of the change failed: the whole change is undone"));
     for (const auto& db : uniti_)
         if (db->Rilascia(segno))
             giornali_.push_back(db->FileDbf());

@@ -1,5 +1,6 @@
 #include "engine/ScritturaFile.h"
 
+#include "platform/CausaSistema.h"
 #include "platform/Errore.h"
 #include "platform/TestiMessaggi.h"
 
@@ -54,25 +55,13 @@ int NumeroErrore(int codiceErrno)
     }
 }
 
-QString Causa(int codiceErrno)
-{
-    switch (NumeroErrore(codiceErrno)) {
-    case platform::codici::DiscoPieno:
-        return platform::TestoMessaggio(891, "the disk is full");
-    case platform::codici::PermessoNegato:
-        return platform::TestoMessaggio(892, "permission denied");
-    default:
-        return QString::fromLocal8Bit(std::strerror(codiceErrno));
-    }
-}
-
 } // namespace
 
 void ScritturaFile::Solleva(int codiceErrno, const QString& percorso)
 {
-    throw platform::Errore(
-        NumeroErrore(codiceErrno),
-        platform::TestoMessaggio(890, "Cannot write %1: %2").arg(percorso, Causa(codiceErrno)));
+    throw platform::Errore(NumeroErrore(codiceErrno),
+                           platform::TestoMessaggio(890, "Cannot write %1: %2")
+                               .arg(percorso, platform::CausaSistema(codiceErrno)));
 }
 
 uint64_t ScritturaFile::Impronta(const char* p, size_t n)

@@ -6,6 +6,7 @@
 #include "engine/ScritturaDxf.h"
 #include "engine/VistaDisegno.h"
 #include "platform/Errore.h"
+#include "platform/TestiMessaggi.h"
 
 #include <QPaintDevice>
 #include <cmath>
@@ -88,8 +89,9 @@ void UscitaDisegno::DbcStampaFinestra(int alto, int sinistra, int basso, int des
     const QRectF pixel(QPointF(std::min(sinistra, destra) * px, std::min(alto, basso) * py),
                        QPointF(std::max(sinistra, destra) * px, std::max(alto, basso) * py));
     if (!(finestra.width() > 0) || !(finestra.height() > 0) || pixel.isEmpty())
-        throw platform::Errore(platform::codici::ValoreProprietaNonValido,
-                               QStringLiteral("The window to print has no size"));
+        throw platform::Errore(
+            platform::codici::ValoreProprietaNonValido,
+            platform::TestoMessaggio(859, "The scale or the window to print is not valid"));
     // The whole window, centred, at one scale for both sides; y up.
     const double s = std::min(pixel.width() / finestra.width(), pixel.height() / finestra.height());
     QTransform m;
@@ -107,8 +109,9 @@ void UscitaDisegno::DbcStampaInScala(int alto, int sinistra, double& x1, double&
     const QRectF finestra = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
     if (!(unita > 0) || !(scala > 0) || !std::isfinite(unita) || !std::isfinite(scala) ||
         !(finestra.width() > 0) || !(finestra.height() > 0))
-        throw platform::Errore(platform::codici::ValoreProprietaNonValido,
-                               QStringLiteral("The scale or the window to print is not valid"));
+        throw platform::Errore(
+            platform::codici::ValoreProprietaNonValido,
+            platform::TestoMessaggio(859, "The scale or the window to print is not valid"));
     // Millimetres on paper per drawing unit, then device pixels per unit.
     const double mm = 1000.0 / unita / scala;
     const double sx = mm / kMmPerPollice * dispositivo_->logicalDpiX();
@@ -126,8 +129,9 @@ void UscitaDisegno::Stampa(const QRectF& finestra, const QTransform& mondoAPixel
     if (!painter_) {
         auto p = std::make_unique<QPainter>();
         if (!p->begin(dispositivo_))
-            throw platform::Errore(platform::codici::ErroreDispositivo,
-                                   QStringLiteral("The printer could not start the page"));
+            throw platform::Errore(
+                platform::codici::ErroreDispositivo,
+                platform::TestoMessaggio(932, "The printer could not print the page"));
         painter_ = std::move(p);
     }
     // The scene of the view's last redraw, on the device's pixels.
@@ -165,8 +169,9 @@ void UscitaDisegno::DbcFineStampa(int)
     auto p = std::move(painter_);
     dispositivo_ = nullptr;
     if (p && p->isActive() && !p->end())
-        throw platform::Errore(platform::codici::ErroreDispositivo,
-                               QStringLiteral("The printer could not finish the page"));
+        throw platform::Errore(
+            platform::codici::ErroreDispositivo,
+            platform::TestoMessaggio(932, "The printer could not print the page"));
 }
 
 QImage UscitaDisegno::DbcCopiaVista()
@@ -177,8 +182,9 @@ QImage UscitaDisegno::DbcCopiaVista()
         vista && vista->isVisible() ? vista->size() : dbc_.StatoDellaVista().pixel;
     QImage immagine(dimensione, QImage::Format_RGB32);
     if (immagine.isNull())
-        throw platform::Errore(platform::codici::ErroreDispositivo,
-                               QStringLiteral("Not enough memory for the image of the view"));
+        throw platform::Errore(
+            platform::codici::ErroreDispositivo,
+            platform::TestoMessaggio(938, "Not enough memory for the image of the view"));
     QPainter p(&immagine);
     dbc_.DisegnaScena(p, dimensione, false);
     return immagine;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CausaSistema.h"
+
 #include <QString>
 #include <stdexcept>
 #include <system_error>
@@ -49,7 +51,7 @@ constexpr int TroppiFile = 67;
 
 // The failure of a file operation on a path: the run-time number that fits
 // the system's error code, and a description naming the path and giving
-// the system's own reason.
+// the system's reason in the user's words.
 inline Errore ErroreFile(const QString& percorso, const std::error_code& codice)
 {
     int numero = codici::AccessoPercorso;
@@ -69,8 +71,11 @@ inline Errore ErroreFile(const QString& percorso, const std::error_code& codice)
         numero = codici::TroppiFile;
     else if (codice == std::errc::io_error)
         numero = codici::ErroreDispositivo;
-    return Errore(
-        numero, QStringLiteral("«%1»: %2").arg(percorso, QString::fromLocal8Bit(codice.message())));
+    const bool sistema =
+        codice.category() == std::generic_category() || codice.category() == std::system_category();
+    return Errore(numero, QStringLiteral("«%1»: %2")
+                              .arg(percorso, sistema ? CausaSistema(codice.value())
+                                                     : QString::fromLocal8Bit(codice.message())));
 }
 
 } // namespace platform

@@ -279,13 +279,14 @@ TEST_F(GestioneLavoriTest, NewProjectThatCannotBeMadeKeepsTheOpenProjects)
     NuovoLavoro2();
     EXPECT_EQ(create.size(), 1);
     EXPECT_TRUE(LavoroGiaAperto(base + "/lavori/Uno"));
-    // The error box gives the system's reason and names the folder.
+    // The error box gives the system's reason in the designer's words (it.tsv
+    // 854 for the folder below a file) and names the folder.
     const auto box = testsupport::Messaggi().Messaggi().last();
     EXPECT_EQ(box.titolo, "Errore n°76");
     EXPECT_TRUE(box.testo.contains("«Impossibile trovare il percorso»")) << box.testo.toStdString();
     EXPECT_TRUE(box.testo.contains(file + "/Nuovo")) << box.testo.toStdString();
-    EXPECT_TRUE(box.testo.contains(
-        QString::fromLocal8Bit(std::make_error_code(std::errc::not_a_directory).message())));
+    EXPECT_TRUE(box.testo.contains("«" + file + "/Nuovo»: il percorso non esiste"))
+        << box.testo.toStdString();
 }
 
 // A project window restored from maximised keeps a size to work in.

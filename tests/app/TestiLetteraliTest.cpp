@@ -127,26 +127,12 @@ QStringList Coppie(const QString& relativo, const QString& sorgente)
     return r;
 }
 
-// Files below the string table whose failures reach the designer's error box
-// as the cause: their words come from the table through platform's texts.
-const char* const kCauseAlDisegnatore[] = {
-    "engine/ScritturaFile.cpp",
-    "engine/RiferimentoDxf.cpp",
-    "engine/ImportaDxf.cpp",
-    "engine/DrawingEngineSfondo.cpp",
-};
-
-// The folders below the string table (it lives in app): their failures are
-// told by number, and the layers above give the words.
+// The program's own controls below the string table: their captions are
+// keys that the window's translation replaces. The folders below them (db,
+// engine, platform) ask for a failure's words by number.
 bool SottoLaTabella(const QString& relativo)
 {
-    for (const char* file : kCauseAlDisegnatore)
-        if (relativo == QLatin1String(file))
-            return false;
-    for (const char* cartella : {"platform/", "db/", "engine/", "ui/"})
-        if (relativo.startsWith(QLatin1String(cartella)))
-            return true;
-    return false;
+    return relativo.startsWith(QLatin1String("ui/"));
 }
 
 // Failures of the program's own calls, not of the designer's data or of
@@ -170,6 +156,11 @@ const struct {
     {"network/CalcolaRete.cpp", "A network tree is missing"},
     {"network/TrattiDalNodo.cpp", "Segment position"},
     {"canvas/RigheEdificio.cpp", "The drawings could not be made anew"},
+    {"db/DataControl.cpp", "Il controllo dati non è stato aggiornato"}, // used before Refresh
+    {"db/Database.cpp", "Transazione già aperta"},
+    {"db/CacheIstruzioni.cpp", "Connessione SQLite non disponibile"}, // not the SQLite driver
+    {"engine/DrawingEngine.cpp", "no graphic database is selected"},
+    {"engine/UscitaDisegno.cpp", "no graphic database is selected"},
 };
 
 bool GuastoInterno(const QString& file, const QString& testo)
@@ -212,8 +203,8 @@ QStringList DescrizioniLetterali(const QString& relativo, QString sorgente)
     if (SottoLaTabella(relativo))
         return {};
     static const QRegularExpression commento(QStringLiteral(R"(\s//[^\n]*)"));
-    static const QRegularExpression errore(
-        QStringLiteral(R"(\b(?:Errore|ErrorePianoDxf|Avvisa)\s*\(([^;]*)\)\s*;)"));
+    static const QRegularExpression errore(QStringLiteral(
+        R"(\b(?:Errore|ErrorePianoDxf|Avvisa|Controlla|SollevaErrore)\s*\(([^;]*)\)\s*;)"));
     static const QRegularExpression letterale(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
     static const QRegularExpression nome(QStringLiteral(R"(^(?:[A-Z0-9_]+|\.\w+)$)"));
     sorgente.remove(commento);
@@ -320,11 +311,37 @@ TEST(TestiLetterali, TheScanFindsItalianAndEnglishPairsAndWordsInFailures)
     EXPECT_TRUE(DescrizioniLetterali("sizing/x.cpp", "return Errore(94, app::CaricaTesto(882)"
                                                      ".arg(campo, rs_[\"Modello\"].Testo()));")
                     .isEmpty());
-    EXPECT_TRUE(DescrizioniLetterali("engine/x.cpp",
+    EXPECT_TRUE(DescrizioniLetterali("ui/x.cpp",
                                      R"(throw platform::Errore(5, QStringLiteral("Cannot read"));)")
                     .isEmpty());
-    // An engine file whose failures reach the designer: literal words are
-    // found, the English fallback of a message asked for by number is not.
+    // The folders below the string table: literal words are found in what
+    // they raise or warn of, the English fallback of a message asked for by
+    // number is not.
+    EXPECT_EQ(DescrizioniLetterali("engine/x.cpp",
+                                   R"(throw platform::Errore(5, QStringLiteral("Cannot read"));)")
+                  .size(),
+              1);
+    EXPECT_EQ(DescrizioniLetterali("db/x.cpp", "Errore(codici::CampoNonTrovato, "
+                                               "QStringLiteral(\"Campo non trovato: %1\").arg(n));")
+                  .size(),
+              1);
+    EXPECT_EQ(
+        DescrizioniLetterali("db/x.cpp", R"(SollevaErrore(QStringLiteral("parametro %1").arg(n));)")
+            .size(),
+        1);
+    EXPECT_EQ(DescrizioniLetterali("engine/x.cpp",
+                                   "Controlla(ok, kFormato, QStringLiteral(\"%1 is not a \"\n"
+                                   "\"graphic database\").arg(file));")
+                  .size(),
+              2);
+    EXPECT_EQ(DescrizioniLetterali("platform/x.cpp",
+                                   R"(throw Errore(5, QStringLiteral("Die Datei fehlt"));)")
+                  .size(),
+              1);
+    EXPECT_TRUE(DescrizioniLetterali("db/x.cpp", "Errore(codici::CampoNonTrovato, "
+                                                 "platform::TestoMessaggio(839, \"Field not "
+                                                 "found: %1\").arg(n));")
+                    .isEmpty());
     EXPECT_EQ(DescrizioniLetterali("engine/ImportaDxf.cpp",
                                    R"(throw platform::Errore(5, QStringLiteral("Cannot read"));)")
                   .size(),
@@ -356,7 +373,9 @@ TEST(TestiLetterali, TheEnglishFallbacksAreTheEnglishTable)
             EXPECT_EQ(Uniti(letterali), inglese.value(numero, QStringLiteral("(missing)")))
                 << relativo.toStdString() << " " << numero;
         }
-    EXPECT_GE(viste, 19); // the file writing's and the plan reading's failures
+    // The file writing's and the plan reading's failures, the database's
+    // and the graphic database's.
+    EXPECT_GE(viste, 45);
 }
 
 // No text in two languages in the code, and no failure described in literal

@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
+#include "db/Database.h"
+#include "db/Recordset.h"
+#include "engine/DatabaseGrafico.h"
 #include "engine/RiferimentoDxf.h"
 #include "engine/ScritturaFile.h"
 #include "platform/MessageService.h"
@@ -9,12 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace app;
 
-// A failure of the file writing or of a plan read below the string table
-// reaches the error box's cause line in the designer's language.
+// A failure of the file writing, of a plan read, of the project database or
+// of a graphic database below the string table reaches the error box in the
+// designer's language.
 namespace
 {
 
@@ -63,6 +68,72 @@ TEST_F(TestiMotoreLingua, AWriteOnAFullDiskGivesItsCauseInGerman)
     // de.tsv: 890 "%1 kann nicht geschrieben werden: %2", 891 "der Datenträger ist voll".
     EXPECT_TRUE(testo.endsWith("Ursache: " + file +
                                " kann nicht geschrieben werden: der Datenträger ist voll"))
+        << testo.toStdString();
+}
+
+TEST_F(TestiMotoreLingua, TheSystemsCommonCausesAreGivenInGerman)
+{
+    const QString file = cartella + "/bericht.rtf";
+    // de.tsv: 892, 852, 853, 854, 933, 934.
+    const struct {
+        int codice;
+        QString causa;
+    } casi[] = {
+        {EACCES, "Zugriff verweigert"},
+        {EROFS, "der Datenträger ist schreibgeschützt"},
+        {EDQUOT, "der dem Benutzer zugeteilte Speicherplatz ist aufgebraucht"},
+        {ENOENT, "der Pfad ist nicht vorhanden"},
+        {EIO, "das Gerät hat einen Lese- oder Schreibfehler gemeldet"},
+        {ENAMETOOLONG, "der Name ist zu lang"},
+        // A rare one keeps the system's own words.
+        {EFBIG, QString::fromLocal8Bit(std::strerror(EFBIG))},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.codice);
+        engine::ScritturaFile::SimulaGuasto(1, c.codice);
+        const QString testo =
+            Riquadro([&] { engine::ScritturaFile::ScriviIntero(file, QByteArray("x")); });
+        EXPECT_TRUE(testo.endsWith(file + " kann nicht geschrieben werden: " + c.causa))
+            << testo.toStdString();
+        // The same cause for a folder the program copies or creates.
+        const auto e =
+            platform::ErroreFile(file, std::error_code(c.codice, std::generic_category()));
+        EXPECT_EQ(e.Descrizione(), "«" + file + "»: " + c.causa);
+    }
+}
+
+TEST_F(TestiMotoreLingua, AProjectDatabaseFailureReachesTheDesignerInGerman)
+{
+    const QString file = cartella + "/projekt.dat";
+    {
+        db::Database d(file, db::Apertura::Crea);
+        d.Execute("CREATE TABLE Zonen (ID INTEGER PRIMARY KEY, Breite DOUBLE)");
+        d.Execute("INSERT INTO Zonen (Breite) VALUES (?)", {1e12});
+    }
+    db::Database d(file);
+    db::Recordset rs(d, "SELECT * FROM Zonen");
+    // de.tsv: 839; 465 "Überlauf" above 840 "%1 (Feld %2)"; 834.
+    EXPECT_TRUE(Riquadro([&] { rs["Fehlt"]; }).endsWith("«Feld nicht gefunden: Fehlt»"));
+    EXPECT_TRUE(Riquadro([&] {
+                    rs["Breite"].Intero();
+                }).endsWith("«Überlauf»\nUrsache: Überlauf (Feld Breite)"));
+    rs.MoveNext(); // past the only row
+    const QString testo = Riquadro([&] { rs.MoveNext(); });
+    EXPECT_TRUE(testo.endsWith("«Kein aktueller Datensatz»")) << testo.toStdString();
+}
+
+TEST_F(TestiMotoreLingua, AGraphicDatabaseThatIsMissingOrNoDatabaseIsToldInGerman)
+{
+    Scrivi("kaputt.dbf", "Sehr geehrte Damen und Herren");
+    // de.tsv: 939 and 949 with the file's name.
+    const QString fehlt = cartella + "/fehlt.dbf", kaputt = cartella + "/kaputt.dbf";
+    QString testo = Riquadro([&] { engine::DatabaseGrafico::Apri(fehlt); });
+    EXPECT_TRUE(testo.endsWith("Ursache: Grafikdatenbank nicht gefunden: " + fehlt))
+        << testo.toStdString();
+    testo = Riquadro([&] { engine::DatabaseGrafico::Apri(kaputt); });
+    EXPECT_TRUE(
+        testo.endsWith("Die Grafikdatenbank " + kaputt + " kann nicht gelesen werden»") ||
+        testo.endsWith("Ursache: Die Grafikdatenbank " + kaputt + " kann nicht gelesen werden"))
         << testo.toStdString();
 }
 

@@ -244,10 +244,10 @@ TEST_F(RilascioAtomico, TheMessageNamesTheRealCause)
     };
     const Caso casi[] = {
         {ENOSPC, platform::codici::DiscoPieno, "disk is full"},
-        {EDQUOT, platform::codici::DiscoPieno, "disk is full"},
+        {EDQUOT, platform::codici::DiscoPieno, "disk space allowed to the user is used up"},
         {EACCES, platform::codici::PermessoNegato, "permission denied"},
-        {EROFS, platform::codici::PermessoNegato, "permission denied"},
-        {EIO, platform::codici::ErroreDispositivo, ""},
+        {EROFS, platform::codici::PermessoNegato, "disk is read-only"},
+        {EIO, platform::codici::ErroreDispositivo, "read or write error"},
     };
     const Coppia iniziale = Prepara();
     for (const Caso& c : casi) {
