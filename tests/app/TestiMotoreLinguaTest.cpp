@@ -131,9 +131,8 @@ TEST_F(TestiMotoreLingua, AGraphicDatabaseThatIsMissingOrNoDatabaseIsToldInGerma
     EXPECT_TRUE(testo.endsWith("Ursache: Grafikdatenbank nicht gefunden: " + fehlt))
         << testo.toStdString();
     testo = Riquadro([&] { engine::DatabaseGrafico::Apri(kaputt); });
-    EXPECT_TRUE(
-        testo.endsWith("Die Grafikdatenbank " + kaputt + " kann nicht gelesen werden»") ||
-        testo.endsWith("Ursache: Die Grafikdatenbank " + kaputt + " kann nicht gelesen werden"))
+    // A damaged file's number has no standard text: the box's main text.
+    EXPECT_TRUE(testo.endsWith("«Die Grafikdatenbank " + kaputt + " kann nicht gelesen werden»"))
         << testo.toStdString();
 }
 
