@@ -4,26 +4,14 @@
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
 #include "pipes/SimboloCentrale.h"
-#include "strips/LetturaRighe.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace network
 {
 
 namespace
 {
-
-QString Testo(const QSqlRecord& r, const char* campo)
-{
-    return r.value(QLatin1String(campo)).toString().trimmed();
-}
-
-double Numero(const QSqlRecord& r, const char* campo)
-{
-    return r.value(QLatin1String(campo)).toDouble();
-}
 
 std::optional<qint16> Codice(const QVariant& v)
 {
@@ -64,51 +52,47 @@ void LeggiTubi(db::Database& d, DisegnoRete& disegno)
     disegno.Tubi.Prepara();
 }
 
+// Strip pieces and door units, read by column position like the pipes.
 void LeggiTerminali(db::Database& d, DisegnoRete& disegno)
 {
-    strips::PerOgniRiga(
-        d,
-        QStringLiteral(
-            "SELECT L.rowid AS Riga, L.ID_Calidorane, L.Tipo, L.Verso, L.NumeroStriscia, "
-            "L.Progr_DSerie, L.NumeroStrisciaSuDisegno, L.DPStriscia, L.id_graficoAttacco1, "
-            "L.id_graficoAttacco2, L.id_graficoAttacco3, L.id_graficoAttacco4, "
-            "C.ID AS IDCalid, C.TipoAndataRitorno, C.PortataLinea "
-            "FROM LunghezzeStriscie AS L LEFT JOIN DatiCalidorane AS C ON C.ID = L.ID_Calidorane "
-            "ORDER BY L.rowid"),
-        {}, [&](const QSqlRecord& r) {
-            PezzoStriscia s;
-            s.Riga = r.value(QStringLiteral("Riga")).toLongLong();
-            s.ID_Calidorane = r.value(QStringLiteral("ID_Calidorane")).toInt();
-            s.Tipo = qint16(r.value(QStringLiteral("Tipo")).toInt());
-            s.Verso = qint16(r.value(QStringLiteral("Verso")).toInt());
-            s.NumeroStriscia = r.value(QStringLiteral("NumeroStriscia")).toInt();
-            s.Progr_DSerie = r.value(QStringLiteral("Progr_DSerie")).toInt();
-            s.NumeroStrisciaSuDisegno =
-                r.value(QStringLiteral("NumeroStrisciaSuDisegno")).toString();
-            s.DPStriscia = Numero(r, "DPStriscia");
-            const char* attacchi[] = {"id_graficoAttacco1", "id_graficoAttacco2",
-                                      "id_graficoAttacco3", "id_graficoAttacco4"};
-            for (int i = 0; i < 4; ++i)
-                s.Attacco[i] = Testo(r, attacchi[i]);
-            s.HaCalidorana = !r.value(QStringLiteral("IDCalid")).isNull();
-            s.TipoAndataRitorno = qint16(r.value(QStringLiteral("TipoAndataRitorno")).toInt());
-            s.PortataLinea = Numero(r, "PortataLinea");
-            disegno.Terminali.AggiungiStriscia(s);
-        });
-    strips::PerOgniRiga(
-        d,
+    QSqlQuery q = d.Interroga(QStringLiteral(
+        "SELECT L.rowid, L.ID_Calidorane, L.Tipo, L.Verso, L.NumeroStriscia, L.Progr_DSerie, "
+        "L.NumeroStrisciaSuDisegno, L.DPStriscia, L.id_graficoAttacco1, L.id_graficoAttacco2, "
+        "L.id_graficoAttacco3, L.id_graficoAttacco4, C.ID, C.TipoAndataRitorno, C.PortataLinea "
+        "FROM LunghezzeStriscie AS L LEFT JOIN DatiCalidorane AS C ON C.ID = L.ID_Calidorane "
+        "ORDER BY L.rowid"));
+    const auto testo = [&q](int c) { return q.value(c).toString().trimmed(); };
+    while (q.next()) {
+        PezzoStriscia s;
+        s.Riga = q.value(0).toLongLong();
+        s.ID_Calidorane = q.value(1).toInt();
+        s.Tipo = qint16(q.value(2).toInt());
+        s.Verso = qint16(q.value(3).toInt());
+        s.NumeroStriscia = q.value(4).toInt();
+        s.Progr_DSerie = q.value(5).toInt();
+        s.NumeroStrisciaSuDisegno = q.value(6).toString();
+        s.DPStriscia = q.value(7).toDouble();
+        for (int i = 0; i < 4; ++i)
+            s.Attacco[i] = testo(8 + i);
+        s.HaCalidorana = !q.value(12).isNull();
+        s.TipoAndataRitorno = qint16(q.value(13).toInt());
+        s.PortataLinea = q.value(14).toDouble();
+        disegno.Terminali.AggiungiStriscia(s);
+    }
+    q.finish();
+    QSqlQuery u = d.Interroga(
         QStringLiteral("SELECT id_graficoAttacco1, id_graficoAttacco2, NumeroAerotermoSuDisegno, "
-                       "DpUSP, PortataUSP FROM DatiUSP ORDER BY rowid"),
-        {}, [&](const QSqlRecord& r) {
-            UnitaPorta u;
-            u.IDGraficoAttacco1 = Testo(r, "id_graficoAttacco1");
-            u.IDGraficoAttacco2 = Testo(r, "id_graficoAttacco2");
-            u.NumeroAerotermoSuDisegno =
-                r.value(QStringLiteral("NumeroAerotermoSuDisegno")).toString();
-            u.DpUSP = Numero(r, "DpUSP");
-            u.PortataUSP = Numero(r, "PortataUSP");
-            disegno.Terminali.AggiungiUnita(u);
-        });
+                       "DpUSP, PortataUSP FROM DatiUSP ORDER BY rowid"));
+    while (u.next()) {
+        UnitaPorta unita;
+        unita.IDGraficoAttacco1 = u.value(0).toString().trimmed();
+        unita.IDGraficoAttacco2 = u.value(1).toString().trimmed();
+        unita.NumeroAerotermoSuDisegno = u.value(2).toString();
+        unita.DpUSP = u.value(3).toDouble();
+        unita.PortataUSP = u.value(4).toDouble();
+        disegno.Terminali.AggiungiUnita(unita);
+    }
+    u.finish();
 }
 
 // The reference point of a block (its POINT record), (0, 0) without one.

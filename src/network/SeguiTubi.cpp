@@ -2,6 +2,7 @@
 
 #include "network/TrattoRete.h"
 
+#include <unordered_set>
 #include <utility>
 
 namespace network
@@ -63,16 +64,14 @@ std::vector<SeguiTubi::Candidato> SeguiTubi::Candidati(double X, double Y, qint1
                                                        const QString& AttaccoPartenza) const
 {
     std::vector<Candidato> candidati;
+    std::unordered_set<int> tubi; // the pipes of the candidates
     const bool modoAttacco = !AttaccoPartenza.isEmpty();
     for (const TubiRete::PezzoAlPunto& a : tubi_.PezziAlPunto(X, Y)) {
         const PezzoTubo& p = *a.Pezzo;
         if (preso_[std::size_t(a.Tubo)] || !(p.Tipologia == 1 || p.Tipologia == Tipo))
             continue;
         // One candidate per pipe: its first piece at the point.
-        bool doppio = false;
-        for (const Candidato& c : candidati)
-            doppio = doppio || c.Tubo == a.Tubo;
-        if (doppio)
+        if (!tubi.insert(a.Tubo).second)
             continue;
         Candidato c;
         c.Tubo = a.Tubo;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace network
 {
@@ -90,21 +91,23 @@ std::vector<TubiRete::PezzoAlPunto> TubiRete::PezziAlPunto(double X, double Y) c
         return trovati;
     const qint64 cx = Cella(X);
     const qint64 cy = Cella(Y);
-    std::vector<std::pair<int, int>> visti;
+    // A piece with both ends near the point is met twice: kept once (a
+    // set, so that the many pipes of a fan are not compared pairwise).
+    std::unordered_set<quint64> visti;
     for (qint64 dx = -1; dx <= 1; ++dx) {
         for (qint64 dy = -1; dy <= 1; ++dy) {
             auto it = celle_.constFind(Chiave(cx + dx, cy + dy));
             if (it == celle_.constEnd())
                 continue;
             for (const Estremo& e : *it) {
-                if (std::find(visti.begin(), visti.end(), std::make_pair(e.Tubo, e.Pezzo)) !=
-                    visti.end())
+                const quint64 chiave = (quint64(quint32(e.Tubo)) << 32) | quint32(e.Pezzo);
+                if (visti.count(chiave))
                     continue;
                 const PezzoTubo& p = tubi_[std::size_t(e.Tubo)].Pezzi[std::size_t(e.Pezzo)];
                 const bool inizio = Vicini(p.VX1, p.VY1, X, Y);
                 if (!inizio && !Vicini(p.VX2, p.VY2, X, Y))
                     continue;
-                visti.emplace_back(e.Tubo, e.Pezzo);
+                visti.insert(chiave);
                 trovati.push_back({e.Tubo, &p, inizio});
             }
         }

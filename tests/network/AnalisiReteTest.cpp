@@ -1,5 +1,7 @@
 #include "ReteFixture.h"
 
+#include "network/LettoreRete.h"
+
 using network::Andata;
 using network::Ritorno;
 
@@ -166,4 +168,56 @@ TEST_F(AnalisiRete, PipesAtTwoStripConnectionsGoWithTheCalculation)
     EXPECT_TRUE(Linee(p->NomeDBGraficoMAIN, andata2).isEmpty());
     EXPECT_EQ(Conta("DatiTubiCalcolo"), 0);
     EXPECT_TRUE(Numeri("NUMERIANDATA").isEmpty());
+}
+
+// The evaluation reads each strip piece and door unit field by field from
+// its own column: two pieces of one series line (ids padded with blanks),
+// a piece whose strip row is missing, a door unit.
+TEST_F(AnalisiRete, StrisceEUnitaLetteCampoPerCampo)
+{
+    {
+        db::Database d(FileLavoro());
+        d.Execute("INSERT INTO DatiCalidorane (ID, IDZona, TipoAndataRitorno, PortataLinea) "
+                  "VALUES (7, 1, 3, 95.5)");
+        d.Execute("INSERT INTO LunghezzeStriscie (ID_Calidorane, ID_Zona, Tipo, Verso, "
+                  "NumeroStriscia, Progr_DSerie, NumeroStrisciaSuDisegno, DPStriscia, "
+                  "id_graficoAttacco1, id_graficoAttacco2, id_graficoAttacco3, "
+                  "id_graficoAttacco4) VALUES (7, 1, 3, 1, 2, 5, '14', 210.5, ' A1 ', 'A2', "
+                  "'A3', 'A4'), (7, 1, 3, 0, 2, 6, '15', 120, 'B1', 'B2', 'B3', 'B4'), "
+                  "(9, 1, 1, 0, 1, 0, '16', 50, 'C1', 'C2', '', '')");
+        d.Execute("INSERT INTO DatiUSP (ID_Zona, id_graficoAttacco1, id_graficoAttacco2, "
+                  "NumeroAerotermoSuDisegno, PortataUSP, DpUSP) VALUES (1, 'U1', 'U2', '3', "
+                  "412, 850)");
+    }
+    db::Database d(FileLavoro());
+    const network::DisegnoRete disegno = network::LeggiDisegnoRete(
+        d, p->DBC(), p->NomeDBGraficoMAIN, p->NomeDBGraficoCALID, p->Unita);
+    const auto& pezzi = disegno.Terminali.Strisce();
+    ASSERT_EQ(pezzi.size(), 3u);
+    const network::PezzoStriscia& a = pezzi[0];
+    EXPECT_GT(a.Riga, 0);
+    EXPECT_LT(a.Riga, pezzi[1].Riga);
+    EXPECT_EQ(a.ID_Calidorane, 7);
+    EXPECT_EQ(a.Tipo, 3);
+    EXPECT_EQ(a.Verso, 1);
+    EXPECT_EQ(a.NumeroStriscia, 2);
+    EXPECT_EQ(a.Progr_DSerie, 5);
+    EXPECT_EQ(a.NumeroStrisciaSuDisegno, "14");
+    EXPECT_DOUBLE_EQ(a.DPStriscia, 210.5);
+    EXPECT_EQ(QStringList(std::begin(a.Attacco), std::end(a.Attacco)),
+              QStringList({"A1", "A2", "A3", "A4"}));
+    EXPECT_TRUE(a.HaCalidorana);
+    EXPECT_EQ(a.TipoAndataRitorno, 3);
+    EXPECT_DOUBLE_EQ(a.PortataLinea, 95.5);
+    EXPECT_EQ(pezzi[1].Progr_DSerie, 6);
+    EXPECT_FALSE(pezzi[2].HaCalidorana);
+    EXPECT_DOUBLE_EQ(pezzi[2].PortataLinea, 0);
+    // The supply end of the series line carries the drop of the whole line
+    // (210.5 + 120).
+    EXPECT_DOUBLE_EQ(disegno.Terminali.Striscia("A1", 2).DP, 330.5);
+    const network::DatiTerminale u = disegno.Terminali.Unita("U2");
+    EXPECT_TRUE(u.Trovato);
+    EXPECT_EQ(u.Numero, "3");
+    EXPECT_DOUBLE_EQ(u.DP, 850);
+    EXPECT_DOUBLE_EQ(u.Portata, 412);
 }
