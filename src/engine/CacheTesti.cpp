@@ -145,8 +145,8 @@ int CacheTesti::Grezzo(const QRawFont& r)
     return int(grezzi_.size()) - 1;
 }
 
-std::unique_ptr<CacheTesti::Disposto, CacheTesti::Libera> CacheTesti::Dispone(const QString& testo,
-                                                                              const Font& f)
+std::unique_ptr<CacheTesti::Disposto, CacheTesti::Libera>
+CacheTesti::Dispone(const QString& testo, const Font& f, bool larghezza)
 {
     // One line, its runs ordered as drawText orders them for the painter's
     // direction, from x = 0 whatever that direction.
@@ -188,7 +188,8 @@ std::unique_ptr<CacheTesti::Disposto, CacheTesti::Libera> CacheTesti::Dispone(co
     }
     const Pianta pianta = PiantaDi(sizeof(Disposto), size_t(corse.size()), glifi, conY);
     std::unique_ptr<Disposto, Libera> d(new (::operator new(pianta.fine)) Disposto);
-    d->larghezza_ = float(QFontMetricsF(f.font).horizontalAdvance(testo));
+    if (larghezza)
+        d->larghezza_ = float(QFontMetricsF(f.font).horizontalAdvance(testo));
     d->corse_ = uint16_t(corse.size());
     d->glifi_ = uint16_t(glifi);
     d->conY_ = conY;
@@ -214,13 +215,16 @@ std::unique_ptr<CacheTesti::Disposto, CacheTesti::Libera> CacheTesti::Dispone(co
 }
 
 const CacheTesti::Disposto* CacheTesti::Testo(const ListaVisualizzazione& l, int testo, int pixel,
-                                              const Font& f)
+                                              const Font& f, bool larghezza)
 {
     const Chiave k{l.serie, testo, pixel};
     auto it = testi_.find(k);
     if (it != testi_.end()) {
         it->second.turno = turno_;
-        return it->second.disposto.get();
+        Disposto& d = *it->second.disposto;
+        if (larghezza && std::isnan(d.larghezza_))
+            d.larghezza_ = float(QFontMetricsF(f.font).horizontalAdvance(l.testi[size_t(testo)]));
+        return &d;
     }
     // Beyond its size the cache keeps only the layouts the paint going on has
     // used, and keeps no more when they alone are that many.
@@ -242,7 +246,7 @@ const CacheTesti::Disposto* CacheTesti::Testo(const ListaVisualizzazione& l, int
         }
     }
     ++disposti_;
-    auto d = Dispone(l.testi[size_t(testo)], f);
+    auto d = Dispone(l.testi[size_t(testo)], f, larghezza);
     if (!d)
         return nullptr;
     return testi_.emplace(k, Tenuto{std::move(d), turno_}).first->second.disposto.get();

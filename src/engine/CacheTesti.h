@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -57,7 +58,8 @@ public:
     class Disposto
     {
     public:
-        // As far as the text advances (as QFontMetricsF::horizontalAdvance).
+        // As far as the text advances (as QFontMetricsF::horizontalAdvance);
+        // NaN unless asked for when the text was given.
         double Larghezza() const { return larghezza_; }
         size_t Glifi() const { return glifi_; }
         size_t Byte() const;
@@ -68,7 +70,7 @@ public:
             uint16_t font; // index into the cache's raw fonts
             uint16_t glifi;
         };
-        float larghezza_ = 0;
+        float larghezza_ = std::numeric_limits<float>::quiet_NaN();
         uint16_t corse_ = 0;
         uint16_t glifi_ = 0;
         bool conY_ = false; // glyphs off the base line
@@ -82,10 +84,11 @@ public:
         void operator()(Disposto* d) const;
     };
 
-    // Text `testo` of the list laid out in that font (of this cache), or
-    // nullptr when the cache is full or the text cannot be kept: draw it
-    // with QPainter::drawText.
-    const Disposto* Testo(const ListaVisualizzazione& l, int testo, int pixel, const Font& f);
+    // Text `testo` of the list laid out in that font (of this cache), with
+    // its advance when `larghezza`, or nullptr when the cache is full or the
+    // text cannot be kept: draw it with QPainter::drawText.
+    const Disposto* Testo(const ListaVisualizzazione& l, int testo, int pixel, const Font& f,
+                          bool larghezza = true);
     // Draws a layout of this cache as QPainter::drawText(origine, text) would
     // draw the text in its font, with the painter's pen and transform.
     void Disegna(QPainter& p, const QPointF& origine, const Disposto& d);
@@ -99,7 +102,7 @@ private:
     // As many of `voluti` more layouts as the shared room gives.
     size_t Prendi(size_t voluti);
     // The layout of `testo`, or null when its glyphs do not fit one.
-    std::unique_ptr<Disposto, Libera> Dispone(const QString& testo, const Font& f);
+    std::unique_ptr<Disposto, Libera> Dispone(const QString& testo, const Font& f, bool larghezza);
     // Index of the raw font among the cache's ones.
     int Grezzo(const QRawFont& r);
     void Svuota();

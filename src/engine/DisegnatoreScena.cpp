@@ -483,21 +483,26 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
     const QTransform prima = p_.transform();
     const int pixel = std::max(1, int(std::lround(altezza)));
     const bool daCache = cache_ && Semplice(testo);
+    // An upright text is placed in pixels, as a plain drawText at its point;
+    // a turned one about its point.
+    const bool dritto = pr.rotazione == 0;
     QTransform t;
-    t.translate(pos.x(), pos.y());
-    if (pr.rotazione != 0)
+    if (!dritto) {
+        t.translate(pos.x(), pos.y());
         t.rotate(-pr.rotazione);
+    }
     p_.setTransform(t);
     ImpostaFont(l, pr, pixel, daCache);
     if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine)
         p_.setPen(c);
     // Laid out once, or each time when the cache does not keep it.
+    const bool centrato = pr.giustificazione == 'C';
     const CacheTesti::Disposto* tenuto =
-        daCache ? cache_->Testo(l, pr.testo, pixel, *fontCache_) : nullptr;
-    QPointF origine;
-    if (pr.giustificazione == 'C') {
+        daCache ? cache_->Testo(l, pr.testo, pixel, *fontCache_, centrato) : nullptr;
+    QPointF origine = dritto ? pos : QPointF();
+    if (centrato) {
         const double w = tenuto ? tenuto->Larghezza() : metrica_->horizontalAdvance(testo);
-        origine = QPointF(-w / 2, (metrica_->ascent() - metrica_->descent()) / 2);
+        origine += QPointF(-w / 2, (metrica_->ascent() - metrica_->descent()) / 2);
     }
     if (tenuto)
         cache_->Disegna(p_, origine, *tenuto);

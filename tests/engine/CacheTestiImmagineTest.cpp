@@ -3,10 +3,13 @@
 #include "engine/ListaVisualizzazione.h"
 #include "engine/Tavolozza.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using engine::CacheTesti;
 using engine::ListaVisualizzazione;
@@ -114,4 +117,35 @@ TEST(CacheTestiImmagine, TextsFromTheCachePaintTheSamePixelsAsTextsLaidOutEachTi
     CacheTesti cacheDoppia;
     Dipingi(l, &cacheDoppia, 2);
     EXPECT_EQ(Diversi(Dipingi(l, &cacheDoppia, 2), doppia), 0) << "two device pixels a pixel";
+}
+
+// An upright text is painted as a plain QPainter::drawText at its point in
+// pixels (its start moved left by half its advance and down to the middle
+// of its letters when centred), from the cache or not.
+TEST(CacheTestiImmagine, UprightTextsArePaintedAsAPlainDrawTextAtTheirPoint)
+{
+    ListaVisualizzazione l = Disegno();
+    std::erase_if(l.primitive, [](const Primitiva& p) { return p.rotazione != 0; });
+    ASSERT_EQ(l.primitive.size(), 10u);
+    QImage piano(800, 520, QImage::Format_RGB32);
+    piano.fill(Qt::white);
+    {
+        QPainter p(&piano);
+        const QFont base = p.font();
+        p.setPen(engine::Tavolozza().Colore(7));
+        for (const Primitiva& pr : l.primitive) {
+            const QString& testo = l.testi[size_t(pr.testo)];
+            const QFont f = CacheTesti::CreaFont(l, pr.font, int(std::lround(pr.r)), base);
+            const QFontMetricsF fm(f);
+            QPointF pos(pr.a.x(), 520 - pr.a.y());
+            if (pr.giustificazione == 'C')
+                pos += QPointF(-fm.horizontalAdvance(testo) / 2, (fm.ascent() - fm.descent()) / 2);
+            p.setFont(f);
+            p.drawText(pos, testo);
+        }
+    }
+    EXPECT_EQ(Diversi(Dipingi(l, nullptr), piano), 0) << "laid out each time";
+    CacheTesti cache;
+    Dipingi(l, &cache);
+    EXPECT_EQ(Diversi(Dipingi(l, &cache), piano), 0) << "from the cache";
 }

@@ -3,10 +3,13 @@
 #include "engine/ListaVisualizzazione.h"
 #include "engine/Tavolozza.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <vector>
 
@@ -146,4 +149,25 @@ TEST(CacheTesti, CachesSharingARoomGrowTogetherNoFurtherThanIt)
     for (int k = 0; k < 2; ++k)
         Paint(a, l, 10);
     EXPECT_EQ(a.Massimi(), 12u);
+}
+
+// A layout's advance is worked out only when a paint asks for it (centred
+// texts), then kept.
+TEST(CacheTesti, ATextsAdvanceIsWorkedOutWhenAskedFor)
+{
+    ListaVisualizzazione l;
+    l.testi = {QStringLiteral("Zona 12 "), QStringLiteral("Wärme")};
+    CacheTesti cache;
+    cache.NuovoTurno();
+    const CacheTesti::Font& f = cache.FontDi(l, -1, 20, QFont());
+    const CacheTesti::Disposto* d = cache.Testo(l, 0, 20, f, false);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(std::isnan(d->Larghezza()));
+    // Asked for: the same layout, with the advance the font's metrics give
+    // (the space at the end included).
+    const QFontMetricsF fm(f.font);
+    EXPECT_EQ(cache.Testo(l, 0, 20, f, true), d);
+    EXPECT_EQ(d->Larghezza(), fm.horizontalAdvance(l.testi[0]));
+    EXPECT_GT(d->Larghezza(), fm.horizontalAdvance(QStringLiteral("Zona 12")));
+    EXPECT_EQ(cache.Testo(l, 1, 20, f)->Larghezza(), fm.horizontalAdvance(l.testi[1]));
 }
