@@ -3,8 +3,13 @@
 #include "engine/ListaVisualizzazione.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
 
 namespace engine
 {
@@ -12,7 +17,58 @@ namespace engine
 namespace
 {
 constexpr size_t kFontMassimi = 2000;
+// Raw fonts kept at most (a run's font is a 16-bit index).
+constexpr size_t kGrezziMassimi = 60000;
+
+// Bytes of a layout of `corse` runs and `glifi` glyphs, and where its parts start.
+struct Pianta {
+    size_t corse, glifo, x, fine;
+};
+Pianta PiantaDi(size_t testata, size_t corse, size_t glifi, bool conY)
+{
+    Pianta p{};
+    p.corse = testata;
+    p.glifo = p.corse + corse * 4;
+    p.x = (p.glifo + glifi * sizeof(uint16_t) + 3) & ~size_t(3);
+    p.fine = p.x + glifi * sizeof(float) * (conY ? 2 : 1);
+    return p;
+}
 } // namespace
+
+size_t CacheTesti::Disposto::Byte() const
+{
+    return PiantaDi(sizeof(Disposto), corse_, glifi_, conY_).fine;
+}
+
+const CacheTesti::Disposto::Corsa* CacheTesti::Disposto::Corse() const
+{
+    return reinterpret_cast<const Corsa*>(reinterpret_cast<const char*>(this) + sizeof(Disposto));
+}
+
+const uint16_t* CacheTesti::Disposto::Glifo() const
+{
+    const Pianta p = PiantaDi(sizeof(Disposto), corse_, glifi_, conY_);
+    return reinterpret_cast<const uint16_t*>(reinterpret_cast<const char*>(this) + p.glifo);
+}
+
+const float* CacheTesti::Disposto::X() const
+{
+    const Pianta p = PiantaDi(sizeof(Disposto), corse_, glifi_, conY_);
+    return reinterpret_cast<const float*>(reinterpret_cast<const char*>(this) + p.x);
+}
+
+void CacheTesti::Libera::operator()(Disposto* d) const
+{
+    d->~Disposto();
+    ::operator delete(static_cast<void*>(d));
+}
+
+CacheTesti::CacheTesti(size_t massimi, size_t tetto, std::shared_ptr<Riserva> riserva)
+    : massimi_(massimi), tetto_(std::max(massimi, tetto)), riserva_(std::move(riserva))
+{
+}
+
+CacheTesti::~CacheTesti() = default;
 
 QFont CacheTesti::CreaFont(const ListaVisualizzazione& l, int stile, int pixel, const QFont& base)
 {
@@ -51,46 +107,124 @@ size_t CacheTesti::Prendi(size_t voluti)
     return std::min(resta, voluti);
 }
 
-const CacheTesti::Font& CacheTesti::FontDi(const ListaVisualizzazione& l, int stile, int pixel,
-                                           const QFont& base)
+void CacheTesti::Svuota()
 {
-    if (!(base == base_)) {
-        fonts_.clear();
-        testi_.clear();
+    testi_.clear();
+    grezzi_.clear(); // the layouts that used them went
+    fonts_.clear();
+}
+
+const CacheTesti::Font& CacheTesti::FontDi(const ListaVisualizzazione& l, int stile, int pixel,
+                                           const QFont& base, Qt::LayoutDirection direzione)
+{
+    if (!(base == base_) || direzione != direzione_) {
+        Svuota();
         base_ = base;
+        direzione_ = direzione;
     }
     const Chiave k{l.serie, stile, pixel};
     auto it = fonts_.find(k);
     if (it != fonts_.end())
         return it->second;
-    if (fonts_.size() >= kFontMassimi) {
-        fonts_.clear();
-        testi_.clear(); // their fonts went
-    }
+    if (fonts_.size() >= kFontMassimi)
+        Svuota(); // the layouts' fonts went
     Font f;
     f.font = CreaFont(l, stile, pixel, base);
-    const QFontMetricsF m(f.font);
-    f.ascent = m.ascent();
-    f.descent = m.descent();
     return fonts_.emplace(k, std::move(f)).first->second;
 }
 
-QStaticText CacheTesti::Prepara(const QString& testo, const QFont& font)
+int CacheTesti::Grezzo(const QRawFont& r)
 {
-    QStaticText t(testo);
-    t.setTextFormat(Qt::PlainText);
-    t.prepare(QTransform(), font);
-    return t;
+    // The font of the text before is most often the one.
+    const auto it = std::find(grezzi_.rbegin(), grezzi_.rend(), r);
+    if (it != grezzi_.rend())
+        return int(grezzi_.rend() - it) - 1;
+    if (grezzi_.size() >= kGrezziMassimi)
+        return -1;
+    grezzi_.push_back(r);
+    return int(grezzi_.size()) - 1;
 }
 
-const QStaticText* CacheTesti::Testo(const ListaVisualizzazione& l, int testo, int pixel,
-                                     const Font& f)
+std::unique_ptr<CacheTesti::Disposto, CacheTesti::Libera>
+CacheTesti::Dispone(const QString& testo, const Font& f, bool larghezza)
+{
+    // One line, its runs ordered as drawText orders them for the painter's
+    // direction, from x = 0 whatever that direction.
+    QTextLayout layout(testo, f.font);
+    QTextOption opzione;
+    opzione.setWrapMode(QTextOption::NoWrap);
+    opzione.setTextDirection(direzione_);
+    opzione.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    layout.setTextOption(opzione);
+    layout.beginLayout();
+    QTextLine riga = layout.createLine();
+    if (!riga.isValid())
+        return {};
+    riga.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const QList<QGlyphRun> corse = layout.glyphRuns();
+    const double base = riga.y() + riga.ascent();
+    size_t glifi = 0;
+    bool conY = false;
+    for (const QGlyphRun& c : corse) {
+        if (!c.rawFont().isValid())
+            return {};
+        for (quint32 g : c.glyphIndexes())
+            if (g > std::numeric_limits<uint16_t>::max())
+                return {};
+        for (const QPointF& p : c.positions())
+            conY = conY || p.y() != base;
+        glifi += size_t(c.glyphIndexes().size());
+    }
+    if (glifi > std::numeric_limits<uint16_t>::max() ||
+        size_t(corse.size()) > std::numeric_limits<uint16_t>::max())
+        return {};
+    std::vector<uint16_t> fontDi;
+    for (const QGlyphRun& c : corse) {
+        const int i = Grezzo(c.rawFont());
+        if (i < 0)
+            return {};
+        fontDi.push_back(uint16_t(i));
+    }
+    const Pianta pianta = PiantaDi(sizeof(Disposto), size_t(corse.size()), glifi, conY);
+    std::unique_ptr<Disposto, Libera> d(new (::operator new(pianta.fine)) Disposto);
+    if (larghezza)
+        d->larghezza_ = float(QFontMetricsF(f.font).horizontalAdvance(testo));
+    d->corse_ = uint16_t(corse.size());
+    d->glifi_ = uint16_t(glifi);
+    d->conY_ = conY;
+    char* dati = reinterpret_cast<char*>(d.get());
+    auto* corsa = reinterpret_cast<Disposto::Corsa*>(dati + pianta.corse);
+    auto* glifo = reinterpret_cast<uint16_t*>(dati + pianta.glifo);
+    auto* x = reinterpret_cast<float*>(dati + pianta.x);
+    float* y = conY ? x + glifi : nullptr;
+    size_t g = 0;
+    for (qsizetype k = 0; k < corse.size(); ++k) {
+        const QList<quint32> indici = corse[k].glyphIndexes();
+        const QList<QPointF> posti = corse[k].positions();
+        corsa[k] = {fontDi[size_t(k)], uint16_t(indici.size())};
+        for (qsizetype i = 0; i < indici.size(); ++i, ++g) {
+            glifo[g] = uint16_t(indici[i]);
+            // Places are in 1/64 pixel: a float holds them exactly.
+            x[g] = float(posti[i].x());
+            if (y)
+                y[g] = float(posti[i].y() - base);
+        }
+    }
+    return d;
+}
+
+const CacheTesti::Disposto* CacheTesti::Testo(const ListaVisualizzazione& l, int testo, int pixel,
+                                              const Font& f, bool larghezza)
 {
     const Chiave k{l.serie, testo, pixel};
     auto it = testi_.find(k);
     if (it != testi_.end()) {
         it->second.turno = turno_;
-        return &it->second.testo;
+        Disposto& d = *it->second.disposto;
+        if (larghezza && std::isnan(d.larghezza_))
+            d.larghezza_ = float(QFontMetricsF(f.font).horizontalAdvance(l.testi[size_t(testo)]));
+        return &d;
     }
     // Beyond its size the cache keeps only the layouts the paint going on has
     // used, and keeps no more when they alone are that many.
@@ -112,8 +246,33 @@ const QStaticText* CacheTesti::Testo(const ListaVisualizzazione& l, int testo, i
         }
     }
     ++disposti_;
-    Disposto d{Prepara(l.testi[size_t(testo)], f.font), turno_};
-    return &testi_.emplace(k, std::move(d)).first->second.testo;
+    auto d = Dispone(l.testi[size_t(testo)], f, larghezza);
+    if (!d)
+        return nullptr;
+    return testi_.emplace(k, Tenuto{std::move(d), turno_}).first->second.disposto.get();
+}
+
+void CacheTesti::Disegna(QPainter& p, const QPointF& origine, const Disposto& d)
+{
+    const Disposto::Corsa* corse = d.Corse();
+    const uint16_t* glifo = d.Glifo();
+    const float* x = d.X();
+    const float* y = d.Y();
+    // drawText starts the line at its point's x cut to 1/64 pixel.
+    const double x0 = std::trunc(origine.x() * 64) / 64;
+    size_t g = 0;
+    for (uint16_t k = 0; k < d.corse_; ++k) {
+        const size_t n = corse[k].glifi;
+        glifi_.resize(n);
+        posti_.resize(n);
+        for (size_t i = 0; i < n; ++i, ++g) {
+            glifi_[i] = glifo[g];
+            posti_[i] = QPointF(x0 + x[g], y ? y[g] : 0);
+        }
+        corsa_.setRawFont(grezzi_[corse[k].font]);
+        corsa_.setRawData(glifi_.data(), posti_.data(), int(n));
+        p.drawGlyphRun(QPointF(0, origine.y()), corsa_);
+    }
 }
 
 } // namespace engine

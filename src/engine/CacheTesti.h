@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QFont>
-#include <QStaticText>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
+#include <vector>
+
+class QPainter;
 
 namespace engine
 {
@@ -14,11 +19,12 @@ namespace engine
 class ListaVisualizzazione;
 
 // Texts laid out once per text and pixel size, with the fonts they use. A
-// cache belongs to one painting thread: the fonts it holds live there. When
-// it is full, the layouts the paint going on has not used make room; when its
-// own fill it, the texts beyond are laid out each time they are painted, and
-// the next paint finds room for them too, up to the cache's ceiling and
-// as far as the room it shares with other caches allows.
+// cache belongs to one painting thread: the fonts it holds live there. A
+// layout keeps only the text's glyphs and their places (a few bytes a
+// letter). When it is full, the layouts the paint going on has not used
+// make room; when its own fill it, the texts beyond are laid out each time
+// they are painted, and the next paint finds room for them too, up to the
+// cache's ceiling and as far as the room it shares with other caches allows.
 class CacheTesti
 {
 public:
@@ -30,26 +36,63 @@ public:
     // one takes, the others no longer find.
     using Riserva = std::atomic<size_t>;
     explicit CacheTesti(size_t massimi = kTestiMassimi, size_t tetto = kTestiMassimi,
-                        std::shared_ptr<Riserva> riserva = {})
-        : massimi_(massimi), tetto_(std::max(massimi, tetto)), riserva_(std::move(riserva))
-    {
-    }
+                        std::shared_ptr<Riserva> riserva = {});
+    ~CacheTesti();
+    CacheTesti(const CacheTesti&) = delete;
+    CacheTesti& operator=(const CacheTesti&) = delete;
 
     struct Font {
         QFont font;
-        double ascent = 0;
-        double descent = 0;
     };
     // The text style `stile` of the list (-1: the base font) at that pixel size.
     static QFont CreaFont(const ListaVisualizzazione& l, int stile, int pixel, const QFont& base);
 
-    const Font& FontDi(const ListaVisualizzazione& l, int stile, int pixel, const QFont& base);
+    // `direzione`: the painter's, which orders the runs of a text.
+    const Font& FontDi(const ListaVisualizzazione& l, int stile, int pixel, const QFont& base,
+                       Qt::LayoutDirection direzione = Qt::LeftToRight);
     // A new frame begins (one turn however many bands or parts it paints).
     void NuovoTurno();
-    // Text `testo` of the list laid out in that font (its width: size().width()),
-    // or nullptr when the cache is full: lay it out with Prepara.
-    const QStaticText* Testo(const ListaVisualizzazione& l, int testo, int pixel, const Font& f);
-    static QStaticText Prepara(const QString& testo, const QFont& font);
+
+    // A text laid out: its glyphs in runs of one font each, placed from the
+    // start of its base line.
+    class Disposto
+    {
+    public:
+        // As far as the text advances (as QFontMetricsF::horizontalAdvance);
+        // NaN unless asked for when the text was given.
+        double Larghezza() const { return larghezza_; }
+        size_t Glifi() const { return glifi_; }
+        size_t Byte() const;
+
+    private:
+        friend class CacheTesti;
+        struct Corsa {
+            uint16_t font; // index into the cache's raw fonts
+            uint16_t glifi;
+        };
+        float larghezza_ = std::numeric_limits<float>::quiet_NaN();
+        uint16_t corse_ = 0;
+        uint16_t glifi_ = 0;
+        bool conY_ = false; // glyphs off the base line
+        // Then: Corsa[corse_], uint16_t glifo[glifi_], float x[glifi_], float y[glifi_] if conY_.
+        const Corsa* Corse() const;
+        const uint16_t* Glifo() const;
+        const float* X() const;
+        const float* Y() const { return conY_ ? X() + glifi_ : nullptr; }
+    };
+    struct Libera {
+        void operator()(Disposto* d) const;
+    };
+
+    // Text `testo` of the list laid out in that font (of this cache), with
+    // its advance when `larghezza`, or nullptr when the cache is full or the
+    // text cannot be kept: draw it with QPainter::drawText.
+    const Disposto* Testo(const ListaVisualizzazione& l, int testo, int pixel, const Font& f,
+                          bool larghezza = true);
+    // Draws a layout of this cache as QPainter::drawText(origine, text) would
+    // draw the text in its font, with the painter's pen and transform.
+    void Disegna(QPainter& p, const QPointF& origine, const Disposto& d);
+
     size_t Testi() const { return testi_.size(); }
     size_t Massimi() const { return massimi_; }
     // Texts laid out so far, kept or not.
@@ -58,6 +101,11 @@ public:
 private:
     // As many of `voluti` more layouts as the shared room gives.
     size_t Prendi(size_t voluti);
+    // The layout of `testo`, or null when its glyphs do not fit one.
+    std::unique_ptr<Disposto, Libera> Dispone(const QString& testo, const Font& f, bool larghezza);
+    // Index of the raw font among the cache's ones.
+    int Grezzo(const QRawFont& r);
+    void Svuota();
 
     struct Chiave {
         uint64_t serie = 0;
@@ -74,12 +122,15 @@ private:
         }
     };
     std::unordered_map<Chiave, Font, Hash> fonts_;
-    struct Disposto {
-        QStaticText testo;
+    struct Tenuto {
+        std::unique_ptr<Disposto, Libera> disposto;
         uint64_t turno = 0; // the last paint that used it
     };
-    std::unordered_map<Chiave, Disposto, Hash> testi_;
+    std::unordered_map<Chiave, Tenuto, Hash> testi_;
+    // The fonts of the layouts' runs, as the glyphs are drawn.
+    std::vector<QRawFont> grezzi_;
     QFont base_;
+    Qt::LayoutDirection direzione_ = Qt::LeftToRight;
     size_t massimi_;
     size_t tetto_;
     std::shared_ptr<Riserva> riserva_; // null: it grows up to its ceiling alone
@@ -87,6 +138,10 @@ private:
     uint64_t pieno_ = 0;   // the paint that found the cache full of its own layouts
     size_t nonTenuti_ = 0; // the layouts that paint could not keep
     size_t disposti_ = 0;
+    // A run being drawn: its glyphs and places as the painter takes them.
+    QGlyphRun corsa_;
+    std::vector<quint32> glifi_;
+    std::vector<QPointF> posti_;
 };
 
 } // namespace engine

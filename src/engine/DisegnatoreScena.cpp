@@ -454,12 +454,13 @@ void DisegnatoreScena::ImpostaFont(const ListaVisualizzazione& l, const Primitiv
         daCache == fontDaCache_)
         return;
     if (daCache) {
-        fontCache_ = &cache_->FontDi(l, pr.font, pixel, fontBase_);
+        fontCache_ = &cache_->FontDi(l, pr.font, pixel, fontBase_, p_.layoutDirection());
         p_.setFont(fontCache_->font);
+        metrica_.emplace(fontCache_->font);
     } else {
         const QFont f = CacheTesti::CreaFont(l, pr.font, pixel, fontBase_);
         p_.setFont(f);
-        metrica_ = std::make_unique<QFontMetricsF>(f);
+        metrica_.emplace(f);
     }
     pixelFont_ = pixel;
     fontCorrente_ = pr.font;
@@ -482,39 +483,31 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
     const QTransform prima = p_.transform();
     const int pixel = std::max(1, int(std::lround(altezza)));
     const bool daCache = cache_ && Semplice(testo);
-    // A static text is laid out again whenever it is drawn under a transform
-    // other than the one it was laid out for: an upright one is placed in pixels.
-    const bool inPixel = daCache && pr.rotazione == 0;
+    // An upright text is placed in pixels, as a plain drawText at its point;
+    // a turned one about its point.
+    const bool dritto = pr.rotazione == 0;
     QTransform t;
-    if (!inPixel) {
+    if (!dritto) {
         t.translate(pos.x(), pos.y());
-        if (pr.rotazione != 0)
-            t.rotate(-pr.rotazione);
+        t.rotate(-pr.rotazione);
     }
     p_.setTransform(t);
     ImpostaFont(l, pr, pixel, daCache);
     if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine)
         p_.setPen(c);
-    if (daCache) {
-        // Laid out once: the static text's top is the base line less the ascent.
-        const QStaticText* tenuto = cache_->Testo(l, pr.testo, pixel, *fontCache_);
-        QStaticText nonTenuto;
-        if (!tenuto)
-            nonTenuto = CacheTesti::Prepara(testo, fontCache_->font);
-        const QStaticText& st = tenuto ? *tenuto : nonTenuto;
-        const double a = fontCache_->ascent, d = fontCache_->descent;
-        const QPointF origine = inPixel ? pos : QPointF();
-        if (pr.giustificazione == 'C')
-            p_.drawStaticText(origine + QPointF(-st.size().width() / 2, (a - d) / 2 - a), st);
-        else
-            p_.drawStaticText(origine + QPointF(0, -a), st);
-    } else if (pr.giustificazione == 'C') {
-        const QFontMetricsF& fm = *metrica_;
-        p_.drawText(QPointF(-fm.horizontalAdvance(testo) / 2, (fm.ascent() - fm.descent()) / 2),
-                    testo);
-    } else {
-        p_.drawText(QPointF(0, 0), testo);
+    // Laid out once, or each time when the cache does not keep it.
+    const bool centrato = pr.giustificazione == 'C';
+    const CacheTesti::Disposto* tenuto =
+        daCache ? cache_->Testo(l, pr.testo, pixel, *fontCache_, centrato) : nullptr;
+    QPointF origine = dritto ? pos : QPointF();
+    if (centrato) {
+        const double w = tenuto ? tenuto->Larghezza() : metrica_->horizontalAdvance(testo);
+        origine += QPointF(-w / 2, (metrica_->ascent() - metrica_->descent()) / 2);
     }
+    if (tenuto)
+        cache_->Disegna(p_, origine, *tenuto);
+    else
+        p_.drawText(origine, testo);
     p_.setTransform(prima);
 }
 

@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine
@@ -91,7 +92,7 @@ private:
     int fontCorrente_ = -2;
     const ListaVisualizzazione* listaFont_ = nullptr;
     QFont fontBase_;
-    std::unique_ptr<QFontMetricsF> metrica_;
+    std::optional<QFontMetricsF> metrica_;
     CacheTesti* cache_ = nullptr;
     const CacheTesti::Font* fontCache_ = nullptr;
     bool fontDaCache_ = false;

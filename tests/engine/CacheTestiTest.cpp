@@ -3,10 +3,13 @@
 #include "engine/ListaVisualizzazione.h"
 #include "engine/Tavolozza.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <vector>
 
@@ -17,11 +20,12 @@ namespace
 {
 
 // One paint of the list's texts at that pixel size: what the cache gave for each.
-std::vector<const QStaticText*> Paint(CacheTesti& cache, const ListaVisualizzazione& l, int pixel)
+std::vector<const CacheTesti::Disposto*> Paint(CacheTesti& cache, const ListaVisualizzazione& l,
+                                               int pixel)
 {
     cache.NuovoTurno();
     const CacheTesti::Font& f = cache.FontDi(l, -1, pixel, QFont());
-    std::vector<const QStaticText*> dati;
+    std::vector<const CacheTesti::Disposto*> dati;
     for (int i = 0; i < int(l.testi.size()); ++i)
         dati.push_back(cache.Testo(l, i, pixel, f));
     return dati;
@@ -39,19 +43,20 @@ TEST(CacheTesti, APaintBeyondItsCeilingKeepsItsFirstLayoutsForTheNextOne)
     for (size_t i = 0; i < primo.size(); ++i)
         EXPECT_EQ(primo[i] != nullptr, i < 8) << i;
     ASSERT_EQ(cache.Testi(), 8u);
-    EXPECT_EQ(primo[3]->text(), QStringLiteral("Testo 3"));
+    // "Testo 3": a glyph a letter.
+    EXPECT_EQ(primo[3]->Glifi(), 7u);
     // The next paint finds the same layouts, not new ones.
     const auto secondo = Paint(cache, l, 10);
     for (size_t i = 0; i < 8; ++i)
         EXPECT_EQ(secondo[i], primo[i]) << i;
     EXPECT_EQ(secondo[8], nullptr);
-    const double alto = primo[0]->size().height();
+    const double largo = primo[0]->Larghezza();
     // Another zoom level takes the room of the layouts its paint did not use.
     const auto terzo = Paint(cache, l, 14);
     for (size_t i = 0; i < 8; ++i)
         ASSERT_NE(terzo[i], nullptr) << i;
     EXPECT_EQ(cache.Testi(), 8u);
-    EXPECT_GT(terzo[0]->size().height(), alto);
+    EXPECT_GT(terzo[0]->Larghezza(), largo);
 }
 
 TEST(CacheTesti, AViewShowingMoreTextsThanItsShareMakesItGrowUpToItsCeiling)
@@ -144,4 +149,25 @@ TEST(CacheTesti, CachesSharingARoomGrowTogetherNoFurtherThanIt)
     for (int k = 0; k < 2; ++k)
         Paint(a, l, 10);
     EXPECT_EQ(a.Massimi(), 12u);
+}
+
+// A layout's advance is worked out only when a paint asks for it (centred
+// texts), then kept.
+TEST(CacheTesti, ATextsAdvanceIsWorkedOutWhenAskedFor)
+{
+    ListaVisualizzazione l;
+    l.testi = {QStringLiteral("Zona 12 "), QStringLiteral("Wärme")};
+    CacheTesti cache;
+    cache.NuovoTurno();
+    const CacheTesti::Font& f = cache.FontDi(l, -1, 20, QFont());
+    const CacheTesti::Disposto* d = cache.Testo(l, 0, 20, f, false);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(std::isnan(d->Larghezza()));
+    // Asked for: the same layout, with the advance the font's metrics give
+    // (the space at the end included).
+    const QFontMetricsF fm(f.font);
+    EXPECT_EQ(cache.Testo(l, 0, 20, f, true), d);
+    EXPECT_EQ(d->Larghezza(), fm.horizontalAdvance(l.testi[0]));
+    EXPECT_GT(d->Larghezza(), fm.horizontalAdvance(QStringLiteral("Zona 12")));
+    EXPECT_EQ(cache.Testo(l, 1, 20, f)->Larghezza(), fm.horizontalAdvance(l.testi[1]));
 }
