@@ -187,11 +187,10 @@ int Database::Execute(const QString& sql, const QVariantList& valori)
     // and no value converted twice.
     if (ScriveRighe(sql) && dettaglio::IstruzioneSqlite::LegaComeQt(valori)) {
         dettaglio::IstruzioneSqlite q(conn_->Cache());
-        const QString contesto = conn_->percorso + QStringLiteral(": ") + sql;
         if (!q.Prepara(sql))
-            q.SollevaErrore(contesto);
+            q.SollevaErrore(conn_->percorso + QStringLiteral(": ") + sql);
         q.Lega(valori);
-        return q.Esegui(contesto);
+        return q.Esegui(conn_->percorso, sql);
     }
     QSqlQuery q = Esegui(*conn_, sql, valori);
     const int righe = q.numRowsAffected();

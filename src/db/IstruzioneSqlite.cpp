@@ -122,7 +122,7 @@ bool IstruzioneSqlite::LegaComeQt(const QVariantList& valori)
     return true;
 }
 
-int IstruzioneSqlite::Esegui(const QString& contesto)
+int IstruzioneSqlite::Esegui(const QString& percorso, const QString& sql)
 {
     int rc = SQLITE_ROW;
     while (rc == SQLITE_ROW)
@@ -131,7 +131,7 @@ int IstruzioneSqlite::Esegui(const QString& contesto)
         const int codice = sqlite3_extended_errcode(db_);
         const QString testo = Testo16(sqlite3_errmsg16(db_));
         sqlite3_reset(stmt_);
-        SollevaCodice(codice, testo, contesto);
+        SollevaCodice(codice, testo, percorso + QStringLiteral(": ") + sql);
     }
     const int righe = sqlite3_changes(db_);
     sqlite3_reset(stmt_);

@@ -35,8 +35,9 @@ public:
     // number, a text, bytes); dates and null texts are left to the driver.
     static bool LegaComeQt(const QVariantList& valori);
     // Runs a statement that changes rows to its end; the number of rows it
-    // changed. Throws platform::Errore on failure.
-    int Esegui(const QString& contesto);
+    // changed. Throws platform::Errore on failure, naming the database file
+    // and the statement (the text is made only then).
+    int Esegui(const QString& percorso, const QString& sql);
 
     int Colonne() const;
     // How many times SQLite prepared the statement again because the
