@@ -25,6 +25,16 @@ namespace app
 namespace
 {
 
+// Messages numbered from 1000 on (the first thousand are taken in every
+// language) are kept apart, so that a language's offset never reaches them.
+constexpr int kPrimoEsteso = 1000;
+constexpr int kBaseEstesi = 1000000;
+
+int chiaveEstesa(int indiceLingua, int numero)
+{
+    return kBaseEstesi + indiceLingua * 10000 + numero;
+}
+
 const char* const codici[] = {"it", "en", "fr", "de", "es", "nl", "sv", "no", "ro", "cs"};
 const char* const nomi[] = {"Italiano", "English", "Français",  "Deustch",  "Español",
                             "Dutch",    "Swedish", "Norwegian", "Rumanian", "Czech"};
@@ -47,7 +57,10 @@ QHash<int, QString> caricaTabella()
             QString testo = riga.mid(tab + 1);
             if (testo.endsWith('\r'))
                 testo.chop(1);
-            tabella.insert(i * 1000 + numero, testo);
+            if (numero < 0 || numero >= 10000)
+                continue;
+            tabella.insert(numero < kPrimoEsteso ? i * 1000 + numero : chiaveEstesa(i, numero),
+                           testo);
         }
     }
     return tabella;
@@ -61,7 +74,7 @@ const QHash<int, QString>& tabella()
 
 QString testoDa(const QVariant& chiave)
 {
-    return TestoChiave(int(ValoreNumerico(chiave.toString())) + IMPOSTAZIONI.LINGUA);
+    return CaricaTesto(int(ValoreNumerico(chiave.toString())));
 }
 
 bool chiaveValida(const QVariant& chiave)
@@ -135,9 +148,14 @@ QString TestoChiave(int chiave)
     return *it;
 }
 
+int ChiaveMessaggio(int lingua, int numero)
+{
+    return numero < kPrimoEsteso ? lingua + numero : chiaveEstesa(lingua / 1000, numero);
+}
+
 QString CaricaTesto(int numero)
 {
-    return TestoChiave(numero + IMPOSTAZIONI.LINGUA);
+    return TestoChiave(ChiaveMessaggio(IMPOSTAZIONI.LINGUA, numero));
 }
 
 void ImpostaChiave(QObject* controllo, int numero)

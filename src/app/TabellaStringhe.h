@@ -21,7 +21,10 @@ QString NomeLingua(int indice);
 // The text of a key; a key that is not defined raises the missing-resource
 // error to the caller.
 QString TestoChiave(int chiave);
-// The text of a message in the current language (numero + LINGUA).
+// The key of message numero (0..9999) in a language (offset 0..9000): the
+// offset plus the number below 1000, a key of its own from 1000 on.
+int ChiaveMessaggio(int lingua, int numero);
+// The text of a message in the current language.
 QString CaricaTesto(int numero);
 bool EsisteChiave(int chiave);
 // A typed value refused: message 900 with the field's name and the text

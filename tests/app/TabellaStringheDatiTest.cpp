@@ -96,3 +96,22 @@ TEST(TabellaStringheDati, TextsThatCodeJoinsOntoKeepTheirTrailingBlank)
             EXPECT_TRUE(TestoChiave(lingua + n).endsWith(' '))
                 << "language " << lingua << " message " << n;
 }
+
+TEST(TabellaStringheDati, MessagesFromAThousandOnAreDefinedInEveryLanguageApart)
+{
+    for (int n = 1000; n <= 9999; ++n) {
+        const bool inglese = EsisteChiave(ChiaveMessaggio(1000, n));
+        for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+            const int chiave = ChiaveMessaggio(lingua, n);
+            ASSERT_EQ(EsisteChiave(chiave), inglese) << "language " << lingua << " message " << n;
+            if (!inglese)
+                continue;
+            const QString testo = TestoChiave(chiave);
+            EXPECT_FALSE(testo.isEmpty() || testo.contains('\n') || testo.contains('\t'))
+                << "language " << lingua << " message " << n;
+            // never one of the first thousand of another language
+            for (int altra = 0; altra <= 9000; altra += 1000)
+                EXPECT_NE(chiave, altra + n % 1000) << "language " << lingua << " message " << n;
+        }
+    }
+}
