@@ -246,14 +246,57 @@ public:
         if (polilinea_ && Finito(d.x) && Finito(d.y))
             vertici_.push_back({QPointF(d.x, d.y), Finito(d.bulge) ? d.bulge : 0});
     }
+    void addSpline(const DL_SplineData& d) override
+    {
+        Chiudi();
+        spline_ = !Saltato();
+        gradoSpline_ = int(d.degree);
+        splineChiusa_ = (d.flags & 1) != 0;
+        nodi_.clear();
+        pesi_.clear();
+        controllo_.clear();
+        adattamento_.clear();
+    }
+    // dxflib passes on as many points and knots as the counts say: only
+    // those the file holds are taken.
+    void addControlPoint(const DL_ControlPointData& d) override
+    {
+        if (!spline_ || controllo_.size() >= lettiChiusa_.punti)
+            return;
+        controllo_.emplace_back(d.x, d.y);
+        pesi_.push_back(d.w > 0 && Finito(d.w) ? d.w : 1);
+    }
+    void addFitPoint(const DL_FitPointData& d) override
+    {
+        if (spline_ && adattamento_.size() < lettiChiusa_.adattamento)
+            adattamento_.emplace_back(d.x, d.y);
+    }
+    void addKnot(const DL_KnotData& d) override
+    {
+        if (spline_ && nodi_.size() < lettiChiusa_.nodi)
+            nodi_.push_back(d.k);
+    }
     void endEntity() override
     {
         Chiudi();
+        ChiudiSpline();
         ChiudiTratteggio();
     }
     void processCodeValuePair(unsigned int codice, const std::string& valore) override
     {
         motivo_.Gruppo(codice, valore);
+        // The groups of the entity being read; dxflib passes an entity on
+        // while it reads the code 0 that ends it.
+        if (codice == 0) {
+            lettiChiusa_ = letti_;
+            letti_ = Letti();
+        } else if (codice == 10) {
+            ++letti_.punti;
+        } else if (codice == 11) {
+            ++letti_.adattamento;
+        } else if (codice == 40) {
+            ++letti_.nodi;
+        }
     }
     void addHatch(const DL_HatchData& d) override
     {
@@ -339,6 +382,7 @@ public:
     void Fine()
     {
         Chiudi();
+        ChiudiSpline();
         ChiudiTratteggio();
     }
 
@@ -446,11 +490,62 @@ private:
         polilinea_ = false;
         if (vertici_.size() >= 2) {
             if (chiusa_ && !blocco_ && vertici_.size() >= 3)
-                Linee(dxf::Polilinea(vertici_, true), true);
+                Poligono(vertici_);
             else
                 Polilinea(vertici_, chiusa_);
         }
         vertici_.clear();
+    }
+    // A closed polyline of model space as a polygon: its vertices, each
+    // with the bulge of the side that leaves it (its arcs stay arcs).
+    void Poligono(const std::vector<dxf::Vertice>& vertici)
+    {
+        std::vector<dxf::Vertice> v;
+        for (const dxf::Vertice& vertice : vertici) {
+            if (!v.empty() && v.back().p == vertice.p)
+                v.back().bulge = vertice.bulge; // a side of no length
+            else
+                v.push_back(vertice);
+        }
+        if (v.size() > 3 && v.back().p == v.front().p)
+            v.pop_back();
+        if (v.size() < 3) {
+            Polilinea(v, true);
+            return;
+        }
+        Nuovo e = Entita(QStringLiteral("POLYGON"));
+        e.descr += QStringLiteral("7");
+        const int id = e.id;
+        Metti(std::move(e));
+        for (const dxf::Vertice& vertice : v) {
+            Nuovo p;
+            p.sezione = 'P';
+            p.id = id;
+            Punto(p, 0, vertice.p.x(), vertice.p.y());
+            if (vertice.bulge != 0 && Finito(vertice.bulge))
+                p.campi[2] = TestoCampo(vertice.bulge);
+            Metti(std::move(p));
+        }
+    }
+    // A spline as the view draws it: a polyline through the points of its curve.
+    void ChiudiSpline()
+    {
+        if (!spline_)
+            return;
+        spline_ = false;
+        const QPainterPath curva =
+            controllo_.size() >= 2
+                ? dxf::Spline(gradoSpline_, nodi_, controllo_, pesi_, splineChiusa_)
+                : dxf::SplinePerPunti(adattamento_, splineChiusa_);
+        for (QPolygonF tratto : curva.toSubpathPolygons()) {
+            if (splineChiusa_ && tratto.size() > 3 && tratto.isClosed())
+                tratto.removeLast();
+            std::vector<dxf::Vertice> v;
+            for (const QPointF& punto : tratto)
+                v.push_back({punto});
+            if (v.size() >= 2)
+                Polilinea(v, splineChiusa_);
+        }
     }
     // A polyline of its own kind, its bulges kept: in model space its
     // vertices under "P" and its id, in a block VERTEX records after it.
@@ -574,6 +669,15 @@ private:
     bool inSpazio_ = false, esterno_ = false;
     bool polilinea_ = false, chiusa_ = false;
     std::vector<dxf::Vertice> vertici_;
+    bool spline_ = false, splineChiusa_ = false;
+    int gradoSpline_ = 3;
+    std::vector<double> nodi_, pesi_;
+    std::vector<QPointF> controllo_, adattamento_;
+    // Points, fit points and knots read in the groups of the entity being
+    // read, and of the one just ended.
+    struct Letti {
+        size_t punti = 0, adattamento = 0, nodi = 0;
+    } letti_, lettiChiusa_;
     std::string pezzi_;
     dxf::Metrica metrica_;
     dxf::MotivoDaGruppi motivo_;

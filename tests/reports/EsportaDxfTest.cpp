@@ -14,12 +14,13 @@ namespace
 // An architect's plan as a CAD program writes it (DXF 2010): walls, a door
 // swing, two rendered dimensions, a pattern and a solid hatch, a two-line
 // MTEXT, an open polyline, a window block of one closed polyline, a text
-// with percent codes, and a layer and a block named as the export's own.
+// with percent codes, a layer and a block named as the export's own, and
+// curves: a closed polyline with an arc side (bulge 0.5) and a spline.
 constexpr const char* kPiano = R"(
 import sys, ezdxf
 doc = ezdxf.new('R2010', setup=True)
 msp = doc.modelspace()
-for n in ('MURI', 'PORTE', 'QUOTE', 'TRATTEGGI', 'TESTI', 'ARREDI', 'CALIDORANE'):
+for n in ('MURI', 'PORTE', 'QUOTE', 'TRATTEGGI', 'TESTI', 'ARREDI', 'CALIDORANE', 'CURVE'):
     doc.layers.add(n)
 msp.add_line((0, 0), (1000, 0), dxfattribs={'layer': 'MURI'})
 msp.add_line((1000, 0), (1000, 600), dxfattribs={'layer': 'MURI'})
@@ -44,6 +45,10 @@ msp.add_blockref('FINESTRA', (300, 0), dxfattribs={'layer': 'MURI'})
 c = doc.blocks.new('CALIDORANA')
 c.add_circle((0, 0), 5)
 msp.add_blockref('CALIDORANA', (950, 550), dxfattribs={'layer': 'CALIDORANE'})
+msp.add_lwpolyline([(0, 700, 0.5), (200, 700, 0), (200, 800, 0), (0, 800, 0)], format='xyb',
+                   close=True, dxfattribs={'layer': 'CURVE'})
+msp.add_open_spline([(300, 700), (400, 800), (500, 700), (600, 800), (700, 700)],
+                    dxfattribs={'layer': 'CURVE'})
 doc.saveas(sys.argv[1])
 )";
 
@@ -56,7 +61,7 @@ import sys, ezdxf
 from ezdxf import bbox
 doc = ezdxf.readfile(sys.argv[1])
 msp = doc.modelspace()
-piano = ('MURI', 'PORTE', 'QUOTE', 'TRATTEGGI', 'TESTI', 'ARREDI', 'CALIDORANE_1')
+piano = ('MURI', 'PORTE', 'QUOTE', 'TRATTEGGI', 'TESTI', 'ARREDI', 'CALIDORANE_1', 'CURVE')
 def tipo(e):
     t = e.dxftype()
     if t == 'DIMENSION' or (t == 'INSERT' and e.dxf.name[:2] in ('*D', '_D')):
@@ -172,11 +177,67 @@ TEST_F(EsportaDxf, ThePlanUnderTheProjectIsExportedEntityByEntity)
     // underline), by a reader that follows the codes as CAD programs do.
     const auto testi = engine::LeggiPianoDxf(file).lista->testi;
     EXPECT_TRUE(std::find(testi.begin(), testi.end(), "Scala 1:100 %%u") != testi.end());
+    // The curves: the closed polyline with its four vertices, the spline
+    // as one open polyline.
+    EXPECT_EQ(a["POLYC4@CURVE"], 1);
+    EXPECT_EQ(l["POLYC4@CURVE"], 1) << letto[0].toStdString();
+    EXPECT_EQ(a["SPLINE@CURVE"], 1);
+    const auto spline = std::find_if(l.begin(), l.end(), [](const auto& v) {
+        return v.first.startsWith("POLYO") && v.first.endsWith("@CURVE");
+    });
+    ASSERT_NE(spline, l.end()) << letto[0].toStdString();
+    EXPECT_EQ(spline->second, 1);
     // The window block keeps its polyline.
     EXPECT_EQ(atteso[2], "POLYC4");
     EXPECT_EQ(letto[2], atteso[2]);
     // The same extents.
     EXPECT_EQ(letto[3], atteso[3]);
+}
+
+// The curves of the plan as the view draws them: the arc side of a closed
+// polyline kept as its bulge, a spline as a polyline through the points
+// the view draws it through.
+TEST_F(EsportaDxf, CurvesOfThePlanKeepTheShapeTheViewShows)
+{
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const QString piano = cartella + "piano.dxf";
+    QProcess scrivi;
+    scrivi.start(python, {"-c", kPiano, piano});
+    ASSERT_TRUE(scrivi.waitForFinished(60000));
+    ASSERT_EQ(scrivi.exitCode(), 0) << scrivi.readAllStandardError().toStdString();
+    p->OpzioneSfondo = 3;
+    p->NomeFileSfondo = piano;
+    const QString letto = testsupport::Ezdxf(python, R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query('POLYLINE LWPOLYLINE[layer=="CURVE"]'):
+    v = e.get_points('xyb') if e.dxftype() == 'LWPOLYLINE' else [
+        (x.dxf.location.x, x.dxf.location.y, x.dxf.bulge) for x in e.vertices]
+    print('C' if e.is_closed else 'O', ' '.join('%.9g,%.9g,%.9g' % tuple(p) for p in v))
+)",
+                                             Esporta(platform::rSi));
+    QStringList righe = letto.split('\n');
+    righe.sort();
+    ASSERT_EQ(righe.size(), 2) << letto.toStdString();
+    EXPECT_EQ(righe[0], "C 0,700,0.5 200,700,0 200,800,0 0,800,0");
+
+    // The spline's curve as the view has it.
+    const auto vista = engine::LeggiPianoDxf(piano).lista;
+    QPolygonF attesi;
+    for (const QPainterPath& percorso : vista->percorsi)
+        if (percorso.boundingRect().left() > 299 && percorso.boundingRect().top() > 699)
+            attesi = percorso.toSubpathPolygons().value(0);
+    ASSERT_GT(attesi.size(), 8);
+    const QStringList vertici = righe[1].mid(2).split(' ');
+    ASSERT_TRUE(righe[1].startsWith("O ")) << righe[1].toStdString();
+    ASSERT_EQ(vertici.size(), attesi.size()) << righe[1].toStdString();
+    for (qsizetype i = 0; i < attesi.size(); ++i) {
+        const QStringList v = vertici[i].split(',');
+        EXPECT_NEAR(v[0].toDouble(), attesi[i].x(), 1e-5) << i;
+        EXPECT_NEAR(v[1].toDouble(), attesi[i].y(), 1e-5) << i;
+        EXPECT_EQ(v[2], "0") << i;
+    }
 }
 
 TEST_F(EsportaDxf, PipesKeepTheirLineTypes)
