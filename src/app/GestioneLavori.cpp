@@ -14,6 +14,7 @@
 #include "app/mMain.h"
 #include "app/modGenerale.h"
 #include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
 #include "platform/MessageService.h"
 
 #include <QDir>
@@ -261,8 +262,10 @@ InterfacciaProgetto* ApriLavoro(const QString& cartella, std::unique_ptr<QLockFi
         return nullptr;
     if (RiprendiScambioInterrotto(f) == Ripresa::NonRiuscita)
         return nullptr;
-    // The private copy of a save-as from this project that a crash left.
+    // The private copy of a save-as from this project that a crash left, and
+    // the temporary files of writers killed in its folder.
     IgnoraErrori([&] { RimuoviCopiaInterrotta(f); });
+    platform::RimuoviProvvisoriAbbandonati(f);
     // Once an interrupted save-as is mended: the folder, then its database.
     if (!ControllaCartellaLavoro(f) || !ControllaVersioneLavoro(f, f + '/' + NomeFileProgetto))
         return nullptr;

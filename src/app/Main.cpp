@@ -3,8 +3,10 @@
 #include "app/GestioneErrori.h"
 #include "app/mLogo.h"
 #include "app/mMain.h"
+#include "platform/FileProvvisori.h"
 #include "platform/Sistema.h"
 
+#include <QDir>
 #include <QScreen>
 
 namespace app
@@ -14,6 +16,8 @@ mMain* Main(const QStringList& argomenti, int attesaLogo)
 {
     InstallaTestiPulsanti(); // also for a box while the settings are read
     InstallaGestioneEccezioni();
+    // Working folders of exports a kill cut short.
+    platform::RimuoviProvvisoriAbbandonati(QDir::tempPath());
     {
         mLogo logo;
         if (const QScreen* schermo = logo.screen())

@@ -17,6 +17,7 @@
 #include "db/ValoreRifiutato.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
 #include "platform/MessageService.h"
 
 #include <QApplication>
@@ -264,6 +265,7 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
             return nullptr;
         if (RiprendiScambioInterrotto(nuova) == Ripresa::NonRiuscita)
             return nullptr;
+        platform::RimuoviProvvisoriAbbandonati(nuova);
     }
     const QStringList file = fileDaCopiare();
     const QString nomeDb = QString::fromLatin1(NomeFileProgetto);

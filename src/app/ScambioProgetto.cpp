@@ -5,6 +5,7 @@
 #include "app/OperazioniFile.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
+#include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -52,18 +52,15 @@ QString cartellaRiparo(const QString& destinazione, const Giornale& g)
     throw platform::Errore(numero, testo);
 }
 
-// Written whole and synced before the operation it announces.
+// Written whole and synced before the operation it announces, under a
+// name of this process's own until then (one left by a kill is removed
+// by the next opening).
 void scriviGiornale(const QString& destinazione, const Giornale& g)
 {
-    QSaveFile file(percorsoGiornale(destinazione));
     const QByteArray testo = "fase=" + QByteArray::number(g.fase) +
                              "\nappoggio=" + g.appoggio.toUtf8() + "\nriparo=" + g.riparo.toUtf8() +
                              "\nfile=" + g.file.join('/').toUtf8() + "\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(testo) != testo.size() || !file.flush() ||
-        ::fsync(file.handle()) != 0 || !file.commit())
-        errore(platform::codici::PermessoNegato,
-               QStringLiteral("Impossibile scrivere %1: %2")
-                   .arg(percorsoGiornale(destinazione), file.errorString()));
+    engine::ScritturaFile::ScriviIntero(percorsoGiornale(destinazione), testo);
     SincronizzaCartella(destinazione);
 }
 
@@ -266,14 +263,9 @@ QString percorsoRecordCopia(const QString& sorgente)
 void RegistraCopiaInCorso(const QString& sorgente, const QString& appoggio,
                           const QString& destinazione)
 {
-    QSaveFile file(percorsoRecordCopia(sorgente));
     const QByteArray testo = "appoggio=" + QDir::cleanPath(appoggio).toUtf8() +
                              "\ndestinazione=" + QDir::cleanPath(destinazione).toUtf8() + "\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(testo) != testo.size() || !file.flush() ||
-        ::fsync(file.handle()) != 0 || !file.commit())
-        errore(platform::codici::PermessoNegato,
-               QStringLiteral("Impossibile scrivere %1: %2")
-                   .arg(percorsoRecordCopia(sorgente), file.errorString()));
+    engine::ScritturaFile::ScriviIntero(percorsoRecordCopia(sorgente), testo);
     SincronizzaCartella(sorgente);
 }
 

@@ -3,10 +3,10 @@
 #include "engine/DatabaseGrafico.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUuid>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -510,10 +510,10 @@ private:
 void ScriviDxf(const DatabaseGrafico& db, const QString& file, double trattino)
 {
     const QFileInfo info(file);
-    // Written under a name of its own beside the target, renamed when complete.
-    const QString parziale = info.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp")
-            .arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
+    // Written under a name of its own beside the target, renamed when
+    // complete; what a writer killed earlier left there goes first.
+    platform::RimuoviProvvisoriAbbandonati(info.absolutePath());
+    const QString parziale = platform::NomeProvvisorio(info.absoluteFilePath());
     try {
         {
             ScritturaFile f(parziale, ScritturaFile::Modo::Nuovo);

@@ -2,12 +2,12 @@
 
 #include "platform/CausaSistema.h"
 #include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
 #include "platform/TestiMessaggi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 #include <QtEndian>
 #include <cerrno>
 #include <csignal>
@@ -196,9 +196,9 @@ void ScritturaFile::ScriviIntero(const QString& percorso, const QByteArray& dati
 {
     const QFileInfo info(percorso);
     const QString bersaglio = info.absoluteFilePath();
-    const QString parziale = info.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp")
-            .arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
+    // What a writer killed earlier left beside it goes first.
+    platform::RimuoviProvvisoriAbbandonati(info.absolutePath());
+    const QString parziale = platform::NomeProvvisorio(bersaglio);
     try {
         {
             ScritturaFile f(parziale, Modo::Nuovo);

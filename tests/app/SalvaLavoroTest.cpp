@@ -676,3 +676,47 @@ TEST_F(SalvaLavoroTest, AJournalNamingFoldersItNeverMakesTouchesNothing)
         EXPECT_EQ(Contenuto(fuori).size(), 1);
     }
 }
+
+// A save-as killed while it writes the swap's journal or the source's record
+// of its copy leaves their temporary files; the next opening of each folder
+// removes them.
+TEST_F(SalvaLavoroTest, TheTemporaryFilesOfAKilledSaveAsGoAtTheNextOpening)
+{
+    const QStringList filtro = {QString("%1.*").arg(ScambioProgetto::NomeGiornale),
+                                QString("%1.*").arg(NomeRecordCopia)};
+    int lasciati = 0;
+    for (int n = 1; n <= 400; ++n) {
+        SCOPED_TRACE("kill before operation " + std::to_string(n));
+        const QString sorgente = progetto(QString("Sorgente%1").arg(n));
+        const QString destinazione = progetto(QString("Bersaglio%1").arg(n));
+        InterfacciaProgetto* p = ApriLavoro(sorgente);
+        ASSERT_NE(p, nullptr);
+        const pid_t figlio = fork();
+        if (figlio == 0) {
+            engine::ScritturaFile::SimulaArresto(n);
+            CopiaFileLavoro(*p, destinazione);
+            _exit(0);
+        }
+        int stato = 0;
+        ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+        ChiudiTuttiLavori();
+        if (!WIFSIGNALED(stato))
+            break;
+        const QStringList prima = QDir(destinazione).entryList(filtro, QDir::Files | QDir::Hidden) +
+                                  QDir(sorgente).entryList(filtro, QDir::Files | QDir::Hidden);
+        if (prima.isEmpty())
+            continue;
+        ++lasciati;
+        testsupport::Messaggi().Azzera();
+        for (int i = 0; i < 4; ++i)
+            testsupport::Messaggi().Prevedi(platform::rOK); // a swap mended is told
+        ASSERT_NE(ApriLavoro(destinazione), nullptr);
+        ASSERT_NE(ApriLavoro(sorgente), nullptr);
+        ChiudiTuttiLavori();
+        EXPECT_EQ(QDir(destinazione).entryList(filtro, QDir::Files | QDir::Hidden), QStringList())
+            << prima.join(' ').toStdString();
+        EXPECT_EQ(QDir(sorgente).entryList(filtro, QDir::Files | QDir::Hidden), QStringList())
+            << prima.join(' ').toStdString();
+    }
+    EXPECT_GT(lasciati, 1);
+}

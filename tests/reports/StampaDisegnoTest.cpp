@@ -672,3 +672,94 @@ TEST_F(StampaDisegno, AnExportCutShortLeavesNothingInTheProjectFolder)
     else
         qputenv("TMPDIR", tmpdir);
 }
+
+namespace
+{
+
+// TMPDIR set to a folder of the test's own while the object lives.
+class TemporaneaDelTest
+{
+public:
+    explicit TemporaneaDelTest(const QString& nome)
+        : percorso_(testsupport::CartellaTemporanea() + "/" + nome), prima_(qgetenv("TMPDIR"))
+    {
+        QDir().mkpath(percorso_);
+        qputenv("TMPDIR", percorso_.toUtf8());
+    }
+    ~TemporaneaDelTest()
+    {
+        if (prima_.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", prima_);
+    }
+    const QString& Percorso() const { return percorso_; }
+    QStringList Voci() const
+    {
+        return QDir(percorso_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QString percorso_;
+    QByteArray prima_;
+};
+
+} // namespace
+
+// A print or an export killed before its file took its name leaves it
+// behind, the export also its working folder: the next print or export
+// into the same folder removes them.
+TEST_F(StampaDisegno, WhatAKilledPrintOrExportLeftTheNextOneRemoves)
+{
+    p->DBC().SalvaTutto();
+    const TemporaneaDelTest temporanea("tmp-uccisi");
+    const QString dxf = cartella + "esportato.dxf";
+    struct Caso {
+        QString nome;
+        std::function<void()> esegui;
+        int messaggio; // told when done
+    };
+    const Caso casi[] = {
+        {"stampa.pdf", [&] { reports::StampaDisegno(*p, reports::OpzioniStampaDisegno{}); }, 552},
+        {"esportato.dxf",
+         [&] {
+             reports::SalvaFileDisegno(*p, {dxf, reports::TipoFileDisegno::Dxf});
+         },
+         489},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome.toStdString());
+        const QStringList filtro{"." + c.nome + ".*"};
+        bool lasciato = false;
+        for (int n = 1; n <= 300 && !lasciato; ++n) {
+            QCoreApplication::processEvents();
+            while (p->DBC().CompletaResa())
+                QCoreApplication::processEvents();
+            QThreadPool::globalInstance()->waitForDone();
+            const pid_t figlio = fork();
+            if (figlio == 0) {
+                engine::ScritturaFile::SimulaArresto(n);
+                c.esegui();
+                ::_exit(0);
+            }
+            int stato = 0;
+            ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+            if (!WIFSIGNALED(stato))
+                break;
+            lasciato = !QDir(cartella).entryList(filtro, QDir::Files | QDir::Hidden).isEmpty();
+        }
+        ASSERT_TRUE(lasciato);
+        const bool esportazione = c.nome.endsWith(".dxf");
+        EXPECT_EQ(!temporanea.Voci().isEmpty(), esportazione)
+            << temporanea.Voci().join(' ').toStdString();
+
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        c.esegui();
+        ASSERT_EQ(Testi().size(), 1);
+        EXPECT_TRUE(Testi().front().contains(Testo(c.messaggio))) << Testi().front().toStdString();
+        EXPECT_TRUE(QFile::exists(cartella + c.nome));
+        EXPECT_EQ(QDir(cartella).entryList(filtro, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(temporanea.Voci(), QStringList());
+    }
+}

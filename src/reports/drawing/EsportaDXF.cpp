@@ -10,6 +10,7 @@
 #include "engine/UscitaDisegno.h"
 #include "graphicdb/RecordGrafici.h"
 #include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
 #include "platform/MessageService.h"
 #include "project/mProgetto.h"
 
@@ -18,7 +19,6 @@
 #include <QHash>
 #include <QPointF>
 #include <QSet>
-#include <QTemporaryDir>
 #include <vector>
 
 namespace reports
@@ -309,21 +309,10 @@ bool ChiediSfondo(const project::mProgetto& p)
                             platform::Icona::Domanda, app::CaricaTesto(70)) == platform::rSi;
 }
 
-} // namespace
-
-void EsportaDXF(project::mProgetto& p, const QString& percorso)
+// The export itself, its working copy at `nome` (without extension).
+void Esporta(project::mProgetto& p, const QString& percorso, bool conSfondo, const QString& nome)
 {
-    const bool conSfondo = ChiediSfondo(p);
-    // The working copy stays out of the project folder: an export cut short
-    // leaves nothing among the project's files.
-    QTemporaryDir lavoro;
-    if (!lavoro.isValid())
-        throw platform::Errore(platform::codici::PermessoNegato,
-                               app::CaricaTesto(793).arg(QDir::toNativeSeparators(
-                                   QDir::tempPath())) + // "Cannot create the folder %1"
-                                   QStringLiteral(": ") +
-                                   lavoro.errorString());
-    CopiaTemporanea copia(lavoro.filePath(QStringLiteral("DXF")));
+    CopiaTemporanea copia(nome);
     const std::vector<PoligonoDXF> poligoni = LeggiPoligoniDXF(p.NomeDBGraficoMAIN);
     copia.Copia(p.NomeDBGraficoMAIN);
     engine::DrawingEngine appoggio;
@@ -354,6 +343,18 @@ void EsportaDXF(project::mProgetto& p, const QString& percorso)
     const double trattino = p.Unita > 0 ? p.Unita * 0.05 : 1;
     engine::UscitaDisegno(appoggio).DbcEsportaDXF(percorso, trattino);
     appoggio.DbcSelezionaDatabase(QString());
+}
+
+} // namespace
+
+void EsportaDXF(project::mProgetto& p, const QString& percorso)
+{
+    const bool conSfondo = ChiediSfondo(p);
+    // The working copy stays out of the project folder, in a folder of this
+    // process's own: an export cut short leaves nothing among the project's
+    // files, and the next one, or the program's next start, removes it.
+    const platform::CartellaProvvisoria lavoro(QStringLiteral("esportazione-dxf"));
+    Esporta(p, percorso, conSfondo, lavoro.FilePath(QStringLiteral("DXF")));
 }
 
 } // namespace reports

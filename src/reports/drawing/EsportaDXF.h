@@ -15,8 +15,9 @@ namespace reports
 // door units and their numbers; with the vector background when the user
 // asks for it (the background drawing, and the project drawing rebuilt on
 // "CALIDORANE"). Works on a copy "DXF" of the main graphic database in a
-// temporary folder of its own, removed afterwards whatever happens; the
-// project's own graphic databases are only read. Throws platform::Errore on failure.
+// working folder of this process's own in the system's temporary folder,
+// removed afterwards whatever happens; the project's own graphic databases
+// are only read. Throws platform::Errore on failure.
 void EsportaDXF(project::mProgetto& progetto, const QString& percorso);
 
 } // namespace reports

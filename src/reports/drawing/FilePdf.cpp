@@ -4,13 +4,13 @@
 #include "app/TabellaStringhe.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
 
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QUuid>
 #include <charconv>
 
 namespace reports
@@ -107,9 +107,9 @@ StampaSuFile::StampaSuFile(QPrinter& stampante)
         return;
     const QFileInfo info(stampante.outputFileName());
     destinazione_ = info.absoluteFilePath();
-    temporaneo_ = info.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp")
-            .arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
+    // What a print killed earlier left beside the target goes first.
+    platform::RimuoviProvvisoriAbbandonati(info.absolutePath());
+    temporaneo_ = platform::NomeProvvisorio(destinazione_);
     stampante.setOutputFileName(temporaneo_);
 }
 
