@@ -763,3 +763,26 @@ TEST_F(StampaDisegno, WhatAKilledPrintOrExportLeftTheNextOneRemoves)
         EXPECT_EQ(temporanea.Voci(), QStringList());
     }
 }
+
+// The export's working copy on a full disk: the box says the disk is full
+// and names the temporary folder; nothing is left there nor at the target.
+TEST_F(StampaDisegno, AFullTemporaryFolderIsToldAsSuchNamingIt)
+{
+    p->DBC().SalvaTutto();
+    const TemporaneaDelTest temporanea("tmp-pieno");
+    const QString file = cartella + "pieno.dxf";
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    engine::ScritturaFile::SimulaGuasto(1, ENOSPC, true);
+    reports::SalvaFileDisegno(*p, {file, reports::TipoFileDisegno::Dxf});
+    engine::ScritturaFile::SimulaGuasto(0, 0);
+    ASSERT_EQ(Testi().size(), 1);
+    const QString detto = Testi().front();
+    EXPECT_TRUE(detto.contains(app::TestoCausa(platform::codici::DiscoPieno, {})))
+        << detto.toStdString();
+    EXPECT_FALSE(detto.contains(app::TestoCausa(platform::codici::PermessoNegato, {})))
+        << detto.toStdString();
+    EXPECT_TRUE(detto.contains(file)) << detto.toStdString();
+    EXPECT_TRUE(detto.contains(Testo(1200).arg(temporanea.Percorso()))) << detto.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(temporanea.Voci(), QStringList());
+}

@@ -12,6 +12,7 @@
 #include "platform/Errore.h"
 #include "platform/FileProvvisori.h"
 #include "platform/MessageService.h"
+#include "platform/TestiMessaggi.h"
 #include "project/mProgetto.h"
 
 #include <QDir>
@@ -48,6 +49,27 @@ template <class F> void PerOgniEntita(engine::DrawingEngine& dbc, F&& f)
         f();
 }
 
+// A file copied through the checked writer: a failure gives its real
+// cause (a full disk is error 61) naming the copy.
+void CopiaFile(const QString& origine, const QString& copia)
+{
+    QFile sorgente(origine);
+    if (!sorgente.open(QIODevice::ReadOnly))
+        throw platform::Errore(
+            platform::codici::FileNonTrovato,
+            platform::TestoMessaggio(894, "Cannot read %1").arg(QDir::toNativeSeparators(origine)));
+    engine::ScritturaFile f(copia, engine::ScritturaFile::Modo::Nuovo);
+    qint64 posizione = 0;
+    for (QByteArray blocco; !(blocco = sorgente.read(1 << 20)).isEmpty();) {
+        f.Scrivi(posizione, blocco.constData(), size_t(blocco.size()));
+        posizione += blocco.size();
+    }
+    if (sorgente.error() != QFileDevice::NoError)
+        throw platform::Errore(
+            platform::codici::FileNonTrovato,
+            platform::TestoMessaggio(894, "Cannot read %1").arg(QDir::toNativeSeparators(origine)));
+}
+
 // The temporary copy "DXF" of the main graphic database; its files go when
 // the export ends, whatever happened.
 class CopiaTemporanea
@@ -68,14 +90,11 @@ public:
         dbc.DbcPrepara(1);
         dbc.DbcSelezionaDatabase(principale);
         dbc.DbcSelezionaDatabase(QString());
-        for (const auto& [da, a] : {std::pair{".dbf", ".dbf"}, std::pair{".ndx", ".ndx"}}) {
-            QString origine = principale + da;
+        for (const char* estensione : {".dbf", ".ndx"}) {
+            QString origine = principale + QLatin1String(estensione);
             if (!QFile::exists(origine))
-                origine = principale + QString(da).toUpper();
-            if (!QFile::copy(origine, nome_ + a))
-                throw platform::Errore(platform::codici::PermessoNegato,
-                                       app::CaricaTesto(794) // "Cannot write %1"
-                                           .arg(QDir::toNativeSeparators(nome_ + a)));
+                origine = principale + QString::fromLatin1(estensione).toUpper();
+            CopiaFile(origine, nome_ + QLatin1String(estensione));
         }
     }
 
@@ -353,8 +372,17 @@ void EsportaDXF(project::mProgetto& p, const QString& percorso)
     // The working copy stays out of the project folder, in a folder of this
     // process's own: an export cut short leaves nothing among the project's
     // files, and the next one, or the program's next start, removes it.
-    const platform::CartellaProvvisoria lavoro(QStringLiteral("esportazione-dxf"));
-    Esporta(p, percorso, conSfondo, lavoro.FilePath(QStringLiteral("DXF")));
+    std::unique_ptr<platform::CartellaProvvisoria> lavoro;
+    try {
+        lavoro =
+            std::make_unique<platform::CartellaProvvisoria>(QStringLiteral("esportazione-dxf"));
+        Esporta(p, percorso, conSfondo, lavoro->FilePath(QStringLiteral("DXF")));
+    } catch (const platform::Errore& e) {
+        // A failure of the working copy (made, copied, written) names its folder.
+        if (!lavoro || e.Descrizione().contains(lavoro->Percorso()))
+            throw ErroreCopiaDiLavoro(e, QDir::toNativeSeparators(QDir::tempPath()));
+        throw;
+    }
 }
 
 } // namespace reports

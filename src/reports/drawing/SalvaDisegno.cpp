@@ -25,6 +25,7 @@ namespace
 
 constexpr int kEstensioneNonValida = 936;
 constexpr int kFileNonScritto = 937;
+constexpr int kCopiaDiLavoroNonScritta = 1200;
 
 SceltaFileDisegno& Scelta()
 {
@@ -162,6 +163,11 @@ void SalvaFileDisegno(project::mProgetto& p, const FileDisegno& file)
             EsportaBitmap(p, percorso, formato->formatoQt);
         else
             EsportaDXF(p, percorso);
+    } catch (const ErroreCopiaDiLavoro& e) {
+        // The cause (a full disk is error 61) and the folder where it happened.
+        NonScritto(percorso, app::TestoCausa(e.Numero(), e.Descrizione()) + '\n' +
+                                 app::CaricaTesto(kCopiaDiLavoroNonScritta).arg(e.Cartella()));
+        return;
     } catch (const platform::Errore& e) {
         NonScritto(percorso, app::TestoCausa(e.Numero(), e.Descrizione()));
         return;
