@@ -64,7 +64,10 @@ function(cv_add_test name)
   if(CV_PCH)
     cv_reuse_pch(${name} cv_pch_test "${test_flags}" ${CV_PCH_HEADERS} ${CV_PCH_TEST_HEADERS})
   endif()
+  # Each test is labelled with its folder under tests/ (network, ui/buttonbar),
+  # so that `ctest -L network` runs that folder's program.
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
 endfunction()
