@@ -1,7 +1,3 @@
-// The stored networks as the floors write them: one plain prepared insert
-// into DatiAnalisiReti, a row a segment (its row number, its parent's, the
-// tree, the segment's 35 values, its drawn-line ids and bend counts as "*"
-// texts).
 #pragma once
 
 #include "db/Database.h"
@@ -15,9 +11,13 @@ namespace righereti
 
 constexpr int NumeroAngoli = 180;
 
-// Rows through the database layer's kept statement, as the program writes
-// them: the table numbers the first row, the next ones take the numbers
-// that follow.
+// The floors' rows of DatiAnalisiReti, a row a segment, written as the
+// program writes its stored networks: one INSERT text run through
+// Database::Execute, which prepares it once and keeps it for the next rows.
+// A row holds its number, its parent's, the tree, the segment's 35 values and
+// its drawn-line ids and bend counts as "*" texts. The table numbers the first
+// row (read back with last_insert_rowid()); each next row is given the number
+// after the last, so a child can name its parent's row.
 class Inserimento
 {
 public:

@@ -61,10 +61,25 @@ function(cv_add_test name)
   # time than it saves at run time. The code under test keeps its own flags.
   set(test_flags $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
   target_compile_options(${name} PRIVATE ${test_flags})
+  # GoogleTest's assertions end in an if/else of their own, which GCC reports
+  # as ambiguous under an unbraced `if (...) EXPECT_...` although the macro
+  # guards it (with a switch) for exactly that use.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-else>)
+  if(CV_UNITY)
+    # GCC warns of a class with a base or field from an anonymous namespace
+    # (a TEST_F and its fixture) unless the class is in the file being
+    # compiled, where it cannot be defined twice. A batch compiles its test
+    # files as included files, so every fixture would be reported, although
+    # each file is still compiled once: the warning stays on without batches.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   if(CV_PCH)
     cv_reuse_pch(${name} cv_pch_test "${test_flags}" ${CV_PCH_HEADERS} ${CV_PCH_TEST_HEADERS})
   endif()
+  # Each test is labelled with its folder under tests/ (network, ui/buttonbar),
+  # so that `ctest -L network` runs that folder's program.
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
 endfunction()

@@ -160,7 +160,12 @@ bool CacheIstruzioni::Query(const QString& testo, QSqlQuery& q)
     if (DaTenere(testo)) {
         const auto it = query_.constFind(testo);
         if (it != query_.cend()) {
+            // The caller's query shares the kept one's prepared statement:
+            // a copied query still shares it in Qt 6, which deprecates that.
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
             q = it.value();
+            QT_WARNING_POP
             return true;
         }
     }

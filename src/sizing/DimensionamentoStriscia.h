@@ -17,10 +17,10 @@ namespace sizing
 // calculation.
 struct InputStriscia {
     int variante = 0;                // 0 automatic, 1 lines given, 2 model given, 3 both given
-    QString lunghezzaLinee;          // line length as typed
-    QString numeroLinee;             // number of lines as typed
-    QString modello;                 // model name in the interface language
-    QString orientamento;            // orientation text
+    QString lunghezzaLinee{};        // line length as typed
+    QString numeroLinee{};           // number of lines as typed
+    QString modello{};               // model name in the interface language
+    QString orientamento{};          // orientation text
     double altezzaInstallazione = 0; // the strip row's own installation height
 };
 

@@ -106,7 +106,7 @@ TEST_F(ComprimiFileTest, TheWholeFolderIsInTheArchiveUnderItsName)
               (QStringList{"Scuola/", "Scuola/.nascosto", "Scuola/DBCMain.dbf",
                            "Scuola/DBCMain.ndx", "Scuola/PrjCalidorane.dat", "Scuola/Sfondi/",
                            "Scuola/Sfondi/pianta.bmp", "Scuola/Vuota/"}));
-    for (const QString& nome : {"PrjCalidorane.dat", "DBCMain.dbf", "Sfondi/pianta.bmp"})
+    for (const QString& nome : QStringList{"PrjCalidorane.dat", "DBCMain.dbf", "Sfondi/pianta.bmp"})
         EXPECT_EQ(voci.value("Scuola/" + nome), Leggi(cartella + "/" + nome)) << nome.toStdString();
     // The project folder is read, never changed.
     EXPECT_FALSE(QFileInfo::exists(cartella + "/Scuola.zip"));

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Every test carries its folder's label, and a folder's label runs exactly
+# that folder's program (`ctest -L network`, as the README shows).
+set -euo pipefail
+cd "$1"
+conta() { ctest -N "$@" | sed -n 's/^Total Tests: //p'; }
+senza=$(conta -LE '.')
+if [ "$senza" != 0 ]; then
+  echo "$senza tests have no label:"
+  ctest -N -LE '.'
+  exit 1
+fi
+programma=$(tests/network_tests --gtest_list_tests | grep -c '^  ')
+etichetta=$(conta -L '^network$')
+if [ "$programma" = 0 ] || [ "$etichetta" != "$programma" ]; then
+  echo "-L network selects $etichetta tests, the network program has $programma"
+  exit 1
+fi
+if ctest -N --no-tests=error -L '^nessuna-cartella$' >/dev/null 2>&1; then
+  echo "a label that names no folder selects tests"
+  exit 1
+fi
+echo "every test labelled; -L network runs the network program's $programma tests"
