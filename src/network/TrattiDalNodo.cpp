@@ -4,12 +4,28 @@
 #include "platform/Errore.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace network
 {
 
 TrattiDalNodo::TrattiDalNodo() = default;
-TrattiDalNodo::~TrattiDalNodo() = default;
+
+TrattiDalNodo::~TrattiDalNodo()
+{
+    // A chain of pipes in series is as deep as it is long: each segment's
+    // children are taken out before it goes, so no destructor reaches down.
+    Contenitore daLiberare = std::move(tratti_);
+    while (!daLiberare.empty()) {
+        std::unique_ptr<TrattoRete> tratto = std::move(daLiberare.back());
+        daLiberare.pop_back();
+        if (tratto && tratto->TrattiAValle) {
+            Contenitore& figli = tratto->TrattiAValle->tratti_;
+            std::move(figli.begin(), figli.end(), std::back_inserter(daLiberare));
+            figli.clear();
+        }
+    }
+}
 
 TrattoRete& TrattiDalNodo::Add()
 {

@@ -65,12 +65,25 @@ TrattiDalNodo& TrattoRete::Figli()
 
 void TrattoRete::CompattaDiramazione()
 {
-    if (TrattoTerminale || !TrattiAValle)
-        return;
-    for (const auto& figlio : *TrattiAValle)
-        figlio->CompattaDiramazione();
-    if (TrattiAValle->Count() == 1)
-        UnisciTrattoFiglio(TrattiAValle->Item(1));
+    // Every segment after all those below it, without recursion: a chain
+    // of pipes in series is as deep as it is long. The segments in depth-
+    // first order (each before its children), then merged from the last.
+    std::vector<TrattoRete*> ordine;
+    std::vector<TrattoRete*> daVisitare{this};
+    while (!daVisitare.empty()) {
+        TrattoRete* t = daVisitare.back();
+        daVisitare.pop_back();
+        if (t->TrattoTerminale || !t->TrattiAValle)
+            continue;
+        ordine.push_back(t);
+        for (const auto& figlio : *t->TrattiAValle)
+            daVisitare.push_back(figlio.get());
+    }
+    // A segment's children are already compacted: a merged child hands up
+    // children that never form a one-child chain again.
+    for (auto it = ordine.rbegin(); it != ordine.rend(); ++it)
+        if ((*it)->TrattiAValle->Count() == 1)
+            (*it)->UnisciTrattoFiglio((*it)->TrattiAValle->Item(1));
 }
 
 void TrattoRete::UnisciTrattoFiglio(TrattoRete& Figlio)

@@ -1,3 +1,4 @@
+#include "PilaRidotta.h"
 #include "network/TrattoRete.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,46 @@ TEST(Compattazione, ANonTerminalChildWithNoChildrenLeavesAnEmptyList)
     ASSERT_NE(uno.TrattiAValle, nullptr);
     EXPECT_EQ(uno.TrattiAValle->Count(), 0);
     EXPECT_EQ(uno.XStop, 20);
+}
+
+TEST(Compattazione, ALongMainWithATeeAtEveryOtherPipeIsCompactedOnASmallStack)
+{
+    // Main pipes 1, 3, 5, ... in series; pipe 2k+1 is followed by the pipe
+    // 2k+2, whose far end is a tee to the strip pipe -(k+1) and to the next
+    // main pipe; the last main pipe ends at a strip.
+    const int tee = 20000;
+    TrattiDalNodo albero;
+    TrattoRete* t = &Tubo(albero, 1, 0, 0, 10, 0);
+    for (int k = 0; k < tee; ++k) {
+        const double x = 20.0 * k;
+        TrattoRete& prima = Tubo(t->Figli(), 2 * k + 2, x + 10, 0, x + 20, 0);
+        Tubo(prima.Figli(), -(k + 1), x + 20, 0, x + 20, 5, true);
+        t = &Tubo(prima.Figli(), 2 * k + 3, x + 20, 0, x + 30, 0);
+    }
+    Tubo(t->Figli(), 2 * tee + 2, 20.0 * tee + 10, 0, 20.0 * tee + 20, 0, true);
+
+    ASSERT_TRUE(SuPilaRidotta([&] { albero.Item(1).CompattaDiramazione(); }));
+    // Each pipe pair up to a tee is one segment with two children: the strip
+    // pipe and the next pair; the last pair ends at its strip.
+    const TrattoRete* s = &albero.Item(1);
+    for (int k = 0; k < tee; ++k) {
+        ASSERT_FALSE(s->TrattoTerminale) << k;
+        ASSERT_EQ(s->IDUnivoco, 2 * k + 1);
+        ASSERT_EQ(s->IDGrafici(), QStringList({QStringLiteral("L%1").arg(2 * k + 1),
+                                               QStringLiteral("L%1").arg(2 * k + 2)}));
+        ASSERT_EQ(s->Lunghezza, 20);
+        ASSERT_EQ(s->XStop, 20.0 * k + 20);
+        ASSERT_EQ(s->TrattiAValle->Count(), 2);
+        ASSERT_EQ(s->TrattiAValle->Item(1).IDUnivoco, -(k + 1));
+        ASSERT_TRUE(s->TrattiAValle->Item(1).TrattoTerminale);
+        s = &s->TrattiAValle->Item(2);
+    }
+    EXPECT_TRUE(s->TrattoTerminale);
+    EXPECT_EQ(s->IDGrafici(), QStringList({QStringLiteral("L%1").arg(2 * tee + 1),
+                                           QStringLiteral("L%1").arg(2 * tee + 2)}));
+    EXPECT_EQ(s->XStop, 20.0 * tee + 20);
+    EXPECT_EQ(s->TrattiAValle->Count(), 0);
+    EXPECT_TRUE(SuPilaRidotta([&] { albero.Remove(1); }));
 }
 
 TEST(Numerazione, NodesAreNumberedDepthFirstParentBeforeChildren)

@@ -1,8 +1,8 @@
 #include "network/SeguiTubi.h"
+#include "PilaRidotta.h"
 #include "ReteFinta.h"
 #include "network/TrattoRete.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -201,19 +201,16 @@ TEST(SeguiTubi, TenThousandPipesInARowAreFollowed)
             Libero(), i == n - 1 ? Attacco("C1") : Libero());
     r.tubi.Prepara();
     SeguiTubi s(r.tubi, r.terminali, retefinta::Unita);
-    TrattiDalNodo lista;
+    auto lista = std::make_unique<TrattiDalNodo>();
     qint32 contatore = 1;
     // On a small stack: the follower's depth must not grow with the run.
     bool vuota = true;
-    std::unique_ptr<QThread> filo(QThread::create(
-        [&] { vuota = s.SeguiTubiDalPunto(0, 0, 2, contatore, lista, QString()); }));
-    filo->setStackSize(256 * 1024);
-    filo->start();
-    ASSERT_TRUE(filo->wait());
+    ASSERT_TRUE(
+        SuPilaRidotta([&] { vuota = s.SeguiTubiDalPunto(0, 0, 2, contatore, *lista, QString()); }));
     EXPECT_FALSE(vuota);
     EXPECT_EQ(contatore, n + 1);
     // One segment per pipe, each the only child of the one before.
-    const TrattoRete* t = &lista.Item(1);
+    const TrattoRete* t = &lista->Item(1);
     int profondita = 1;
     for (; !t->TrattoTerminale && t->TrattiAValle; ++profondita) {
         ASSERT_EQ(t->TrattiAValle->Count(), 1);
@@ -221,7 +218,15 @@ TEST(SeguiTubi, TenThousandPipesInARowAreFollowed)
     }
     EXPECT_EQ(profondita, n);
     EXPECT_EQ(s.DaEvidenziare().size(), n);
-    lista.Item(1).CompattaDiramazione();
-    EXPECT_TRUE(lista.Item(1).TrattoTerminale);
-    EXPECT_EQ(lista.Item(1).UltimoIDGrafico(), n - 1);
+    // Neither freeing the chain as it is nor compacting it grows the stack.
+    ASSERT_TRUE(SuPilaRidotta([&] { lista.reset(); }));
+    s.NuovaRete();
+    TrattiDalNodo compattata;
+    ASSERT_TRUE(SuPilaRidotta([&] {
+        s.SeguiTubiDalPunto(0, 0, 2, contatore, compattata, QString());
+        compattata.Item(1).CompattaDiramazione();
+    }));
+    ASSERT_EQ(compattata.Count(), 1);
+    EXPECT_TRUE(compattata.Item(1).TrattoTerminale);
+    EXPECT_EQ(compattata.Item(1).UltimoIDGrafico(), n - 1);
 }

@@ -1,3 +1,4 @@
+#include "PilaRidotta.h"
 #include "network/TrattoRete.h"
 #include "platform/Errore.h"
 
@@ -186,4 +187,26 @@ TEST(TrattiDalNodo, HandingOverMovesOwnership)
     ASSERT_EQ(b.Count(), 1);
     EXPECT_NE(b.Cerca(4), nullptr);
     EXPECT_EQ(a.Cerca(4), nullptr);
+}
+
+TEST(TrattiDalNodo, ALongChainOfPipesInSeriesIsFreedOnASmallStack)
+{
+    // An uncompacted chain, one segment per pipe, held by a list or by a
+    // segment of its own.
+    const int n = 100000;
+    for (bool daLista : {true, false}) {
+        SCOPED_TRACE(daLista ? "list" : "segment");
+        auto lista = std::make_unique<TrattiDalNodo>();
+        auto tratto = std::make_unique<TrattoRete>();
+        TrattoRete* t = daLista ? &Nuovo(*lista, 1, false) : tratto.get();
+        for (int i = 2; i <= n; ++i)
+            t = &Nuovo(t->Figli(), i, i == n);
+        ASSERT_TRUE(t->TrattoTerminale);
+        EXPECT_TRUE(SuPilaRidotta([&] {
+            lista.reset();
+            tratto.reset();
+        }));
+        EXPECT_EQ(lista, nullptr);
+        EXPECT_EQ(tratto, nullptr);
+    }
 }
