@@ -16,8 +16,10 @@ if [ "$programma" = 0 ] || [ "$etichetta" != "$programma" ]; then
   echo "-L network selects $etichetta tests, the network program has $programma"
   exit 1
 fi
-if ctest -N --no-tests=error -L '^nessuna-cartella$' >/dev/null 2>&1; then
-  echo "a label that names no folder selects tests"
+# scripts/test-sanitizers reads this count to stop on a filter that selects nothing.
+nessuno=$(conta -L '^nessuna-cartella$')
+if [ "$nessuno" != 0 ]; then
+  echo "a label that names no folder counts \"$nessuno\" tests, not 0"
   exit 1
 fi
 echo "every test labelled; -L network runs the network program's $programma tests"
