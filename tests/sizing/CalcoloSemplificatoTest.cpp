@@ -279,3 +279,36 @@ TEST_F(CalcoloSemplificatoTest, TheLongestListTextsAreShownWholeInEveryLanguage)
     }
     app::IMPOSTAZIONI.LINGUA = 1000;
 }
+
+// Each row of the air-change list writes its rate with the decimal sign of
+// the language its description uses (the archive's description begins with
+// the same rate), and the rate kept by the box reads the same way; the rate
+// chosen is stored as a number.
+TEST_F(CalcoloSemplificatoTest, TheAirChangeListUsesOneDecimalSignTheLanguages)
+{
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        SCOPED_TRACE(lingua);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        const qint32 zona = AggiungiZona({lingua / 1000 + 1, 100, 4, 4, 0});
+        db::Database(file).Execute("UPDATE DatiZone SET RicambiZonaCS = 1.5 WHERE ID = ?", {zona});
+        mDatiZona& d = Apri(zona);
+        const QAbstractItemModel* elenco = d.cmbRicambi->model();
+        ASSERT_GT(elenco->rowCount(), 3);
+        const QString segno = lingua == 1000 ? "." : ",";
+        int decimali = 0;
+        for (int r = 0; r < elenco->rowCount(); ++r) {
+            const QString valore = elenco->index(r, 0).data().toString();
+            const QString descrizione = elenco->index(r, 1).data().toString();
+            EXPECT_TRUE(descrizione.startsWith(valore + ' '))
+                << valore.toStdString() << " | " << descrizione.toStdString();
+            decimali += valore.contains(segno);
+        }
+        EXPECT_EQ(decimali, 3) << "0.3, 0.5 and 1.5";
+        EXPECT_EQ(d.cmbRicambi->currentText(), "1" + segno + "5");
+
+        d.cmbRicambi->setCurrentIndex(0); // 0.3
+        d.tlbOpzioni_BtnClick(0);
+        EXPECT_DOUBLE_EQ(Numero(zona, "RicambiZonaCS"), 0.3);
+    }
+    app::IMPOSTAZIONI.LINGUA = 1000;
+}
