@@ -5,6 +5,8 @@
 #include "sizing/CalcoloSemplificato.h"
 #include "sizing/ElenchiArchivio.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -305,6 +307,17 @@ TEST_F(CalcoloSemplificatoTest, TheAirChangeListUsesOneDecimalSignTheLanguages)
         }
         EXPECT_EQ(decimali, 3) << "0.3, 0.5 and 1.5";
         EXPECT_EQ(d.cmbRicambi->currentText(), "1" + segno + "5");
+        // With KV_FOTO set, a picture of the German list as it opens.
+        if (const QString foto = qEnvironmentVariable("KV_FOTO");
+            lingua == 3000 && !foto.isEmpty()) {
+            d.OptCalcOption[3]->click();
+            d.show();
+            d.cmbRicambi->showPopup();
+            QApplication::processEvents();
+            d.cmbRicambi->view()->window()->grab().save(foto + "/ricambi-de.png");
+            d.cmbRicambi->hidePopup();
+            d.hide();
+        }
 
         d.cmbRicambi->setCurrentIndex(0); // 0.3
         d.tlbOpzioni_BtnClick(0);
