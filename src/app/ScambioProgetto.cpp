@@ -110,7 +110,7 @@ void spostaTutti(const QString& da, const QString& a, const QStringList& nomi)
     for (const QString& nome : nomi)
         if (!RinominaFile(QDir(da).filePath(nome), QDir(a).filePath(nome)))
             errore(platform::codici::PermessoNegato,
-                   QStringLiteral("Impossibile spostare %1 in %2").arg(QDir(da).filePath(nome), a));
+                   CaricaTesto(1029).arg(QDir(da).filePath(nome), a)); // "Cannot move %1 to %2"
 }
 
 // Removes the project's files from a private folder, then the folder if
@@ -191,7 +191,7 @@ void ScambioProgetto::Esegui()
         QTemporaryDir riparo(QDir(destinazione_).filePath(prefissoRiparo + "XXXXXX"));
         if (!riparo.isValid())
             errore(platform::codici::PermessoNegato,
-                   QStringLiteral("Impossibile scrivere in %1").arg(destinazione_));
+                   CaricaTesto(1028).arg(destinazione_)); // "Cannot write in the folder %1"
         riparo.setAutoRemove(false);
         g.riparo = QFileInfo(riparo.path()).fileName();
     }

@@ -55,7 +55,7 @@ const Pulsante pulsanti[] = {
     {"Zoom Adatta", "637", "Ripristina immagine iniziale", "zoomadatta"},
     {"Zoom Finestra", "638", "Finestra", "zoomfinestra"},
     {"Zoom Precedente", "639", "Zoom Precedente", "zoomprecedente"},
-    {"Pan", "", "Pan", "pan"},
+    {"Pan", "1001", "Pan", "pan"},
     {"separatore1", nullptr, nullptr, nullptr},
     {"help", "640", "Help in linea", "help"},
 };

@@ -63,15 +63,6 @@ QString testo(int numero, const QString& riserva)
     }
 }
 
-// The user archive's label, which has no message of its own: the Italian
-// text as it has always read, the others by language index.
-const char* const etichettaArchivioUtente[] = {
-    "Percorso archivio utente:",       "User archive path",
-    "Chemin de l'archive utilisateur", "Pfad des Benutzerarchivs",
-    "Ruta del archivo de usuario",     "Pad van het gebruikersarchief",
-    "Sökväg till användararkiv",       "Bane til brukerarkiv",
-    "Cale arhivă utilizator",          "Cesta k uživatelskému archivu"};
-
 std::function<QString(const QString&, bool)>& sceltaPercorso()
 {
     static std::function<QString(const QString&, bool)> f;
@@ -128,7 +119,7 @@ mOpzioni::mOpzioni(QWidget* parent) : QDialog(parent)
         const char* testo;
     } etichette[6] = {{160, "Percorso installazione"},
                       {161, "Percorso archivio componenti"},
-                      {0, "Percorso archivio utente:"},
+                      {1000, "Percorso archivio utente"},
                       {162, "Percorso file di help"},
                       {518, "Percorso predefinito dei progetti"},
                       {519, "Percorso file Master"}};
@@ -309,9 +300,6 @@ void mOpzioni::TraduciTesti()
 {
     ImpostaCaption();
     TraduciForm(this);
-    const int indice = IMPOSTAZIONI.LINGUA / 1000;
-    if (LinguaValida(IMPOSTAZIONI.LINGUA))
-        lblScritta[2]->setText(QString::fromUtf8(etichettaArchivioUtente[indice]));
     for (QToolButton* b : btnSfoglia)
         b->setToolTip(CaricaTesto(806)); // "Browse..."
 }

@@ -100,6 +100,8 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
         rs["PassoVSnap"] = PassoVSnap;
         rs["DimTestoCalid"] = DimTestoCalid;
         rs["DimTestoRete"] = DimTestoRete;
+        // Archive texts are stored in the language the project is made in.
+        rs["OffsetLingua"] = app::IMPOSTAZIONI.LINGUA;
         rs.Update();
 
         OpzioneSfondo = 1;

@@ -7,6 +7,7 @@
 
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
@@ -332,7 +333,10 @@ void mDatiZona::AssociaCampi()
     d.Associa(txtPercentuale, QStringLiteral("PercentualeCC"));
     d.Associa(txtSPianta, QStringLiteral("SPiantaZonaCS"));
     d.Associa(txtAltezza, QStringLiteral("AltezzaZonaCS"));
-    d.Associa(cmbRicambi, QStringLiteral("RicambiZonaCS"));
+    // The rate as its list writes it, in the language's decimal sign.
+    d.Associa(cmbRicambi, QStringLiteral("RicambiZonaCS"), [](const QVariant& v) {
+        return v.isNull() ? QString() : app::NumeroInLingua(v.toDouble());
+    });
     d.Associa(txtDT, QStringLiteral("DTZonaCS"));
     d.Associa(lblTotZona, QStringLiteral("QTotaleZonaCS"), Fisso(0));
     d.Associa(lblFabbisognoCS, QStringLiteral("Fabbisogno"), Fisso(0));
@@ -356,7 +360,7 @@ void mDatiZona::PreparaSemplificato()
     auto* ricambi = new QStandardItemModel(0, 2, cmbRicambi);
     for (const VoceElenco& v : elenchi_.Ricambi())
         ricambi->appendRow(
-            {new QStandardItem(app::TestoNumerico(v.valore)), new QStandardItem(v.descr)});
+            {new QStandardItem(app::NumeroInLingua(v.valore)), new QStandardItem(v.descr)});
     ricambi->setHorizontalHeaderLabels({app::CaricaTesto(649), app::CaricaTesto(19)});
     auto* vista = new QTableView(cmbRicambi);
     vista->setSelectionBehavior(QAbstractItemView::SelectRows);

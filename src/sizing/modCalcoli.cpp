@@ -1,6 +1,8 @@
 #include "sizing/modCalcoli.h"
 
 #include "app/Impostazioni.h"
+#include "app/NumeriLingua.h"
+#include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "platform/Errore.h"
 #include "sizing/ArchivioCalidorane.h"
@@ -22,17 +24,29 @@ constexpr double WInKcalh = 0.86;
 // The special execution (above 100 C) has a higher pressure drop.
 constexpr double FattoreEsecuzioneSpeciale = 1.5;
 
+// Quantities named when they leave the range of numbers.
+enum class Quantita {
+    DifferenzaTemperatura = 1003,
+    ResaLinea = 1004,
+    Resa = 1005,
+    Portata = 1006,
+    Interasse = 1007,
+    PerditaCarico = 1008,
+    ContenutoAcqua = 1009,
+    NumeroDiLinee = 1010,
+    ResaAggiuntiva = 1011,
+};
+
 [[noreturn]] void Rifiuta(int numero, const QString& descrizione)
 {
     throw Errore(numero, descrizione);
 }
 
-void ControllaFinito(double valore, const char* cosa)
+void ControllaFinito(double valore, Quantita quantita)
 {
     if (!std::isfinite(valore))
         Rifiuta(codici::Overflow,
-                QStringLiteral("Calcolo strisce: %1 fuori dall'intervallo dei numeri")
-                    .arg(QLatin1String(cosa)));
+                app::CaricaTesto(1002).arg(app::CaricaTesto(int(quantita)))); // "%1 is outside ..."
 }
 
 bool AttaccoD(int tipoAttacco)
@@ -45,60 +59,45 @@ bool AttaccoD(int tipoAttacco)
 double ControllaDati(const DatiStriscia& d)
 {
     if (d.DT == 0)
-        Rifiuta(codici::DivisionePerZero,
-                QStringLiteral("Calcolo strisce: il salto termico dell'acqua (DT) è 0"));
+        Rifiuta(codici::DivisionePerZero, app::CaricaTesto(1012));
     if (d.DT < 0)
-        Rifiuta(codici::ChiamataNonValida,
-                QStringLiteral("Calcolo strisce: il salto termico dell'acqua (DT) è negativo"));
+        Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1013));
     const double dT = d.TempMandata - d.DT / 2 - d.TempAmbiente;
     if (!(dT > 0))
-        Rifiuta(codici::ChiamataNonValida,
-                QStringLiteral("Calcolo strisce: la differenza media tra acqua e ambiente "
-                               "(%1 K) non è positiva")
-                    .arg(dT));
+        Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1014).arg(app::NumeroInLingua(dT)));
     // Single or double lines: any other multiplicity is no layout.
     if (d.ValoreY < 1 || d.ValoreY > 2)
-        Rifiuta(codici::ChiamataNonValida,
-                QStringLiteral("Calcolo strisce: ValoreY %1 non valido").arg(d.ValoreY));
+        Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1015).arg(d.ValoreY));
     if (d.Fabbisogno < 0)
-        Rifiuta(codici::ChiamataNonValida,
-                QStringLiteral("Calcolo strisce: il fabbisogno è negativo"));
+        Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1016));
     if (d.LunghezzaLinee < 0)
-        Rifiuta(codici::ChiamataNonValida,
-                QStringLiteral("Calcolo strisce: la lunghezza delle linee è negativa"));
+        Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1017));
     if (d.TipoAttacco < 0 || d.TipoAttacco > 4)
-        Rifiuta(
-            codici::ChiamataNonValida,
-            QStringLiteral("Calcolo strisce: tipo di attacco %1 non valido").arg(d.TipoAttacco));
-    ControllaFinito(dT, "la differenza di temperatura");
+        Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1018).arg(d.TipoAttacco));
+    ControllaFinito(dT, Quantita::DifferenzaTemperatura);
     return dT;
 }
 
 void ControllaModello(const DatiModello& m)
 {
     if (m.Ntubi < 1)
-        Rifiuta(
-            codici::DivisionePerZero,
-            QStringLiteral("Archivio: il modello %1 (ID %2) non ha tubi").arg(m.Modello).arg(m.ID));
+        Rifiuta(codici::DivisionePerZero,
+                app::CaricaTesto(1019).arg(m.Modello, QString::number(m.ID)));
     if (m.ID < std::numeric_limits<qint16>::min() || m.ID > std::numeric_limits<qint16>::max())
-        Rifiuta(codici::Overflow,
-                QStringLiteral("Archivio: l'ID %1 del modello %2 è fuori intervallo")
-                    .arg(m.ID)
-                    .arg(m.Modello));
+        Rifiuta(codici::Overflow, app::CaricaTesto(1020).arg(QString::number(m.ID), m.Modello));
 }
 
 void ControllaLineeDate(int nLinee)
 {
     if (nLinee < 1)
-        Rifiuta(codici::ChiamataNonValida,
-                QStringLiteral("Calcolo strisce: numero di linee %1 non valido").arg(nLinee));
+        Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1021).arg(nLinee));
 }
 
 // Steps 2-4: output of one line of the model, with ValoreY.
 double ResaLineaModello(const DatiModello& m, const DatiStriscia& d, double dT, double lunghezza)
 {
     const double resa = m.C1 * d.ValoreY * std::pow(dT, m.N1) * lunghezza;
-    ControllaFinito(resa, "la resa della linea");
+    ControllaFinito(resa, Quantita::ResaLinea);
     return resa;
 }
 
@@ -135,11 +134,11 @@ Calcolo CalcolaModello(const DatiModello& m, int n, const DatiStriscia& d, doubl
     r.NLinee = n;
     r.LarghezzaStriscia = m.Larghezza;
 
-    ControllaFinito(r.Resa, "la resa");
-    ControllaFinito(r.Portata, "la portata");
-    ControllaFinito(r.InterasseLinee, "l'interasse");
-    ControllaFinito(r.DpLinea, "la perdita di carico");
-    ControllaFinito(r.ContH2O, "il contenuto d'acqua");
+    ControllaFinito(r.Resa, Quantita::Resa);
+    ControllaFinito(r.Portata, Quantita::Portata);
+    ControllaFinito(r.InterasseLinee, Quantita::Interasse);
+    ControllaFinito(r.DpLinea, Quantita::PerditaCarico);
+    ControllaFinito(r.ContH2O, Quantita::ContenutoAcqua);
     return {r, resaLinea};
 }
 
@@ -147,14 +146,10 @@ Calcolo CalcolaModello(const DatiModello& m, int n, const DatiStriscia& d, doubl
 int LineeCalcolate(const DatiModello& m, const DatiStriscia& d, double dT, const Circuiti& c)
 {
     if (d.Fabbisogno <= 0)
-        Rifiuta(
-            codici::ChiamataNonValida,
-            QStringLiteral("Calcolo strisce: senza fabbisogno non si calcola il numero di linee"));
+        Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1022));
     const double resaLinea = ResaLineaModello(m, d, dT, c.LunghezzaLinee);
     if (resaLinea <= 0)
-        Rifiuta(codici::DivisionePerZero,
-                QStringLiteral("Calcolo strisce: una linea del modello %1 non rende nulla")
-                    .arg(m.Modello));
+        Rifiuta(codici::DivisionePerZero, app::CaricaTesto(1023).arg(m.Modello));
     return NumeroLinee(d.Fabbisogno, resaLinea);
 }
 
@@ -176,15 +171,13 @@ RisultatoCalcolo NessunModello()
 int NumeroLinee(double fabbisogno, double resaLinea)
 {
     if (!(resaLinea > 0))
-        Rifiuta(codici::DivisionePerZero,
-                QStringLiteral("Calcolo strisce: resa della linea nulla"));
+        Rifiuta(codici::DivisionePerZero, app::CaricaTesto(1024));
     const double quoziente = fabbisogno / resaLinea;
-    ControllaFinito(quoziente, "il numero di linee");
+    ControllaFinito(quoziente, Quantita::NumeroDiLinee);
     // Rounding noise must not add a line to an exact quotient.
     const double n = std::ceil(quoziente - 1e-9 * std::max(1.0, quoziente));
     if (n > std::numeric_limits<qint16>::max())
-        Rifiuta(codici::Overflow,
-                QStringLiteral("Calcolo strisce: servirebbero %1 linee").arg(n, 0, 'f', 0));
+        Rifiuta(codici::Overflow, app::CaricaTesto(1025).arg(n, 0, 'f', 0));
     return std::max(1, static_cast<int>(n));
 }
 
@@ -192,8 +185,7 @@ Circuiti LeggiSottozone(const DatiStriscia& dati, const std::vector<LunghezzaSot
 {
     for (const LunghezzaSottozona& s : sottozone)
         if (s.Lunghezza < 0 || s.LunghezzaCalid < 0)
-            Rifiuta(codici::ChiamataNonValida,
-                    QStringLiteral("Calcolo strisce: una sottozona ha una lunghezza negativa"));
+            Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1026));
     Circuiti c{dati.LunghezzaLinee, 1};
     if (AttaccoD(dati.TipoAttacco) && !sottozone.empty() && sottozone.back().LunghezzaCalid > 0) {
         c.LunghezzaLinee = 0;
@@ -211,8 +203,7 @@ RisultatoCalcolo CalcolaLineeArchivio(const std::vector<DatiModello>& modelli,
     const Circuiti c = LeggiSottozone(dati, sottozone);
     const double dT = ControllaDati(dati);
     if (c.LunghezzaLinee <= 0)
-        Rifiuta(codici::DivisionePerZero,
-                QStringLiteral("Calcolo strisce: la lunghezza delle linee è 0"));
+        Rifiuta(codici::DivisionePerZero, app::CaricaTesto(1027));
 
     // The widest spacing below the height, the first met on equal spacing;
     // failing that, the narrowest spacing.
@@ -281,8 +272,7 @@ RisultatoCalcolo CalcolaLineeModello(const DatiModello& modello, const DatiStris
     const double dT = ControllaDati(dati);
     ControllaModello(modello);
     if (c.LunghezzaLinee <= 0)
-        Rifiuta(codici::DivisionePerZero,
-                QStringLiteral("Calcolo strisce: la lunghezza delle linee è 0"));
+        Rifiuta(codici::DivisionePerZero, app::CaricaTesto(1027));
     RisultatoCalcolo r =
         CalcolaModello(modello, LineeCalcolate(modello, dati, dT, c), dati, dT, c).risultato;
     ApplicaEsecuzione(r, dati);
@@ -316,9 +306,9 @@ ResaStriscia CalcolaResaStriscia(const DatiModello& modello, int nLinee, const D
     r.DpLinea = std::pow(portataLinea, modello.Espdp) * k * dati.LunghezzaLinee * dati.ValoreY;
     if (dati.TipoEsecuzione != 0)
         r.DpLinea *= FattoreEsecuzioneSpeciale;
-    ControllaFinito(r.ResaLinea, "la resa della striscia");
-    ControllaFinito(r.ResaAggiuntiva, "la resa aggiuntiva");
-    ControllaFinito(r.DpLinea, "la perdita di carico");
+    ControllaFinito(r.ResaLinea, Quantita::ResaLinea);
+    ControllaFinito(r.ResaAggiuntiva, Quantita::ResaAggiuntiva);
+    ControllaFinito(r.DpLinea, Quantita::PerditaCarico);
     return r;
 }
 

@@ -156,6 +156,7 @@ const struct {
     {"network/CalcolaRete.cpp", "A network tree is missing"},
     {"network/TrattiDalNodo.cpp", "Segment position"},
     {"canvas/RigheEdificio.cpp", "The drawings could not be made anew"},
+    {"project/EstensioneMancante.cpp", "not available, the subsystem"}, // not installed at start
     {"db/DataControl.cpp", "Il controllo dati non è stato aggiornato"}, // used before Refresh
     {"db/Database.cpp", "Transazione già aperta"},
     {"db/CacheIstruzioni.cpp", "Connessione SQLite non disponibile"}, // not the SQLite driver
@@ -195,16 +196,204 @@ QString Uniti(const QString& letterali)
     return r;
 }
 
+// The calls that raise a failure or warn with the words given to them, by
+// name, each with the positions of the arguments whose words it shows (none
+// listed: every argument).
+using Chiamate = QHash<QString, QList<int>>;
+
+const Chiamate& ChiamateDiBase()
+{
+    static const Chiamate r{{QStringLiteral("Errore"), {}},
+                            {QStringLiteral("ErrorePianoDxf"), {}},
+                            {QStringLiteral("Avvisa"), {}},
+                            {QStringLiteral("Controlla"), {}},
+                            {QStringLiteral("SollevaErrore"), {}}};
+    return r;
+}
+
+// The index of the bracket that closes the one at `aperta`, past quoted
+// texts; -1 when there is none.
+qsizetype Chiusa(const QString& sorgente, qsizetype aperta)
+{
+    const QChar apre = sorgente[aperta];
+    const QChar chiude = apre == '(' ? ')' : '}';
+    int livello = 0;
+    for (qsizetype i = aperta; i < sorgente.size(); ++i) {
+        const QChar c = sorgente[i];
+        if (c == '"' || c == '\'') {
+            for (++i; i < sorgente.size() && sorgente[i] != c; ++i)
+                if (sorgente[i] == '\\')
+                    ++i;
+        } else if (c == apre) {
+            ++livello;
+        } else if (c == chiude && --livello == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The arguments of the call whose parenthesis opens at `aperta`, split at
+// the commas of its own level.
+QStringList Argomenti(const QString& sorgente, qsizetype aperta)
+{
+    const qsizetype chiusa = Chiusa(sorgente, aperta);
+    QStringList r;
+    if (chiusa < 0)
+        return r;
+    qsizetype inizio = aperta + 1;
+    for (qsizetype i = inizio; i < chiusa; ++i) {
+        const QChar c = sorgente[i];
+        if (c == '(' || c == '{' || c == '"' || c == '\'')
+            i = c == '(' || c == '{' ? Chiusa(sorgente, i) : [&] {
+                qsizetype j = i + 1;
+                for (; j < chiusa && sorgente[j] != c; ++j)
+                    if (sorgente[j] == '\\')
+                        ++j;
+                return j;
+            }();
+        else if (c == ',') {
+            r << sorgente.mid(inizio, i - inizio);
+            inizio = i + 1;
+        }
+        if (i < 0)
+            return r;
+    }
+    r << sorgente.mid(inizio, chiusa - inizio);
+    return r;
+}
+
+QRegularExpression ChiamataDi(const QStringList& nomi)
+{
+    return QRegularExpression(QStringLiteral(R"(\b(%1)\s*\()").arg(nomi.join('|')));
+}
+
+// True when the argument is the parameter's text itself, or fills the place
+// of a literal sentence: "descrizione", "QLatin1String(cosa)",
+// "QStringLiteral("Il %1 manca").arg(cosa)". A name or a path put into a
+// text that comes from the table is data, not words; so is one that fills a
+// text only a programming fault can raise.
+bool Inoltra(const QString& relativo, const QString& argomento, const QString& parametro)
+{
+    static const QRegularExpression involucro(QStringLiteral(
+        R"(^(?:(?:QString::fromUtf8|QString::fromLatin1|QLatin1String|QString|tr)\s*\(\s*)*)"
+        R"((\w+)[\s)]*$)"));
+    static const QRegularExpression modello(
+        QStringLiteral(R"re(^\s*(?:(?:QStringLiteral|QString::fromUtf8|QString|tr)\s*\(\s*)?)re"
+                       R"re("(?:[^"\\]|\\.)*"(?:\s*"(?:[^"\\]|\\.)*")*\s*\)?\s*\.arg\s*\()re"));
+    if (involucro.match(argomento.trimmed()).captured(1) == parametro)
+        return true;
+    const auto m = modello.match(argomento);
+    if (!m.hasMatch() || GuastoInterno(relativo, m.captured(0)))
+        return false;
+    const QRegularExpression parola(QStringLiteral("\\b%1\\b").arg(parametro));
+    const QStringList riempie = Argomenti(argomento, m.capturedEnd() - 1);
+    return std::any_of(riempie.begin(), riempie.end(),
+                       [&](const QString& a) { return a.contains(parola); });
+}
+
+// The functions and named lambdas defined in a source that hand one of
+// their text parameters on to a call of `chiamate` where it is shown, each
+// with the positions of those parameters: "ControllaFinito(double v, const
+// char* cosa)" that raises a failure describing `cosa` is one, at 1.
+Chiamate Inoltri(const QString& relativo, QString sorgente, const Chiamate& chiamate)
+{
+    static const QRegularExpression commento(QStringLiteral(R"(\s//[^\n]*)"));
+    static const QRegularExpression definizione(
+        QStringLiteral(R"re(\b(\w+)\s*(?:=\s*\[[^\]]*\]\s*)?\(((?:[^()]|\([^()]*\))*)\)\s*)re"
+                       R"re((?:const\s*|noexcept\s*|override\s*|mutable\s*|->\s*[\w:]+\s*)*\{)re"));
+    static const QRegularExpression testo(
+        QStringLiteral(R"(\b(?:QString|QStringView|QLatin1String|QByteArray|char)\b)"));
+    static const QRegularExpression nomeParametro(QStringLiteral(R"((\w+)\s*(?:=.*)?$)"));
+    static const QStringList parole{"if", "for", "while", "switch", "catch", "return"};
+    sorgente.remove(commento);
+    const QRegularExpression chiamata = ChiamataDi(chiamate.keys());
+    Chiamate r;
+    for (auto it = definizione.globalMatch(sorgente); it.hasNext();) {
+        const auto d = it.next();
+        const QString nome = d.captured(1);
+        if (parole.contains(nome) || chiamate.contains(nome) || r.contains(nome))
+            continue;
+        const QStringList parametri = d.captured(2).split(',');
+        const qsizetype fine = Chiusa(sorgente, d.capturedEnd() - 1);
+        const QString corpo = sorgente.mid(d.capturedEnd() - 1, fine - d.capturedEnd() + 2);
+        QList<int> posizioni;
+        for (int p = 0; p < parametri.size(); ++p) {
+            if (!parametri[p].contains(testo))
+                continue;
+            const QString nomeP = nomeParametro.match(parametri[p].trimmed()).captured(1);
+            for (auto c = chiamata.globalMatch(corpo); c.hasNext() && !nomeP.isEmpty();) {
+                const auto m = c.next();
+                const QList<int> mostrati = chiamate.value(m.captured(1));
+                const QStringList argomenti = Argomenti(corpo, m.capturedEnd() - 1);
+                bool mostrato = false;
+                for (int a = 0; a < argomenti.size() && !mostrato; ++a)
+                    mostrato = (mostrati.isEmpty() || mostrati.contains(a)) &&
+                               Inoltra(relativo, argomenti[a], nomeP);
+                if (mostrato) {
+                    posizioni << p;
+                    break;
+                }
+            }
+        }
+        if (!posizioni.isEmpty())
+            r.insert(nome, posizioni);
+    }
+    return r;
+}
+
+// The calls of each source whose words reach a failure's description or a
+// message box: those of ChiamateDiBase() and, until none is added, every
+// function that hands a text on to one of them or to a message box. A
+// function named in a header is called by its name in every source; one
+// only in a source file, in that file.
+struct TutteChiamate {
+    Chiamate globali;
+    QHash<QString, Chiamate> locali;
+    Chiamate Di(const QString& relativo) const
+    {
+        Chiamate r = ChiamateDiBase();
+        r.insert(globali);
+        r.insert(locali.value(relativo));
+        return r;
+    }
+};
+
+TutteChiamate TutteLeChiamate(const QList<std::pair<QString, QString>>& sorgenti)
+{
+    TutteChiamate r;
+    for (bool nuove = true; nuove;) {
+        nuove = false;
+        for (const auto& [relativo, testo] : sorgenti) {
+            Chiamate note = r.Di(relativo);
+            note.insert(QStringLiteral("MsgBox"), {0, 3});
+            note.insert(QStringLiteral("InputBox"), {0, 1});
+            const Chiamate nuoveQui = Inoltri(relativo, testo, note);
+            for (auto it = nuoveQui.begin(); it != nuoveQui.end(); ++it) {
+                const QRegularExpression dichiarato(QStringLiteral(R"(\b%1\s*\()").arg(it.key()));
+                const bool globale = std::any_of(sorgenti.begin(), sorgenti.end(),
+                                                 [&](const std::pair<QString, QString>& s) {
+                                                     return s.first.endsWith(QLatin1String(".h")) &&
+                                                            s.second.contains(dichiarato);
+                                                 });
+                (globale ? r.globali : r.locali[relativo]).insert(it.key(), it.value());
+                nuove = true;
+            }
+        }
+    }
+    return r;
+}
+
 // Literal words in the description of a failure the program raises, in a
-// folder that reaches the string table. A name (a field read by its name, a
-// settings key in capitals, a file extension) is not a text.
-QStringList DescrizioniLetterali(const QString& relativo, QString sorgente)
+// folder that reaches the string table, given to one of `chiamate` where it
+// shows them. A name (a field read by its name, a settings key in capitals,
+// a file extension) is not a text.
+QStringList DescrizioniLetterali(const QString& relativo, QString sorgente,
+                                 const Chiamate& chiamate = ChiamateDiBase())
 {
     if (SottoLaTabella(relativo))
         return {};
     static const QRegularExpression commento(QStringLiteral(R"(\s//[^\n]*)"));
-    static const QRegularExpression errore(QStringLiteral(
-        R"(\b(?:Errore|ErrorePianoDxf|Avvisa|Controlla|SollevaErrore)\s*\(([^;]*)\)\s*;)"));
     static const QRegularExpression letterale(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
     static const QRegularExpression nome(QStringLiteral(R"(^(?:[A-Z0-9_]+|\.\w+)$)"));
     sorgente.remove(commento);
@@ -212,15 +401,21 @@ QStringList DescrizioniLetterali(const QString& relativo, QString sorgente)
     for (const auto& [numero, inglese] : Ricadute(sorgente))
         sorgente.remove(inglese);
     QStringList r;
-    for (auto it = errore.globalMatch(sorgente); it.hasNext();) {
-        const QString argomenti = it.next().captured(1);
-        for (auto l = letterale.globalMatch(argomenti); l.hasNext();) {
-            const auto m = l.next();
-            const QString testo = m.captured(1);
-            const bool campo = argomenti.left(m.capturedStart()).trimmed().endsWith('[');
-            if (HaParole(testo) && !campo && !testo.contains(nome) &&
-                !GuastoInterno(relativo, testo))
-                r << relativo + QStringLiteral(": ") + testo;
+    for (auto it = ChiamataDi(chiamate.keys()).globalMatch(sorgente); it.hasNext();) {
+        const auto c = it.next();
+        const QList<int> mostrati = chiamate.value(c.captured(1));
+        const QStringList argomenti = Argomenti(sorgente, c.capturedEnd() - 1);
+        for (int a = 0; a < argomenti.size(); ++a) {
+            if (!mostrati.isEmpty() && !mostrati.contains(a))
+                continue;
+            for (auto l = letterale.globalMatch(argomenti[a]); l.hasNext();) {
+                const auto m = l.next();
+                const QString testo = m.captured(1);
+                const bool campo = argomenti[a].left(m.capturedStart()).trimmed().endsWith('[');
+                if (HaParole(testo) && !campo && !testo.contains(nome) &&
+                    !GuastoInterno(relativo, testo))
+                    r << relativo + QStringLiteral(": ") + testo;
+            }
         }
     }
     return r;
@@ -385,8 +580,61 @@ TEST(TestiLetterali, NoItalianAndEnglishPairsAndNoFailureToldInLiteralWords)
 {
     const auto sorgenti = Sorgenti();
     EXPECT_GT(sorgenti.size(), 100);
+    const TutteChiamate chiamate = TutteLeChiamate(sorgenti);
     QStringList trovati;
     for (const auto& [relativo, testo] : sorgenti)
-        trovati << Coppie(relativo, testo) << DescrizioniLetterali(relativo, testo);
+        trovati << Coppie(relativo, testo)
+                << DescrizioniLetterali(relativo, testo, chiamate.Di(relativo));
     EXPECT_TRUE(trovati.isEmpty()) << trovati.join("\n").toStdString();
+}
+
+// The functions that hand their words on to a failure or a message box are
+// found, in the program as in a made-up source, and the texts given to them
+// are looked at.
+TEST(TestiLetterali, TheScanFollowsTheWordsThroughTheProgramsOwnFunctions)
+{
+    // Made by hand: a failure of the caller's words, a check that names its
+    // quantity in a sentence, a box through a lambda, a function that only
+    // logs; a name handed on into a table's text is data.
+    const QString sorgente = QStringLiteral(R"(
+[[noreturn]] void Rifiuta(int numero, const QString& descrizione)
+{
+    throw Errore(numero, descrizione);
+}
+void ControllaFinito(double valore, const char* cosa)
+{
+    if (!std::isfinite(valore))
+        Rifiuta(6, CaricaTesto(1002).arg(QLatin1String(cosa)));
+}
+void ControllaPositivo(double valore, const char* cosa, const QString& campo)
+{
+    if (valore < 0)
+        Rifiuta(6, QStringLiteral("%1 negativa").arg(cosa) + CaricaTesto(5).arg(campo));
+}
+void Conta(int n, const QString& nome) { if (n < 0) qWarning() << nome; }
+void f()
+{
+    auto avvisa = [&](const QString& testo) { platform::MsgBox(testo); };
+    ControllaFinito(r.Resa, "la resa");
+    ControllaPositivo(r.Portata, "la portata", "Portata");
+    Rifiuta(5, QStringLiteral("Calcolo strisce: il DT è 0"));
+    avvisa(QStringLiteral("File non trovato"));
+    Conta(3, QStringLiteral("Zone contate"));
+}
+)");
+    const QList<std::pair<QString, QString>> sorgenti{{QStringLiteral("sizing/x.cpp"), sorgente}};
+    const TutteChiamate chiamate = TutteLeChiamate(sorgenti);
+    Chiamate attese = ChiamateDiBase();
+    attese.insert({{"Rifiuta", {1}}, {"avvisa", {0}}, {"ControllaPositivo", {1}}});
+    EXPECT_EQ(chiamate.Di("sizing/x.cpp"), attese);
+    EXPECT_EQ(chiamate.Di("sizing/y.cpp"), ChiamateDiBase()) << "local to its file";
+    EXPECT_EQ(DescrizioniLetterali("sizing/x.cpp", sorgente, chiamate.Di("sizing/x.cpp")),
+              (QStringList{"sizing/x.cpp: %1 negativa", "sizing/x.cpp: la portata",
+                           "sizing/x.cpp: Calcolo strisce: il DT è 0",
+                           "sizing/x.cpp: File non trovato"}));
+
+    // In the program: the strip calculation's and the project exchange's.
+    const TutteChiamate programma = TutteLeChiamate(Sorgenti());
+    EXPECT_EQ(programma.Di("sizing/modCalcoli.cpp").value("Rifiuta"), QList<int>{1});
+    EXPECT_EQ(programma.Di("app/ScambioProgetto.cpp").value("errore"), QList<int>{1});
 }

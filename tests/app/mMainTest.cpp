@@ -5,6 +5,7 @@
 #include "app/InterfacciaProgetto.h"
 #include "app/NomiIniziali.h"
 #include "app/RegistroLavori.h"
+#include "app/TabellaStringhe.h"
 #include "app/mHelp.h"
 #include "app/mLogo.h"
 #include "app/mUnitaDiMisura.h"
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -78,15 +80,22 @@ TEST_F(mMainTest, FileMenuInItalianAndEnglish)
     EXPECT_EQ(m.azione("Zoom Adatta")->toolTip(), "Zoom 100%");
 }
 
-TEST_F(mMainTest, PanTooltipStaysInEveryLanguage)
+// The Pan tooltip follows the language like the other buttons'.
+TEST_F(mMainTest, PanTooltipFollowsTheLanguage)
 {
     mMain m;
+    QSet<QString> testi;
     for (int lingua = 0; lingua <= 9000; lingua += 1000) {
         IMPOSTAZIONI.LINGUA = lingua;
         m.Form_Activate();
-        EXPECT_EQ(m.azione("Pan")->toolTip(), "Pan") << lingua;
+        EXPECT_EQ(m.azione("Pan")->toolTip(), TestoChiave(ChiaveMessaggio(lingua, 1001))) << lingua;
+        testi << m.azione("Pan")->toolTip();
         EXPECT_FALSE(m.azione("help")->toolTip().isEmpty()) << lingua;
     }
+    IMPOSTAZIONI.LINGUA = 3000;
+    m.Form_Activate();
+    EXPECT_EQ(m.azione("Pan")->toolTip(), "Ansicht verschieben");
+    EXPECT_GE(testi.size(), 9); // Italian and English both say "Pan"
 }
 
 TEST_F(mMainTest, ZoomGroupAndPrintHiddenWithoutProjectAndDoNothing)

@@ -121,7 +121,7 @@ TEST_F(mOpzioniTest, FromTheMainWindowTwoPagesShowTheSettings)
                                 "/home/u/lavori/",  "/opt/kv/Master/"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(d->txtPerc[i]->text(), attesi[i]) << i;
-    EXPECT_EQ(d->lblScritta[2]->text(), "Percorso archivio utente:");
+    EXPECT_EQ(d->lblScritta[2]->text(), "Percorso archivio utente");
     EXPECT_FALSE(d->chkAutoOpen->isChecked());
     EXPECT_FALSE(d->PercorsiModificati());
     EXPECT_TRUE(d->CaricamentoFinito());
@@ -342,7 +342,7 @@ TEST_F(mOpzioniTest, UserArchiveLabelIsTranslated)
         scegliLingua(*d, lingua);
         testi << d->lblScritta[2]->text();
     }
-    EXPECT_EQ(testi[0], "Percorso archivio utente:");
+    EXPECT_EQ(testi[0], "Percorso archivio utente");
     EXPECT_EQ(testi[1], "User archive path");
     EXPECT_EQ(testi[2], "Chemin de l'archive utilisateur");
     EXPECT_EQ(QSet<QString>(testi.begin(), testi.end()).size(), 10);

@@ -2,6 +2,7 @@
 
 #include "Modali.h"
 #include "TestSupport.h"
+#include "app/mOpzioni.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "pipes/ComandiTubi.h"
@@ -18,10 +19,12 @@
 #include "ui/buttonbar/sdBarEX.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 // A designer's session on a new project, step by step through the real
 // project window: later subsystems add their steps (zone data, strips,
@@ -327,4 +330,122 @@ TEST_F(Sessione, ANewBuildingTotalSharesEveryZoneAgainAndTheGridShowsTheSumAgain
     EXPECT_TRUE(somma->isVisible());
     EXPECT_EQ(somma->text(),
               app::CaricaTesto(855).arg(app::Formatta(13000, 0), app::Formatta(10000, 0)));
+}
+
+// A German designer's project: the rows the dialogs write in German follow
+// the designer into French when the language is changed in the options,
+// and the French strip dialog shows the strip's orientation.
+TEST_F(Sessione, AGermanProjectsArchiveTextsFollowTheLanguageChangedInTheOptions)
+{
+    constexpr int tedesco = 3000, francese = 2000;
+    p.reset();
+    QFile::remove(FileLavoro());
+    app::CreaMaster(FileLavoro());
+    app::IMPOSTAZIONI.LINGUA = tedesco;
+    ApriFinestra();
+    EdificioETreZone();
+    auto archivio = [](const char* tabella, const char* colonna, const QString& testo) {
+        db::Database a(app::IMPOSTAZIONI.ARCHIVIOTH, db::Apertura::SolaLettura);
+        return a
+            .Valore(QStringLiteral("SELECT [%1] FROM %2 WHERE [%3] = ?")
+                        .arg(francese)
+                        .arg(tabella, colonna),
+                    {testo})
+            .toString();
+    };
+
+    // The first zone's requirement by the simplified calculation: one
+    // uninsulated masonry wall, not exposed; the others a known one.
+    p->sdOptions_BtnClick(2);
+    for (int i = 0; i < 3; ++i) {
+        testsupport::AlDialogo<sizing::mDatiZona>([i](sizing::mDatiZona& d) {
+            d.cmbHCalidoraneZona->setEditText("5");
+            d.cmbHCalidoraneZona_LostFocus();
+            d.cmbTemperaturaAmbiente->setEditText("18");
+            d.cmbTemperaturaAmbiente_LostFocus();
+            if (i > 0) {
+                d.OptCalcOption[0]->click();
+                d.txtFabbisognoDellaZona->setText("9000");
+                d.tlbOpzioni_BtnClick(0);
+                return;
+            }
+            d.OptCalcOption[3]->click();
+            d.cmdAggiungiElemento_Click();
+            QAbstractItemModel* m = d.grdCalcoloSemplificato->model();
+            const int riga = m->rowCount() - 1;
+            for (const auto& [campo, testo] : {std::pair{"Struttura", "Vollmauerwerk ungedämmt"},
+                                               {"CoefEsposizione", "Horizontal / nicht exponiert"},
+                                               {"Sup", "100"},
+                                               {"DT", "20"}})
+                for (int c = 0; c < m->columnCount(); ++c)
+                    if (d.dbCalcSemplificato().Rs().FieldName(c) == QLatin1String(campo))
+                        EXPECT_TRUE(m->setData(m->index(riga, c), QString::fromUtf8(testo)));
+            d.cmdAggiornaSemplificato->click();
+            d.tlbOpzioni_BtnClick(0);
+        });
+        p->DataDatiZone().ImpostaRigaCorrente(i);
+        p->Griglie().btnDettaglioZona()->click();
+    }
+    // Each zone's strips calculated: the model is chosen from the archive.
+    p->sdOptions_BtnClick(3);
+    for (int i = 0; i < 3; ++i) {
+        testsupport::AlDialogo<sizing::mDatiCalidorane>([](sizing::mDatiCalidorane& d) {
+            d.optCalcoli[0]->click();
+            d.tlbOpzioni_BtnClick(4);
+            d.tlbOpzioni_BtnClick(0);
+        });
+        p->DataDatiCalid().ImpostaRigaCorrente(i);
+        p->Griglie().btnDettaglioCalid()->click();
+    }
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty())
+        << testsupport::Messaggi().Messaggi().value(0).testo.toStdString();
+
+    // The texts as the German dialogs wrote them.
+    auto righe = [this] {
+        QStringList r;
+        db::Database d(FileLavoro());
+        for (const char* sql :
+             {"SELECT Orientamento || '|' || Modello || '|' || lblAndataRitorno FROM "
+              "DatiCalidorane ORDER BY ID",
+              "SELECT Struttura || '|' || CoefEsposizione FROM ZoneCalcSemplificato"})
+            for (db::Recordset rs(d, sql); !rs.EOF_(); rs.MoveNext())
+                r << rs[0].Testo();
+        return r;
+    };
+    const QStringList tedeschi = righe();
+    ASSERT_EQ(tedeschi.size(), 4);
+    EXPECT_EQ(tedeschi[3], "Vollmauerwerk ungedämmt|Horizontal / nicht exponiert");
+
+    // French, picked in the options dialog of the project window.
+    testsupport::AlDialogo<app::mOpzioni>([](app::mOpzioni& d) {
+        const int i = d.cmbLingua->findData(francese);
+        d.cmbLingua->setCurrentIndex(i);
+        emit d.cmbLingua->activated(i);
+        d.btnOK->click();
+    });
+    p->azione("mnOpzioni")->trigger();
+    EXPECT_EQ(app::IMPOSTAZIONI.LINGUA, francese);
+    EXPECT_EQ(Valore("SELECT OffsetLingua FROM DatiGenerali").toInt(), francese);
+    QStringList attesi;
+    for (int i = 0; i < 3; ++i) {
+        const QStringList t = tedeschi[i].split('|');
+        attesi << archivio("ComboOrientamento", "3000", t[0]) + "|" +
+                      archivio("ComboModelli", "3000", t[1]) + "|" +
+                      app::TestoChiave(francese + 10);
+    }
+    attesi << archivio("ComboStruttura", "3000", "Vollmauerwerk ungedämmt") + "|" +
+                  archivio("ComboCoeffEsposizione", "3000", "Horizontal / nicht exponiert");
+    EXPECT_EQ(attesi[3], "Maçonnerie pleine non isolée|Horizontal / non exposé");
+    EXPECT_EQ(righe(), attesi);
+
+    // The French strip dialog shows the strip's orientation.
+    QString orientamento;
+    testsupport::AlDialogo<sizing::mDatiCalidorane>([&](sizing::mDatiCalidorane& d) {
+        orientamento = d.cmbOrientamento->currentText();
+        d.tlbOpzioni_BtnClick(0);
+    });
+    p->DataDatiCalid().ImpostaRigaCorrente(0);
+    p->Griglie().btnDettaglioCalid()->click();
+    EXPECT_EQ(orientamento, attesi[0].section('|', 0, 0));
+    EXPECT_FALSE(orientamento.isEmpty());
 }

@@ -5,6 +5,8 @@
 #include "sizing/CalcoloSemplificato.h"
 #include "sizing/ElenchiArchivio.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -276,6 +278,50 @@ TEST_F(CalcoloSemplificatoTest, TheLongestListTextsAreShownWholeInEveryLanguage)
         const QStringList tagliate = testsupport::ColonneTagliate(*d.grdCalcoloSemplificato);
         EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join(" | ").toStdString();
         d.hide();
+    }
+    app::IMPOSTAZIONI.LINGUA = 1000;
+}
+
+// Each row of the air-change list writes its rate with the decimal sign of
+// the language its description uses (the archive's description begins with
+// the same rate), and the rate kept by the box reads the same way; the rate
+// chosen is stored as a number.
+TEST_F(CalcoloSemplificatoTest, TheAirChangeListUsesOneDecimalSignTheLanguages)
+{
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        SCOPED_TRACE(lingua);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        const qint32 zona = AggiungiZona({lingua / 1000 + 1, 100, 4, 4, 0});
+        db::Database(file).Execute("UPDATE DatiZone SET RicambiZonaCS = 1.5 WHERE ID = ?", {zona});
+        mDatiZona& d = Apri(zona);
+        const QAbstractItemModel* elenco = d.cmbRicambi->model();
+        ASSERT_GT(elenco->rowCount(), 3);
+        const QString segno = lingua == 1000 ? "." : ",";
+        int decimali = 0;
+        for (int r = 0; r < elenco->rowCount(); ++r) {
+            const QString valore = elenco->index(r, 0).data().toString();
+            const QString descrizione = elenco->index(r, 1).data().toString();
+            EXPECT_TRUE(descrizione.startsWith(valore + ' '))
+                << valore.toStdString() << " | " << descrizione.toStdString();
+            decimali += valore.contains(segno);
+        }
+        EXPECT_EQ(decimali, 3) << "0.3, 0.5 and 1.5";
+        EXPECT_EQ(d.cmbRicambi->currentText(), "1" + segno + "5");
+        // With KV_FOTO set, a picture of the German list as it opens.
+        if (const QString foto = qEnvironmentVariable("KV_FOTO");
+            lingua == 3000 && !foto.isEmpty()) {
+            d.OptCalcOption[3]->click();
+            d.show();
+            d.cmbRicambi->showPopup();
+            QApplication::processEvents();
+            d.cmbRicambi->view()->window()->grab().save(foto + "/ricambi-de.png");
+            d.cmbRicambi->hidePopup();
+            d.hide();
+        }
+
+        d.cmbRicambi->setCurrentIndex(0); // 0.3
+        d.tlbOpzioni_BtnClick(0);
+        EXPECT_DOUBLE_EQ(Numero(zona, "RicambiZonaCS"), 0.3);
     }
     app::IMPOSTAZIONI.LINGUA = 1000;
 }

@@ -1,6 +1,7 @@
 #include "sizing/modCalcoli.h"
 #include "TestSupport.h"
 
+#include "app/Impostazioni.h"
 #include "platform/Errore.h"
 
 #include <gtest/gtest.h>
@@ -358,4 +359,38 @@ TEST(modCalcoli, ModelloNonValidoDaUnErroreChiaro)
                   d.DT = 0;
                   mc::CalcolaResaStriscia(ModelloA(), 3, d);
               }));
+}
+
+// The cause of a refused calculation is told in the designer's language,
+// its numbers with the language's decimal sign (worked out by hand from
+// the German table).
+TEST(modCalcoli, CausesAreToldInTheDesignersLanguage)
+{
+    app::IMPOSTAZIONI.LINGUA = 3000;
+    DatiStriscia caldo = Dati(2300);
+    caldo.TempAmbiente = 72.5; // dT = 80 - 10 - 72.5 = -2.5 K
+    DatiModello infinito = ModelloA();
+    infinito.C1 = std::numeric_limits<double>::infinity();
+    DatiModello senzaTubi = ModelloA();
+    senzaTubi.Ntubi = 0;
+    const struct {
+        std::function<void()> calcolo;
+        const char* causa;
+    } casi[] = {
+        {[&] { mc::CalcolaResaModello(ModelloA(), 3, caldo, NessunaSottozona); },
+         "Berechnung der Bänder: die mittlere Differenz zwischen Wasser und Raum (-2,5 K) ist "
+         "nicht positiv"},
+        {[&] { mc::CalcolaResaModello(infinito, 3, Dati(2300), NessunaSottozona); },
+         "Berechnung der Bänder: die Leistung eines Bandes liegt außerhalb des Zahlenbereichs"},
+        {[&] { mc::CalcolaResaModello(senzaTubi, 3, Dati(2300), NessunaSottozona); },
+         "Archiv: das Modell A (ID 1) hat keine Rohre"},
+        {[&] { mc::CalcolaLineeModello(ModelloA(), Dati(1e9), NessunaSottozona); },
+         "Berechnung der Bänder: es wären 1000000 Bänder nötig"},
+    };
+    for (const auto& c : casi) {
+        QString descrizione;
+        EXPECT_NE(testsupport::NumeroErrore(c.calcolo, &descrizione), 0) << c.causa;
+        EXPECT_EQ(descrizione, QString::fromUtf8(c.causa));
+    }
+    app::IMPOSTAZIONI.LINGUA = 0;
 }

@@ -3,6 +3,9 @@
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "strips/StrisciaDisegnata.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
 #include <functional>
 
 using namespace provastrisce;
@@ -220,4 +223,60 @@ TEST_F(RifiutiModifica, AFailurePartWayPutsEverythingBack)
         db::Database db(File());
         db.Execute(QStringLiteral("DROP TRIGGER blocco"));
     }
+}
+
+// Strips drawn for an 80 °C supply, the supply then lowered to 20 °C and a
+// strip stretched in German: the calculation's cause is told in German, the
+// mean difference with a German decimal sign, and the strip stays as it
+// was. With KV_FOTO set, the desktop's own box is shown and photographed.
+TEST_F(RifiutiModifica, AStretchTheSupplyCannotFeedIsRefusedInGerman)
+{
+    PreparaCaso(QPointF(0, 0));
+    app::IMPOSTAZIONI.LINGUA = 3000;
+    progetto->CambiaLingua();
+    progetto->ConvertiLavoroPerLingua(0, 3000);
+    {
+        db::Database db(File());
+        db.Execute("UPDATE DatiGenerali SET TMandata = 20.5");
+    }
+    const auto valore = [this](const char* sql) {
+        return db::Database(File()).Valore(sql).toDouble();
+    };
+    const double dT = 20.5 - valore("SELECT DT FROM DatiGenerali") / 2 -
+                      valore("SELECT Temperatura FROM DatiZone ORDER BY ID LIMIT 1");
+    ASSERT_LT(dT, 0);
+    const QString causa = app::CaricaTesto(1014).arg(QString::number(dT).replace('.', ','));
+    const QString stato = Istantanea();
+    Box().Azzera();
+    Box().Prevedi(app::Ignora);
+    const QString foto = qEnvironmentVariable("KV_FOTO");
+    std::shared_ptr<platform::MessageResponder> risponditore;
+    if (!foto.isEmpty()) {
+        app::InstallaTestiPulsanti();                       // as the main window does
+        risponditore = platform::ImpostaResponder(nullptr); // the desktop's box
+        QTimer::singleShot(300, [foto] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QApplication::processEvents();
+            box->grab().save(foto + "/errore-calcolo-strisce-de.png");
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == platform::TestoPulsante(platform::rIgnora))
+                    b->click();
+        });
+    }
+    Stira(50, 500, 50, 200);
+    Punta(50, 60);
+    if (risponditore)
+        platform::ImpostaResponder(risponditore);
+    else {
+        ASSERT_EQ(Box().Messaggi().size(), 1);
+        const QString testo = Box().Messaggi()[0].testo;
+        EXPECT_EQ(Box().Messaggi()[0].titolo,
+                  app::TitoloMostraErrore(platform::codici::ChiamataNonValida));
+        EXPECT_TRUE(testo.contains(causa)) << testo.toStdString();
+        for (const char* straniera : {"Calcolo", "strisce", "Strip", "calculation", "differenza"})
+            EXPECT_FALSE(testo.contains(straniera)) << straniera;
+    }
+    EXPECT_EQ(Modo(), 0);
+    EXPECT_EQ(Istantanea(), stato);
 }
