@@ -452,7 +452,10 @@ TEST_F(Relazione, HeadingsStayWithWhatFollowsThem)
                              422, 413, 414, 412, 409, 745, 746, 415, 408, 416}) {
         const int i = relazione::Posizione(p, {L(T(titolo))});
         ASSERT_GT(i, 0) << titolo;
-        EXPECT_EQ(p.mid(i + 1, 3), QStringList({"\\b0", "\\keepn", "\\par"})) << titolo;
+        // Among the paragraph's properties, before its text (alignment,
+        // colour and font come between): LibreOffice reads it only there.
+        EXPECT_EQ(p[i - 4], "\\keepn") << titolo;
+        EXPECT_EQ(p.mid(i + 1, 2), QStringList({"\\b0", "\\par"})) << titolo;
     }
 }
 
