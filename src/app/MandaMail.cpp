@@ -88,7 +88,7 @@ void offriSalvataggio(const QString& archivio, int messaggio)
         avvisa(CaricaTesto(937).arg(destinazione, motivo)); // the file could not be saved
 }
 
-bool xdgEmail(const MessaggioMail& m)
+platform::EsitoConsegna xdgEmail(const MessaggioMail& m)
 {
     QStringList argomenti{QStringLiteral("--utf8"),
                           QStringLiteral("--subject"),
@@ -101,7 +101,16 @@ bool xdgEmail(const MessaggioMail& m)
         argomenti << m.destinatario;
     const QString programma = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     // xdg-email ends with a non-zero code when no mail program takes it.
-    return !programma.isEmpty() && platform::AvviaConsegna(programma, argomenti) == 0;
+    if (programma.isEmpty())
+        return platform::EsitoConsegna::Rifiutata;
+    return platform::AvviaConsegna(programma, argomenti);
+}
+
+platform::EsitoConsegna consegna(const MessaggioMail& m)
+{
+    if (!composizione())
+        return xdgEmail(m);
+    return composizione()(m) ? platform::EsitoConsegna::Presa : platform::EsitoConsegna::Rifiutata;
 }
 
 void ricordaArchivio(const QString& archivio)
@@ -150,16 +159,24 @@ bool MandaMail(InterfacciaProgetto& progetto)
         EliminaArchivio(archivio);
         return false;
     }
-    bool consegnato = false;
-    IgnoraErrori(
-        [&] { consegnato = composizione() ? composizione()(messaggio) : xdgEmail(messaggio); });
-    if (!consegnato) {
-        offriSalvataggio(archivio, 811); // no e-mail program took the project
-        EliminaArchivio(archivio);
+    auto esito = platform::EsitoConsegna::Rifiutata;
+    IgnoraErrori([&] { esito = consegna(messaggio); });
+    switch (esito) {
+    case platform::EsitoConsegna::Presa:
+        ricordaArchivio(archivio);
+        return true;
+    case platform::EsitoConsegna::InAttesa:
+        // The mail program may still read the archive: it stays until the
+        // end, and the user may keep a copy.
+        ricordaArchivio(archivio);
+        offriSalvataggio(archivio, 1250); // still waiting for the e-mail program
         return false;
+    case platform::EsitoConsegna::Rifiutata:
+        break;
     }
-    ricordaArchivio(archivio);
-    return true;
+    offriSalvataggio(archivio, 811); // no e-mail program took the project
+    EliminaArchivio(archivio);
+    return false;
 }
 
 QStringList ArchiviDaEliminare()

@@ -35,10 +35,12 @@ bool EMailDisponibile();
 // hands the archive to the mail composer with the subject "Progetto
 // calidorane" and the body "Invio progetto calidorane: <caption>". The
 // composer reads the archive after this returns, so the archive is
-// deleted when the program ends. When no composer takes it the user is
-// told and may save the archive where they choose; the temporary one then
-// goes at once. An archive that could not be made is told too. Returns
-// true when the message was handed over.
+// deleted when the program ends. The hand-off program's end is waited for
+// (AttesaConsegna): when it fails the user is told and may save the archive
+// where they choose, the temporary one then going at once; when it is
+// still running the user is told so and may save a copy. An archive that
+// could not be made is told too. Returns true when the message was handed
+// over.
 bool MandaMail(InterfacciaProgetto& progetto);
 
 // Archives waiting for the end of the program.

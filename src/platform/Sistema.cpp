@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdlib>
+#include <optional>
 
 namespace platform
 {
@@ -38,6 +39,12 @@ QString conBarra(QString cartella)
     if (!cartella.endsWith('/'))
         cartella += '/';
     return cartella;
+}
+
+int& attesaConsegna()
+{
+    static int attesa = 0;
+    return attesa;
 }
 
 } // namespace
@@ -80,27 +87,43 @@ void Attendi(int millisecondi)
     attesa.exec();
 }
 
-int AvviaConsegna(const QString& programma, const QStringList& argomenti, int attesaMs)
+int AttesaConsegna()
+{
+    constexpr int unMinuto = 60000;
+    return attesaConsegna() > 0 ? attesaConsegna() : unMinuto;
+}
+
+void ImpostaAttesaConsegna(int millisecondi)
+{
+    attesaConsegna() = millisecondi;
+}
+
+EsitoConsegna AvviaConsegna(const QString& programma, const QStringList& argomenti)
 {
     // Not owned: a hand-off still running when the program ends is left
     // alone (a QProcess that is destroyed kills its process).
     auto* processo = new QProcess;
     processo->setStandardOutputFile(QProcess::nullDevice());
     processo->setStandardErrorFile(QProcess::nullDevice());
-    QEventLoop attesa;
-    QObject::connect(processo, &QProcess::finished, &attesa, &QEventLoop::quit);
-    QObject::connect(processo, &QProcess::errorOccurred, &attesa, &QEventLoop::quit);
     QObject::connect(processo, &QProcess::finished, processo, &QObject::deleteLater);
-    QTimer::singleShot(attesaMs, &attesa, &QEventLoop::quit);
+    QEventLoop attesa;
+    std::optional<EsitoConsegna> esito;
+    QObject::connect(processo, &QProcess::finished, &attesa,
+                     [&](int codice, QProcess::ExitStatus stato) {
+                         const bool presa = stato == QProcess::NormalExit && codice == 0;
+                         esito = presa ? EsitoConsegna::Presa : EsitoConsegna::Rifiutata;
+                         attesa.quit();
+                     });
     processo->start(programma, argomenti);
     if (!processo->waitForStarted()) {
         processo->deleteLater();
-        return -1;
+        return EsitoConsegna::Rifiutata;
     }
-    attesa.exec();
-    if (processo->state() != QProcess::NotRunning)
-        return 0;
-    return processo->exitStatus() == QProcess::NormalExit ? processo->exitCode() : -1;
+    if (!esito) {
+        QTimer::singleShot(AttesaConsegna(), &attesa, &QEventLoop::quit);
+        attesa.exec();
+    }
+    return esito.value_or(EsitoConsegna::InAttesa);
 }
 
 bool ApriConApplicazione(const QUrl& indirizzo)
@@ -114,7 +137,7 @@ bool ApriConApplicazione(const QUrl& indirizzo)
     // no browser the address.
     const QString argomento =
         indirizzo.isLocalFile() ? indirizzo.toLocalFile() : indirizzo.toString(QUrl::FullyEncoded);
-    return AvviaConsegna(apri, {argomento}) == 0;
+    return AvviaConsegna(apri, {argomento}) != EsitoConsegna::Rifiutata;
 }
 
 void ImpostaApertura(std::function<bool(const QUrl&)> f)

@@ -28,15 +28,26 @@ QString CartellaDocumenti();
 // A wait that keeps the event loop (painting, timers) alive.
 void Attendi(int millisecondi);
 
-// Starts a desktop hand-off program (xdg-open, xdg-email) and waits for it
-// a moment with the event loop running. Returns its exit code when it ended
-// within the wait, 0 when it is still running (it took the request), -1
-// when it could not be started.
-int AvviaConsegna(const QString& programma, const QStringList& argomenti, int attesaMs = 4000);
+// How a desktop hand-off program (xdg-open, xdg-email) ended.
+enum class EsitoConsegna {
+    Presa,     // it ended with code 0: the desktop took the request
+    Rifiutata, // it ended with another code or a crash, or could not start
+    InAttesa,  // it was still running when the wait ran out
+};
+
+// Starts a desktop hand-off program and waits for its end, with the event
+// loop running (the windows stay alive), at most AttesaConsegna().
+EsitoConsegna AvviaConsegna(const QString& programma, const QStringList& argomenti);
+// The longest wait for a hand-off program: 60 s. Tests shorten it; 0 or
+// less restores it.
+int AttesaConsegna();
+void ImpostaAttesaConsegna(int millisecondi);
 
 // Opens a web address or a file with the desktop's handler. Returns false
 // when no handler took it (for a web address also when the desktop's
-// opener found no browser).
+// opener found no browser). An opener still running when the wait ends
+// has taken it: on a plain desktop it runs the program it chose until
+// that program ends.
 bool ApriConApplicazione(const QUrl& indirizzo);
 // Tests replace the desktop hand-off; nullptr restores it.
 void ImpostaApertura(std::function<bool(const QUrl&)> apertura);

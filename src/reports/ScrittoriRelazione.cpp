@@ -21,9 +21,11 @@ void ScriviTesto(cRTF& rtf, const QString& testo, int dimensione, bool grassetto
 
 void ScriviTitolo(cRTF& rtf, const QString& testo, int dimensione, int allineamento)
 {
+    // Among the paragraph's properties, before its text: a reader takes
+    // them from there.
+    rtf.KeepWithNext();
     ScriviTesto(rtf, testo, dimensione, true, 1, allineamento);
     rtf.EndBold();
-    rtf.KeepWithNext();
     rtf.NewLine(true);
 }
 

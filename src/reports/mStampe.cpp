@@ -203,6 +203,13 @@ QString& ScalaDellaSessione()
     static QString scala;
     return scala;
 }
+// The last drawing print of the session was at a scale: the next opening
+// shows that scale chosen.
+bool& InScalaNellaSessione()
+{
+    static bool inScala = false;
+    return inScala;
+}
 } // namespace
 
 void mStampe::Form_Load()
@@ -210,11 +217,13 @@ void mStampe::Form_Load()
     PreparaBarra();
     txtScala->setText(ScalaDellaSessione());
     optTutto->setChecked(true);
-    optAdattato->setChecked(true);
+    const bool inScala = InScalaNellaSessione() && !ScalaDellaSessione().isEmpty();
+    (inScala ? optScala : optAdattato)->setChecked(true);
     optColori->setChecked(true);
-    stampaTutto_ = stampaAdattato_ = true;
+    stampaTutto_ = true;
+    stampaAdattato_ = !inScala;
     tipoPenna_ = 3;
-    txtScala->setEnabled(false);
+    txtScala->setEnabled(inScala);
     for (QCheckBox* c : optStampe)
         c->setChecked(false);
     frmSconto->setEnabled(false);
@@ -231,7 +240,10 @@ void mStampe::Form_Load()
 int mStampe::exec()
 {
     Form_Load();
-    return QDialog::exec();
+    const int esito = QDialog::exec();
+    if (stampaDisegno_)
+        InScalaNellaSessione() = !stampaAdattato_;
+    return esito;
 }
 
 void mStampe::tlbOpzioni_BtnClick(int indice)

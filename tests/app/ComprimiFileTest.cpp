@@ -3,13 +3,16 @@
 #include "TestSupport.h"
 #include "app/BloccoProgetto.h"
 #include "app/MandaMail.h"
+#include "app/TabellaStringhe.h"
 #include "engine/DrawingEngine.h"
+#include "platform/Sistema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -325,4 +328,56 @@ TEST_F(ComprimiFileTest, NoMailProgramOffersToSaveTheArchive)
     EXPECT_FALSE(MandaMail(progetto));
     EXPECT_FALSE(QFileInfo::exists(scelto));
     EXPECT_FALSE(QFileInfo::exists(allegato));
+}
+
+// The desktop's hand-off, xdg-email, as a script on the PATH: it is waited
+// for to its end, however late; a failure offers to save the archive, and
+// so does a hand-off still running when the wait runs out.
+TEST_F(ComprimiFileTest, TheMailHandOffIsWaitedForToItsEnd)
+{
+    ImpostaComposizioneMail(nullptr);
+    const QString bin = testsupport::CartellaTemporanea() + "/bin";
+    const QString scelto = testsupport::CartellaTemporanea() + "/consegne/Scuola.zip";
+    QDir().mkpath(QFileInfo(scelto).path());
+    ImpostaSceltaArchivio([&](const QString&) { return scelto; });
+    const QByteArray percorso = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ':' + percorso);
+    platform::ImpostaAttesaConsegna(1500);
+    const auto ripristina = qScopeGuard([&] {
+        platform::ImpostaAttesaConsegna(0);
+        qputenv("PATH", percorso);
+    });
+    const struct {
+        const char* nome;
+        const char* script;
+        bool consegnato;
+        int messaggio; // 0: none
+        bool archivioResta;
+    } casi[] = {
+        {"taken", "exit 0", true, 0, true},
+        {"refused late", "sleep 0.5; exit 1", false, 811, false},
+        {"still running", "sleep 4", false, 1250, true},
+    };
+    for (const auto& c : casi) {
+        Scrivi(bin + "/xdg-email", QByteArray("#!/bin/sh\n") + c.script + "\n");
+        QFile(bin + "/xdg-email").setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        QFile::remove(scelto);
+        testsupport::Messaggi().Azzera();
+        if (c.messaggio)
+            testsupport::Messaggi().Prevedi(platform::rSi);
+        ProgettoFinto progetto(cartella);
+        EXPECT_EQ(MandaMail(progetto), c.consegnato) << c.nome;
+        const auto& box = testsupport::Messaggi().Messaggi();
+        ASSERT_EQ(box.size(), c.messaggio ? 1 : 0) << c.nome;
+        if (c.messaggio) {
+            EXPECT_EQ(box[0].testo, CaricaTesto(c.messaggio).arg("Scuola.zip")) << c.nome;
+            EXPECT_EQ(box[0].pulsanti, platform::Pulsanti::SiNo);
+            EXPECT_GT(QFileInfo(scelto).size(), 1000) << c.nome;
+        }
+        // A mail program that may still read the archive finds it.
+        EXPECT_EQ(ArchiviDaEliminare().size(), c.archivioResta ? 1 : 0) << c.nome;
+        for (const QString& a : ArchiviDaEliminare())
+            EXPECT_TRUE(QFileInfo::exists(a)) << c.nome;
+        EliminaArchiviInviati();
+    }
 }

@@ -45,8 +45,10 @@ TEST(Sistema, OpeningGoesThroughReplaceableHandOff)
     EXPECT_EQ(aperto.toString(), "https://example.invalid/");
 }
 
-// A hand-off program tells whether it took the request by its exit code;
-// one still running has taken it; one that cannot start has not.
+// A hand-off program tells whether it took the request by its exit code,
+// however long it takes to end; one still running when the wait runs out is
+// told apart; one that cannot start has not taken it. The windows stay
+// alive meanwhile.
 TEST(Sistema, HandOffReportsWhatTheProgramDid)
 {
     const QString sh = QStandardPaths::findExecutable("sh");
@@ -55,16 +57,35 @@ TEST(Sistema, HandOffReportsWhatTheProgramDid)
         const char* nome;
         QString programma;
         QStringList argomenti;
-        int attesa; // the wait ends as soon as the program does
-        int risultato;
+        int attesa;
+        EsitoConsegna esito;
     } casi[] = {
-        {"taken", sh, {"-c", "exit 0"}, 60000, 0},
-        {"no handler (xdg's code 3)", sh, {"-c", "exit 3"}, 60000, 3},
-        {"still running (waits on its input)", sh, {"-c", "read riga"}, 0, 0},
-        {"cannot start", testsupport::CartellaTemporanea() + "/manca", {}, 60000, -1},
+        {"taken", sh, {"-c", "exit 0"}, 0, EsitoConsegna::Presa},
+        {"no handler (xdg's code 3)", sh, {"-c", "exit 3"}, 0, EsitoConsegna::Rifiutata},
+        // xdg-email on a busy machine: it fails after several seconds.
+        {"fails late", sh, {"-c", "sleep 4.5; exit 1"}, 0, EsitoConsegna::Rifiutata},
+        {"taken late", sh, {"-c", "sleep 0.3; exit 0"}, 0, EsitoConsegna::Presa},
+        {"crashes", sh, {"-c", "kill -9 $$"}, 0, EsitoConsegna::Rifiutata},
+        {"still running", sh, {"-c", "sleep 5"}, 300, EsitoConsegna::InAttesa},
+        {"cannot start",
+         testsupport::CartellaTemporanea() + "/manca",
+         {},
+         0,
+         EsitoConsegna::Rifiutata},
     };
-    for (const auto& c : casi)
-        EXPECT_EQ(AvviaConsegna(c.programma, c.argomenti, c.attesa), c.risultato) << c.nome;
+    for (const auto& c : casi) {
+        ImpostaAttesaConsegna(c.attesa);
+        bool vivo = false;
+        QTimer::singleShot(100, [&] { vivo = true; });
+        QElapsedTimer tempo;
+        tempo.start();
+        EXPECT_EQ(AvviaConsegna(c.programma, c.argomenti), c.esito) << c.nome;
+        if (tempo.elapsed() > 200)
+            EXPECT_TRUE(vivo) << c.nome;
+        Attendi(150);
+    }
+    ImpostaAttesaConsegna(0);
+    EXPECT_EQ(AttesaConsegna(), 60000);
 }
 
 TEST(Sistema, DocumentsFolderLiesUnderTheHome)

@@ -3,6 +3,9 @@
 #include "app/Impostazioni.h"
 #include "app/TabellaStringhe.h"
 #include "reports/RelazioneRtf.h"
+#include "reports/ScrittoriRelazione.h"
+#include "reports/rtf/TabellaRtf.h"
+#include "reports/rtf/cRTF.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +59,16 @@ QStringList PagineLibreOffice(const QString& soffice, const QString& rtf)
     if (!pagine.isEmpty() && pagine.constLast().trimmed().isEmpty())
         pagine.removeLast();
     return pagine;
+}
+
+// The non-empty lines of a page, trimmed.
+QStringList Righe(const QString& pagina)
+{
+    QStringList righe;
+    for (const QString& r : pagina.split(QLatin1Char('\n')))
+        if (!r.trimmed().isEmpty())
+            righe << r.trimmed();
+    return righe;
 }
 
 QString Leggi(const QString& file)
@@ -178,4 +191,63 @@ TEST(LetturaLibreOffice, ALongGermanReportKeepsItsRowsHeadingsAndDecimalSign)
     EXPECT_TRUE(tutto.contains(QStringLiteral("12,05"))) << "a stored value";
     EXPECT_TRUE(tutto.contains(T(584) + QStringLiteral(" Hala")));
     app::IMPOSTAZIONI.LINGUA = 0;
+}
+
+// Headings and tables as the report chapters write them, after runs of text
+// lines a line longer each time, so that headings, and headings with their
+// table's heading row, come to the foot of pages: LibreOffice must carry
+// them over to the page of what follows them.
+TEST(LetturaLibreOffice, NoPageEndsWithAHeadingOrATableHeadingRow)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    const QString rtf = testsupport::CartellaTemporanea() + QStringLiteral("/pagine.rtf");
+    {
+        reports::cRTF r;
+        r.AutoOpen = false;
+        r.FileName(rtf);
+        ASSERT_TRUE(r.Aperto());
+        // Each block on a page of its own, one line longer than the one
+        // before: the foot of the page moves through the heading and the
+        // table's first rows.
+        for (int blocco = 0; blocco < 12; ++blocco) {
+            if (blocco > 0) {
+                r.NewLine(true);
+                r.NewPage();
+            }
+            for (int riga = 0; riga < 52 + blocco; ++riga) {
+                reports::ScriviTesto(
+                    r, QStringLiteral("Riga %1 del blocco %2").arg(riga).arg(blocco), 10, false);
+                r.NewLine(true);
+            }
+            reports::ScriviTitolo(r, QStringLiteral("Titolo %1").arg(blocco), 11);
+            reports::TabellaRtf t;
+            for (const char* colonna : {"Colonna A", "Colonna B", "Colonna C"})
+                t.colonne.push_back(
+                    {33, QString::fromLatin1(colonna), [blocco](int riga) {
+                         return QStringLiteral("valore %1-%2").arg(blocco).arg(riga);
+                     }});
+            t.righe = 4;
+            reports::ScriviTabella(r, t);
+        }
+        r.CloseRTF();
+    }
+    if (qEnvironmentVariableIsSet("KV_FOTO"))
+        QFile::copy(rtf, qEnvironmentVariable("KV_FOTO") + QStringLiteral("/pagine.rtf"));
+    const QStringList pagine = PagineLibreOffice(soffice, rtf);
+    ASSERT_GT(pagine.size(), 10);
+    int portati = 0;
+    for (int i = 0; i < pagine.size(); ++i) {
+        const QStringList righe = Righe(pagine[i]);
+        if (righe.isEmpty())
+            continue; // a block that filled its page: the break is on a page alone
+        const QString& ultima = righe.constLast();
+        EXPECT_FALSE(ultima.startsWith(QStringLiteral("Titolo")) ||
+                     ultima.contains(QStringLiteral("Colonna")))
+            << "page " << i + 1 << " ends with " << ultima.toStdString();
+        portati += righe.constFirst().startsWith(QStringLiteral("Titolo")) ? 1 : 0;
+    }
+    // The text lines did bring headings to page feet.
+    EXPECT_GT(portati, 0);
 }

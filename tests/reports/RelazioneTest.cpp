@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
@@ -452,7 +453,10 @@ TEST_F(Relazione, HeadingsStayWithWhatFollowsThem)
                              422, 413, 414, 412, 409, 745, 746, 415, 408, 416}) {
         const int i = relazione::Posizione(p, {L(T(titolo))});
         ASSERT_GT(i, 0) << titolo;
-        EXPECT_EQ(p.mid(i + 1, 3), QStringList({"\\b0", "\\keepn", "\\par"})) << titolo;
+        // Among the paragraph's properties, before its text (alignment,
+        // colour and font come between): LibreOffice reads it only there.
+        EXPECT_EQ(p[i - 4], "\\keepn") << titolo;
+        EXPECT_EQ(p.mid(i + 1, 2), QStringList({"\\b0", "\\par"})) << titolo;
     }
 }
 
@@ -619,23 +623,37 @@ TEST_F(Relazione, TheFinishedReportIsAnRtfFileOpenedWhenAsked)
 TEST_F(Relazione, ADesktopWithoutAProgramForRtfFilesIsToldSo)
 {
     // The desktop's opener finds no program: it ends with its "no method"
-    // code, as xdg-open does.
+    // code, as xdg-open does, at once or late; an opener that goes on
+    // running runs the program it chose (so it does on a plain desktop).
     const QString bin = testsupport::CartellaTemporanea() + "/bin";
     QDir().mkpath(bin);
-    {
-        QFile f(bin + "/xdg-open");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nexit 3\n");
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    }
     const QByteArray percorso = qgetenv("PATH");
     qputenv("PATH", bin.toLocal8Bit() + ':' + percorso);
-    platform::ImpostaApertura(nullptr); // the desktop's own hand-off, to the opener above
-    testsupport::Messaggi().Prevedi(platform::rOK);
-    auto r = Richiesta(false, false, false);
-    r.apri = true;
-    EXPECT_TRUE(reports::ScriviRelazione(r));
-    qputenv("PATH", percorso);
-    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
-    EXPECT_EQ(testsupport::Messaggi().Messaggi()[0].testo, T(953).arg(File()));
+    platform::ImpostaApertura(nullptr); // the desktop's own hand-off, to the opener below
+    platform::ImpostaAttesaConsegna(1000);
+    const auto ripristina = qScopeGuard([&] {
+        platform::ImpostaAttesaConsegna(0);
+        qputenv("PATH", percorso);
+    });
+    const struct {
+        const char* script;
+        bool detto;
+    } casi[] = {{"exit 3", true}, {"sleep 0.5; exit 3", true}, {"sleep 3", false}};
+    for (const auto& c : casi) {
+        QFile f(bin + "/xdg-open");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        testsupport::Messaggi().Azzera();
+        if (c.detto)
+            testsupport::Messaggi().Prevedi(platform::rOK);
+        auto r = Richiesta(false, false, false);
+        r.apri = true;
+        EXPECT_TRUE(reports::ScriviRelazione(r)) << c.script;
+        const auto& box = testsupport::Messaggi().Messaggi();
+        ASSERT_EQ(box.size(), c.detto ? 1 : 0) << c.script;
+        if (c.detto)
+            EXPECT_EQ(box[0].testo, T(953).arg(File()));
+    }
 }

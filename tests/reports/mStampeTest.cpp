@@ -212,3 +212,55 @@ TEST_F(DialogoStampa, GermanDialogForALook)
     });
     p->StampaRelazioni();
 }
+
+// After a print at a scale the next opening shows that scale chosen, so the
+// options read as the print they will give; after a fitted print, "Adapted".
+TEST_F(DialogoStampa, TheSizeOptionsShowTheScaleOfTheLastDrawingPrint)
+{
+    auto p = Apri(true);
+    QList<reports::OpzioniStampaDisegno> stampe;
+    reports::ImpostaOperazioniDisegno(
+        [&](project::mProgetto&, const reports::OpzioniStampaDisegno& o) { stampe << o; }, {});
+    const auto stampa = [&](const std::function<void(reports::mStampe&)>& scelta) {
+        SulDialogo([&](reports::mStampe& d) {
+            scelta(d);
+            emit d.tlbOpzioni->BtnClick(2, QString());
+        });
+        p->StampaRelazioni();
+    };
+    const auto aperto = [&](bool scala, const QString& testo) {
+        SulDialogo([&](reports::mStampe& d) {
+            EXPECT_EQ(d.optScala->isChecked(), scala);
+            EXPECT_EQ(d.optAdattato->isChecked(), !scala);
+            EXPECT_EQ(d.txtScala->isEnabled(), scala);
+            EXPECT_EQ(d.StampaAdattato(), !scala);
+            EXPECT_EQ(d.txtScala->text(), testo);
+            Foto(d, QStringLiteral("mStampe-scala.png"));
+        });
+        p->StampaRelazioni();
+    };
+    stampa([](reports::mStampe& d) {
+        d.optScala->click();
+        d.txtScala->setText("50");
+    });
+    aperto(true, "50");
+    // Printed again as the dialog opened: at 1:50.
+    stampa([](reports::mStampe&) {});
+    stampa([](reports::mStampe& d) { d.optAdattato->click(); });
+    aperto(false, "50");
+    // Closed with Exit: nothing printed, the options stay as they were.
+    stampa([](reports::mStampe& d) {
+        d.optScala->click();
+        d.txtScala->setText("100");
+    });
+    SulDialogo([](reports::mStampe& d) { d.optAdattato->click(); });
+    p->StampaRelazioni();
+    aperto(true, "100");
+
+    ASSERT_EQ(stampe.size(), 4);
+    EXPECT_FALSE(stampe[1].adattato);
+    EXPECT_DOUBLE_EQ(stampe[1].scala, 50);
+    EXPECT_TRUE(stampe[2].adattato);
+    EXPECT_DOUBLE_EQ(stampe[3].scala, 100);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+}

@@ -436,6 +436,9 @@ void cRTF::CreateTable(const QVector<qint16>& vetWidth, bool WithBorders, bool F
     Section(0);
     Pezzo(DefinizioneRiga(vetWidth, WithBorders, RigaIntestazione));
     Pezzo("\\pard \\intbl");
+    // The heading row's paragraphs stay on the page of the first data row.
+    if (RigaIntestazione)
+        KeepWithNext();
     int precedente = FirstRow ? 1 : 2;
     bool fine = false;
     for (int r = 1; !fine; ++r) {
@@ -446,8 +449,10 @@ void cRTF::CreateTable(const QVector<qint16>& vetWidth, bool WithBorders, bool F
             precedente = r;
         }
         Pezzo("} {\\row }");
-        if (r == 1 && RigaIntestazione && !fine)
+        if (r == 1 && RigaIntestazione && !fine) {
             Pezzo(DefinizioneRiga(vetWidth, WithBorders, false));
+            Pezzo("\\pard \\intbl");
+        }
     }
     Section(1);
 }

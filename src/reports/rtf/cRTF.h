@@ -86,7 +86,8 @@ public:
     // usable width), raising OnCell for every cell, row by row, until the
     // handler sets Cancel; the row in which it does is written whole. No
     // row is split by a page break; with RigaIntestazione the first row is
-    // the heading, repeated at the top of every page the table reaches.
+    // the heading, kept on the page of the first data row and repeated at
+    // the top of every page the table reaches.
     void CreateTable(const QVector<qint16>& vetWidth, bool WithBorders, bool FirstRow,
                      const GestoreCella& OnCell, bool RigaIntestazione = false);
     // Ends the document, puts it in the place of the file, then opens it
