@@ -31,7 +31,8 @@ QTemporaryDir* cartella = nullptr;
 project::mProgetto* progetto = nullptr;
 double secondiFunzione = 0; // mean of the calculation alone, once measured
 
-// Counts the paints the view has finished.
+// Counts the view's paint events; each is painted within the same dispatch,
+// before the processing of events that delivered it returns.
 class ContaDipinture : public QObject
 {
 public:
@@ -40,18 +41,16 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint) {
-            // The view paints now, inside this dispatch.
+        if (e->type() == QEvent::Paint)
             ++dipinture;
-        }
         return QObject::eventFilter(o, e);
     }
 };
 ContaDipinture* conta = nullptr;
 
 // Events processed until the view has painted once more and no sharp
-// image is still being painted.
-void AttendiDipintura()
+// image is still being painted; false when no paint came.
+bool AttendiDipintura()
 {
     const int prima = conta->dipinture;
     QElapsedTimer t;
@@ -60,6 +59,7 @@ void AttendiDipintura()
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     if (progetto->DBC().CompletaResa())
         QApplication::processEvents();
+    return conta->dipinture != prima;
 }
 
 project::mProgetto& Sito()
@@ -129,7 +129,8 @@ void BM_CalcolaRete_Bottone(benchmark::State& state)
     t.start();
     for (auto _ : state) {
         emit p.tlbCalcoli()->BtnClick(1, QString());
-        AttendiDipintura();
+        if (!AttendiDipintura())
+            state.SkipWithError("the view did not repaint");
     }
     const double secondi = double(t.nsecsElapsed()) * 1e-9 / double(state.iterations());
     if (secondiFunzione > 0)
