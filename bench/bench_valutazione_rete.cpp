@@ -10,19 +10,16 @@
 // (DatiAnalisiReti, a row a segment, which the command stores with its
 // rows) and node-number texts in one transaction. Arguments: shape (0
 // comb, 1 fan), pipes per network.
+#include "ReteDisegnata.h"
 #include "RigheRetiSalvate.h"
-#include "app/DatabaseProgetto.h"
 #include "app/Impostazioni.h"
-#include "app/RegistroLavori.h"
 #include "db/Database.h"
-#include "db/Errori.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
 #include "network/AnalisiRete.h"
 #include "network/ReteProgetto.h"
 #include "network/ScritturaRete.h"
 #include "network/TubiRete.h"
-#include "pipes/SimboloCentrale.h"
 #include "platform/MessageService.h"
 #include "project/mProgetto.h"
 #include "strips/LetturaRighe.h"
@@ -41,7 +38,8 @@ namespace
 constexpr double U = 100;
 QTemporaryDir* cartella = nullptr;
 
-enum Forma { Pettine = 0, Ventaglio = 1 };
+using banco::Pettine;
+using banco::Ventaglio;
 
 struct Sito {
     project::mProgetto* p = nullptr;
@@ -49,110 +47,12 @@ struct Sito {
 };
 std::map<std::pair<int, int>, Sito> siti;
 
-// One pipe through the points: a line per piece, a row per piece.
-void Tubo(engine::DrawingEngine& dbc, QSqlQuery& q, int tipologia,
-          const std::vector<QPointF>& punti, const QString& fine)
-{
-    QString id;
-    for (std::size_t i = 1; i < punti.size(); ++i) {
-        dbc.DbcAggiungiLinea(id, punti[i - 1].x(), punti[i - 1].y(), punti[i].x(), punti[i].y());
-        if (id.isEmpty())
-            id = dbc.DbcIDCorrente().trimmed();
-    }
-    for (std::size_t i = 1; i < punti.size(); ++i) {
-        const QPointF a = punti[i - 1], b = punti[i];
-        const QVariantList v = {int(i),
-                                tipologia,
-                                id,
-                                a.x(),
-                                a.y(),
-                                b.x(),
-                                b.y(),
-                                std::abs(b.x() - a.x()) + std::abs(b.y() - a.y()),
-                                fine.isEmpty() ? "-1" : fine,
-                                fine.isEmpty() ? "*" : "DBCCalid",
-                                fine.isEmpty() ? 1 : 3};
-        for (int k = 0; k < v.size(); ++k)
-            q.bindValue(k, v[k]);
-        if (!q.exec())
-            db::Solleva(q.lastError(), q.lastQuery());
-    }
-}
-
-// The pipes of one network from the plant room at (sx, sy); the return
-// runs the other way.
-void Disegna(engine::DrawingEngine& dbc, QSqlQuery& q, int forma, int n, int tipo, double sx,
-             double sy)
-{
-    const double verso = tipo == 2 ? 1 : -1;
-    const QString lato = tipo == 2 ? "A" : "R";
-    if (forma == Ventaglio) {
-        for (int i = 0; i < n; ++i) {
-            const double x = sx + verso * 10 * (i + 1);
-            Tubo(dbc, q, tipo, {{sx, sy}, {x, sy}, {x, sy + 100}}, lato + QString::number(i));
-        }
-        return;
-    }
-    for (int j = 0; j < n / 2; ++j) {
-        const double x = sx + verso * 100 * j, x2 = x + verso * 100;
-        Tubo(dbc, q, tipo, {{x, sy}, {x + verso * 50, sy}, {x2, sy}}, {});
-        Tubo(dbc, q, tipo, {{x2, sy}, {x2, sy + 100}, {x2 + verso * 50, sy + 100}},
-             lato + QString::number(j));
-    }
-}
-
 Sito& Prepara(int forma, int n)
 {
     Sito& s = siti[{forma, n}];
-    if (s.p)
-        return s;
-    const QString dir = cartella->path() + QStringLiteral("/Progetto%1_%2/").arg(forma).arg(n);
-    QDir().mkpath(dir);
-    app::CreaMaster(dir + "PrjCalidorane.dat");
-    s.p = new project::mProgetto;
-    project::mProgetto& p = *s.p;
-    const int indice = app::TrovaIndiceLibero();
-    app::RegistraLavoro(indice, &p);
-    p.SetNomeFileLavoro(dir + "PrjCalidorane.dat");
-    p.SetNomeDirLavoro(dir);
-    p.SetNomeFileLavoroTemp(dir + "PrjCalidorane.dat");
-    p.SetTag(QString::number(indice));
-    p.AssegnaDatabaseName(false);
-    p.Unita = U;
-
-    engine::DrawingEngine& dbc = p.DBC();
-    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-    dbc.DbcLayerCorrente("ANDATA");
-    dbc.DbcInserisciBlocco("", "CENTRALE", 0, 0, U, U, 0, "");
-    graphicdb::RilasciaDatabase(dbc);
-    pipes::SimboloCentrale c;
-    pipes::LeggiCentrale(dbc, p.NomeDBGraficoMAIN, QString(), c);
-    double sx = 0, sy = 0;
-    c.PuntoAttacco(sx, sy);
-
-    db::Database d(p.NomeFileLavoro());
-    db::Transaction tx(d);
-    const int strisce = forma == Ventaglio ? n : n / 2;
-    for (int i = 1; i <= 100; ++i)
-        d.Execute("INSERT INTO DatiCalidorane (ID, IDZona, TipoAndataRitorno, PortataLinea) "
-                  "VALUES (?, 1, 1, 50)",
-                  {i});
-    for (int i = 0; i < strisce; ++i)
-        d.Execute("INSERT INTO LunghezzeStriscie (ID_Calidorane, ID_Zona, NumeroStriscia, Tipo, "
-                  "NumeroStrisciaSuDisegno, DPStriscia, id_graficoAttacco1, id_graficoAttacco2) "
-                  "VALUES (?, 1, ?, 1, ?, 300, ?, ?)",
-                  {1 + i % 100, 1 + i / 100, QString::number(i + 1), QString("A%1").arg(i),
-                   QString("R%1").arg(i)});
-    QSqlQuery q(d.Sql());
-    q.prepare("INSERT INTO DatiTubi (OrdineSegmento, Tipologia, id_grafico, VX1, VY1, VX2, VY2, "
-              "Lunghezza, id_graficoNodoF, DBGraficoNodoF, TipoNodoF, id_graficoNodoI, "
-              "DBGraficoNodoI, TipoNodoI, Passato) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '-1', "
-              "'*', 1, 0)");
-    graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-    for (int tipo : {2, 3})
-        Disegna(dbc, q, forma, n, tipo, sx, sy);
-    graphicdb::RilasciaDatabase(dbc);
-    tx.Commit();
+    if (!s.p)
+        s.p = banco::ProgettoConRete(
+            cartella->path() + QStringLiteral("/Progetto%1_%2/").arg(forma).arg(n), forma, n, U);
     return s;
 }
 

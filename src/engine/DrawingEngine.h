@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BandeParallele.h"
+#include "engine/FormeEvidenziate.h"
 #include "engine/RiferimentoDxf.h"
 #include "engine/ScenaDisegno.h"
 #include "engine/StatoMotore.h"
@@ -167,6 +168,12 @@ public:
     QRegion PortaVistaAlPasso(const QSize& dimensione, qreal dpr = 1.0);
     // The display list of a database, rebuilt when the database changed.
     std::shared_ptr<ListaVisualizzazione> Lista(const std::shared_ptr<DatabaseGrafico>& db);
+    // The shapes of the highlighted entities, one list a database, kept
+    // between paints while the writes leave them as they are.
+    const std::vector<std::shared_ptr<ListaVisualizzazione>>& ListeEvidenziate() const
+    {
+        return evidenze_.Liste(sv_.evidenziati, sv_.versioneEvidenziati);
+    }
     // Called by the view.
     void NotaDimensione(const QSize& pixel);
     void NotaMouse(int evento, int pulsante, int shift, const QPointF& mondo);
@@ -208,6 +215,7 @@ private:
     void Sovrapposizioni(QPainter& p, const QSize& dimensione);
     QRect ZonaSovrapposizioni(const QTransform& m) const;
     QRect sovrapposte_; // where the last paint put feedback images and highlights
+    mutable FormeEvidenziate evidenze_;
     bool ridisegnoInAttesa_ = false;
     void PortaCopiaAlPasso(const ScenaDisegno& s);
     void DipingiInBande(QImage& img, const ScenaDisegno& s, std::function<void()> fine);

@@ -36,18 +36,6 @@ QByteArray Firma(const StatoVista& sv, const ScenaDisegno& s, bool conFinestra)
     return f;
 }
 
-// The records of a highlighted entity.
-std::vector<uint32_t> RecordEvidenziati(const DatabaseGrafico& db, const QString& id)
-{
-    std::vector<uint32_t> records;
-    db.Indice().PerOgni(("E" + id).toStdString(), [&](uint32_t n) {
-        if (db.Campo(n, db.Tracciato().id) == id)
-            records.push_back(n);
-        return true;
-    });
-    return records;
-}
-
 } // namespace
 
 ScenaDisegno DrawingEngine::Istantanea(const QSize& dimensione, qreal dpr)
@@ -259,9 +247,8 @@ QRect DrawingEngine::ZonaSovrapposizioni(const QTransform& m) const
         if (!l.primitive.empty())
             zona = zona.isNull() ? m.mapRect(l.Ingombro()) : zona | m.mapRect(l.Ingombro());
     };
-    for (const auto& e : sv_.evidenziati)
-        if (auto db = e.db.lock())
-            aggiungi(*ListaVisualizzazione::DaRecord(*db, RecordEvidenziati(*db, e.id)));
+    for (const auto& l : ListeEvidenziate())
+        aggiungi(*l);
     for (const auto& im : sv_.immagini)
         aggiungi(*im.forma);
     if (zona.isNull())
@@ -278,13 +265,8 @@ void DrawingEngine::Sovrapposizioni(QPainter& p, const QSize& dimensione)
     DisegnatoreScena d(p, m, sv_.tavolozza);
 
     // Highlights over the drawing.
-    for (const auto& e : sv_.evidenziati) {
-        auto db = e.db.lock();
-        if (!db)
-            continue;
-        d.DisegnaTutto(*ListaVisualizzazione::DaRecord(*db, RecordEvidenziati(*db, e.id)),
-                       kColoreEvidenza, 2);
-    }
+    for (const auto& l : ListeEvidenziate())
+        d.DisegnaTutto(*l, kColoreEvidenza, 2);
     // Feedback images whose record still exists, inverted over everything.
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Difference);

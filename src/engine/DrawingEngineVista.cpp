@@ -274,6 +274,7 @@ void DrawingEngine::DbcEvidenzia(const QString& id, int codice)
         indice.posizione.insert(chiave, v.size());
         v.push_back({stato_.db, k});
     }
+    ++sv_.versioneEvidenziati;
     Ridisegna();
 }
 

@@ -46,6 +46,7 @@ struct StatoVista {
         QString id;
     };
     std::vector<Evidenza> evidenziati;
+    uint64_t versioneEvidenziati = 0; // changes with every highlight or its removal
 
     // The window of the drawing shown, in drawing units, and the earlier ones.
     QRectF finestra{0, 0, 100, 100};

@@ -2,7 +2,9 @@
 // was painted again, the picture is the one a fresh engine paints whole.
 #include "TestSupport.h"
 #include "engine/DrawingEngine.h"
+#include "engine/GiornaleRipristino.h"
 #include "engine/ListaVisualizzazione.h"
+#include "engine/ModificaGrafica.h"
 
 #include <QImage>
 #include <QPainter>
@@ -299,6 +301,148 @@ TEST_P(RitoccoVista, KeptImageAfterAWriteIsTheWholeRepaint)
 
 INSTANTIATE_TEST_SUITE_P(Vista, RitoccoVista, testing::ValuesIn(kScritture),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+namespace
+{
+
+// A write while a few entities are highlighted, and whether it touches one.
+struct ScritturaEvidenziata {
+    const char* nome;
+    bool tocca;
+    std::function<void(DrawingEngine&, const Ids&)> esegui;
+};
+
+void PrintTo(const ScritturaEvidenziata& s, std::ostream* os)
+{
+    *os << s.nome;
+}
+
+const ScritturaEvidenziata kScrittureEvidenziate[] = {
+    {"HighlightedLineMoved", true,
+     [](DrawingEngine& dbc, const Ids& ids) {
+         Scrivi(dbc, "E" + ids.linea, "VX1", " 60");
+         Scrivi(dbc, "E" + ids.linea, "VY1", " 65");
+     }},
+    {"AddedUnderAHighlightedId", true,
+     [](DrawingEngine& dbc, const Ids& ids) {
+         dbc.DbcLayerCorrente("MURI");
+         QString id = ids.linea;
+         dbc.DbcAggiungiLinea(id, 40, 40, 90, 80);
+     }},
+    {"HighlightedCircleDeleted", true,
+     [](DrawingEngine& dbc, const Ids& ids) {
+         dbc.DbcCerca("E" + ids.cerchio);
+         dbc.DbcCancellaRecord();
+     }},
+    {"VertexOfHighlightedPolygonMoved", true,
+     [](DrawingEngine& dbc, const Ids& ids) {
+         Scrivi(dbc, "P" + ids.poligono, "VX1", " 80");
+         Scrivi(dbc, "P" + ids.poligono, "VY1", " 80");
+     }},
+    {"OtherTextChanged", false,
+     [](DrawingEngine& dbc, const Ids& ids) {
+         Scrivi(dbc, "E" + ids.testo, "TEXT", "WWWWWW");
+         Scrivi(dbc, "E" + ids.testo, "VX1", " 50");
+     }},
+    {"OtherTextsDeletedAndAdded", false,
+     [](DrawingEngine& dbc, const Ids& ids) {
+         dbc.DbcCerca("E" + ids.testo);
+         dbc.DbcCancellaRecord();
+         dbc.DbcLayerCorrente("TESTI");
+         for (int i = 0; i < 5; ++i)
+             dbc.DbcAggiungiTesto("", 40 + 8 * i, 60, "L", 3, 0, 0, QString::number(i + 1));
+     }},
+};
+
+class EvidenziatiDopoScrittura : public testing::TestWithParam<ScritturaEvidenziata>
+{
+protected:
+    void SetUp() override
+    {
+        dbc.DbcPrepara(1);
+        ids = CreaDisegno(dbc);
+        dbc.NotaDimensione(kDimensione);
+        Ridisegna(dbc, {});
+        dbc.DbcImpostaVista(20, 20, 120, 100);
+        evidenziati = {ids.linea, ids.cerchio, ids.poligono, ids.blocco};
+        for (const QString& id : evidenziati)
+            dbc.DbcEvidenzia(id, 1);
+    }
+    std::vector<uint64_t> Serie() const
+    {
+        std::vector<uint64_t> s;
+        for (const auto& l : dbc.ListeEvidenziate())
+            s.push_back(l->serie);
+        return s;
+    }
+    DrawingEngine dbc;
+    Ids ids;
+    QStringList evidenziati;
+};
+
+} // namespace
+
+// The highlights' shapes are kept from paint to paint and read again only
+// when a write touched a highlighted entity; either way the picture is the
+// one a fresh engine paints.
+TEST_P(EvidenziatiDopoScrittura, PaintedAsAFreshEngineAndReadAgainOnlyWhenTouched)
+{
+    const QImage prima = Dipingi(dbc, true);
+    ASSERT_TRUE(Uguali(prima, DaCapo(dbc, {}, evidenziati)));
+    const std::vector<uint64_t> seriePrima = Serie();
+    ASSERT_EQ(seriePrima.size(), 1u);
+    EXPECT_EQ(Serie(), seriePrima); // a second paint reads nothing again
+
+    dbc.DbcPrepara(1);
+    dbc.DbcSelezionaDatabase(Nome("DBCMain"));
+    GetParam().esegui(dbc, ids);
+    dbc.DbcAggiorna();
+    dbc.PortaVistaAlPasso(kDimensione);
+    const QImage dopo = Dipingi(dbc, true);
+    EXPECT_TRUE(Uguali(dopo, DaCapo(dbc, {}, evidenziati)));
+    EXPECT_TRUE(Uguali(Subito(dbc), dopo));
+    EXPECT_EQ(Serie() != seriePrima, GetParam().tocca);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vista, EvidenziatiDopoScrittura, testing::ValuesIn(kScrittureEvidenziate),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A change undone (its database read again from its files) leaves the view,
+// highlights included, as before it.
+TEST(EvidenziatiAnnullati, UndoneChangeLeavesTheViewAsBefore)
+{
+    GiornaleRipristino::ImpostaDecisione([](const QString&, uint64_t) { return false; });
+    DrawingEngine dbc;
+    dbc.DbcPrepara(1);
+    const Ids ids = CreaDisegno(dbc);
+    dbc.NotaDimensione(kDimensione);
+    Ridisegna(dbc, {});
+    dbc.DbcImpostaVista(20, 20, 120, 100);
+    const QStringList evidenziati = {ids.linea, ids.cerchio};
+    for (const QString& id : evidenziati)
+        dbc.DbcEvidenzia(id, 1);
+    const QImage prima = Dipingi(dbc, true);
+    {
+        ModificaGrafica modifica;
+        dbc.DbcSelezionaDatabase(Nome("DBCMain"));
+        Scrivi(dbc, "E" + ids.linea, "VX1", " 60");
+        dbc.DbcCerca("E" + ids.cerchio);
+        dbc.DbcCancellaRecord();
+        dbc.DbcLayerCorrente("TESTI");
+        dbc.DbcAggiungiTesto("", 50, 50, "L", 4, 0, 0, "12");
+        dbc.DbcAggiorna();
+        dbc.PortaVistaAlPasso(kDimensione);
+        const QImage durante = Dipingi(dbc, true);
+        ASSERT_FALSE(Uguali(durante, prima));
+        EXPECT_TRUE(Uguali(durante, DaCapo(dbc, {}, evidenziati)));
+        modifica.Annulla();
+    }
+    dbc.PortaVistaAlPasso(kDimensione);
+    const QImage dopo = Dipingi(dbc, true);
+    EXPECT_TRUE(Uguali(dopo, prima));
+    EXPECT_TRUE(Uguali(dopo, DaCapo(dbc, {}, evidenziati)));
+    GiornaleRipristino::ImpostaDecisione(nullptr);
+}
 
 TEST(RitoccoVistaMovimento, ZoomAndPanShowTheKeptImageFirstThenTheSharpOne)
 {
