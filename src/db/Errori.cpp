@@ -1,6 +1,7 @@
 #include "db/Errori.h"
 
 #include <QSqlError>
+#include <cerrno>
 
 namespace db
 {
@@ -25,6 +26,9 @@ void SollevaCodice(int nativo, const QString& testo, const QString& contesto)
     case 11: // SQLITE_CORRUPT
         numero = codici::DatabaseDanneggiato;
         break;
+    case 13: // SQLITE_FULL: the engine's words are English only
+        numero = platform::codici::DiscoPieno;
+        break;
     case 14: // SQLITE_CANTOPEN
         numero = codici::FileNonTrovato;
         break;
@@ -41,7 +45,8 @@ void SollevaCodice(int nativo, const QString& testo, const QString& contesto)
             numero = codici::CampoNonTrovato;
         break;
     }
-    QString descrizione = testo;
+    QString descrizione =
+        numero == platform::codici::DiscoPieno ? platform::CausaSistema(ENOSPC) : testo;
     if (!contesto.isEmpty())
         descrizione += QStringLiteral(" (%1)").arg(contesto);
     throw platform::Errore(numero, descrizione);

@@ -396,7 +396,18 @@ void DatabaseGrafico::Salva()
     // Written when the open change is decided.
     if (inModifica_ && ModificaGrafica::Aperta())
         return;
-    Rilascia(0);
+    if (durevole_) {
+        Rilascia(0);
+        return;
+    }
+    // Nothing here is the designer's: a release the disk refuses is rolled
+    // back on disk, the changes wait in memory for the next one, and the
+    // view goes on drawing from memory.
+    try {
+        Rilascia(0);
+    } catch (const platform::Errore& e) {
+        qWarning() << "DatabaseGrafico:" << e.Descrizione();
+    }
 }
 
 bool DatabaseGrafico::Rilascia(uint64_t segno)

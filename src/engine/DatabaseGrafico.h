@@ -52,6 +52,8 @@ public:
     // A database that is not durable (one that holds nothing that cannot be
     // made again) is released without syncing its files: a failed release
     // is still rolled back, but a power cut may cost its last releases.
+    // Salva does not raise for it: what a full disk refused stays in memory
+    // and is written by the next release that succeeds.
     void ImpostaDurevole(bool durevole) { durevole_ = durevole; }
     bool Durevole() const { return durevole_; }
     // True when the files on disk are no longer the ones this copy was read from.

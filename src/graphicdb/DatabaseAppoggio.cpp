@@ -4,6 +4,9 @@
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
 
+#include "platform/Errore.h"
+
+#include <QDebug>
 #include <QFileInfo>
 
 namespace graphicdb
@@ -74,7 +77,15 @@ bool RinnovaDatabaseAppoggio(engine::DrawingEngine& dbc, const QString& nome, qi
     RilasciaDatabase(dbc);
     if (!vuoto)
         return false;
-    CreaDatabaseAppoggio(dbc, nome, tipoLinea);
+    // Only to keep the file small: when the disk refuses the new one, the
+    // old one, left as it was, serves on.
+    try {
+        CreaDatabaseAppoggio(dbc, nome, tipoLinea);
+    } catch (const platform::Errore& e) {
+        qWarning() << "DatabaseAppoggio:" << e.Descrizione();
+        dbc.DbcSelezionaDatabase(QString());
+        return false;
+    }
     return true;
 }
 

@@ -1,9 +1,12 @@
-#include "TestSupport.h"
 #include "DbFixture.h"
+#include "TestSupport.h"
 #include "db/Errori.h"
 #include "db/Recordset.h"
+#include "platform/CausaSistema.h"
 
 #include <QFile>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 
 using db::Apertura;
@@ -106,6 +109,37 @@ TEST(Database, MissingTableIsTableNotFound)
               db::codici::TabellaNonTrovata);
     EXPECT_EQ(NumeroErrore([&] { d.Execute("UPDATE Nessuna SET x = 1"); }),
               db::codici::TabellaNonTrovata);
+}
+
+TEST(Database, AFullDatabaseFileIsADiskFullInTheUsersWords)
+{
+    // The file may not grow: the write fails as on a full disk.
+    const QString p = CreaDbProva();
+    Database d(p);
+    const int pagine = d.Valore("PRAGMA page_count").toInt();
+    d.Execute(QString("PRAGMA max_page_count = %1").arg(pagine));
+    const QString lungo(20000, 'x');
+    const struct {
+        const char* caso;
+        std::function<void()> scrivi;
+    } casi[] = {
+        {"statement", [&] { d.Execute("UPDATE DatiZone SET Descrizione = ?", {lungo}); }},
+        {"recordset",
+         [&] {
+             db::Recordset rs(d, "DatiZone");
+             rs.Edit();
+             rs["Descrizione"] = lungo;
+             rs.Update();
+         }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        QString descrizione;
+        EXPECT_EQ(NumeroErrore(c.scrivi, &descrizione), platform::codici::DiscoPieno);
+        EXPECT_TRUE(descrizione.startsWith(platform::CausaSistema(ENOSPC)))
+            << descrizione.toStdString();
+        EXPECT_TRUE(descrizione.contains(p)) << descrizione.toStdString();
+    }
 }
 
 } // namespace
