@@ -254,7 +254,9 @@ protected:
 
 TEST_F(DimensioneTesti, NewHeightsGoOntoTheNumbersAndAreStored)
 {
+    // Millimetres: a drawing area of 100 m takes these heights.
     p->Unita = 1000;
+    p->DimensioneDisegnoH = p->DimensioneDisegnoV = 100000;
     const QString andata = TestoSu(p->NomeDBGraficoMAIN, "NUMERIANDATA");
     const QString ritorno = TestoSu(p->NomeDBGraficoMAIN, "NUMERIRITORNO");
     const QString annotazione = TestoSu(p->NomeDBGraficoMAIN, "VESTIZIONE");
