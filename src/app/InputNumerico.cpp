@@ -49,8 +49,24 @@ QString NomeCampo(int chiaveCampo)
     return nome.trimmed();
 }
 
+QString TestoLimiti(const LimitiNumero& limiti, const QString& unita)
+{
+    QString testo = limiti.zeroAmmesso ? app::TestoNumerico(limiti.minimo)
+                                       : QStringLiteral("> ") + app::TestoNumerico(limiti.minimo);
+    testo += QStringLiteral(" ... ") + app::TestoNumerico(limiti.massimo);
+    if (!unita.isEmpty())
+        testo += QLatin1Char(' ') + unita;
+    return testo;
+}
+
 bool ControllaNumeroDigitato(const QString& testo, int chiaveCampo, const LimitiNumero& limiti,
                              double* valore)
+{
+    return ControllaNumeroDigitato(testo, NomeCampo(chiaveCampo), limiti, valore);
+}
+
+bool ControllaNumeroDigitato(const QString& testo, const QString& nomeCampo,
+                             const LimitiNumero& limiti, double* valore, const QString& unita)
 {
     double v = 0;
     const bool letto = LeggiNumeroDigitato(testo, v);
@@ -61,12 +77,7 @@ bool ControllaNumeroDigitato(const QString& testo, int chiaveCampo, const Limiti
             *valore = v;
         return true;
     }
-    const QString ammessi = limiti.zeroAmmesso
-                                ? app::TestoNumerico(limiti.minimo)
-                                : QStringLiteral("> ") + app::TestoNumerico(limiti.minimo);
-    platform::MsgBox(app::TestoValoreNonValido(NomeCampo(chiaveCampo), testo,
-                                               ammessi + QStringLiteral(" ... ") +
-                                                   app::TestoNumerico(limiti.massimo)),
+    platform::MsgBox(app::TestoValoreNonValido(nomeCampo, testo, TestoLimiti(limiti, unita)),
                      platform::Pulsanti::OK, platform::Icona::Esclamazione, app::CaricaTesto(70));
     return false;
 }

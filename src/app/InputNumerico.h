@@ -18,6 +18,10 @@ struct LimitiNumero {
     bool zeroAmmesso = true; // false: 0 (and an empty text) is refused
 };
 
+// The range as a refusal names it: "0 ... 200", "> 0 ... 100 m" (with the
+// unit, when given).
+QString TestoLimiti(const LimitiNumero& limiti, const QString& unita = {});
+
 // Reads a number typed by the designer: blanks around it, an optional
 // sign, digits with a comma or a point as the decimal sign. An empty text
 // reads as 0. False for anything else (letters, two signs, thousands
@@ -34,6 +38,9 @@ bool LeggiValoreNumerico(const QString& testo, double& valore);
 // which values it takes, and the result is false.
 bool ControllaNumeroDigitato(const QString& testo, int chiaveCampo, const LimitiNumero& limiti,
                              double* valore = nullptr);
+// The same for a field named by its own words, its range with a unit.
+bool ControllaNumeroDigitato(const QString& testo, const QString& nomeCampo,
+                             const LimitiNumero& limiti, double* valore, const QString& unita = {});
 
 // The caption of a field without the colon and blanks at its end.
 QString NomeCampo(int chiaveCampo);

@@ -94,6 +94,45 @@ void mHelp::Traduci()
     inizio_->setText(QString::fromUtf8(t->inizio));
 }
 
+void mHelp::MostraDavanti()
+{
+    QWidget* modale = QApplication::activeModalWidget();
+    Sopra(modale ? modale : FinestraPrincipale());
+    show();
+    raise();
+    activateWindow();
+}
+
+void mHelp::Sopra(QWidget* padre)
+{
+    if (padre == parentWidget())
+        return;
+    // A new parent hides the window and may move it: kept where it was.
+    const bool aperta = !isHidden();
+    const QRect geometria = geometry();
+    const bool collocata = testAttribute(Qt::WA_WState_Created);
+    if (QWidget* vecchio = parentWidget())
+        vecchio->removeEventFilter(this);
+    setParent(padre, windowFlags() | Qt::Window);
+    if (padre && padre != FinestraPrincipale())
+        padre->installEventFilter(this);
+    if (collocata)
+        setGeometry(geometria);
+    if (aperta)
+        show();
+}
+
+bool mHelp::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    // The dialog the help was opened from has closed (its windows with it):
+    // the help goes back over the modal dialog below it or the main window.
+    if (evento->type() == QEvent::Hide && oggetto == parentWidget()) {
+        QWidget* modale = QApplication::activeModalWidget();
+        Sopra(modale && modale != oggetto && modale->isVisible() ? modale : FinestraPrincipale());
+    }
+    return QMainWindow::eventFilter(oggetto, evento);
+}
+
 void mHelp::MostraPagina(const QString& file, const QString& ancora)
 {
     Traduci();

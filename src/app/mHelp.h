@@ -32,7 +32,18 @@ public:
     // Captions of the buttons in the language of the help page.
     void Traduci();
 
+    // Shows the window in front of the one the designer works in, where it
+    // takes the mouse and keys: a modal dialog while one runs (a window
+    // outside it would get no input), else the main window. When that
+    // dialog closes the help stays open over the main window.
+    void MostraDavanti();
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
+    void Sopra(QWidget* padre);
+
     QTextBrowser* browser_ = nullptr;
     QAction* indietro_ = nullptr;
     QAction* avanti_ = nullptr;

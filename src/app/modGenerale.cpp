@@ -386,9 +386,7 @@ void ApriHelp(const QString& parolaChiave)
     // The program's own help window: offline, no browser needed.
     mHelp* finestra = FinestraHelp();
     finestra->MostraPagina(file, AncoraHelp(parolaChiave));
-    finestra->show();
-    finestra->raise();
-    finestra->activateWindow();
+    finestra->MostraDavanti();
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/modGenerale.h"
 #include "canvas/Canvas.h"
+#include "canvas/Numeri.h"
 #include "canvas/mDimensioneTesti.h"
 #include "db/DataControl.h"
 #include "db/Database.h"
@@ -27,6 +28,7 @@ void ComandiDimensioneTesti::mnDimensioneTestoCalidorana_Click()
     mDimensioneTesti dialogo(&p);
     dialogo.SetDimensione(p.DimTestoCalid);
     dialogo.SetDimensione2(p.DimTestoRete);
+    dialogo.SetDimensioneMassima(LatoMaggioreArea(p));
     dialogo.Esegui();
     if (!dialogo.ChiusoConOK() ||
         (dialogo.Dimensione() == p.DimTestoCalid && dialogo.Dimensione2() == p.DimTestoRete))

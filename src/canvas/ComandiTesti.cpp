@@ -2,6 +2,7 @@
 
 #include "app/modGenerale.h"
 #include "canvas/Canvas.h"
+#include "canvas/Numeri.h"
 #include "canvas/Prompt.h"
 #include "canvas/mInserisciTesto.h"
 #include "canvas/mProprietaVestizione.h"
@@ -42,6 +43,7 @@ void ComandiTesti::mnInserisciTesto_Click()
     mInserisciTesto dialogo(&p);
     dialogo.SetUnitaDiMisura(QStringLiteral("m"));
     dialogo.SetDimensione(0.5);
+    dialogo.SetDimensioneMassima(LatoMaggioreArea(p));
     dialogo.SetRotation(0);
     dialogo.Esegui();
     if (!dialogo.ChiusoConOK() || dialogo.Testo().isEmpty())
@@ -142,6 +144,7 @@ void ComandiTesti::ModificaTestoFinestra(double x1, double y1, double x2, double
     dialogo.SetTesto(graphicdb::CampoTesto(dbc, "TEXT"));
     dialogo.SetUnitaDiMisura(QStringLiteral("m"));
     dialogo.SetDimensione(p.Unita != 0 ? graphicdb::CampoNumerico(dbc, "RAD") / p.Unita : 0);
+    dialogo.SetDimensioneMassima(LatoMaggioreArea(p));
     dialogo.SetRotation(graphicdb::CampoNumerico(dbc, "VX2"));
     dbc.DbcEvidenzia(id, 1);
     graphicdb::RilasciaDatabase(dbc);

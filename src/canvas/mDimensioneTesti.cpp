@@ -5,7 +5,8 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/Modale.h"
-#include "platform/MessageService.h"
+#include "canvas/Numeri.h"
+#include "canvas/mSettaAreaDisegno.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +17,8 @@
 namespace canvas
 {
 
-mDimensioneTesti::mDimensioneTesti(QWidget* parent) : QDialog(parent)
+mDimensioneTesti::mDimensioneTesti(QWidget* parent)
+    : QDialog(parent), dimensioneMassima_(mSettaAreaDisegno::LatoMassimo)
 {
     setObjectName(QStringLiteral("mDimensioneTesti"));
     auto* corpo = new QGridLayout(this);
@@ -58,14 +60,13 @@ void mDimensioneTesti::Esegui()
 void mDimensioneTesti::cmdOK_Click()
 {
     double valori[2] = {dimensione_, dimensione2_};
+    const int etichette[2] = {516, 517};
     for (int i = 0; i < 2; ++i) {
         const QString t = txt_[i]->text().trimmed();
         if (t == mostrati_[i])
             continue;
-        // Heights must be positive: zero hides the numbers, a negative one
-        // mirrors them.
-        if (t.isEmpty() || !app::LeggiValoreNumerico(t, valori[i]) || !(valori[i] > 0)) {
-            platform::MsgBox(app::CaricaTesto(822) /* check the values */, platform::Pulsanti::OK);
+        if (!ControllaAltezzaTesto(t, etichette[i], dimensioneMassima_, valori[i])) {
+            txt_[i]->setFocus();
             return;
         }
     }

@@ -20,17 +20,19 @@ public:
     double Dimensione2() const { return dimensione2_; }
     void SetDimensione2(double d) { dimensione2_ = d; }
     bool ChiusoConOK() const { return chiusoConOK_; }
+    // The largest height (metres): the drawing area's larger side.
+    void SetDimensioneMassima(double d) { dimensioneMassima_ = d; }
 
     void Form_Load();
     void Esegui();
-    // OK: both heights must be positive numbers; a box left as shown keeps
-    // its exact value.
+    // OK: both heights from 0.01 m to the largest; a box left as shown
+    // keeps its exact value.
     void cmdOK_Click();
     QLineEdit* txtDimensione() const { return txt_[0]; }
     QLineEdit* txtDimensione2() const { return txt_[1]; }
 
 private:
-    double dimensione_ = 0, dimensione2_ = 0;
+    double dimensione_ = 0, dimensione2_ = 0, dimensioneMassima_;
     bool chiusoConOK_ = false;
     QLineEdit* txt_[2] = {};
     QString mostrati_[2];

@@ -4,7 +4,9 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/Modale.h"
+#include "canvas/Numeri.h"
 #include "canvas/mProprietaVestizione.h"
+#include "canvas/mSettaAreaDisegno.h"
 #include "platform/MessageService.h"
 
 #include <QGridLayout>
@@ -19,7 +21,8 @@
 namespace canvas
 {
 
-mInserisciTesto::mInserisciTesto(QWidget* parent) : QDialog(parent)
+mInserisciTesto::mInserisciTesto(QWidget* parent)
+    : QDialog(parent), dimensioneMassima_(mSettaAreaDisegno::LatoMassimo)
 {
     setObjectName(QStringLiteral("mInserisciTesto"));
     auto* corpo = new QGridLayout(this);
@@ -97,9 +100,12 @@ void mInserisciTesto::btnInserisci_Click()
 {
     const QString testo = TestoPerDisegno(text1_->text());
     double dimensione = 0;
-    if (testo.trimmed().isEmpty() ||
-        !app::LeggiValoreNumerico(txtDimensione_->text(), dimensione) || !(dimensione > 0)) {
+    if (testo.trimmed().isEmpty()) {
         platform::MsgBox(app::CaricaTesto(139), platform::Pulsanti::OK);
+        return;
+    }
+    if (!ControllaAltezzaTesto(txtDimensione_->text(), 136, dimensioneMassima_, dimensione)) {
+        txtDimensione_->setFocus();
         return;
     }
     chiusoConOK_ = true;

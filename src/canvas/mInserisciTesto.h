@@ -25,10 +25,12 @@ public:
     void SetUnitaDiMisura(const QString& u) { unitaDiMisura_ = u; }
     QString Testo() const { return testo_; }
     bool ChiusoConOK() const { return chiusoConOK_; }
+    // The largest height (metres): the drawing area's larger side.
+    void SetDimensioneMassima(double d) { dimensioneMassima_ = d; }
 
     void Form_Load();
     void Esegui();
-    // OK: refuses an empty text and a height that is not a positive number.
+    // OK: refuses an empty text and a height outside 0.01 m ... the largest.
     void btnInserisci_Click();
     QLineEdit* Text1() const { return text1_; }
     QLineEdit* txtDimensione() const { return txtDimensione_; }
@@ -36,7 +38,7 @@ public:
     QRadioButton* optNovanta() const { return optNovanta_; }
 
 private:
-    double rotation_ = 0, dimensione_ = 0.5;
+    double rotation_ = 0, dimensione_ = 0.5, dimensioneMassima_;
     QString unitaDiMisura_, testo_;
     bool chiusoConOK_ = false;
     QLineEdit* text1_ = nullptr;

@@ -6,6 +6,7 @@
 #include "app/modGenerale.h"
 #include "canvas/Modale.h"
 #include "canvas/Numeri.h"
+#include "canvas/mSettaAreaDisegno.h"
 #include "platform/MessageService.h"
 
 #include <QGridLayout>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace canvas
 {
@@ -27,16 +30,26 @@ struct Campo {
     const char* unita;
     int etichetta;
     int decimali;
+    int cornice; // caption of the frame of a step; 0 for the node
 };
 // In the order OK reads them.
 const Campo campi[6] = {
-    {"txtPassoHGrid", "lblUMHGrid", 169, 2}, {"txtPassoVGrid", "lblUMVGrid", 170, 2},
-    {"txtPosXNodo", "lblUMXGrid", 521, 4},   {"txtPosYNodo", "lblUMYGrid", 522, 4},
-    {"txtPassoHSnap", "lblUMHSnap", 169, 2}, {"txtPassoVSnap", "lblUMVSnap", 170, 2}};
+    {"txtPassoHGrid", "lblUMHGrid", 169, 2, 168}, {"txtPassoVGrid", "lblUMVGrid", 170, 2, 168},
+    {"txtPosXNodo", "lblUMXGrid", 521, 4, 0},     {"txtPosYNodo", "lblUMYGrid", 522, 4, 0},
+    {"txtPassoHSnap", "lblUMHSnap", 169, 2, 171}, {"txtPassoVSnap", "lblUMVSnap", 170, 2, 171}};
 
-void Avvisa(const QString& testo)
+// A step box is named by its frame and its label ("Snap step, Grid width").
+QString NomeCasella(const Campo& c)
 {
-    platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione);
+    return c.cornice
+               ? app::NomeCampo(c.cornice) + QStringLiteral(", ") + app::NomeCampo(c.etichetta)
+               : app::NomeCampo(c.etichetta);
+}
+
+void Rifiuta(const Campo& c, const QString& testo, const QString& ammessi)
+{
+    platform::MsgBox(app::TestoValoreNonValido(NomeCasella(c), testo, ammessi),
+                     platform::Pulsanti::OK, platform::Icona::Esclamazione, app::CaricaTesto(70));
 }
 
 } // namespace
@@ -113,35 +126,48 @@ void mPassiGrigliaESnap::Esegui()
     Modale::Esegui(*this);
 }
 
+app::LimitiNumero mPassiGrigliaESnap::LimitiPasso(int i) const
+{
+    // Up to the area's larger side; a grid step no smaller than gives the
+    // most lines across its side, and never below the 0.01 m shown.
+    const double lato = std::max(larghezza_, altezza_);
+    double minimo = 0.01;
+    if (i < 2) {
+        const double attraverso = i == 0 ? larghezza_ : altezza_;
+        minimo = std::max(minimo, std::ceil(attraverso / LineeMassime * 100 - 1e-9) / 100);
+    }
+    return {minimo, lato > 0 ? lato : mSettaAreaDisegno::LatoMassimo};
+}
+
+bool mPassiGrigliaESnap::LeggiCasella(int i, double& valore) const
+{
+    const Campo& c = campi[i];
+    const QString testo = Casella(c.casella)->text();
+    double letto = 0;
+    const bool numero = ENumero(testo) && app::LeggiValoreNumerico(testo, letto);
+    // Rounded to the decimals shown.
+    if (numero)
+        valore = app::ValoreNumerico(app::Formatta(letto, c.decimali));
+    if (!c.cornice) { // the node: any number
+        if (!numero)
+            Rifiuta(c, testo, app::CaricaTesto(907));
+        return numero;
+    }
+    const app::LimitiNumero limiti = LimitiPasso(i);
+    if (numero && valore >= limiti.minimo && valore <= limiti.massimo)
+        return true;
+    Rifiuta(c, testo, app::TestoLimiti(limiti, QStringLiteral("m")));
+    return false;
+}
+
 void mPassiGrigliaESnap::cmdOK_Click()
 {
     double valori[6];
-    for (int i = 0; i < 6; ++i) {
-        const QString testo = Casella(campi[i].casella)->text();
-        double letto = 0;
-        if (!ENumero(testo) || !app::LeggiValoreNumerico(testo, letto)) {
-            Avvisa(app::CaricaTesto(923));
+    for (int i = 0; i < 6; ++i)
+        if (!LeggiCasella(i, valori[i])) {
             Casella(campi[i].casella)->setFocus();
             return;
         }
-        // Rounded to the decimals shown.
-        valori[i] = app::ValoreNumerico(app::Formatta(letto, campi[i].decimali));
-    }
-    const double larghezze[4] = {larghezza_, altezza_, larghezza_, altezza_};
-    const int passi[4] = {0, 1, 4, 5};
-    for (int k = 0; k < 4; ++k) {
-        const double passo = valori[passi[k]];
-        if (!(passo > 0)) {
-            Avvisa(app::CaricaTesto(924));
-            Casella(campi[passi[k]].casella)->setFocus();
-            return;
-        }
-        if (k < 2 && larghezze[k] / passo > LineeMassime) {
-            Avvisa(app::CaricaTesto(925).arg(LineeMassime));
-            Casella(campi[passi[k]].casella)->setFocus();
-            return;
-        }
-    }
     v_.PassoHGrid = valori[0];
     v_.PassoVGrid = valori[1];
     v_.PosXGrid = valori[2];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/InputNumerico.h"
 #include "project/mProgetto.h"
 
 #include <QDialog>
@@ -34,7 +35,7 @@ public:
     void SetPassoVSnap(double v) { v_.PassoVSnap = v; }
     void SetUnita(const QString& u) { unita_ = u; }
     void SetValoreUnita(double v) { valoreUnita_ = v; }
-    // The drawing area's sides in metres, for the cap on the grid lines.
+    // The drawing area's sides in metres: the range of the steps.
     void SetArea(double larghezza, double altezza)
     {
         larghezza_ = larghezza;
@@ -53,6 +54,12 @@ public:
     static constexpr double LineeMassime = 10000;
 
 private:
+    // The values step box i takes, in metres.
+    app::LimitiNumero LimitiPasso(int i) const;
+    // Box i read and rounded to its decimals; false (the designer told
+    // which box and what it takes) for a text out of its range.
+    bool LeggiCasella(int i, double& valore) const;
+
     project::mProgetto* progetto_ = nullptr;
     project::ValoriGrigliaSnap v_;
     QString unita_;

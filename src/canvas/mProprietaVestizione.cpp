@@ -5,6 +5,8 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/Modale.h"
+#include "canvas/Numeri.h"
+#include "canvas/mSettaAreaDisegno.h"
 #include "platform/MessageService.h"
 
 #include <QComboBox>
@@ -61,7 +63,8 @@ QString TestoPerDisegno(const QString& testo)
     return r;
 }
 
-mProprietaVestizione::mProprietaVestizione(QWidget* parent) : QDialog(parent)
+mProprietaVestizione::mProprietaVestizione(QWidget* parent)
+    : QDialog(parent), dimensioneMassima_(mSettaAreaDisegno::LatoMassimo)
 {
     setObjectName(QStringLiteral("mProprietaVestizione"));
     auto* corpo = new QVBoxLayout(this);
@@ -229,9 +232,8 @@ void mProprietaVestizione::cmdOK_Click()
         const QString dimensione = txtDimensione_->text().trimmed();
         double letta = 0;
         if (dimensione != dimensioneIniziale_ &&
-            !(app::LeggiValoreNumerico(dimensione, letta) && letta > 0)) {
-            platform::MsgBox(app::CaricaTesto(824) /* a valid size */, platform::Pulsanti::OK,
-                             platform::Icona::Esclamazione);
+            !ControllaAltezzaTesto(dimensione, 369, dimensioneMassima_, letta)) {
+            txtDimensione_->setFocus();
             return;
         }
         testo_ = testo;

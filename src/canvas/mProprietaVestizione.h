@@ -30,6 +30,8 @@ public:
     double Dimensione() const { return dimensione_; }
     void SetDimensione(double d) { dimensione_ = d; }
     void SetUnitaDiMisura(const QString& u) { unitaDiMisura_ = u; }
+    // The largest text height (metres): the drawing area's larger side.
+    void SetDimensioneMassima(double d) { dimensioneMassima_ = d; }
     bool ChiusoConOK() const { return chiusoConOK_; }
     qint16 IndiceColore() const { return indiceColore_; }
     void SetIndiceColore(qint16 i) { indiceColore_ = i; }
@@ -70,7 +72,7 @@ private:
     void Evidenzia(int numero);
     void Conferma();
 
-    double rotation_ = 0, dimensione_ = 0;
+    double rotation_ = 0, dimensione_ = 0, dimensioneMassima_;
     QString unitaDiMisura_, testo_;
     bool chiusoConOK_ = false, layoutTesto_ = false;
     qint16 indiceColore_ = 7, tipoLinea_ = 0;

@@ -13,7 +13,9 @@ namespace pipes
 namespace
 {
 
-constexpr int MsgTubiSospesi = 833;
+// How many pipes no longer reach the plant room: one, or a number of them.
+constexpr int MsgUnTuboSospeso = 1100;
+constexpr int MsgTubiSospesi = 1101;
 constexpr int MsgNonRaggiunti = 831;
 
 std::optional<project::RaggiuntiDallaCentrale> Raggiunti(project::mProgetto& p)
@@ -67,7 +69,8 @@ QString TubiSospesi::Testo(const QStringList& cancellati)
         sospesi.remove(id.trimmed());
     if (sospesi.isEmpty())
         return {};
-    QString testo = app::CaricaTesto(MsgTubiSospesi).arg(sospesi.size());
+    QString testo = sospesi.size() == 1 ? app::CaricaTesto(MsgUnTuboSospeso)
+                                        : app::CaricaTesto(MsgTubiSospesi).arg(sospesi.size());
     QStringList nomi;
     app::IgnoraErrori([&] { nomi = Nomi(p_.NomeFileLavoro(), prima_->attacchi - dopo->attacchi); });
     if (!nomi.isEmpty())

@@ -7,8 +7,10 @@ namespace platform
 
 // Qt's own texts (file and print dialogs, standard buttons, context menus of
 // text boxes) in a language: qtbase_<codice>.qm from Qt's translations
-// folder replaces the one installed before. A language Qt does not
-// translate, or an empty code, leaves Qt's texts in English.
+// folder, or qt_<codice>.qm where there is no qtbase one (with the texts
+// that older catalogue lacks, from the program's resources/qt/<codice>.tsv),
+// replaces the one installed before. A language Qt does not translate, or
+// an empty code, leaves Qt's texts in English.
 // Returns true when a translation is in use.
 bool InstallaTraduzioniQt(const QString& codice);
 // The code whose translation is in use; empty for English.

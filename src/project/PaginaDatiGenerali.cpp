@@ -1,5 +1,6 @@
 #include "project/PaginaDatiGenerali.h"
 
+#include "app/ElencoModificabile.h"
 #include "app/Impostazioni.h"
 #include "app/InputNumerico.h"
 #include "app/TabellaStringhe.h"
@@ -53,8 +54,7 @@ QComboBox* Combo(const QString& nome, const QStringList& voci, QWidget* padre)
 {
     auto* c = new QComboBox(padre);
     c->setObjectName(nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    app::ImpostaElencoModificabile(c);
     c->addItems(voci);
     c->setMinimumWidth(90);
     return c;

@@ -30,6 +30,9 @@ namespace reports
 namespace
 {
 
+// "Print scale": the scale box as a refusal names it.
+constexpr int kScalaDiStampa = 1102;
+
 std::function<QString(const QString&)>& SceltaFile()
 {
     static std::function<QString(const QString&)> f;
@@ -269,16 +272,15 @@ void mStampe::tlbOpzioni_BtnClick(int indice)
 
 void mStampe::Disegno()
 {
-    // At scale the scale must be a number greater than zero, typed whole.
+    // At scale the scale is a number from 1 to the largest, typed whole.
     double scala = 0;
-    if (!app::LeggiNumeroDigitato(txtScala->text(), scala))
-        scala = 0;
-    if (!stampaAdattato_ && !(scala > 0)) {
-        platform::MsgBox(app::CaricaTesto(957), platform::Pulsanti::OK,
-                         platform::Icona::Esclamazione);
+    if (!stampaAdattato_ &&
+        !app::ControllaNumeroDigitato(txtScala->text(), app::CaricaTesto(kScalaDiStampa),
+                                      {1, ScalaMassima, true}, &scala)) {
+        txtScala->setFocus();
         return;
     }
-    scala_ = scala > 0 ? scala : 0;
+    scala_ = scala;
     if (!stampaAdattato_)
         ScalaDellaSessione() = txtScala->text().trimmed();
     stampaDisegno_ = true;

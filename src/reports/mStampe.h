@@ -38,6 +38,9 @@ public:
     bool StampaAdattato() const { return stampaAdattato_; }
     bool StampaTutto() const { return stampaTutto_; }
     double Scala() const { return scala_; }
+    // The largest print scale (1:n) taken: the largest of the common scales
+    // the drawing print proposes when a window does not fit.
+    static constexpr double ScalaMassima = 100000;
     qint16 TipoPenna() const { return tipoPenna_; }
     bool StampaDisegno() const { return stampaDisegno_; }
 

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -664,7 +665,9 @@ void mDatiZona::reject()
 
 bool mDatiZona::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusOut && !inReazione_ && zonaCaricata_) {
+    // The list of a box opening is no leaving it: a pick is handled on its own.
+    if (evento->type() == QEvent::FocusOut && !inReazione_ && zonaCaricata_ &&
+        static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
         inReazione_ = true;
         app::ConGestioneErrori(QStringLiteral("LostFocus"), [&] {
             if (oggetto == txtFabbisognoTotale)
@@ -675,9 +678,9 @@ bool mDatiZona::eventFilter(QObject* oggetto, QEvent* evento)
                 txtVolumeZona_LostFocus();
             else if (oggetto == txtPercentuale)
                 txtPercentuale_LostFocus();
-            else if (oggetto == cmbHCalidoraneZona->lineEdit())
+            else if (oggetto == cmbHCalidoraneZona)
                 cmbHCalidoraneZona_LostFocus();
-            else if (oggetto == cmbTemperaturaAmbiente->lineEdit())
+            else if (oggetto == cmbTemperaturaAmbiente)
                 cmbTemperaturaAmbiente_LostFocus();
         });
         inReazione_ = false;

@@ -1,6 +1,7 @@
 // The zone dialog's window: its controls, the button bar, the bound
 // fields and the element grid of the simplified calculation.
 
+#include "app/ElencoModificabile.h"
 #include "app/PulsantiDialogo.h"
 #include "sizing/BarraComandi.h"
 #include "sizing/mDatiZona.h"
@@ -65,8 +66,7 @@ QComboBox* Combo(const QString& nome, const QStringList& voci, QWidget* parent)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    app::ImpostaElencoModificabile(c);
     c->addItems(voci);
     c->setMaximumWidth(110);
     return c;
@@ -100,11 +100,12 @@ void mDatiZona::CreaControlli()
     principale->addWidget(tlbOpzioni);
     principale->addLayout(destra, 1);
 
+    // An editable list box has the focus itself (its text box only follows
+    // it), so its losing the focus is seen on the box.
     for (QWidget* w :
          {static_cast<QWidget*>(txtFabbisognoTotale), static_cast<QWidget*>(txtFabbisognoTotale1),
           static_cast<QWidget*>(txtVolumeZona), static_cast<QWidget*>(txtPercentuale),
-          static_cast<QWidget*>(cmbHCalidoraneZona->lineEdit()),
-          static_cast<QWidget*>(cmbTemperaturaAmbiente->lineEdit())})
+          static_cast<QWidget*>(cmbHCalidoraneZona), static_cast<QWidget*>(cmbTemperaturaAmbiente)})
         w->installEventFilter(this);
     connect(tlbOpzioni, &buttonbar::sdBar::BtnClick, this,
             [this](qint16 indice, const QString&) { tlbOpzioni_BtnClick(indice); });

@@ -217,7 +217,7 @@ TEST_F(LinguaFinestre, QtsOwnDialogsFollowTheLanguage)
         const char* testo;
     } casi[] = {
         {3000, "de", "Suchen in:"}, {2000, "fr", "Voir dans :"}, {1000, "", "Look in:"},
-        {6000, "", "Look in:"},     {7000, "", "Look in:"},      {8000, "", "Look in:"},
+        {6000, "sv", "Leta i:"},    {7000, "", "Look in:"},      {8000, "", "Look in:"},
         {0, "it", "Cerca in:"},     {9000, "cs", "Hledat v:"},
     };
     for (const auto& c : casi) {
@@ -229,10 +229,10 @@ TEST_F(LinguaFinestre, QtsOwnDialogsFollowTheLanguage)
 }
 
 // The report's save dialog as it is shown (Qt's own, not the desktop's): in
-// German and French no English caption is left.
+// German, French and Swedish no English caption is left.
 TEST_F(LinguaFinestre, TheSaveDialogShowsNoEnglish)
 {
-    for (int lingua : {3000, 2000}) {
+    for (int lingua : {3000, 2000, 6000}) {
         IMPOSTAZIONI.LINGUA = lingua;
         TraduciTestiQt();
         QFileDialog d(nullptr, CaricaTesto(494), testsupport::CartellaTemporanea(),
@@ -253,7 +253,8 @@ TEST_F(LinguaFinestre, TheSaveDialogShowsNoEnglish)
         d.exec();
         ASSERT_FALSE(testi.isEmpty());
         for (const char* inglese : {"Look in:", "File &name:", "Files of type:", "&Save", "Cancel"})
-            EXPECT_FALSE(testi.contains(QString::fromLatin1(inglese))) << inglese;
+            EXPECT_FALSE(testi.contains(QString::fromLatin1(inglese)))
+                << inglese << " " << CodiceLingua(lingua).toStdString();
     }
 }
 

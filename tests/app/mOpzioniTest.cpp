@@ -1,4 +1,5 @@
 #include "app/mOpzioni.h"
+#include "Modali.h"
 #include "ProgettoFinto.h"
 #include "TestSupport.h"
 #include "app/DatabaseProgetto.h"
@@ -10,21 +11,26 @@
 #include "db/Database.h"
 #include "platform/Sistema.h"
 
+#include "Modali.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -380,4 +386,90 @@ TEST_F(mOpzioniTest, PressureDropThatIsNotAPositiveNumberIsRefused)
             EXPECT_EQ(d->tabOpzioni->currentIndex(), 2);
         }
     }
+}
+
+namespace
+{
+// Whether Qt keeps a window's input away (another window is modal): the
+// state its last WindowBlocked or WindowUnblocked event gave it.
+struct Bloccato : QObject {
+    bool bloccato = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowBlocked)
+            bloccato = true;
+        else if (e->type() == QEvent::WindowUnblocked)
+            bloccato = false;
+        return false;
+    }
+};
+} // namespace
+
+// F1 in the modal Options dialog (its real exec) opens the help in front of
+// it, where it can be read and scrolled while the dialog stays open; after
+// the dialog closes the help stays open and usable. The same whether the
+// help was open already (behind) or not, in German and French.
+TEST_F(mOpzioniTest, HelpFromTheDialogCanBeUsedWhileTheDialogIsOpen)
+{
+    IMPOSTAZIONI.HELP = testsupport::CartellaTemporanea() + "/help/";
+    QDir().mkpath(IMPOSTAZIONI.HELP);
+    for (int lingua : {3000, 2000}) {
+        QFile f(IMPOSTAZIONI.HELP + NomeFileHelp(lingua));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><a name=\"maschera-opzioni\">Options</a></body></html>");
+    }
+    principale->resize(1366, 768);
+    principale->show();
+    for (int lingua : {3000, 2000})
+        for (bool giaAperta : {false, true}) {
+            SCOPED_TRACE(lingua + giaAperta);
+            IMPOSTAZIONI.LINGUA = lingua;
+            Bloccato stato;
+            if (giaAperta) {
+                ApriHelp(QStringLiteral("Sommario"));
+                FinestraHelp(false)->installEventFilter(&stato);
+            }
+            bool provato = false;
+            testsupport::AlDialogo<mOpzioni>([&](mOpzioni& d) {
+                QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+                QApplication::sendEvent(&d, &f1);
+                mHelp* help = FinestraHelp(false);
+                ASSERT_NE(help, nullptr);
+                if (!giaAperta)
+                    help->installEventFilter(&stato);
+                QApplication::processEvents();
+                EXPECT_TRUE(help->isVisible());
+                EXPECT_FALSE(stato.bloccato);
+                // Kept in front of the dialog by the window manager.
+                ASSERT_NE(help->windowHandle(), nullptr);
+                EXPECT_EQ(help->windowHandle()->transientParent(), d.windowHandle());
+                EXPECT_EQ(help->Browser()->source().fragment(), "maschera-opzioni");
+                EXPECT_EQ(QApplication::activeModalWidget(), &d);
+                // With KV_FOTO set, a picture of the screen (a look at it).
+                if (const QString cartella = qEnvironmentVariable("KV_FOTO"); !cartella.isEmpty())
+                    if (QScreen* schermo = QGuiApplication::primaryScreen()) {
+                        QElapsedTimer attesa;
+                        attesa.start();
+                        while (attesa.elapsed() < 500)
+                            QApplication::processEvents(QEventLoop::AllEvents, 50);
+                        schermo->grabWindow(0).save(QStringLiteral("%1/help-%2-%3.png")
+                                                        .arg(cartella, CodiceLingua(lingua))
+                                                        .arg(giaAperta ? "open" : "new"));
+                    }
+                provato = true;
+                d.reject();
+            });
+            MostraOpzioni(nullptr);
+            EXPECT_TRUE(provato);
+            QApplication::processEvents();
+            mHelp* help = FinestraHelp(false);
+            ASSERT_NE(help, nullptr);
+            EXPECT_TRUE(help->isVisible());
+            EXPECT_FALSE(stato.bloccato);
+            EXPECT_EQ(help->windowHandle()->transientParent(), principale->windowHandle());
+            help->removeEventFilter(&stato);
+            if (giaAperta)
+                ChiudiFinestraHelp();
+        }
+    IMPOSTAZIONI.LINGUA = 0;
 }

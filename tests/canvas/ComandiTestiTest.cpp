@@ -114,7 +114,12 @@ TEST_F(Testi, TheInsertDialogRefusesAnEmptyTextOrHeight)
             EXPECT_EQ(d.Dimensione(), 1.5);
         } else {
             ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), messaggi + 1);
-            EXPECT_EQ(testsupport::Messaggi().Messaggi().last().testo, Testo(139));
+            // An empty text is asked for again; a height says its range.
+            const QString t = testsupport::Messaggi().Messaggi().last().testo;
+            if (QString(c.testo).trimmed().isEmpty())
+                EXPECT_EQ(t, Testo(139));
+            else
+                EXPECT_TRUE(t.contains("0.01 ... 1000 m")) << t.toStdString();
         }
     }
     // At most one field's worth of text.
@@ -249,7 +254,9 @@ protected:
 
 TEST_F(DimensioneTesti, NewHeightsGoOntoTheNumbersAndAreStored)
 {
+    // Millimetres: a drawing area of 100 m takes these heights.
     p->Unita = 1000;
+    p->DimensioneDisegnoH = p->DimensioneDisegnoV = 100000;
     const QString andata = TestoSu(p->NomeDBGraficoMAIN, "NUMERIANDATA");
     const QString ritorno = TestoSu(p->NomeDBGraficoMAIN, "NUMERIRITORNO");
     const QString annotazione = TestoSu(p->NomeDBGraficoMAIN, "VESTIZIONE");

@@ -3,7 +3,9 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/mDimensioneTesti.h"
+#include "canvas/mInserisciTesto.h"
 #include "canvas/mPassiGrigliaESnap.h"
+#include "canvas/mProprietaVestizione.h"
 #include "canvas/mSettaAreaDisegno.h"
 
 #include <QLineEdit>
@@ -30,14 +32,16 @@ protected:
     // (the others left as shown), OK clicked; then the dialog is closed.
     // Returns the texts of the boxes that told.
     template <class D>
-    QStringList Prova(const QString& comando, const std::function<QList<QLineEdit*>(D&)>& caselle)
+    QStringList Prova(const QString& comando, const std::function<QList<QLineEdit*>(D&)>& caselle,
+                      const QStringList& altri = {})
     {
+        const QStringList valori = kOstili + altri;
         testsupport::Messaggi().Azzera();
         int provati = 0;
         testsupport::AlDialogo<D>([&](D& d) {
             for (QLineEdit* casella : caselle(d)) {
                 const QString mostrato = casella->text();
-                for (const QString& v : kOstili) {
+                for (const QString& v : valori) {
                     testsupport::Messaggi().Prevedi(platform::rOK);
                     casella->setText(v);
                     d.template findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
@@ -60,18 +64,70 @@ protected:
     }
 };
 
-TEST_F(ValoriOstili, TextHeightsRefuseThemWithTheirMessage)
+// A text height runs from 0.01 m to the drawing area's larger side (100 m
+// here): beyond it, or too small to show, it is refused naming the range.
+TEST_F(ValoriOstili, TextHeightsRefuseThemWithTheirRange)
 {
     const double calid = p->DimTestoCalid, rete = p->DimTestoRete;
     const QStringList testi = Prova<canvas::mDimensioneTesti>(
-        "mnDimensioneTestoCalidorana", [](canvas::mDimensioneTesti& d) {
+        "mnDimensioneTestoCalidorana",
+        [](canvas::mDimensioneTesti& d) {
             return QList<QLineEdit*>{d.txtDimensione(), d.txtDimensione2()};
-        });
-    for (const QString& t : testi)
-        EXPECT_EQ(t, app::CaricaTesto(822)); // check the values entered
+        },
+        {"1e308", "1E-300", "0,0000001", "0.009", "100.01"});
+    for (const QString& t : testi) {
+        EXPECT_TRUE(t.startsWith(app::CaricaTesto(900))) << t.toStdString();
+        EXPECT_TRUE(t.contains("0.01 ... 100 m")) << t.toStdString();
+    }
     EXPECT_EQ(p->DimTestoCalid, calid);
     EXPECT_EQ(p->DimTestoRete, rete);
     EXPECT_EQ(Valore("SELECT DimTestoCalid FROM DatiGenerali").toDouble(), calid);
+
+    // The ends of the range are taken.
+    testsupport::AlDialogo<canvas::mDimensioneTesti>([](canvas::mDimensioneTesti& d) {
+        d.txtDimensione()->setText("0,01");
+        d.txtDimensione2()->setText("100");
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    C().Comando("mnDimensioneTestoCalidorana");
+    EXPECT_EQ(p->DimTestoCalid, 0.01);
+    EXPECT_EQ(p->DimTestoRete, 100);
+}
+
+// The text of a new text and of a text's properties: the same range.
+TEST_F(ValoriOstili, TheHeightOfATextIsRefusedWithItsRange)
+{
+    const QStringList valori = {"1e308", "1E-300", "0,0000001", "101", "abc", ""};
+    canvas::mInserisciTesto nuovo;
+    nuovo.SetUnitaDiMisura("m");
+    nuovo.SetDimensioneMassima(100);
+    nuovo.Form_Load();
+    nuovo.Text1()->setText("Hall");
+    canvas::mProprietaVestizione proprieta;
+    proprieta.SetTesto("Hall");
+    proprieta.SetDimensione(0.5);
+    proprieta.SetDimensioneMassima(100);
+    proprieta.Form_Load();
+    const std::pair<QLineEdit*, std::function<void()>> caselle[] = {
+        {nuovo.txtDimensione(), [&] { nuovo.btnInserisci_Click(); }},
+        {proprieta.txtDimensione(), [&] { proprieta.cmdOK_Click(); }}};
+    for (const auto& [casella, ok] : caselle)
+        for (const QString& v : valori) {
+            SCOPED_TRACE(v.toStdString());
+            testsupport::Messaggi().Azzera();
+            testsupport::Messaggi().Prevedi(platform::rOK);
+            casella->setText(v);
+            ok();
+            ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+            const QString t = testsupport::Messaggi().Messaggi().first().testo;
+            EXPECT_TRUE(t.contains("0.01 ... 100 m")) << t.toStdString();
+        }
+    EXPECT_FALSE(nuovo.ChiusoConOK());
+    EXPECT_FALSE(proprieta.ChiusoConOK());
+    nuovo.txtDimensione()->setText("0,01");
+    nuovo.btnInserisci_Click();
+    EXPECT_TRUE(nuovo.ChiusoConOK());
+    EXPECT_EQ(nuovo.Dimensione(), 0.01);
 }
 
 TEST_F(ValoriOstili, TheDrawingAreaRefusesThemWithItsRange)
@@ -90,20 +146,26 @@ TEST_F(ValoriOstili, TheDrawingAreaRefusesThemWithItsRange)
     EXPECT_EQ(p->DimensioneDisegnoV, v);
 }
 
-TEST_F(ValoriOstili, GridAndSnapStepsRefuseThem)
+// A grid or snap step is greater than 0 (two decimals are kept) and at most
+// the drawing area's larger side: the refusal names the box and the range.
+TEST_F(ValoriOstili, GridAndSnapStepsRefuseThemWithTheirRange)
 {
     const double passi[] = {p->PassoHGrid, p->PassoVGrid, p->PassoHSnap, p->PassoVSnap};
-    const QStringList testi = Prova<
-        canvas::mPassiGrigliaESnap>("mnImpostaGriglia", [](canvas::mPassiGrigliaESnap& d) {
-        // The steps: a node's position may be negative or zero.
-        QList<QLineEdit*> c;
-        for (const char* n : {"txtPassoHGrid", "txtPassoVGrid", "txtPassoHSnap", "txtPassoVSnap"})
-            c << d.Casella(n);
-        return c;
-    });
-    for (const QString& t : testi)
-        EXPECT_TRUE(t.contains(app::CaricaTesto(923)) || t.contains(app::CaricaTesto(924)))
-            << t.toStdString();
+    const QStringList testi = Prova<canvas::mPassiGrigliaESnap>(
+        "mnImpostaGriglia",
+        [](canvas::mPassiGrigliaESnap& d) {
+            // The steps: a node's position may be negative or zero.
+            QList<QLineEdit*> c;
+            for (const char* n :
+                 {"txtPassoHGrid", "txtPassoVGrid", "txtPassoHSnap", "txtPassoVSnap"})
+                c << d.Casella(n);
+            return c;
+        },
+        {"0,001", "100.01", "1e5"});
+    for (const QString& t : testi) {
+        EXPECT_TRUE(t.startsWith(app::CaricaTesto(900))) << t.toStdString();
+        EXPECT_TRUE(t.contains("0.01 ... 100 m")) << t.toStdString();
+    }
     EXPECT_EQ(p->PassoHGrid, passi[0]);
     EXPECT_EQ(p->PassoVGrid, passi[1]);
     EXPECT_EQ(p->PassoHSnap, passi[2]);

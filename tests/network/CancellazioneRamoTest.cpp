@@ -32,10 +32,11 @@ protected:
         Tubo("RITORNO", 3, {{2500, 1400}, {3200, 1400}, {3200, 1305}}, Libero(),
              NodoAttacco(s3.attacco2));
     }
-    // What the deletion said after its question (if any).
+    // What the deletion said after its question (if any): how many pipes
+    // hang ("2 pipes left ..."), then the strips cut off.
     QString Avviso(int pipes, const QString& nomi)
     {
-        return app::CaricaTesto(833).arg(pipes) + QChar(13) + app::CaricaTesto(831).arg(nomi);
+        return app::CaricaTesto(1101).arg(pipes) + QChar(13) + app::CaricaTesto(831).arg(nomi);
     }
 
     QString main, ramo, ultimo;

@@ -289,8 +289,8 @@ TEST_F(RisultatiAggiornati, DeletingAPipeAfterACalculationSaysWhatGoes)
     pipes::CancellazioneTubi(*p).mnCancellaTubo_Click(tubi[1]);
     // No question; only what the deletion left is told: the main from the
     // plant room to the tee, which led to strip 1 alone.
-    EXPECT_EQ(Mostrati(), QStringList({app::CaricaTesto(833).arg(1) + QChar(13) +
-                                       app::CaricaTesto(831).arg("1")}));
+    EXPECT_EQ(Mostrati(),
+              QStringList({app::CaricaTesto(1100) + QChar(13) + app::CaricaTesto(831).arg("1")}));
     EXPECT_EQ(Box().Messaggi().first().pulsanti, platform::Pulsanti::OK);
     EXPECT_EQ(Conta("DatiTubi"), righe - 1);
 }

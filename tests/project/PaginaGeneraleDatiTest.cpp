@@ -16,9 +16,12 @@
 #include "ui/buttonbar/sdBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 
 using project::mProgetto;
 
@@ -48,6 +51,22 @@ protected:
     }
     std::unique_ptr<app::mMain> m;
 };
+
+// Keys as the designer presses them, one after the other.
+void Premi(QWidget* w, Qt::Key tasto, const QString& testo = {})
+{
+    QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier, testo);
+    QApplication::sendEvent(w, &giu);
+    QKeyEvent su(QEvent::KeyRelease, tasto, Qt::NoModifier, testo);
+    QApplication::sendEvent(w, &su);
+}
+void Scrivi(QComboBox* c, const QString& testo)
+{
+    c->lineEdit()->setFocus();
+    c->lineEdit()->selectAll();
+    for (const QChar ch : testo)
+        Premi(c->lineEdit(), Qt::Key(ch.unicode()), QString(ch));
+}
 
 } // namespace
 
@@ -123,4 +142,59 @@ TEST_F(PaginaGenerale, DrawBuildingPerimeterOnlyWithoutAnOutline)
     EXPECT_FALSE(p->azione("mnDisegnaLocale")->isVisible());
     EXPECT_TRUE(p->azione("mnCancellaLocale")->isVisible());
     EXPECT_TRUE(p->azione("mnCancellaTubi")->isVisible());
+}
+
+// The temperature boxes keep exactly what was typed: the list only offers
+// values. "20" is not completed to "200" (the only entry that starts with
+// it), "2" not to "20"; a value beyond the box's limits is refused with them.
+TEST_F(PaginaGenerale, TypedTemperaturesAreKeptAsTyped)
+{
+    struct Caso {
+        const char* casella;
+        const char* campo;
+        const char* testo;
+        Qt::Key lascia; // Tab, or Return and then a click elsewhere
+        double atteso;
+    } casi[] = {
+        {"cmbTMandata", "TMandata", "20", Qt::Key_Tab, 20},
+        {"cmbSaltoTermico", "DT", "2", Qt::Key_Tab, 2},
+        {"cmbTMandata", "TMandata", "65", Qt::Key_Tab, 65},
+        {"cmbSaltoTermico", "DT", "3", Qt::Key_Return, 3},
+        {"cmbTMandata", "TMandata", "4", Qt::Key_Return, 4},
+    };
+    mProgetto* p = Finestra();
+    m->activateWindow();
+    QApplication::setActiveWindow(m.get());
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.testo);
+        Pagina(p, 0);
+        auto* combo = p->findChild<QComboBox*>(caso.casella);
+        ASSERT_NE(combo, nullptr);
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rOK); // a low return temperature
+        Scrivi(combo, QString::fromLatin1(caso.testo));
+        Premi(combo->lineEdit(), caso.lascia);
+        if (caso.lascia == Qt::Key_Return)
+            p->PaginaGenerale().txtEdificio(0)->setFocus();
+        EXPECT_FALSE(combo->lineEdit()->hasFocus());
+        EXPECT_EQ(combo->currentText(), QString::fromLatin1(caso.testo));
+        Pagina(p, 1);
+        EXPECT_DOUBLE_EQ(Generale(caso.campo).toDouble(), caso.atteso);
+    }
+    // Every supply temperature typed was at most 100: standard execution.
+    EXPECT_EQ(Generale("TipoEsecuzione").toInt(), 0);
+    EXPECT_TRUE(p->findChild<QRadioButton*>("optStandard")->isEnabled());
+
+    // Beyond the limits: refused with them, nothing stored.
+    Pagina(p, 0);
+    auto* mandata = p->findChild<QComboBox*>("cmbTMandata");
+    Scrivi(mandata, "250");
+    Premi(mandata->lineEdit(), Qt::Key_Tab);
+    testsupport::Messaggi().Azzera();
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    Pagina(p, 1);
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    const QString testo = testsupport::Messaggi().Messaggi().first().testo;
+    EXPECT_TRUE(testo.contains("0 ... 200")) << testo.toStdString();
+    EXPECT_DOUBLE_EQ(Generale("TMandata").toDouble(), 4);
 }

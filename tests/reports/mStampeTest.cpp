@@ -158,9 +158,9 @@ TEST_F(DialogoStampa, DrawingButtonHandsTheOptionsToTheDrawingPrint)
         d.optPorzione->click();
         d.optPennaNera->click();
         // Digits beyond the range of a double too.
-        for (const QString& scala :
-             QStringList{"-100", "0", "", "abc", "5x", "1e999", QString(400, '9'),
-                         "-" + QString(400, '9'), "1" + QString(309, '0') + ",5"}) {
+        for (const QString& scala : QStringList{"-100", "0", "", "abc", "5x", "1e999",
+                                                QString(400, '9'), "-" + QString(400, '9'),
+                                                "1" + QString(309, '0') + ",5", "0,5", "100001"}) {
             d.txtScala->setText(scala);
             testsupport::Messaggi().Prevedi(platform::rOK);
             emit d.tlbOpzioni->BtnClick(2, QString());
@@ -176,9 +176,12 @@ TEST_F(DialogoStampa, DrawingButtonHandsTheOptionsToTheDrawingPrint)
     EXPECT_FALSE(stampe[0].adattato);
     EXPECT_FALSE(stampe[0].tutto);
     EXPECT_EQ(stampe[0].penna, 1);
-    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 9);
-    for (const auto& m : testsupport::Messaggi().Messaggi())
-        EXPECT_EQ(m.testo, app::CaricaTesto(957));
+    // Each refusal names the scale box and its range.
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 11);
+    for (const auto& m : testsupport::Messaggi().Messaggi()) {
+        EXPECT_TRUE(m.testo.startsWith(app::CaricaTesto(900))) << m.testo.toStdString();
+        EXPECT_TRUE(m.testo.contains("1 ... 100000")) << m.testo.toStdString();
+    }
 }
 
 TEST_F(DialogoStampa, BackgroundBoxFollowsThePlanAndItsDisplay)

@@ -331,7 +331,7 @@ TEST_F(SessioneBilanciamento, ADoorUnitOnTheNetworkACopyRecalculatedAndAPipeDele
             EXPECT_EQ(Conta("DatiTubiCalcolo"), calcolate);
         else
             EXPECT_EQ(Mostrati().last(),
-                      Testo(833).arg(1) + QChar(13) +
+                      Testo(1100) + QChar(13) +
                           Testo(831).arg(
                               Valore("SELECT NumeroAerotermoSuDisegno FROM DatiUSP").toString()));
     }
