@@ -458,12 +458,25 @@ void BM_ZoomControPavimentoStatico(benchmark::State& state)
     Passo(b, true);
     const Pavimento pavimento(b.motore);
     QImage vista(kSchermo, QImage::Format_RGB32), piano(kSchermo, QImage::Format_RGB32);
+    auto zoomNitido = [&] {
+        Passo(b, true);
+        {
+            QPainter p(&vista);
+            b.motore.DisegnaScenaSubito(p, kSchermo);
+        }
+        b.motore.CompletaResa();
+        QPainter p(&vista);
+        b.motore.DisegnaScenaSubito(p, kSchermo);
+    };
     {
-        // Both have laid their texts out at this zoom level.
+        // All three have laid their texts out at this zoom level (this
+        // thread's cache and the painting threads' ones).
         QPainter p(&vista);
         b.motore.DisegnaScena(p, kSchermo, false);
         pavimento.DipingiStatici(piano);
     }
+    Riparti(b);
+    zoomNitido();
     Cronometro unFilo, inBande, pavimentoStatico;
     for (auto _ : state) {
         unFilo.Misura([&] {
@@ -473,16 +486,7 @@ void BM_ZoomControPavimentoStatico(benchmark::State& state)
         state.PauseTiming();
         Riparti(b);
         state.ResumeTiming();
-        inBande.Misura([&] {
-            Passo(b, true);
-            {
-                QPainter p(&vista);
-                b.motore.DisegnaScenaSubito(p, kSchermo);
-            }
-            b.motore.CompletaResa();
-            QPainter p(&vista);
-            b.motore.DisegnaScenaSubito(p, kSchermo);
-        });
+        inBande.Misura(zoomNitido);
         pavimentoStatico.Misura([&] { pavimento.DipingiStatici(piano); });
     }
     const double n = double(state.iterations());
@@ -614,6 +618,7 @@ BENCHMARK(BM_PavimentoStatico)
     ->UseRealTime();
 BENCHMARK(BM_ZoomControPavimentoStatico)
     ->Arg(100000)
+    ->Iterations(4)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
