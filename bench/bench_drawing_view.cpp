@@ -2,8 +2,9 @@
 // entities (lines, texts, block references) over a DXF plan of half as many:
 // the frames a designer waits on (after a write, after a zoom step, after a
 // pan step: the first one shown and the sharp one), full repaints, a point
-// search, and the floor: a plain QPainter loop with a clip rectangle over the
-// same shapes, already in pixels, drawn one by one in the same order.
+// search, and the floors: a plain QPainter loop with a clip rectangle over the
+// same shapes, already in pixels, drawn one by one in the same order, its
+// texts with drawText or from a QStaticText each laid out before timing.
 #include "DisegnoDiProva.h"
 #include "engine/DrawingEngine.h"
 
@@ -13,9 +14,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QStaticText>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <set>
 #include <tuple>
@@ -276,8 +279,11 @@ struct Pavimento {
         int penna = 0;
         int font = -1; // texts: index into fonts
         QString testo;
+        int statico = -1; // texts: index into statici
+        QPointF alto;     // texts: the top left of the static text
     };
     std::vector<Pezzo> pezzi;
+    std::vector<QStaticText> statici;
     std::vector<QPen> penne;
     std::vector<QFont> fonts;
 
@@ -344,6 +350,35 @@ struct Pavimento {
         aggiungi(*sv.riferimento, nullptr);
         for (const auto& passata : sv.passate)
             aggiungi(*motore.Lista(passata.db), &passata.dipinti);
+        // Each text laid out once in its font, placed by its top left.
+        for (Pezzo& z : pezzi) {
+            if (z.font < 0)
+                continue;
+            const QFont& f = fonts[size_t(z.font)];
+            QStaticText st(z.testo);
+            st.setTextFormat(Qt::PlainText);
+            st.prepare(QTransform(), f);
+            z.statico = int(statici.size());
+            z.alto = z.pos - QPointF(0, QFontMetricsF(f).ascent());
+            statici.push_back(std::move(st));
+        }
+    }
+
+    // As Dipingi, every text drawn from its static text.
+    void DipingiStatici(QImage& img) const
+    {
+        QPainter p(&img);
+        p.setClipRect(img.rect());
+        p.fillRect(img.rect(), Qt::white);
+        for (const Pezzo& z : pezzi) {
+            p.setPen(penne[size_t(z.penna)]);
+            if (z.font < 0) {
+                p.drawLine(z.linea);
+            } else {
+                p.setFont(fonts[size_t(z.font)]);
+                p.drawStaticText(z.alto, statici[size_t(z.statico)]);
+            }
+        }
     }
 
     void Dipingi(QImage& img) const
@@ -377,6 +412,93 @@ void BM_Pavimento(benchmark::State& state)
         pavimento.Dipingi(img);
     state.counters["shapes"] = double(pavimento.pezzi.size());
     Memoria(state);
+}
+
+// The floor of kept texts: the same, each text drawn from a QStaticText.
+void BM_PavimentoStatico(benchmark::State& state)
+{
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
+    Riparti(b);
+    if (state.range(1))
+        Passo(b, true);
+    const Pavimento pavimento(b.motore);
+    QImage img(kSchermo, QImage::Format_RGB32);
+    pavimento.DipingiStatici(img);
+    for (auto _ : state)
+        pavimento.DipingiStatici(img);
+    state.counters["texts"] = double(pavimento.statici.size());
+}
+
+// Wall and CPU time (every thread of the process) of a part, added up.
+struct Cronometro {
+    std::chrono::duration<double, std::milli> muro{};
+    double cpu = 0; // ms
+    template <class F> void Misura(F&& f)
+    {
+        timespec c0{}, c1{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        muro += std::chrono::steady_clock::now() - t0;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+        cpu += double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6;
+    }
+};
+
+// The window after one zoom step against the floor of kept texts, one after
+// the other in each iteration: the window repainted on this thread, the
+// zoom step's frames up to the sharp one (painted on the painting threads)
+// and the floor; the wall and CPU time of each and their ratios to the floor.
+void BM_ZoomControPavimentoStatico(benchmark::State& state)
+{
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
+    Riparti(b);
+    Passo(b, true);
+    const Pavimento pavimento(b.motore);
+    QImage vista(kSchermo, QImage::Format_RGB32), piano(kSchermo, QImage::Format_RGB32);
+    auto zoomNitido = [&] {
+        Passo(b, true);
+        {
+            QPainter p(&vista);
+            b.motore.DisegnaScenaSubito(p, kSchermo);
+        }
+        b.motore.CompletaResa();
+        QPainter p(&vista);
+        b.motore.DisegnaScenaSubito(p, kSchermo);
+    };
+    {
+        // All three have laid their texts out at this zoom level (this
+        // thread's cache and the painting threads' ones).
+        QPainter p(&vista);
+        b.motore.DisegnaScena(p, kSchermo, false);
+        pavimento.DipingiStatici(piano);
+    }
+    Riparti(b);
+    zoomNitido();
+    Cronometro unFilo, inBande, pavimentoStatico;
+    for (auto _ : state) {
+        unFilo.Misura([&] {
+            QPainter p(&vista);
+            b.motore.DisegnaScena(p, kSchermo, false);
+        });
+        state.PauseTiming();
+        Riparti(b);
+        state.ResumeTiming();
+        inBande.Misura(zoomNitido);
+        pavimentoStatico.Misura([&] { pavimento.DipingiStatici(piano); });
+    }
+    const double n = double(state.iterations());
+    state.counters["one_thread_ms"] = unFilo.muro.count() / n;
+    state.counters["one_thread_cpu_ms"] = unFilo.cpu / n;
+    state.counters["bands_ms"] = inBande.muro.count() / n;
+    state.counters["bands_cpu_ms"] = inBande.cpu / n;
+    state.counters["floor_ms"] = pavimentoStatico.muro.count() / n;
+    state.counters["floor_cpu_ms"] = pavimentoStatico.cpu / n;
+    state.counters["one_thread_ratio"] = unFilo.muro.count() / pavimentoStatico.muro.count();
+    state.counters["bands_ratio"] = inBande.muro.count() / pavimentoStatico.muro.count();
+    state.counters["bands_cpu_ratio"] = inBande.cpu / pavimentoStatico.cpu;
 }
 
 // The full repaint on this thread and its floor, one after the other in each
@@ -486,6 +608,22 @@ BENCHMARK(BM_Pavimento)
     ->Args({10000, 1})
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PavimentoStatico)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ZoomControPavimentoStatico)
+    ->Arg(100000)
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RidisegnoControPavimento)
     ->Args({10000, 0})
     ->Args({100000, 0})

@@ -107,8 +107,37 @@ size_t CacheTesti::Prendi(size_t voluti)
     return std::min(resta, voluti);
 }
 
+void CacheTesti::SvuotaTavole()
+{
+    for (Tavola& t : tavole_)
+        t = Tavola();
+}
+
+CacheTesti::Tavola& CacheTesti::TavolaDi(const ListaVisualizzazione& l, int pixel)
+{
+    Tavola* scelta = &tavole_[0];
+    for (Tavola& t : tavole_) {
+        if (t.serie == l.serie && t.pixel == pixel && t.perTesto.size() == l.testi.size()) {
+            scelta = &t;
+            break;
+        }
+        if (t.usata < scelta->usata)
+            scelta = &t;
+    }
+    if (scelta->serie != l.serie || scelta->pixel != pixel ||
+        scelta->perTesto.size() != l.testi.size()) {
+        // Taken for another list or size: filled as its texts are found.
+        scelta->serie = l.serie;
+        scelta->pixel = pixel;
+        scelta->perTesto.assign(l.testi.size(), nullptr);
+    }
+    scelta->usata = ++usoTavole_;
+    return *scelta;
+}
+
 void CacheTesti::Svuota()
 {
+    SvuotaTavole();
     testi_.clear();
     grezzi_.clear(); // the layouts that used them went
     fonts_.clear();
@@ -217,11 +246,21 @@ CacheTesti::Dispone(const QString& testo, const Font& f, bool larghezza)
 const CacheTesti::Disposto* CacheTesti::Testo(const ListaVisualizzazione& l, int testo, int pixel,
                                               const Font& f, bool larghezza)
 {
+    Tavola& tavola = TavolaDi(l, pixel);
+    Tenuto* tenuto =
+        size_t(testo) < tavola.perTesto.size() ? tavola.perTesto[size_t(testo)] : nullptr;
     const Chiave k{l.serie, testo, pixel};
-    auto it = testi_.find(k);
-    if (it != testi_.end()) {
-        it->second.turno = turno_;
-        Disposto& d = *it->second.disposto;
+    if (!tenuto) {
+        auto it = testi_.find(k);
+        if (it != testi_.end()) {
+            tenuto = &it->second;
+            if (size_t(testo) < tavola.perTesto.size())
+                tavola.perTesto[size_t(testo)] = tenuto;
+        }
+    }
+    if (tenuto) {
+        tenuto->turno = turno_;
+        Disposto& d = *tenuto->disposto;
         if (larghezza && std::isnan(d.larghezza_))
             d.larghezza_ = float(QFontMetricsF(f.font).horizontalAdvance(l.testi[size_t(testo)]));
         return &d;
@@ -237,6 +276,7 @@ const CacheTesti::Disposto* CacheTesti::Testo(const ListaVisualizzazione& l, int
             return nullptr;
         }
         const uint64_t turno = turno_;
+        SvuotaTavole(); // they may point at the layouts that go
         std::erase_if(testi_, [turno](const auto& v) { return v.second.turno != turno; });
         if (testi_.size() >= massimi_) {
             pieno_ = turno_;
@@ -249,7 +289,11 @@ const CacheTesti::Disposto* CacheTesti::Testo(const ListaVisualizzazione& l, int
     auto d = Dispone(l.testi[size_t(testo)], f, larghezza);
     if (!d)
         return nullptr;
-    return testi_.emplace(k, Tenuto{std::move(d), turno_}).first->second.disposto.get();
+    Tenuto& nuovo = testi_.emplace(k, Tenuto{std::move(d), turno_}).first->second;
+    Tavola& t = TavolaDi(l, pixel);
+    if (size_t(testo) < t.perTesto.size())
+        t.perTesto[size_t(testo)] = &nuovo;
+    return nuovo.disposto.get();
 }
 
 void CacheTesti::Disegna(QPainter& p, const QPointF& origine, const Disposto& d)

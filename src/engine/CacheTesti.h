@@ -127,6 +127,19 @@ private:
         uint64_t turno = 0; // the last paint that used it
     };
     std::unordered_map<Chiave, Tenuto, Hash> testi_;
+    // The layouts of a list at a pixel size, by text: those of the last few
+    // painted are found by index, without a look-up by key.
+    struct Tavola {
+        uint64_t serie = 0;
+        int pixel = -1;
+        uint64_t usata = 0;
+        std::vector<Tenuto*> perTesto;
+    };
+    static constexpr size_t kTavole = 4;
+    Tavola tavole_[kTavole];
+    uint64_t usoTavole_ = 0;
+    Tavola& TavolaDi(const ListaVisualizzazione& l, int pixel);
+    void SvuotaTavole();
     // The fonts of the layouts' runs, as the glyphs are drawn.
     std::vector<QRawFont> grezzi_;
     QFont base_;

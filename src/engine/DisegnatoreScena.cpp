@@ -102,8 +102,13 @@ void DisegnatoreScena::SuCarta(double dpi)
 
 void DisegnatoreScena::Limita(const QRect& pixel)
 {
+    visibile_ = VisibileDi(m_, pixel);
+}
+
+QRectF DisegnatoreScena::VisibileDi(const QTransform& mondoAPixel, const QRect& pixel)
+{
     const QRect r = pixel.adjusted(-kMarginePixel, -kMarginePixel, kMarginePixel, kMarginePixel);
-    visibile_ = m_.inverted().mapRect(QRectF(r));
+    return mondoAPixel.inverted().mapRect(QRectF(r));
 }
 
 QPen DisegnatoreScena::Penna(const QColor& c, int linea, qreal spessore)
@@ -198,7 +203,8 @@ QPen DisegnatoreScena::PennaDi(const QColor& c, int linea, qreal spessore) const
     return pen;
 }
 
-void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers)
+void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers,
+                               const std::vector<int>* scelti)
 {
     if (l.primitive.empty() || !Tocca(visibile_, l.Ingombro()))
         return;
@@ -210,17 +216,21 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<
                 if (it.value().nome.compare((*tratteggiLayer_)[i].layer, Qt::CaseInsensitive) == 0)
                     layerTratteggiati_.emplace_back(it.key(), int(i));
     p_.save();
-    p_.setTransform(m_);
+    spazio_ = Spazio::Altro;
+    InMondo();
     p_.setBrush(Qt::NoBrush);
-    if (Parte(visibile_, l.Ingombro()) >= kParteScorsa) {
+    if (scelti) {
+        DisegnaTraScelti(l, *scelti);
+    } else if (Parte(visibile_, l.Ingombro()) >= kParteScorsa) {
         DisegnaInOrdine(l, layers);
     } else {
         scelti_.clear();
-        ScegliDallaGriglia(l, layers);
+        ScegliDallaGriglia(l, layers, visibile_, segni_, scelti_);
         DisegnaScelti(l, scelti_.data(), scelti_.size());
     }
     Svuota();
     p_.restore();
+    spazio_ = Spazio::Altro;
 }
 
 void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l,
@@ -243,18 +253,57 @@ void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l,
     }
 }
 
+void DisegnatoreScena::DisegnaTraScelti(const ListaVisualizzazione& l,
+                                        const std::vector<int>& scelti)
+{
+    const bool tutto = Contiene(visibile_, l.Ingombro());
+    size_t k = 0;
+    for (int i : scelti) {
+        const Primitiva& pr = l.primitive[size_t(i)];
+        if (!(tutto || Tocca(visibile_, l.IngombroDi(pr))))
+            continue;
+        if ((k++ & 511) == 0 && Interrotto())
+            return;
+        DisegnaUno(l, pr);
+    }
+}
+
+void DisegnatoreScena::Scegli(const ListaVisualizzazione& l, const std::vector<int>* layers,
+                              const QRectF& visibile, std::vector<int>& scelti)
+{
+    scelti.clear();
+    if (l.primitive.empty() || !Tocca(visibile, l.Ingombro()))
+        return;
+    if (Parte(visibile, l.Ingombro()) < kParteScorsa) {
+        std::vector<uint64_t> segni;
+        ScegliDallaGriglia(l, layers, visibile, segni, scelti);
+        return;
+    }
+    const bool tutto = Contiene(visibile, l.Ingombro());
+    for (const auto& s : l.strati) {
+        if (!Mostrato(layers, s.layer))
+            continue;
+        for (int i : s.pezzi) {
+            const Primitiva& pr = l.primitive[size_t(i)];
+            if (!pr.morto && (tutto || Tocca(visibile, l.IngombroDi(pr))))
+                scelti.push_back(i);
+        }
+    }
+}
+
 void DisegnatoreScena::ScegliDallaGriglia(const ListaVisualizzazione& l,
-                                          const std::vector<int>* layers)
+                                          const std::vector<int>* layers, const QRectF& visibile,
+                                          std::vector<uint64_t>& segni, std::vector<int>& scelti)
 {
     // Each shape in view marks its place in the paint order; the marks are
     // read back in that order.
     const int posti = l.inizioStrato.empty() ? 0 : l.inizioStrato.back();
-    segni_.assign(size_t(posti + 63) / 64, 0);
+    segni.assign(size_t(posti + 63) / 64, 0);
     int primo = posti, ultimo = -1;
-    l.DaDipingereIn(visibile_, [&](int i) {
+    l.DaDipingereIn(visibile, [&](int i) {
         const auto& po = l.posto[size_t(i)];
         const int r = l.inizioStrato[size_t(po.strato)] + po.indice;
-        segni_[size_t(r) >> 6] |= uint64_t(1) << (r & 63);
+        segni[size_t(r) >> 6] |= uint64_t(1) << (r & 63);
         primo = std::min(primo, r);
         ultimo = std::max(ultimo, r);
     });
@@ -265,10 +314,10 @@ void DisegnatoreScena::ScegliDallaGriglia(const ListaVisualizzazione& l,
             continue;
         const auto& pezzi = l.strati[s].pezzi;
         for (int w = da >> 6; w <= a >> 6; ++w)
-            for (uint64_t bits = segni_[size_t(w)]; bits; bits &= bits - 1) {
+            for (uint64_t bits = segni[size_t(w)]; bits; bits &= bits - 1) {
                 const int r = w * 64 + std::countr_zero(bits);
                 if (r >= da && r <= a)
-                    scelti_.push_back(pezzi[size_t(r - l.inizioStrato[s])]);
+                    scelti.push_back(pezzi[size_t(r - l.inizioStrato[s])]);
             }
     }
 }
@@ -337,14 +386,28 @@ void DisegnatoreScena::Svuota()
     const QPen pen = PennaDi(tavolozza_.Colore(coloreLinee_), tipoLinee_);
     if (p_.pen() != pen)
         p_.setPen(pen);
-    if (lineeInPixel_) {
-        p_.setTransform(QTransform());
-        p_.drawLines(linee_.data(), int(linee_.size()));
-        p_.setTransform(m_);
-    } else {
-        p_.drawLines(linee_.data(), int(linee_.size()));
-    }
+    if (lineeInPixel_)
+        InPixel();
+    else
+        InMondo();
+    p_.drawLines(linee_.data(), int(linee_.size()));
     linee_.clear();
+}
+
+void DisegnatoreScena::InMondo()
+{
+    if (spazio_ != Spazio::Mondo) {
+        p_.setTransform(m_);
+        spazio_ = Spazio::Mondo;
+    }
+}
+
+void DisegnatoreScena::InPixel()
+{
+    if (spazio_ != Spazio::Pixel) {
+        p_.setTransform(QTransform());
+        spazio_ = Spazio::Pixel;
+    }
 }
 
 QLineF DisegnatoreScena::LineaDiTesto(const Primitiva& pr, const QString& testo)
@@ -363,7 +426,8 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
                                     qreal spessore)
 {
     p_.save();
-    p_.setTransform(m_);
+    spazio_ = Spazio::Altro;
+    InMondo();
     p_.setBrush(Qt::NoBrush);
     lista_ = &l;
     for (const Primitiva& pr : l.primitive) {
@@ -373,6 +437,7 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
         if (spessore > 0 || colore.isValid()) {
             p_.setPen(PennaDi(c, pr.linea, spessore));
             if (pr.tipo == Primitiva::Linea) {
+                InMondo();
                 p_.drawLine(pr.a, pr.b);
                 continue;
             }
@@ -380,6 +445,7 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
         DisegnaPezzo(l, pr, c);
     }
     p_.restore();
+    spazio_ = Spazio::Altro;
 }
 
 void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primitiva& pr,
@@ -388,6 +454,8 @@ void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primiti
     const QPen pen = PennaDi(c, LineaDi(pr), p_.pen().widthF());
     if (p_.pen() != pen)
         p_.setPen(pen);
+    if (pr.tipo != Primitiva::Testo)
+        InMondo();
     switch (pr.tipo) {
     case Primitiva::Linea:
         p_.drawLine(pr.a, pr.b);
@@ -476,22 +544,25 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
         return;
     const QString& testo = l.testi[size_t(pr.testo)];
     if (altezza < kTestoLeggibile) {
+        InMondo();
         p_.drawLine(LineaDiTesto(pr, testo));
         return;
     }
     const QPointF pos = m_.map(pr.a);
-    const QTransform prima = p_.transform();
     const int pixel = std::max(1, int(std::lround(altezza)));
     const bool daCache = cache_ && Semplice(testo);
     // An upright text is placed in pixels, as a plain drawText at its point;
     // a turned one about its point.
     const bool dritto = pr.rotazione == 0;
-    QTransform t;
-    if (!dritto) {
+    if (dritto) {
+        InPixel();
+    } else {
+        QTransform t;
         t.translate(pos.x(), pos.y());
         t.rotate(-pr.rotazione);
+        p_.setTransform(t);
+        spazio_ = Spazio::Altro;
     }
-    p_.setTransform(t);
     ImpostaFont(l, pr, pixel, daCache);
     if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine)
         p_.setPen(c);
@@ -508,7 +579,6 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
         cache_->Disegna(p_, origine, *tenuto);
     else
         p_.drawText(origine, testo);
-    p_.setTransform(prima);
 }
 
 } // namespace engine

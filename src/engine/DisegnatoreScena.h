@@ -43,7 +43,15 @@ public:
 
     // The layers listed (ids in ascending order; all when null), only what
     // meets the visible area: layer after layer by id, each in record order.
-    void Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers);
+    // `scelti`: those layers' shapes that meet an area holding the visible
+    // one, in paint order (chosen once for an image painted in bands).
+    void Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers,
+                 const std::vector<int>* scelti = nullptr);
+    // The shapes of the layers listed that meet `visibile` (drawing units), in paint order.
+    static void Scegli(const ListaVisualizzazione& l, const std::vector<int>* layers,
+                       const QRectF& visibile, std::vector<int>& scelti);
+    // What a painter limited to `pixel` paints, in drawing units.
+    static QRectF VisibileDi(const QTransform& mondoAPixel, const QRect& pixel);
     // Every shape of the list in one colour, or in its own when the colour is invalid.
     void DisegnaTutto(const ListaVisualizzazione& l, const QColor& colore, qreal spessore = 0);
 
@@ -55,8 +63,12 @@ public:
 private:
     // Much of the list in view: its paint order read straight.
     void DisegnaInOrdine(const ListaVisualizzazione& l, const std::vector<int>* layers);
-    // Little in view: the shapes near it, in paint order, into scelti_.
-    void ScegliDallaGriglia(const ListaVisualizzazione& l, const std::vector<int>* layers);
+    // Little in view: the shapes near it, in paint order, into `scelti`.
+    static void ScegliDallaGriglia(const ListaVisualizzazione& l, const std::vector<int>* layers,
+                                   const QRectF& visibile, std::vector<uint64_t>& segni,
+                                   std::vector<int>& scelti);
+    // Of the shapes chosen for a larger area, those in view.
+    void DisegnaTraScelti(const ListaVisualizzazione& l, const std::vector<int>& scelti);
     // The shapes in the order given.
     void DisegnaScelti(const ListaVisualizzazione& l, const int* indici, size_t quanti);
     // One shape; consecutive lines of one pen go to the painter together.
@@ -80,8 +92,16 @@ private:
     void DisegnaTesto(const ListaVisualizzazione& l, const Primitiva& p, const QColor& c);
     void ImpostaFont(const ListaVisualizzazione& l, const Primitiva& p, int pixel, bool daCache);
 
+    // The painter's transform is set only when a shape needs another one:
+    // the drawing's, pixels (upright texts, lines taken to pixels) or a
+    // turned text's own.
+    enum class Spazio { Mondo, Pixel, Altro };
+    void InMondo();
+    void InPixel();
+
     QPainter& p_;
     QTransform m_;
+    Spazio spazio_ = Spazio::Altro;
     const ListaVisualizzazione* lista_ = nullptr; // the list being painted
     const Tavolozza& tavolozza_;
     QRectF visibile_;           // in drawing units

@@ -79,6 +79,10 @@ void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::func
     const qsizetype riga = img.bytesPerLine();
     const QImage::Format formato = img.format();
     const qreal dpr = img.devicePixelRatio();
+    // The shapes in view chosen once; each band looks only at those.
+    std::shared_ptr<const ScenaDisegno::Scelte> scelte;
+    if (parti.size() > 1)
+        scelte = std::make_shared<const ScenaDisegno::Scelte>(s.Scegli());
     bande.Avvia(
         [=, this, &s](int filo, CacheTesti& cache) {
             QImage vista(pixel, d.width(), d.height(), riga, formato);
@@ -87,7 +91,7 @@ void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::func
             cache.NuovoTurno(); // one frame, however many bands
             for (const auto& [k, r] : parti)
                 if (k == filo)
-                    s.Dipingi(p, r, &cache, &annulla_);
+                    s.Dipingi(p, r, &cache, &annulla_, scelte.get());
         },
         std::move(fine));
 }

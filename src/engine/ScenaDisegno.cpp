@@ -18,8 +18,20 @@ constexpr double kAreaMassima = 0.4;
 constexpr int kMargine = 3;
 } // namespace
 
+ScenaDisegno::Scelte ScenaDisegno::Scegli() const
+{
+    const QRectF visibile =
+        DisegnatoreScena::VisibileDi(mondoAPixel, QRect(QPoint(0, 0), dimensione));
+    Scelte scelte(1 + passate.size());
+    if (riferimento)
+        DisegnatoreScena::Scegli(*riferimento, nullptr, visibile, scelte[0]);
+    for (size_t i = 0; i < passate.size(); ++i)
+        DisegnatoreScena::Scegli(*passate[i].lista, &passate[i].dipinti, visibile, scelte[i + 1]);
+    return scelte;
+}
+
 void ScenaDisegno::Dipingi(QPainter& p, const QRect& area, CacheTesti* cache,
-                           const std::atomic<bool>* annulla) const
+                           const std::atomic<bool>* annulla, const Scelte* scelte) const
 {
     p.save();
     p.setClipRect(area);
@@ -35,14 +47,15 @@ void ScenaDisegno::Dipingi(QPainter& p, const QRect& area, CacheTesti* cache,
     d.SuCarta(dpiCarta);
     d.Limita(area);
     d.Interrompi(annulla);
+    auto scelti = [scelte](size_t i) { return scelte ? &(*scelte)[i] : nullptr; };
     if (riferimento)
-        d.Disegna(*riferimento, nullptr);
+        d.Disegna(*riferimento, nullptr, scelti(0));
     if (!tratteggiLayer.empty())
         d.TratteggiDeiLayer(&tratteggiLayer);
-    for (const auto& passata : passate) {
+    for (size_t i = 0; i < passate.size(); ++i) {
         if (annulla && annulla->load(std::memory_order_relaxed))
             break;
-        d.Disegna(*passata.lista, &passata.dipinti);
+        d.Disegna(*passate[i].lista, &passate[i].dipinti, scelti(i + 1));
     }
     p.restore();
 }

@@ -42,10 +42,14 @@ struct ScenaDisegno {
     QByteArray firma;
     QByteArray firmaVista;
 
+    // The shapes each list shows in the whole image (the plan's first, then
+    // each pass's), in paint order: chosen once for an image painted in bands.
+    using Scelte = std::vector<std::vector<int>>;
+    Scelte Scegli() const;
     // Paints the drawing in the pixels `area` only (white under it); stops
-    // early when `annulla` is set.
+    // early when `annulla` is set. `scelte`: this scene's, or null.
     void Dipingi(QPainter& p, const QRect& area, CacheTesti* cache,
-                 const std::atomic<bool>* annulla = nullptr) const;
+                 const std::atomic<bool>* annulla = nullptr, const Scelte* scelte = nullptr) const;
     // Horizontal bands over the image and the thread of each (0..fili-1).
     // Bands are fixed to the drawing, so a text keeps its thread (and its
     // layout) when the view moves up or down.
