@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -407,6 +409,10 @@ void DatabaseGrafico::Salva()
         Rilascia(0);
     } catch (const platform::Errore& e) {
         qWarning() << "DatabaseGrafico:" << e.Descrizione();
+        // Even when the roll-back failed too and the files are left half
+        // written, this copy stays the one served: reopened, the files
+        // would have to be rolled back first, on the same full disk.
+        LeggiIdentita();
     }
 }
 
@@ -475,14 +481,50 @@ void DatabaseGrafico::Ricarica()
     generazione_ = registroBase_ = generazione;
     registro_.clear();
     try {
-        GiornaleRipristino::Ripristina(FileDbf());
-        CaricaDaFile();
+        bool ripristinato = true;
+        try {
+            GiornaleRipristino::Ripristina(FileDbf());
+        } catch (const platform::Errore& e) {
+            qWarning() << "DatabaseGrafico:" << e.Descrizione();
+            ripristinato = false;
+        }
+        if (ripristinato)
+            CaricaDaFile();
+        else
+            CaricaRisolto();
         scartato_ = false;
     } catch (const platform::Errore& e) {
         qWarning() << "DatabaseGrafico:" << e.Descrizione();
         scartato_ = true;
         identita_ = Identita();
     }
+}
+
+// The files as their journal puts them back, read from memory: the copy
+// shows the drawing as before while the journal stays on disk. Nothing is
+// left to write; the index is written whole by the next release.
+void DatabaseGrafico::CaricaRisolto()
+{
+    const QByteArray dati = GiornaleRipristino::Risolto(FileDbf());
+    // shapelib reads files by name: a copy in shared memory, off the full disk.
+    QTemporaryFile copia(QStringLiteral("/dev/shm/kv-XXXXXX.dbf"));
+    if (!copia.open() || copia.write(dati) != dati.size() || !copia.flush())
+        ScritturaFile::Solleva(ENOSPC, copia.fileName());
+    {
+        const QString base = base_, estDbf = estDbf_, estNdx = estNdx_;
+        const auto ripristina = qScopeGuard([&] {
+            base_ = base;
+            estDbf_ = estDbf;
+            estNdx_ = estNdx;
+        });
+        base_ = copia.fileName().chopped(4);
+        estDbf_ = QStringLiteral(".dbf");
+        estNdx_ = QStringLiteral(".ndx");
+        CaricaDaFile();
+    }
+    fineNdx_ = -1;
+    indiceDaScrivere_ = modificato_ = false;
+    LeggiIdentita();
 }
 
 bool DatabaseGrafico::RigheDaScrivere() const
