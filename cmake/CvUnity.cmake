@@ -11,6 +11,7 @@ set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 set(CV_UNITY_A_PARTE
   src/app/ScambioProgetto.cpp
   src/engine/DrawingEngineVista.cpp
+  src/engine/GiornaleRipristino.cpp
   src/engine/LettoreDxfTesti.cpp
   src/network/ValoriTerminali.cpp
   src/pipes/AttacchiStrisce.cpp

@@ -67,11 +67,11 @@ QSqlQuery Prepara(QSqlDatabase& sql, const QString& testo, const QVariantList& v
 {
     QSqlQuery q(sql);
     if (!q.prepare(testo))
-        Solleva(q.lastError(), percorso + QStringLiteral(": ") + testo);
+        Solleva(q.lastError(), percorso + QStringLiteral(": ") + testo, ErroreSistema(sql));
     for (int i = 0; i < valori.size(); ++i)
         q.bindValue(i, valori[i]);
     if (!q.exec())
-        Solleva(q.lastError(), percorso + QStringLiteral(": ") + testo);
+        Solleva(q.lastError(), percorso + QStringLiteral(": ") + testo, ErroreSistema(sql));
     return q;
 }
 
@@ -80,15 +80,16 @@ QSqlQuery Esegui(dettaglio::Connessione& c, const QString& testo, const QVariant
 {
     QSqlQuery q;
     if (!c.Cache().Query(testo, q))
-        Solleva(q.lastError(), c.percorso + QStringLiteral(": ") + testo);
+        Solleva(q.lastError(), c.percorso + QStringLiteral(": ") + testo, ErroreSistema(c.sql));
     // A kept query still holds the values of its last use.
     const qsizetype segnaposto = std::max(q.boundValues().size(), valori.size());
     for (int i = 0; i < segnaposto; ++i)
         q.bindValue(i, i < valori.size() ? valori[i] : QVariant());
     if (!q.exec()) {
         const QSqlError errore = q.lastError();
+        const int sistema = ErroreSistema(c.sql);
         q.finish();
-        Solleva(errore, c.percorso + QStringLiteral(": ") + testo);
+        Solleva(errore, c.percorso + QStringLiteral(": ") + testo, sistema);
     }
     return q;
 }
@@ -213,7 +214,7 @@ bool Database::EsisteTabella(const QString& tabella) const
         "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
     q.addBindValue(tabella);
     if (!q.exec())
-        Solleva(q.lastError(), conn_->percorso);
+        Solleva(q.lastError(), conn_->percorso, ErroreSistema(conn_->sql));
     return q.next();
 }
 
@@ -224,7 +225,7 @@ QStringList Database::Campi(const QString& tabella) const
     q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
     q.addBindValue(tabella);
     if (!q.exec())
-        Solleva(q.lastError(), conn_->percorso);
+        Solleva(q.lastError(), conn_->percorso, ErroreSistema(conn_->sql));
     while (q.next())
         campi << q.value(0).toString();
     return campi;
@@ -242,7 +243,7 @@ void Database::BeginTrans()
         return;
     }
     if (!conn_->sql.transaction())
-        Solleva(conn_->sql.lastError(), conn_->percorso);
+        Solleva(conn_->sql.lastError(), conn_->percorso, ErroreSistema(conn_->sql));
     transazione_ = true;
 }
 
@@ -257,7 +258,7 @@ void Database::CommitTrans()
         return;
     }
     if (!conn_->sql.commit())
-        Solleva(conn_->sql.lastError(), conn_->percorso);
+        Solleva(conn_->sql.lastError(), conn_->percorso, ErroreSistema(conn_->sql));
     transazione_ = false;
 }
 
@@ -273,7 +274,7 @@ void Database::Rollback()
         return;
     }
     if (!conn_->sql.rollback())
-        Solleva(conn_->sql.lastError(), conn_->percorso);
+        Solleva(conn_->sql.lastError(), conn_->percorso, ErroreSistema(conn_->sql));
 }
 
 Transaction::Transaction(Database& database) : db_(database)

@@ -1,20 +1,64 @@
 #include "db/Errori.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QVariant>
 #include <cerrno>
+#include <sqlite3.h>
+#include <sys/statvfs.h>
 
 namespace db
 {
 
-void Solleva(const QSqlError& errore, const QString& contesto)
+void Solleva(const QSqlError& errore, const QString& contesto, int erroreSistema)
 {
     const QString testo = errore.databaseText().isEmpty() ? errore.text() : errore.databaseText();
-    SollevaCodice(errore.nativeErrorCode().toInt(), testo, contesto);
+    SollevaCodice(errore.nativeErrorCode().toInt(), testo, contesto, erroreSistema);
 }
 
-void SollevaCodice(int nativo, const QString& testo, const QString& contesto)
+namespace
+{
+// No room for a new file in the file's folder: no free block or no free inode.
+bool CartellaPiena(const QString& file)
+{
+    struct statvfs s {
+    };
+    const QByteArray cartella = QFile::encodeName(QFileInfo(file).absolutePath());
+    return ::statvfs(cartella.constData(), &s) == 0 &&
+           (s.f_bavail == 0 || (s.f_files > 0 && s.f_favail == 0));
+}
+} // namespace
+
+int ErroreSistema(sqlite3* db)
+{
+    if (!db)
+        return 0;
+    const int e = sqlite3_system_errno(db);
+    // A journal that could not be made: SQLite tries it again read-only, and
+    // that leaves "no such file" in place of the cause.
+    if (e == 0 || e == ENOENT) {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (file && *file && CartellaPiena(QFile::decodeName(file)))
+            return ENOSPC;
+    }
+    return e;
+}
+
+int ErroreSistema(const QSqlDatabase& sql)
+{
+    const QVariant h = sql.driver() ? sql.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return 0;
+    return ErroreSistema(*static_cast<sqlite3* const*>(h.constData()));
+}
+
+void SollevaCodice(int nativo, const QString& testo, const QString& contesto, int erroreSistema)
 {
     int numero = codici::ErroreSql;
+    int causa = ENOSPC;
     switch (nativo & 0xff) {
     case 5: // SQLITE_BUSY
     case 6: // SQLITE_LOCKED
@@ -29,8 +73,14 @@ void SollevaCodice(int nativo, const QString& testo, const QString& contesto)
     case 13: // SQLITE_FULL: the engine's words are English only
         numero = platform::codici::DiscoPieno;
         break;
-    case 14: // SQLITE_CANTOPEN
-        numero = codici::FileNonTrovato;
+    case 10: // SQLITE_IOERR
+    case 14: // SQLITE_CANTOPEN: a missing file, or a journal the full disk refused
+        if (erroreSistema == ENOSPC || erroreSistema == EDQUOT) {
+            numero = platform::codici::DiscoPieno;
+            causa = erroreSistema;
+        } else if ((nativo & 0xff) == 14) {
+            numero = codici::FileNonTrovato;
+        }
         break;
     case 19: // SQLITE_CONSTRAINT
         numero = codici::ChiaveDuplicata;
@@ -46,7 +96,7 @@ void SollevaCodice(int nativo, const QString& testo, const QString& contesto)
         break;
     }
     QString descrizione =
-        numero == platform::codici::DiscoPieno ? platform::CausaSistema(ENOSPC) : testo;
+        numero == platform::codici::DiscoPieno ? platform::CausaSistema(causa) : testo;
     if (!contesto.isEmpty())
         descrizione += QStringLiteral(" (%1)").arg(contesto);
     throw platform::Errore(numero, descrizione);

@@ -2,6 +2,8 @@
 
 #include "platform/Errore.h"
 
+class QSqlDatabase;
+struct sqlite3;
 class QSqlError;
 
 namespace db
@@ -27,9 +29,15 @@ constexpr int ErroreSql = 3000;              // any other failure of the engine
 } // namespace codici
 
 // Throws the platform::Errore that matches a failed statement; `contesto`
-// (a file, a statement) is added to the description.
-[[noreturn]] void Solleva(const QSqlError& errore, const QString& contesto);
+// (a file, a statement) is added to the description. `erroreSistema` is the
+// system's error code behind a file SQLite could not open, read or write
+// (sqlite3_system_errno): a full disk is told as such, whatever SQLite says.
+[[noreturn]] void Solleva(const QSqlError& errore, const QString& contesto, int erroreSistema = 0);
 // The same from an SQLite result code and message.
-[[noreturn]] void SollevaCodice(int codiceSqlite, const QString& testo, const QString& contesto);
+[[noreturn]] void SollevaCodice(int codiceSqlite, const QString& testo, const QString& contesto,
+                                int erroreSistema = 0);
+// The system's error code behind the connection's last failure; 0 when none.
+int ErroreSistema(const QSqlDatabase& sql);
+int ErroreSistema(sqlite3* db);
 
 } // namespace db

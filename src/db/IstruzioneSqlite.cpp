@@ -41,7 +41,8 @@ bool IstruzioneSqlite::Prepara(const QString& sql, bool ricordaRifiuto)
 
 void IstruzioneSqlite::SollevaErrore(const QString& contesto) const
 {
-    SollevaCodice(sqlite3_extended_errcode(db_), Testo16(sqlite3_errmsg16(db_)), contesto);
+    SollevaCodice(sqlite3_extended_errcode(db_), Testo16(sqlite3_errmsg16(db_)), contesto,
+                  ErroreSistema(db_));
 }
 
 void IstruzioneSqlite::Lega(const QVariantList& valori)
@@ -129,9 +130,10 @@ int IstruzioneSqlite::Esegui(const QString& percorso, const QString& sql)
         rc = sqlite3_step(stmt_);
     if (rc != SQLITE_DONE) {
         const int codice = sqlite3_extended_errcode(db_);
+        const int sistema = ErroreSistema(db_);
         const QString testo = Testo16(sqlite3_errmsg16(db_));
         sqlite3_reset(stmt_);
-        SollevaCodice(codice, testo, percorso + QStringLiteral(": ") + sql);
+        SollevaCodice(codice, testo, percorso + QStringLiteral(": ") + sql, sistema);
     }
     const int righe = sqlite3_changes(db_);
     sqlite3_reset(stmt_);
@@ -178,9 +180,10 @@ void IstruzioneSqlite::LeggiTutto(bool conRowid, QVector<qlonglong>& rowids, Tab
             break;
         if (rc != SQLITE_ROW) {
             const int codice = sqlite3_extended_errcode(db_);
+            const int sistema = ErroreSistema(db_);
             const QString testo = Testo16(sqlite3_errmsg16(db_));
             sqlite3_reset(stmt_);
-            SollevaCodice(codice, testo, QString());
+            SollevaCodice(codice, testo, QString(), sistema);
         }
         rowids.append(conRowid ? sqlite3_column_int64(stmt_, 0) : 0);
         for (int c = inizio; c < n; ++c) {

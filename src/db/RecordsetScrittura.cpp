@@ -24,7 +24,8 @@ QSqlQuery Recordset::Prepara(const QString& sql)
 {
     QSqlQuery q;
     if (!conn_->Cache().Query(sql, q))
-        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + sql);
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + sql,
+                ErroreSistema(conn_->sql));
     return q;
 }
 
@@ -55,7 +56,7 @@ qlonglong Recordset::ProssimaChiave()
     if (!letta &&
         (!cache.Query(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(tabella), q) ||
          !q.exec()))
-        Solleva(q.lastError(), conn_->percorso);
+        Solleva(q.lastError(), conn_->percorso, ErroreSistema(conn_->sql));
     q.next();
     const qlonglong chiave = q.value(0).toLongLong() + 1;
     q.finish();
@@ -147,7 +148,8 @@ void Recordset::Update()
                 q.bindValue(k, valoreDi(k));
             q.bindValue(int(basi.size()), rowids_[pos_]);
             if (!q.exec())
-                Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + forma_.tabellaBase);
+                Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + forma_.tabellaBase,
+                        ErroreSistema(conn_->sql));
             if (q.numRowsAffected() == 0) // deleted meanwhile through another connection
                 Errore(codici::RecordEliminato,
                        interno::TestoEliminato() + QStringLiteral(" (%1)").arg(forma_.tabellaBase));
@@ -191,7 +193,8 @@ void Recordset::Update()
     for (int k = 0; k < basi.size(); ++k)
         q.bindValue(k, valoreDi(k));
     if (!q.exec())
-        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + forma_.tabellaBase);
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + forma_.tabellaBase,
+                ErroreSistema(conn_->sql));
     const qlonglong rowid = q.lastInsertId().toLongLong();
     const int riga = int(rowids_.size());
     rowids_.append(rowid);
@@ -269,7 +272,8 @@ void Recordset::Delete()
                               QStringLiteral(" WHERE rowid = ?"));
     q.bindValue(0, rowids_[pos_]);
     if (!q.exec())
-        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + forma_.tabellaBase);
+        Solleva(q.lastError(), conn_->percorso + QStringLiteral(": ") + forma_.tabellaBase,
+                ErroreSistema(conn_->sql));
     dati_.EliminaRiga(pos_);
     rowids_.remove(pos_);
     dopoEliminazione_ = true;

@@ -407,6 +407,10 @@ void DatabaseGrafico::Salva()
         Rilascia(0);
     } catch (const platform::Errore& e) {
         qWarning() << "DatabaseGrafico:" << e.Descrizione();
+        // Even when the roll-back failed too and the files are left half
+        // written, this copy stays the one served: reopened, the files
+        // would have to be rolled back first, on the same full disk.
+        LeggiIdentita();
     }
 }
 
@@ -475,8 +479,17 @@ void DatabaseGrafico::Ricarica()
     generazione_ = registroBase_ = generazione;
     registro_.clear();
     try {
-        GiornaleRipristino::Ripristina(FileDbf());
-        CaricaDaFile();
+        bool ripristinato = true;
+        try {
+            GiornaleRipristino::Ripristina(FileDbf());
+        } catch (const platform::Errore& e) {
+            qWarning() << "DatabaseGrafico:" << e.Descrizione();
+            ripristinato = false;
+        }
+        if (ripristinato)
+            CaricaDaFile();
+        else
+            CaricaRisolto();
         scartato_ = false;
     } catch (const platform::Errore& e) {
         qWarning() << "DatabaseGrafico:" << e.Descrizione();

@@ -46,7 +46,9 @@ public:
     bool DaSalvare() const { return modificato_; }
     // Reads the files again in place of this copy (its unsaved changes go),
     // after settling a journal left beside them; every holder of the copy
-    // sees the files' records. When they cannot be read the copy is left
+    // sees the files' records. When the disk refuses the journal's roll-back,
+    // the copy reads the files as rolled back in memory; the journal waits for
+    // the next release or opening. When they cannot be read the copy is left
     // aside: it saves nothing and the next opening reads the files again.
     void Ricarica();
     // A database that is not durable (one that holds nothing that cannot be
@@ -116,6 +118,7 @@ private:
     // whether a journal was written.
     bool Rilascia(uint64_t segno);
     void CaricaDaFile();
+    void CaricaRisolto();
     void ControllaLunghezza(qint64 dimensione, int n) const;
     void ControllaRecord(const char* r, uint32_t n) const;
     // Records primo to fine (not included) whole, as in the file.

@@ -166,6 +166,13 @@ bool LeggiGiornale(const QString& percorso, QByteArray& b)
     b = f.readAll();
     return true;
 }
+
+// Whether a whole journal's change was decided kept.
+bool Tenuto(const QString& fileDbf, const Contenuto& c, bool consultaDecisione)
+{
+    return c.segno != 0 && consultaDecisione && DecisioneInstallata() &&
+           DecisioneInstallata()(fileDbf, c.segno);
+}
 } // namespace
 
 uint64_t GiornaleRipristino::Segno(const QString& fileDbf)
@@ -195,8 +202,7 @@ void GiornaleRipristino::Risolvi(const QString& fileDbf, bool consultaDecisione)
         return;
     Contenuto c;
     const bool intero = c.Leggi(b);
-    const bool tenuto = intero && c.segno != 0 && consultaDecisione && DecisioneInstallata() &&
-                        DecisioneInstallata()(fileDbf, c.segno);
+    const bool tenuto = intero && Tenuto(fileDbf, c, consultaDecisione);
     if (intero && !tenuto) {
         ScritturaFile dbf(fileDbf, ScritturaFile::Modo::Esistente);
         for (const auto& t : c.tratti)
@@ -207,6 +213,27 @@ void GiornaleRipristino::Risolvi(const QString& fileDbf, bool consultaDecisione)
     }
     ScritturaFile::Rimuovi(percorso);
     ScritturaFile::SincronizzaCartella(percorso);
+}
+
+QByteArray GiornaleRipristino::Risolto(const QString& fileDbf)
+{
+    QByteArray dati;
+    if (!LeggiGiornale(fileDbf, dati))
+        ScritturaFile::Solleva(ENOENT, fileDbf);
+    QByteArray b;
+    Contenuto c;
+    if (!LeggiGiornale(Percorso(fileDbf), b) || !c.Leggi(b) || Tenuto(fileDbf, c, true))
+        return dati;
+    for (const auto& t : c.tratti) {
+        const qsizetype fine = qsizetype(t.posizione) + t.dati.size();
+        if (dati.size() < fine)
+            dati.append(QByteArray(fine - dati.size(), '\0'));
+        std::memcpy(dati.data() + t.posizione, t.dati.data(), size_t(t.dati.size()));
+    }
+    if (dati.size() < c.dimensione)
+        dati.append(QByteArray(qsizetype(c.dimensione) - dati.size(), '\0'));
+    dati.truncate(qsizetype(c.dimensione));
+    return dati;
 }
 
 } // namespace engine

@@ -47,6 +47,10 @@ public:
     static void Ripristina(const QString& fileDbf);
     // Rolls the journal back whatever its mark (a change being undone).
     static void Annulla(const QString& fileDbf);
+    // The file's bytes as Ripristina would leave them, worked out in memory
+    // without writing anything: what a copy reads when the disk refuses the
+    // roll-back itself.
+    static QByteArray Risolto(const QString& fileDbf);
     // The mark of the journal beside the file; 0 when there is none, it is
     // not whole or it belongs to a single release.
     static uint64_t Segno(const QString& fileDbf);

@@ -5,9 +5,14 @@
 #include "platform/CausaSistema.h"
 
 #include <QFile>
+#include <QTextStream>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using db::Apertura;
 using db::Database;
@@ -140,6 +145,115 @@ TEST(Database, AFullDatabaseFileIsADiskFullInTheUsersWords)
             << descrizione.toStdString();
         EXPECT_TRUE(descrizione.contains(p)) << descrizione.toStdString();
     }
+}
+
+// A file system with no room left for a new file (a small memory file system
+// without a free inode, mounted in a child's own mount namespace): SQLite
+// cannot open its journal, and says "unable to open database file"; the
+// real cause is the full disk. Each line the child hands back: case, number,
+// description. Without the right to mount, nothing is said.
+QStringList SuDiscoPieno(const QString& originale)
+{
+    const QString cartella = testsupport::CartellaTemporanea() + "/pieno";
+    QDir().mkpath(cartella);
+    int canale[2];
+    if (::pipe(canale) != 0)
+        return {};
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        ::close(canale[0]);
+        const QByteArray c = QFile::encodeName(cartella);
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("kv-pieno", c.constData(), "tmpfs", 0, "size=1m,nr_inodes=8") != 0)
+            ::_exit(77);
+        const QString p = cartella + "/prova.dat";
+        if (!QFile::copy(originale, p))
+            ::_exit(2);
+        for (int i = 0; QFile(cartella + QString("/riempi%1").arg(i)).open(QIODevice::WriteOnly);)
+            ++i; // until no inode is left
+        QString r;
+        const auto prova = [&](const char* caso, const std::function<void()>& passo) {
+            QString descrizione;
+            const int numero = testsupport::NumeroErrore(passo, &descrizione);
+            r += QString("%1\t%2\t%3\n").arg(caso).arg(numero).arg(descrizione);
+        };
+        {
+            Database d(p);
+            prova("statement", [&] { d.Execute("UPDATE DatiZone SET Zona = ?", {7}); });
+            prova("recordset", [&] {
+                db::Recordset rs(d, "DatiZone");
+                rs.Edit();
+                rs["Descrizione"] = "x";
+                rs.Update();
+            });
+            prova("transaction", [&] {
+                db::Transaction tx(d);
+                d.Execute("DELETE FROM DatiZone");
+                tx.Commit();
+            });
+        }
+        const QByteArray b = r.toUtf8();
+        ::_exit(::write(canale[1], b.constData(), size_t(b.size())) == b.size() ? 0 : 3);
+    }
+    ::close(canale[1]);
+    QByteArray b;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(canale[0], buf, sizeof buf)) > 0;)
+        b.append(buf, n);
+    ::close(canale[0]);
+    int stato = 0;
+    ::waitpid(figlio, &stato, 0);
+    if (WIFEXITED(stato) && WEXITSTATUS(stato) == 77)
+        return {};
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "child status " << stato;
+    return QString::fromUtf8(b).split('\n', Qt::SkipEmptyParts);
+}
+
+TEST(Database, AJournalTheFullDiskCannotTakeIsADiskFull)
+{
+    const QStringList righe = SuDiscoPieno(CreaDbProva());
+    if (righe.isEmpty())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    ASSERT_EQ(righe.size(), 3) << righe.join('\n').toStdString();
+    for (const QString& riga : righe) {
+        SCOPED_TRACE(riga.toStdString());
+        const QStringList c = riga.split('\t');
+        ASSERT_EQ(c.size(), 3);
+        EXPECT_EQ(c[1].toInt(), platform::codici::DiscoPieno);
+        EXPECT_TRUE(c[2].startsWith(platform::CausaSistema(ENOSPC)));
+    }
+}
+
+TEST(Database, AFileSqliteCouldNotOpenOrWriteIsTheFullDiskWhenThatIsTheSystemsCause)
+{
+    const struct {
+        int sqlite, sistema, numero;
+    } casi[] = {
+        {14, ENOSPC, platform::codici::DiscoPieno},          // SQLITE_CANTOPEN
+        {14, EDQUOT, platform::codici::DiscoPieno},          // over the user's quota
+        {10 | 3 << 8, ENOSPC, platform::codici::DiscoPieno}, // SQLITE_IOERR_WRITE
+        {14, ENOENT, db::codici::FileNonTrovato},
+        {14, 0, db::codici::FileNonTrovato},
+        {10, EIO, db::codici::ErroreSql},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::to_string(c.sqlite) + " " + std::to_string(c.sistema));
+        QString descrizione;
+        EXPECT_EQ(
+            NumeroErrore([&] { db::SollevaCodice(c.sqlite, "unable to open", "f", c.sistema); },
+                         &descrizione),
+            c.numero);
+        if (c.numero == platform::codici::DiscoPieno)
+            EXPECT_EQ(descrizione, platform::CausaSistema(c.sistema) + " (f)");
+    }
+}
+
+TEST(Database, ADatabaseInAFolderThatIsNotThereIsStillNotFound)
+{
+    const QString cartella = testsupport::CartellaTemporanea() + "/manca";
+    EXPECT_EQ(NumeroErrore([&] { Database d(cartella + "/nuovo.dat", Apertura::Crea); }),
+              db::codici::FileNonTrovato);
 }
 
 } // namespace

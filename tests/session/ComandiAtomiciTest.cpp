@@ -13,6 +13,7 @@
 #include "pipes/ArchivioTubi.h"
 #include "pipes/ComandiTubi.h"
 #include "platform/MessageService.h"
+#include "platform/TestiMessaggi.h"
 #include "project/EstensioneRete.h"
 #include "project/EstensioneStrisce.h"
 #include "project/EstensioneUSP.h"
@@ -280,12 +281,13 @@ protected:
         }
     }
 
-    enum class Fermata { Arresto, Guasto, Intero, Casuale };
+    enum class Fermata { Arresto, Guasto, Intero, Casuale, Pieno }; // Pieno: full from n on
     struct Uscita {
         int codice = 0;     // -1: killed; else the child's exit code
         int operazioni = 0; // the file operations of a whole run
         qint64 durata = 0;  // of a whole run, in microseconds
         int detti = 0;      // error and warning boxes the child showed
+        int pieni = 0;      // of those, the ones telling a full disk as its cause
     };
 
     // Runs the command in a child: killed before its n-th file operation
@@ -326,8 +328,8 @@ protected:
             fuga.start(50);
             if (modo == Fermata::Arresto)
                 engine::ScritturaFile::SimulaArresto(int(n));
-            else if (modo == Fermata::Guasto)
-                engine::ScritturaFile::SimulaGuasto(int(n), ENOSPC);
+            else if (modo == Fermata::Guasto || modo == Fermata::Pieno)
+                engine::ScritturaFile::SimulaGuasto(int(n), ENOSPC, modo == Fermata::Pieno);
             else
                 engine::ScritturaFile::SimulaGuasto(0, 0);
             try {
@@ -336,16 +338,19 @@ protected:
                 ::_exit(5); // passed the program's error handling
             }
             const bool fallito = engine::ScritturaFile::GuastoAvvenuto();
-            int detti = 0;
-            for (const auto& m : testsupport::Messaggi().Messaggi())
+            int detti = 0, pieni = 0;
+            for (const auto& m : testsupport::Messaggi().Messaggi()) {
                 detti +=
                     m.icona == platform::Icona::Critica || m.icona == platform::Icona::Esclamazione;
+                pieni += m.titolo == app::TitoloMostraErrore(platform::codici::DiscoPieno) &&
+                         m.testo.contains(app::CaricaTesto(891));
+            }
             const int operazioni = engine::ScritturaFile::OperazioniContate();
             engine::ScritturaFile::SimulaGuasto(0, 0);
             if (modo == Fermata::Intero)
                 for (const auto& m : testsupport::Messaggi().Messaggi())
                     std::fprintf(stderr, "[ child ] %s\n", qPrintable(m.testo));
-            const int dati[2] = {operazioni, detti};
+            const int dati[3] = {operazioni, detti, pieni};
             if (::write(canale[1], dati, sizeof dati) != sizeof dati)
                 ::_exit(4);
             ::_exit(fallito && !DiscordanzeInMemoria().isEmpty() ? 3 : fallito ? 1 : 0);
@@ -364,10 +369,11 @@ protected:
         else
             u.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -3;
         u.durata = tempo.nsecsElapsed() / 1000;
-        int dati[2] = {0, 0};
+        int dati[3] = {0, 0, 0};
         if (::read(canale[0], dati, sizeof dati) == sizeof dati) {
             u.operazioni = dati[0];
             u.detti = dati[1];
+            u.pieni = dati[2];
         }
         ::close(canale[0]);
         return u;
@@ -478,6 +484,47 @@ protected:
         EXPECT_EQ(Stato(), dopo);
         EXPECT_EQ(DiscordanzeSuDisco(), QStringList());
     }
+
+    // The command run with the disk full from its n-th file operation on, the
+    // pointer moving on: kept or undone, memory matching rows; undone, it says
+    // why once, the full disk as the cause. Boxes answered Ignore (Retry fails).
+    void ProvaDiscoPieno(const char* nome, const std::function<void()>& comando)
+    {
+        SCOPED_TRACE(nome);
+        p->DBC().SalvaTutto();
+        const QString prima = Stato();
+        const QString originale = testsupport::CartellaTemporanea() + "/originale";
+        Copia(cartella, originale);
+        const Uscita intero = Figlio(Fermata::Intero, 0, comando);
+        ASSERT_EQ(intero.codice, 0);
+        project::ModificaProgetto::Ripristina(cartella, FileLavoro());
+        const QString dopo = Stato();
+        ASSERT_NE(dopo, prima);
+        const int quante = std::min(intero.operazioni, 24);
+        int disfatti = 0;
+        for (int k = 0; k < quante; ++k) {
+            const int n = 1 + int(double(k) * intero.operazioni / quante);
+            const std::string dove = "disk full from operation " + std::to_string(n);
+            Copia(originale, cartella);
+            for (int r = 0; r < 5; ++r)
+                testsupport::Messaggi().Prevedi(platform::rIgnora);
+            const Uscita u = Figlio(Fermata::Pieno, n, comando);
+            testsupport::Messaggi().Azzera();
+            ASSERT_TRUE(u.codice == 0 || u.codice == 1) << dove << " exit " << u.codice;
+            project::ModificaProgetto::Ripristina(cartella, FileLavoro());
+            const QString stato = Stato();
+            EXPECT_TRUE(stato == prima || stato == dopo) << dove;
+            EXPECT_LE(u.detti, 1) << dove << ": told more than once";
+            EXPECT_EQ(u.pieni, u.detti) << dove << ": told without its cause";
+            if (stato != dopo) {
+                ++disfatti;
+                EXPECT_EQ(u.detti, 1) << dove << ": undone without a word";
+            }
+        }
+        EXPECT_GT(disfatti, 0);
+        Copia(originale, cartella);
+        project::ModificaProgetto::Ripristina(cartella, FileLavoro());
+    }
 };
 
 } // namespace
@@ -540,6 +587,36 @@ TEST_F(ComandiAtomici, AZoneCreatedAndDeleted)
         RispondiPick({{600, 400}});
         p->azione("mnCancellaZona")->trigger();
     });
+}
+
+TEST_F(ComandiAtomici, AFullDiskIsToldOnceWithItsCauseByTheCommandItUndoes)
+{
+    Edificio();
+    app::IMPOSTAZIONI.LINGUA = 3000; // German
+    app::InstallaTestiPulsanti();
+    p->sdOptions_BtnClick(1);
+    ProvaDiscoPieno("zone creation", [&] {
+        p->azione("mnCreaZona")->trigger();
+        Punta(800, 0);
+        Muovi(1000, 400);
+        Punta(1200, 800);
+        Muovi(1100, 700);
+        if (Modo() == 6)
+            Destro(1100, 700);
+    });
+    p->sdOptions_BtnClick(qint16(project::mProgetto::IndicePagina(project::Pagina::DisegnoTubi)));
+    ProvaDiscoPieno("multiple connection", [&] {
+        p->azione("mnCollegamentoMultiplo")->trigger();
+        Punta(1500, 1000);
+        Punta(-100, 100);
+        Muovi(500, 500);
+        Punta(900, 900);
+        Muovi(800, 800);
+        if (Modo() != 0)
+            Destro(800, 800);
+    });
+    platform::ImpostaTestiPulsanti({});
+    platform::ImpostaTestiMessaggi({});
 }
 
 TEST_F(ComandiAtomici, APillarPlaced)
