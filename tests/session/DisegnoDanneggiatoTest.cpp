@@ -243,6 +243,12 @@ TEST_F(DisegnoDanneggiato, ACommandThatNeedsTheDamagedDrawingIsRefusedOnceAndCha
              testsupport::Messaggi().Prevedi(platform::rOK);
              w.azione("mnCancellaLocale")->trigger();
          }},
+        {"DBCCalid", 1355, 1,
+         [](project::mProgetto& w) {
+             testsupport::Messaggi().Prevedi(platform::rSi);
+             testsupport::Messaggi().Prevedi(platform::rOK);
+             w.azione("mnCancellaLocale")->trigger();
+         }},
         {"DBCCalid", 1355, 0,
          [this](project::mProgetto& w) {
              // The canvas helpers drive the window held in p.
@@ -254,7 +260,7 @@ TEST_F(DisegnoDanneggiato, ACommandThatNeedsTheDamagedDrawingIsRefusedOnceAndCha
          }},
     };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(c.base);
+        SCOPED_TRACE(std::string(c.base) + (c.domande ? ", delete the building" : ", a new zone"));
         const QByteArray danneggiato = Danneggia(c.base, danni[1]);
         const char* altro =
             QLatin1String(c.base) == QLatin1String("DBCMain") ? "DBCCalid" : "DBCMain";
