@@ -1,16 +1,26 @@
 #include "ComandiFixture.h"
 
+#include "Modali.h"
 #include "TestSupport.h"
 #include "app/GestioneErrori.h"
 #include "app/GestioneLavori.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/mMain.h"
 #include "pipes/ComandiTubi.h"
+#include "project/EstensioneDimensionamento.h"
+#include "project/EstensioneStampe.h"
 #include "project/EstensioneStrisce.h"
 #include "project/EstensioneTubi.h"
 #include "project/FabbricaProgetto.h"
+#include "project/GriglieProgetto.h"
+#include "reports/StampeProgetto.h"
+#include "reports/mStampe.h"
+#include "sizing/Dimensionamento.h"
+#include "sizing/mDatiZona.h"
 #include "strips/Strisce.h"
+#include "ui/buttonbar/sdBar.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMdiSubWindow>
@@ -65,6 +75,8 @@ protected:
     {
         pipes::InstallaTubi();
         strips::InstallaStrisce();
+        sizing::InstallaDimensionamento();
+        reports::InstallaStampe();
         project::InstallaFinestraProgetto();
         ComandiFixture::SetUp();
         app::IMPOSTAZIONI.ARCHIVIOTH =
@@ -83,6 +95,9 @@ protected:
     {
         ComandiFixture::TearDown();
         app::ImpostaFabbricaProgetto(nullptr);
+        reports::mStampe::ImpostaSceltaFile(nullptr);
+        project::DisinstallaEstensione<project::EstensioneStampe>();
+        project::DisinstallaEstensione<project::EstensioneDimensionamento>();
         project::DisinstallaEstensione<project::EstensioneStrisce>();
         project::DisinstallaEstensione<project::EstensioneTubi>();
     }
@@ -284,4 +299,47 @@ TEST_F(DisegnoDanneggiato, ACommandThatNeedsTheDamagedDrawingIsRefusedOnceAndCha
         EXPECT_EQ(Entita(altro), entita) << "the other drawing as it was";
         EXPECT_EQ(Leggi(File(c.base)), danneggiato);
     }
+}
+
+// What the opening's box says still works: the zone dialog, through its
+// real modal run, stores a change; the whole report is written.
+TEST_F(DisegnoDanneggiato, TheProjectsDataStillWorksWithBothDrawingsDamaged)
+{
+    Danneggia("DBCMain", danni[1]);
+    Scrivi(File("DBCCalid"), danni[2].applica(buoni["DBCCalid"]));
+    db::Database(FileLavoro())
+        .Execute("UPDATE DatiZone SET \"Altezza CL\" = 4, Temperatura = 20, Fabbisogno = 3300");
+    app::IMPOSTAZIONI.AUTOOPENWORD = false;
+    const QString relazione = cartella + "Relazione.rtf";
+    reports::mStampe::ImpostaSceltaFile([relazione](const QString&) { return relazione; });
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    app::mMain m;
+    project::mProgetto* w = ApriDallaShell(m);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Scatole(), 1);
+
+    w->sdOptions_BtnClick(2);
+    w->DataDatiZone().ImpostaRigaCorrente(0);
+    testsupport::AlDialogo<sizing::mDatiZona>([](sizing::mDatiZona& d) {
+        d.txtDescrizioneZona->setText("Werkstatt");
+        d.tlbOpzioni_BtnClick(0);
+    });
+    w->Griglie().btnDettaglioZona()->click();
+    EXPECT_EQ(Valore("SELECT Descrizione FROM DatiZone").toString(), "Werkstatt");
+    EXPECT_EQ(Scatole(), 1);
+
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<reports::mStampe*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        for (QCheckBox* c : d->optStampe)
+            c->click();
+        testsupport::Messaggi().Prevedi(platform::rOK); // where the report is
+        emit d->tlbOpzioni->BtnClick(1, QString());
+        emit d->tlbOpzioni->BtnClick(0, QString());
+    });
+    w->azione("mnStampa")->trigger();
+    ASSERT_EQ(Scatole(), 2);
+    EXPECT_TRUE(Ultima().testo.contains(relazione)) << Ultima().testo.toStdString();
+    EXPECT_GT(QFileInfo(relazione).size(), 1000);
+    Chiudi(w);
 }
