@@ -258,6 +258,20 @@ TEST_F(DisegnoDanneggiato, ACommandThatNeedsTheDamagedDrawingIsRefusedOnceAndCha
              testsupport::Messaggi().Prevedi(platform::rOK);
              w.azione("mnCancellaLocale")->trigger();
          }},
+        {"DBCMain", 1354, 0,
+         [this](project::mProgetto& w) {
+             // The plant room placed with a click on the piping page.
+             testsupport::Messaggi().Prevedi(platform::rOK);
+             p.reset(&w);
+             w.show();
+             w.sdOptions_BtnClick(5);
+             QApplication::processEvents();
+             Vista(-20, -20, 140, 140);
+             RispondiPick({{70, 5}});
+             emit w.tlbFunzioniTubi()->BtnClick(0, QString());
+             QApplication::processEvents();
+             (void)p.release();
+         }},
         {"DBCCalid", 1355, 1,
          [](project::mProgetto& w) {
              testsupport::Messaggi().Prevedi(platform::rSi);
@@ -275,7 +289,7 @@ TEST_F(DisegnoDanneggiato, ACommandThatNeedsTheDamagedDrawingIsRefusedOnceAndCha
          }},
     };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(std::string(c.base) + (c.domande ? ", delete the building" : ", a new zone"));
+        SCOPED_TRACE(std::string(c.base) + ", case " + std::to_string(&c - casi));
         const QByteArray danneggiato = Danneggia(c.base, danni[1]);
         const char* altro =
             QLatin1String(c.base) == QLatin1String("DBCMain") ? "DBCCalid" : "DBCMain";
