@@ -5,6 +5,7 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/ValoreRifiutato.h"
+#include "engine/DisegnoIlleggibile.h"
 
 #include "platform/Applicazione.h"
 #include "platform/Errore.h"
@@ -52,6 +53,12 @@ enum : int {
 };
 
 } // namespace
+
+void RifiutaDisegnoIlleggibile(const engine::DisegnoIlleggibile& e)
+{
+    platform::MsgBox(e.Descrizione(), platform::Pulsanti::OK, platform::Icona::Esclamazione,
+                     CaricaTesto(1350));
+}
 
 bool HaTestoStandard(int numero)
 {
@@ -152,6 +159,10 @@ bool ConGestioneErrori(const QString& etichetta, const std::function<void()>& pa
             // A typed value, not a fault: the designer corrects the box.
             RifiutaValoreDigitato(e);
             return false;
+        } catch (const engine::DisegnoIlleggibile& e) {
+            // Repeating it cannot help: the command is refused, saying why.
+            RifiutaDisegnoIlleggibile(e);
+            return false;
         } catch (const platform::Errore& e) {
             errore = std::current_exception();
             numero = e.Numero();
@@ -176,6 +187,10 @@ void InstallaGestioneEccezioni()
     platform::Applicazione::ImpostaGestore([](const std::exception& e) {
         if (const auto* rifiuto = dynamic_cast<const db::ValoreRifiutato*>(&e)) {
             RifiutaValoreDigitato(*rifiuto);
+            return;
+        }
+        if (const auto* illeggibile = dynamic_cast<const engine::DisegnoIlleggibile*>(&e)) {
+            RifiutaDisegnoIlleggibile(*illeggibile);
             return;
         }
         int numero = platform::codici::ErroreInterno;

@@ -3,6 +3,11 @@
 #include <QString>
 #include <functional>
 
+namespace engine
+{
+class DisegnoIlleggibile;
+}
+
 namespace app
 {
 
@@ -45,6 +50,11 @@ enum ModoInterrompi { AbortChiudeProgramma, AbortPassaAlChiamante };
 // Returns true when the step succeeded.
 bool ConGestioneErrori(const QString& etichetta, const std::function<void()>& passo,
                        ModoInterrompi modo = AbortChiudeProgramma);
+
+// A command refused because a drawing it needs cannot be read: its text,
+// OK only (repeating it cannot help). ConGestioneErrori and the event
+// handlers show it so.
+void RifiutaDisegnoIlleggibile(const engine::DisegnoIlleggibile& e);
 
 // An exception that an event handler or a dialog's handler lets out is
 // shown with the error box's texts (a refused typed value as such) and the

@@ -85,6 +85,16 @@ void DrawingEngine::DbcImpostaDurevole(const QString& nome, bool durevole)
     RegistroDatabase::ImpostaDurevole(nome, durevole);
 }
 
+void DrawingEngine::DbcSegnaIlleggibile(const QString& nome, const QString& rifiuto)
+{
+    RegistroDatabase::SegnaIlleggibile(nome, rifiuto);
+}
+
+bool DrawingEngine::DbcIlleggibile(const QString& nome) const
+{
+    return RegistroDatabase::Illeggibile(nome);
+}
+
 // ---- records ---------------------------------------------------------------
 
 void DrawingEngine::DbcCerca(const QString& chiave)

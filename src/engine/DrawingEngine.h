@@ -42,6 +42,10 @@ public:
     // A database that holds nothing that cannot be made again may be
     // released without syncing its files (see DatabaseGrafico::Durevole).
     void DbcImpostaDurevole(const QString& nome, bool durevole);
+    // A database found unreadable: selecting or making it again is refused
+    // with the text (DisegnoIlleggibile) until an empty text lifts the mark.
+    void DbcSegnaIlleggibile(const QString& nome, const QString& rifiuto);
+    bool DbcIlleggibile(const QString& nome) const;
     // Writes every database this engine has open (also done on release).
     void SalvaTutto();
 

@@ -1,5 +1,7 @@
 #include "engine/RegistroDatabase.h"
 
+#include "engine/DisegnoIlleggibile.h"
+
 #include <QFileInfo>
 #include <map>
 
@@ -18,7 +20,33 @@ std::map<QString, bool>& Durevoli()
     static std::map<QString, bool> durevoli;
     return durevoli;
 }
+std::map<QString, QString>& Illeggibili()
+{
+    static std::map<QString, QString> illeggibili;
+    return illeggibili;
+}
+void RifiutaIlleggibile(const QString& chiave)
+{
+    const auto it = Illeggibili().find(chiave);
+    if (it != Illeggibili().end())
+        throw DisegnoIlleggibile(it->second);
+}
 } // namespace
+
+void RegistroDatabase::SegnaIlleggibile(const QString& nome, const QString& rifiuto)
+{
+    const QString chiave = Chiave(nome);
+    if (rifiuto.isEmpty()) {
+        Illeggibili().erase(chiave);
+        return;
+    }
+    Illeggibili()[chiave] = rifiuto;
+}
+
+bool RegistroDatabase::Illeggibile(const QString& nome)
+{
+    return Illeggibili().count(Chiave(nome)) != 0;
+}
 
 void RegistroDatabase::ImpostaDurevole(const QString& nome, bool durevole)
 {
@@ -44,6 +72,7 @@ QString RegistroDatabase::Chiave(const QString& nome)
 std::shared_ptr<DatabaseGrafico> RegistroDatabase::Apri(const QString& nome)
 {
     const QString chiave = Chiave(nome);
+    RifiutaIlleggibile(chiave);
     auto& aperti = Aperti();
     const auto it = aperti.find(chiave);
     if (it != aperti.end())
@@ -63,6 +92,7 @@ std::shared_ptr<DatabaseGrafico> RegistroDatabase::Aperto(const QString& nome)
 
 std::shared_ptr<DatabaseGrafico> RegistroDatabase::Crea(const QString& nome)
 {
+    RifiutaIlleggibile(Chiave(nome));
     auto db = DatabaseGrafico::Crea(nome, Durevole(nome));
     Aperti()[Chiave(nome)] = db;
     return db;

@@ -24,6 +24,11 @@ public:
     // The copy of a database that is open in this process, or nullptr
     // (nothing is read from disk).
     static std::shared_ptr<DatabaseGrafico> Aperto(const QString& nome);
+    // Marks a database that cannot be read: until the mark is lifted (an
+    // empty text) Apri and Crea refuse it with DisegnoIlleggibile and the
+    // text, and its file is neither read again nor replaced.
+    static void SegnaIlleggibile(const QString& nome, const QString& rifiuto);
+    static bool Illeggibile(const QString& nome);
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
+#include "engine/DisegnoIlleggibile.h"
 #include "engine/DrawingEngine.h"
 #include "engine/RiferimentoDxf.h"
 #include "platform/Errore.h"
@@ -112,10 +113,14 @@ void ScriviDatiGenerali(db::DataControl& dati,
 void ParteDatabase(engine::DrawingEngine& dbc, OperazioniVista& vista, DatiDisegno& dati,
                    db::DataControl& dataDatiGenerali)
 {
-    Passo([&] {
+    try {
         dbc.DbcPrepara(1);
         dbc.DbcCreaDatabase(dati.NomeDBGraficoMAIN, 50);
-    });
+    } catch (const engine::DisegnoIlleggibile&) {
+        // A drawing that cannot be read is kept, never made anew over its file.
+        throw;
+    } catch (const std::exception&) {
+    }
     for (const Layer& l : LayerMain)
         Passo([&] {
             dbc.DbcCreaLayer(QLatin1String(l.nome), l.colore,

@@ -511,10 +511,12 @@ void GriglieProgetto::grdDatiCalid_RowColChange()
 
 void GriglieProgetto::grdDatiTubi_RowColChange()
 {
-    if (!p_.PaginaCalcoloAttiva || !p_.DataDatiTubazioni().Aperto())
+    engine::DrawingEngine& dbc = p_.DBC();
+    // The pipes of a drawing that cannot be read are not marked.
+    if (!p_.PaginaCalcoloAttiva || !p_.DataDatiTubazioni().Aperto() ||
+        dbc.DbcIlleggibile(p_.NomeDBGraficoMAIN))
         return;
     db::Database dbLavoro(p_.NomeFileLavoro(), db::Apertura::SolaLettura);
-    engine::DrawingEngine& dbc = p_.DBC();
     graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
     const QString linee = QStringLiteral("SELECT id_grafico FROM DatiIDGraficiTubi WHERE "
                                          "ID_Tratto = ?");

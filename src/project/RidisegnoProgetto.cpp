@@ -10,30 +10,11 @@
 namespace project
 {
 
-void RidisegnaTutto(engine::DrawingEngine& dbc, const StatoProgetto& stato, QString* erroreSfondo)
+namespace
 {
-    dbc.DbcModoVista(2);
-    if (stato.MostraSfondo && !stato.NomeFileSfondo.isEmpty()) {
-        try {
-            if (stato.OpzioneSfondo == 2)
-                dbc.DbcCaricaSfondoRaster(stato.NomeFileSfondo);
-            else if (stato.OpzioneSfondo == 3)
-                dbc.DbcAllegaRiferimento(QString(), stato.NomeFileSfondo, QStringLiteral("BK_Vect"),
-                                         nullptr);
-        } catch (const platform::Errore& e) {
-            if (erroreSfondo)
-                *erroreSfondo = app::TestoErroreStandard(e.Numero(), e.Descrizione()) +
-                                QStringLiteral(":\n") +
-                                QDir::toNativeSeparators(stato.NomeFileSfondo);
-        }
-    }
-    if (stato.StatoGriglia) {
-        dbc.DbcPrepara(1);
-        dbc.DbcSelezionaDatabase(stato.NomeDBGraficoGRID);
-        dbc.DbcRigenera();
-        dbc.DbcSelezionaDatabase(QString());
-    }
 
+void RidisegnaPrincipale(engine::DrawingEngine& dbc, const StatoProgetto& stato)
+{
     dbc.DbcPrepara(1);
     dbc.DbcSelezionaDatabase(stato.NomeDBGraficoMAIN);
     for (const char* layer :
@@ -58,7 +39,10 @@ void RidisegnaTutto(engine::DrawingEngine& dbc, const StatoProgetto& stato, QStr
         dbc.DbcRigenera();
     }
     dbc.DbcSelezionaDatabase(QString());
+}
 
+void RidisegnaStrisce(engine::DrawingEngine& dbc, const StatoProgetto& stato)
+{
     dbc.DbcPrepara(1);
     dbc.DbcSelezionaDatabase(stato.NomeDBGraficoCALID);
     dbc.DbcNascondiLayer(QStringLiteral("NUMERICALIDORANE"));
@@ -68,6 +52,39 @@ void RidisegnaTutto(engine::DrawingEngine& dbc, const StatoProgetto& stato, QStr
     }
     dbc.DbcRigenera();
     dbc.DbcSelezionaDatabase(QString());
+}
+
+} // namespace
+
+void RidisegnaTutto(engine::DrawingEngine& dbc, const StatoProgetto& stato, QString* erroreSfondo)
+{
+    dbc.DbcModoVista(2);
+    if (stato.MostraSfondo && !stato.NomeFileSfondo.isEmpty()) {
+        try {
+            if (stato.OpzioneSfondo == 2)
+                dbc.DbcCaricaSfondoRaster(stato.NomeFileSfondo);
+            else if (stato.OpzioneSfondo == 3)
+                dbc.DbcAllegaRiferimento(QString(), stato.NomeFileSfondo, QStringLiteral("BK_Vect"),
+                                         nullptr);
+        } catch (const platform::Errore& e) {
+            if (erroreSfondo)
+                *erroreSfondo = app::TestoErroreStandard(e.Numero(), e.Descrizione()) +
+                                QStringLiteral(":\n") +
+                                QDir::toNativeSeparators(stato.NomeFileSfondo);
+        }
+    }
+    if (stato.StatoGriglia) {
+        dbc.DbcPrepara(1);
+        dbc.DbcSelezionaDatabase(stato.NomeDBGraficoGRID);
+        dbc.DbcRigenera();
+        dbc.DbcSelezionaDatabase(QString());
+    }
+
+    // A drawing that cannot be read (told at the opening) is left out.
+    if (!dbc.DbcIlleggibile(stato.NomeDBGraficoMAIN))
+        RidisegnaPrincipale(dbc, stato);
+    if (!dbc.DbcIlleggibile(stato.NomeDBGraficoCALID))
+        RidisegnaStrisce(dbc, stato);
 }
 
 } // namespace project

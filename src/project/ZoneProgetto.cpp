@@ -5,6 +5,7 @@
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "db/Database.h"
+#include "engine/DisegnoIlleggibile.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/Geometria.h"
 #include "graphicdb/RecordGrafici.h"
@@ -171,6 +172,11 @@ bool ZoneProgetto::CreaZonaDaPoligono(double& x, double& y, QString& idGrafico,
             return idGrafico;
         });
         modifica.Conferma();
+    } catch (const engine::DisegnoIlleggibile& e) {
+        p_.IndiceColoreZona = coloreZona;
+        idGrafico.clear();
+        app::RifiutaDisegnoIlleggibile(e);
+        return false;
     } catch (const platform::Errore& e) {
         p_.IndiceColoreZona = coloreZona;
         idGrafico.clear();
@@ -243,9 +249,14 @@ void ZoneProgetto::AggiornaStileZone(const QString& stile)
     db::DataControl& dati = p_.DataDatiZone();
     if (!dati.Aperto() || dati.Rs().RecordCount() == 0)
         return;
+    engine::DrawingEngine& dbc = p_.DBC();
+    // A drawing that cannot be read (told at the opening) has no zones to show.
+    if (dbc.DbcIlleggibile(p_.NomeDBGraficoMAIN)) {
+        p_.RidisegnaTutto();
+        return;
+    }
     db::Recordset& rs = dati.Rs();
     const int campo = rs.IndiceCampo(QStringLiteral("id_grafico"));
-    engine::DrawingEngine& dbc = p_.DBC();
     graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
     for (int riga = 0; riga < rs.RecordCount(); ++riga) {
         const QString id = rs.ValoreRiga(riga, campo).toString();
@@ -267,6 +278,8 @@ void ZoneProgetto::EvidenziaZonaSelezionata(const QString& idGrafico, const QStr
                                             bool ridisegna)
 {
     engine::DrawingEngine& dbc = p_.DBC();
+    if (dbc.DbcIlleggibile(p_.NomeDBGraficoMAIN))
+        return;
     graphicdb::ApriDatabase(dbc, p_.NomeDBGraficoMAIN);
     if (graphicdb::CercaEntitaEsatta(dbc, idGrafico)) {
         dbc.DbcScriviCampo(QStringLiteral("DESCR"), DescrizionePoligono(stile));

@@ -2,6 +2,7 @@
 #include "app/ComprimiFile.h"
 #include "app/MandaMail.h"
 #include "project/DialoghiSulloSchermo.h"
+#include "project/DisegniIlleggibili.h"
 #include "project/EstensioneRete.h"
 #include "project/EtichetteCursore.h"
 #include "project/GriglieProgetto.h"
@@ -91,6 +92,7 @@ mProgetto::~mProgetto()
     if (!scaricata_)
         app::IgnoraErrori([this] {
             scaricata_ = true;
+            LiberaDisegniIlleggibili(*dbc_, *this);
             app::LiberaLavoro(app::CInt(app::ValoreNumerico(tag_)));
         });
 }
@@ -332,6 +334,7 @@ void mProgetto::Form_Unload()
 {
     const QString etichetta = QStringLiteral("Scaricamento");
     scaricata_ = true;
+    LiberaDisegniIlleggibili(*dbc_, *this);
     // The drawing is written now, while the folder is still this project's:
     // the window itself goes later, when the folder may hold another one.
     app::ConGestioneErrori(etichetta, [this] { dbc_->SalvaTutto(); });

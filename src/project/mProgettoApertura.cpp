@@ -11,6 +11,7 @@
 #include "graphicdb/modLGestioneDatabaseGrafico.h"
 #include "platform/MessageService.h"
 #include "project/DatabaseGraficiProgetto.h"
+#include "project/DisegniIlleggibili.h"
 #include "project/DisegnoCalidorane.h"
 #include "project/DisegnoPrincipale.h"
 #include "project/EstensioneCanvas.h"
@@ -38,12 +39,14 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
         dati->SetDatabaseName(NomeFileLavoro());
         dati->Refresh();
     }
+    LiberaDisegniIlleggibili(DBC(), *this);
     NominaDatabaseGrafici(*this, NomeDirLavoro());
     // The scratch and grid databases are made again whenever they are lost.
     DBC().DbcImpostaDurevole(NomeDBGraficoAPP, false);
     DBC().DbcImpostaDurevole(NomeDBGraficoGRID, false);
 
     db::Recordset& rs = DataDatiGenerali().Rs();
+    QString illeggibili;
     if (Apri) {
         // An existing project: the stored drawing settings.
         IDLineaBordo = rs["IDLineaBordo"].Testo();
@@ -75,6 +78,8 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
         DimTestoRete = rs["DimTestoRete"].Reale();
         if (!rs["TipoEsecuzione"].IsNull())
             PaginaGenerale().MostraTipoEsecuzione(rs["TipoEsecuzione"].Intero());
+        // A damaged drawing is kept as it is, never made again.
+        illeggibili = ControllaDisegniLeggibili(DBC(), *this);
         RipristinaDatabaseMancanti();
         if (!rs["OffsetLingua"].IsNull()) {
             const int offset = rs["OffsetLingua"].Intero();
@@ -155,6 +160,10 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
     IDBloccoUSP = rs["IDBloccoAeroSoffittoBorean"].Testo();
     IDBloccoPilastro = rs["IDBloccoPilastro"].Testo();
     IDBloccoCentrale = rs["IDBloccoCentrale"].Testo();
+    // Told once, here: the pages and redraws leave the drawing out unsaid.
+    if (!illeggibili.isEmpty())
+        platform::MsgBox(illeggibili, platform::Pulsanti::OK, platform::Icona::Esclamazione,
+                         app::CaricaTesto(1350));
 }
 
 void mProgetto::RipristinaDatabaseMancanti()

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "engine/DatabaseGrafico.h"
+#include "engine/DisegnoIlleggibile.h"
 #include "engine/DrawingEngine.h"
 #include "platform/Errore.h"
 
@@ -294,4 +295,37 @@ TEST(FileDatabase, WhatTheWritersMakeIsAccepted)
         dbc.DbcCerca("Et");
         EXPECT_EQ(dbc.DbcLeggiCampo("TEXT"), QStringLiteral("perché è così\t«€»"));
     }
+}
+
+TEST(FileDatabase, ADatabaseMarkedUnreadableIsRefusedWithItsTextAndNeverReplaced)
+{
+    Prepara();
+    const QByteArray danneggiato = Leggi(Nome() + ".dbf").left(200);
+    Scrivi(Nome() + ".dbf", danneggiato);
+    const QByteArray ndx = Leggi(Nome() + ".ndx");
+    DrawingEngine dbc;
+    dbc.DbcSegnaIlleggibile(Nome() + ".dbf", "the strip drawing cannot be read");
+    EXPECT_TRUE(dbc.DbcIlleggibile(Nome()));
+    EXPECT_FALSE(dbc.DbcIlleggibile(Nome("DBCMain")));
+    const std::function<void()> passi[] = {[&] { dbc.DbcSelezionaDatabase(Nome()); },
+                                           [&] { dbc.DbcCreaDatabase(Nome(), 50); }};
+    for (const auto& passo : passi) {
+        try {
+            passo();
+            ADD_FAILURE() << "not refused";
+        } catch (const DisegnoIlleggibile& e) {
+            EXPECT_EQ(e.Descrizione(), "the strip drawing cannot be read");
+            EXPECT_EQ(e.Numero(), 321);
+        }
+        EXPECT_TRUE(dbc.DbcFineRecord());
+        EXPECT_EQ(Leggi(Nome() + ".dbf"), danneggiato);
+        EXPECT_EQ(Leggi(Nome() + ".ndx"), ndx);
+    }
+    // Lifted: the file is read again (and found damaged), or made anew.
+    dbc.DbcSegnaIlleggibile(Nome(), QString());
+    EXPECT_FALSE(dbc.DbcIlleggibile(Nome()));
+    EXPECT_EQ(ErroreAprendo(Nome()), 321);
+    dbc.DbcCreaDatabase(Nome(), 50);
+    dbc.DbcSelezionaDatabase("");
+    EXPECT_EQ(ErroreAprendo(Nome()), 0);
 }

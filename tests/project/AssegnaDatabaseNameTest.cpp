@@ -381,10 +381,13 @@ TEST_F(AssegnaDatabaseName, ADamagedMainDatabaseIsNeverMadeAgainEmpty)
     f.write(dbf);
     f.close();
     ScriviGenerale("AreaDimensionata", false);
+    // Told once, at the opening.
+    testsupport::Messaggi().Prevedi(platform::rOK);
     auto p = Apri(true);
     EXPECT_TRUE(p->AreaDimensionata);
     // The drawing page does not prepare it again.
     p->sdOptions_BtnClick(1);
+    EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), dbf);
 }
