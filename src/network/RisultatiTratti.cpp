@@ -59,7 +59,7 @@ void Salvadati(db::Database& dbLavoro, const TrattiDalNodo& albero)
                                   "DPCalid = ?, DPValle = ?, DNTubo = ?, DITubo "
                                   "= ?, DETubo = ?, NomeTubo = ?, "
                                   "TuboImposto = ? WHERE ID_Tratto = ?")))
-        db::Solleva(q.lastError(), dbLavoro.Percorso());
+        db::Solleva(q.lastError(), dbLavoro.Percorso(), db::ErroreSistema(dbLavoro.Sql()));
     albero.PerOgniTratto([&](TrattoRete& t) {
         if (t.ID_Tratto == 0)
             return;
@@ -77,7 +77,7 @@ void Salvadati(db::Database& dbLavoro, const TrattiDalNodo& albero)
         q.addBindValue(r.tuboImposto ? 1 : 0);
         q.addBindValue(t.ID_Tratto);
         if (!q.exec())
-            db::Solleva(q.lastError(), dbLavoro.Percorso());
+            db::Solleva(q.lastError(), dbLavoro.Percorso(), db::ErroreSistema(dbLavoro.Sql()));
     });
 }
 

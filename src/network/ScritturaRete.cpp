@@ -49,14 +49,16 @@ private:
     void Prepara(QSqlQuery& q, const QString& sql)
     {
         if (!q.prepare(sql))
-            db::Solleva(q.lastError(), d_.Percorso() + QStringLiteral(": ") + sql);
+            db::Solleva(q.lastError(), d_.Percorso() + QStringLiteral(": ") + sql,
+                        db::ErroreSistema(d_.Sql()));
     }
     void Esegui(QSqlQuery& q, const QVariantList& valori)
     {
         for (int i = 0; i < valori.size(); ++i)
             q.bindValue(i, valori[i]);
         if (!q.exec())
-            db::Solleva(q.lastError(), d_.Percorso() + QStringLiteral(": ") + q.lastQuery());
+            db::Solleva(q.lastError(), d_.Percorso() + QStringLiteral(": ") + q.lastQuery(),
+                        db::ErroreSistema(d_.Sql()));
     }
 
     db::Database& d_;

@@ -157,7 +157,7 @@ void ScriviTerminali(db::Database& dbLavoro, const std::vector<ValoreTerminale>&
     QSqlQuery q(dbLavoro.Sql());
     if (!q.prepare(QStringLiteral("UPDATE DatiTubiCalcolo SET Portata = ?, "
                                   "DPCalid = ? WHERE ID_Tratto = ?")))
-        db::Solleva(q.lastError(), dbLavoro.Percorso());
+        db::Solleva(q.lastError(), dbLavoro.Percorso(), db::ErroreSistema(dbLavoro.Sql()));
     for (const ValoreTerminale& v : valori) {
         if (v.nellAlbero)
             continue; // written with its segment's results
@@ -165,7 +165,7 @@ void ScriviTerminali(db::Database& dbLavoro, const std::vector<ValoreTerminale>&
         q.addBindValue(v.dp);
         q.addBindValue(v.idTratto);
         if (!q.exec())
-            db::Solleva(q.lastError(), dbLavoro.Percorso());
+            db::Solleva(q.lastError(), dbLavoro.Percorso(), db::ErroreSistema(dbLavoro.Sql()));
     }
 }
 

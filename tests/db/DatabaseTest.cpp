@@ -1,18 +1,14 @@
 #include "DbFixture.h"
+#include "DiscoPieno.h"
 #include "TestSupport.h"
 #include "db/Errori.h"
 #include "db/Recordset.h"
 #include "platform/CausaSistema.h"
 
 #include <QFile>
-#include <QTextStream>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using db::Apertura;
 using db::Database;
@@ -147,67 +143,29 @@ TEST(Database, AFullDatabaseFileIsADiskFullInTheUsersWords)
     }
 }
 
-// A file system with no room left for a new file (a small memory file system
-// without a free inode, mounted in a child's own mount namespace): SQLite
-// cannot open its journal, and says "unable to open database file"; the
-// real cause is the full disk. Each line the child hands back: case, number,
-// description. Without the right to mount, nothing is said.
+// A copy on a disk with no room left for a new file: SQLite cannot open its
+// journal, and says "unable to open database file"; the real cause is the
+// full disk. Each line: case, number, description.
 QStringList SuDiscoPieno(const QString& originale)
 {
-    const QString cartella = testsupport::CartellaTemporanea() + "/pieno";
-    QDir().mkpath(cartella);
-    int canale[2];
-    if (::pipe(canale) != 0)
-        return {};
-    const pid_t figlio = ::fork();
-    if (figlio == 0) {
-        ::close(canale[0]);
-        const QByteArray c = QFile::encodeName(cartella);
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("kv-pieno", c.constData(), "tmpfs", 0, "size=1m,nr_inodes=8") != 0)
-            ::_exit(77);
-        const QString p = cartella + "/prova.dat";
-        if (!QFile::copy(originale, p))
-            ::_exit(2);
-        for (int i = 0; QFile(cartella + QString("/riempi%1").arg(i)).open(QIODevice::WriteOnly);)
-            ++i; // until no inode is left
-        QString r;
-        const auto prova = [&](const char* caso, const std::function<void()>& passo) {
-            QString descrizione;
-            const int numero = testsupport::NumeroErrore(passo, &descrizione);
-            r += QString("%1\t%2\t%3\n").arg(caso).arg(numero).arg(descrizione);
-        };
-        {
-            Database d(p);
-            prova("statement", [&] { d.Execute("UPDATE DatiZone SET Zona = ?", {7}); });
-            prova("recordset", [&] {
-                db::Recordset rs(d, "DatiZone");
-                rs.Edit();
-                rs["Descrizione"] = "x";
-                rs.Update();
-            });
-            prova("transaction", [&] {
+    return testsupport::SuDiscoPieno(originale, [](const QString& p) {
+        using testsupport::RigaErrore;
+        Database d(p);
+        return QStringList{
+            RigaErrore("statement", [&] { d.Execute("UPDATE DatiZone SET Zona = ?", {7}); }),
+            RigaErrore("recordset",
+                       [&] {
+                           db::Recordset rs(d, "DatiZone");
+                           rs.Edit();
+                           rs["Descrizione"] = "x";
+                           rs.Update();
+                       }),
+            RigaErrore("transaction", [&] {
                 db::Transaction tx(d);
                 d.Execute("DELETE FROM DatiZone");
                 tx.Commit();
-            });
-        }
-        const QByteArray b = r.toUtf8();
-        ::_exit(::write(canale[1], b.constData(), size_t(b.size())) == b.size() ? 0 : 3);
-    }
-    ::close(canale[1]);
-    QByteArray b;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(canale[0], buf, sizeof buf)) > 0;)
-        b.append(buf, n);
-    ::close(canale[0]);
-    int stato = 0;
-    ::waitpid(figlio, &stato, 0);
-    if (WIFEXITED(stato) && WEXITSTATUS(stato) == 77)
-        return {};
-    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "child status " << stato;
-    return QString::fromUtf8(b).split('\n', Qt::SkipEmptyParts);
+            })};
+    });
 }
 
 TEST(Database, AJournalTheFullDiskCannotTakeIsADiskFull)

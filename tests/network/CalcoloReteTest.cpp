@@ -1,7 +1,11 @@
 #include "CalcoloFixture.h"
+#include "DiscoPieno.h"
 
 #include "network/RisultatiTratti.h"
+#include "network/ValoriTerminali.h"
+#include "platform/CausaSistema.h"
 
+#include <cerrno>
 #include <cmath>
 
 using network::TrattoRete;
@@ -350,4 +354,30 @@ TEST_F(CalcoloRete, TerminaliNelleRigheGiuste)
     EXPECT_DOUBLE_EQ(radice.TrattiAValle->Item(2).DPTerminale, 200);
     EXPECT_DOUBLE_EQ(radice.TrattiAValle->Item(3).DPTerminale, 300);
     EXPECT_DOUBLE_EQ(radice.TrattiAValle->Item(3).PortataAValle, 100);
+}
+
+// Calculate's writes with the disk full: SQLite cannot make its journal and
+// says "unable to open database file"; the designer is told the disk is full.
+TEST_F(CalcoloRete, AFullDiskIsToldAsTheFullDisk)
+{
+    Tratto(*reti[0], 1, 2, 20).PortataAValle = 95.5; // a result its row has not
+    Tratto(*reti[0], 2, 2, 10, 0, "A");
+    const QStringList righe = testsupport::SuDiscoPieno(File(), [&](const QString& copia) {
+        db::Database c(copia);
+        using testsupport::RigaErrore;
+        return QStringList{RigaErrore("segments", [&] { network::Salvadati(c, *reti[0]); }),
+                           RigaErrore("terminals", [&] {
+                               network::ScriviTerminali(c, {{2, 95.5, 300, false}});
+                           })};
+    });
+    if (righe.isEmpty())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    ASSERT_EQ(righe.size(), 2) << righe.join('\n').toStdString();
+    for (const QString& riga : righe) {
+        SCOPED_TRACE(riga.toStdString());
+        const QStringList c = riga.split('\t');
+        ASSERT_EQ(c.size(), 3);
+        EXPECT_EQ(c[1].toInt(), platform::codici::DiscoPieno);
+        EXPECT_TRUE(c[2].startsWith(platform::CausaSistema(ENOSPC)));
+    }
 }

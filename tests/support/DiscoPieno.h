@@ -1,0 +1,72 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport
+{
+
+// Runs `prove` in a child process on a copy of `originale` kept on a full
+// disk: a small memory file system without a free inode, mounted in the
+// child's own mount namespace, so that nothing new (a journal) can be made
+// there. The lines `prove` returns come back; none when this machine gives
+// no right to mount.
+inline QStringList SuDiscoPieno(const QString& originale,
+                                const std::function<QStringList(const QString& copia)>& prove)
+{
+    const QString cartella = CartellaTemporanea() + "/pieno";
+    QDir().mkpath(cartella);
+    int canale[2];
+    if (::pipe(canale) != 0)
+        return {};
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        ::close(canale[0]);
+        const QByteArray c = QFile::encodeName(cartella);
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("kv-pieno", c.constData(), "tmpfs", 0, "size=1m,nr_inodes=8") != 0)
+            ::_exit(77);
+        const QString copia = cartella + "/" + QFileInfo(originale).fileName();
+        if (!QFile::copy(originale, copia))
+            ::_exit(2);
+        for (int i = 0; QFile(cartella + QString("/riempi%1").arg(i)).open(QIODevice::WriteOnly);)
+            ++i; // until no inode is left
+        const QByteArray b = (prove(copia).join('\n') + '\n').toUtf8();
+        ::_exit(::write(canale[1], b.constData(), size_t(b.size())) == b.size() ? 0 : 3);
+    }
+    ::close(canale[1]);
+    QByteArray b;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(canale[0], buf, sizeof buf)) > 0;)
+        b.append(buf, n);
+    ::close(canale[0]);
+    int stato = 0;
+    ::waitpid(figlio, &stato, 0);
+    if (WIFEXITED(stato) && WEXITSTATUS(stato) == 77)
+        return {};
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "child status " << stato;
+    return QString::fromUtf8(b).split('\n', Qt::SkipEmptyParts);
+}
+
+// One line for SuDiscoPieno: the case, the number `passo` fails with and
+// its description, tab-separated.
+inline QString RigaErrore(const QString& caso, const std::function<void()>& passo)
+{
+    QString descrizione;
+    const int numero = NumeroErrore(passo, &descrizione);
+    return QString("%1\t%2\t%3").arg(caso).arg(numero).arg(descrizione);
+}
+
+} // namespace testsupport
