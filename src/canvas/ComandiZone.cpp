@@ -9,6 +9,7 @@
 #include "db/DataControl.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
+#include "engine/DisegnoIlleggibile.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/CancellazioneZona.h"
 #include "graphicdb/Geometria.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QScopeGuard>
 #include <QSet>
+#include <optional>
 
 namespace canvas
 {
@@ -36,8 +38,19 @@ void ComandiZone::mnCreaZona_Click()
 void ComandiZone::PrimoVertice(double x, double y)
 {
     bool accettato = false;
-    app::IgnoraErrori([&] { accettato = c_.Progetto().AgganciaPuntoAlLocale(x, y); });
-    if (accettato)
+    std::optional<engine::DisegnoIlleggibile> illeggibile;
+    app::IgnoraErrori([&] {
+        try {
+            accettato = c_.Progetto().AgganciaPuntoAlLocale(x, y);
+        } catch (const engine::DisegnoIlleggibile& e) {
+            illeggibile = e;
+        }
+    });
+    // No building can be read to place the corner in: said as such, not
+    // as a corner outside the building.
+    if (illeggibile)
+        app::RifiutaDisegnoIlleggibile(*illeggibile);
+    else if (accettato)
         c_.ImpostaModo(6, 277);
     else
         c_.Rifiuta(997, 327);

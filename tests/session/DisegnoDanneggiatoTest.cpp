@@ -272,6 +272,17 @@ TEST_F(DisegnoDanneggiato, ACommandThatNeedsTheDamagedDrawingIsRefusedOnceAndCha
              QApplication::processEvents();
              (void)p.release();
          }},
+        {"DBCMain", 1354, 0,
+         [this](project::mProgetto& w) {
+             // A zone's first corner: no building to place it in.
+             testsupport::Messaggi().Prevedi(platform::rOK);
+             p.reset(&w);
+             C().Comando("mnCreaZona");
+             Punta(55, 10);
+             EXPECT_NE(Modo(), 6) << "no corner taken";
+             Destro(55, 10);
+             (void)p.release();
+         }},
         {"DBCCalid", 1355, 1,
          [](project::mProgetto& w) {
              testsupport::Messaggi().Prevedi(platform::rSi);
