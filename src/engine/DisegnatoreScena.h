@@ -43,13 +43,16 @@ public:
 
     // The layers listed (ids in ascending order; all when null), only what
     // meets the visible area: layer after layer by id, each in record order.
-    // `scelti`: those layers' shapes that meet an area holding the visible
-    // one, in paint order (chosen once for an image painted in bands).
+    // `scelti`: exactly those layers' shapes that meet the visible area, in
+    // paint order (chosen once for an image painted in bands).
     void Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers,
                  const std::vector<int>* scelti = nullptr);
-    // The shapes of the layers listed that meet `visibile` (drawing units), in paint order.
+    // For each of `aree` (drawing units, within `visibile`), the shapes of the
+    // layers listed that meet it, in paint order: the list is read once
+    // however many areas there are.
     static void Scegli(const ListaVisualizzazione& l, const std::vector<int>* layers,
-                       const QRectF& visibile, std::vector<int>& scelti);
+                       const QRectF& visibile, const std::vector<QRectF>& aree,
+                       std::vector<std::vector<int>>& perArea);
     // What a painter limited to `pixel` paints, in drawing units.
     static QRectF VisibileDi(const QTransform& mondoAPixel, const QRect& pixel);
     // Every shape of the list in one colour, or in its own when the colour is invalid.
@@ -67,8 +70,6 @@ private:
     static void ScegliDallaGriglia(const ListaVisualizzazione& l, const std::vector<int>* layers,
                                    const QRectF& visibile, std::vector<uint64_t>& segni,
                                    std::vector<int>& scelti);
-    // Of the shapes chosen for a larger area, those in view.
-    void DisegnaTraScelti(const ListaVisualizzazione& l, const std::vector<int>& scelti);
     // The shapes in the order given.
     void DisegnaScelti(const ListaVisualizzazione& l, const int* indici, size_t quanti);
     // One shape; consecutive lines of one pen go to the painter together.
