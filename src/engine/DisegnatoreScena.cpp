@@ -108,6 +108,7 @@ void DisegnatoreScena::SuCarta(double dpi)
         return;
     carta_ = dpi / kDpiSchermo;
     spessoreMinimo_ = kPennaMinimaMm / kMmPerPollice * dpi;
+    penna_.reset();
 }
 
 void DisegnatoreScena::Limita(const QRect& pixel)
@@ -219,6 +220,7 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<
     if (l.primitive.empty() || !Tocca(visibile_, l.Ingombro()))
         return;
     lista_ = &l;
+    penna_.reset(); // its dashes may be the list's own
     layerTratteggiati_.clear();
     if (tratteggiLayer_)
         for (auto it = l.layers.cbegin(); it != l.layers.cend(); ++it)
@@ -406,7 +408,7 @@ void DisegnatoreScena::Svuota()
 {
     if (linee_.empty())
         return;
-    const QPen pen = PennaDi(tavolozza_.Colore(coloreLinee_), tipoLinee_);
+    const QPen& pen = PennaTenuta(tavolozza_.Colore(coloreLinee_), tipoLinee_, 0);
     if (p_.pen() != pen)
         p_.setPen(pen);
     if (lineeInPixel_)
@@ -415,6 +417,17 @@ void DisegnatoreScena::Svuota()
         InMondo();
     p_.drawLines(linee_.data(), int(linee_.size()));
     linee_.clear();
+}
+
+const QPen& DisegnatoreScena::PennaTenuta(const QColor& c, int linea, qreal spessore)
+{
+    if (!penna_ || linea != lineaPenna_ || spessore != spessorePenna_ || c != colorePenna_) {
+        penna_ = PennaDi(c, linea, spessore);
+        colorePenna_ = c;
+        lineaPenna_ = linea;
+        spessorePenna_ = spessore;
+    }
+    return *penna_;
 }
 
 void DisegnatoreScena::InMondo()
@@ -453,6 +466,7 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
     InMondo();
     p_.setBrush(Qt::NoBrush);
     lista_ = &l;
+    penna_.reset();
     for (const Primitiva& pr : l.primitive) {
         if (pr.morto)
             continue;
@@ -474,7 +488,7 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
 void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primitiva& pr,
                                     const QColor& c)
 {
-    const QPen pen = PennaDi(c, LineaDi(pr), p_.pen().widthF());
+    const QPen& pen = PennaTenuta(c, LineaDi(pr), p_.pen().widthF());
     if (p_.pen() != pen)
         p_.setPen(pen);
     if (pr.tipo != Primitiva::Testo)

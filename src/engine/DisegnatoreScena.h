@@ -39,7 +39,11 @@ public:
     void SuCarta(double dpi);
     static constexpr double kPennaMinimaMm = 0.25;
     // On paper, for the lists painted next (null: none); kept by the caller.
-    void TratteggiDeiLayer(const std::vector<TratteggioDelLayer>* t) { tratteggiLayer_ = t; }
+    void TratteggiDeiLayer(const std::vector<TratteggioDelLayer>* t)
+    {
+        tratteggiLayer_ = t;
+        penna_.reset();
+    }
 
     // The layers listed (ids in ascending order; all when null), only what
     // meets the visible area: layer after layer by id, each in record order.
@@ -85,6 +89,8 @@ private:
         return pr.linea;
     }
     static constexpr int kLineaDelLayer = -1000;
+    // As PennaDi, kept while the shapes ask for the same one.
+    const QPen& PennaTenuta(const QColor& c, int linea, qreal spessore);
     void Accoda(const QLineF& linea, int colore, int tipo);
     void Svuota();
     static QLineF LineaDiTesto(const Primitiva& p, const QString& testo);
@@ -121,6 +127,11 @@ private:
     const std::vector<TratteggioDelLayer>* tratteggiLayer_ = nullptr;
     // Of the list being painted: layer id, index into tratteggiLayer_.
     std::vector<std::pair<int, int>> layerTratteggiati_;
+    // The last pen made, and what it was made for.
+    std::optional<QPen> penna_;
+    QColor colorePenna_;
+    int lineaPenna_ = 0;
+    qreal spessorePenna_ = 0;
     // Lines waiting to be painted with one pen (in pixels when lineeInPixel_).
     std::vector<QLineF> linee_;
     bool lineeInPixel_ = false;
