@@ -69,6 +69,16 @@ constexpr double kParteScorsa = 0.125;
 // the lines waiting stay few and in cache.
 constexpr size_t kLineePerChiamata = 512;
 
+// The shapes are read in paint order, scattered in memory: each is asked
+// for this many places ahead of its turn.
+constexpr size_t kAvanti = 8;
+void Anticipa(const Primitiva& pr)
+{
+    const char* p = reinterpret_cast<const char*>(&pr);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + sizeof(Primitiva) - 1);
+}
+
 // Texts that Qt would lay out on several lines or with tabs are drawn as before.
 bool Semplice(const QString& s)
 {
@@ -98,6 +108,7 @@ void DisegnatoreScena::SuCarta(double dpi)
         return;
     carta_ = dpi / kDpiSchermo;
     spessoreMinimo_ = kPennaMinimaMm / kMmPerPollice * dpi;
+    penna_.reset();
 }
 
 void DisegnatoreScena::Limita(const QRect& pixel)
@@ -209,6 +220,7 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<
     if (l.primitive.empty() || !Tocca(visibile_, l.Ingombro()))
         return;
     lista_ = &l;
+    penna_.reset(); // its dashes may be the list's own
     layerTratteggiati_.clear();
     if (tratteggiLayer_)
         for (auto it = l.layers.cbegin(); it != l.layers.cend(); ++it)
@@ -220,7 +232,7 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<
     InMondo();
     p_.setBrush(Qt::NoBrush);
     if (scelti) {
-        DisegnaTraScelti(l, *scelti);
+        DisegnaScelti(l, scelti->data(), scelti->size());
     } else if (Parte(visibile_, l.Ingombro()) >= kParteScorsa) {
         DisegnaInOrdine(l, layers);
     } else {
@@ -242,8 +254,11 @@ void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l,
     for (const auto& s : l.strati) {
         if (!Mostrato(layers, s.layer))
             continue;
-        for (int i : s.pezzi) {
-            const Primitiva& pr = l.primitive[size_t(i)];
+        const size_t n = s.pezzi.size();
+        for (size_t j = 0; j < n; ++j) {
+            if (j + kAvanti < n)
+                Anticipa(l.primitive[size_t(s.pezzi[j + kAvanti])]);
+            const Primitiva& pr = l.primitive[size_t(s.pezzi[j])];
             if (pr.morto || !(tutto || Tocca(visibile_, l.IngombroDi(pr))))
                 continue;
             if ((k++ & 511) == 0 && Interrotto())
@@ -253,40 +268,48 @@ void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l,
     }
 }
 
-void DisegnatoreScena::DisegnaTraScelti(const ListaVisualizzazione& l,
-                                        const std::vector<int>& scelti)
-{
-    const bool tutto = Contiene(visibile_, l.Ingombro());
-    size_t k = 0;
-    for (int i : scelti) {
-        const Primitiva& pr = l.primitive[size_t(i)];
-        if (!(tutto || Tocca(visibile_, l.IngombroDi(pr))))
-            continue;
-        if ((k++ & 511) == 0 && Interrotto())
-            return;
-        DisegnaUno(l, pr);
-    }
-}
-
 void DisegnatoreScena::Scegli(const ListaVisualizzazione& l, const std::vector<int>* layers,
-                              const QRectF& visibile, std::vector<int>& scelti)
+                              const QRectF& visibile, const std::vector<QRectF>& aree,
+                              std::vector<std::vector<int>>& perArea)
 {
-    scelti.clear();
+    perArea.assign(aree.size(), {});
     if (l.primitive.empty() || !Tocca(visibile, l.Ingombro()))
         return;
+    // An area that holds the whole list shows every shape in view.
+    std::vector<char> tutta(aree.size());
+    for (size_t k = 0; k < aree.size(); ++k)
+        tutta[k] = Contiene(aree[k], l.Ingombro());
+    auto smista = [&](int i, const QRectF& ingombro) {
+        for (size_t k = 0; k < aree.size(); ++k)
+            if (tutta[k] || Tocca(aree[k], ingombro))
+                perArea[k].push_back(i);
+    };
     if (Parte(visibile, l.Ingombro()) < kParteScorsa) {
         std::vector<uint64_t> segni;
+        std::vector<int> scelti;
         ScegliDallaGriglia(l, layers, visibile, segni, scelti);
+        for (size_t k = 0; k < scelti.size(); ++k) {
+            if (k + kAvanti < scelti.size())
+                Anticipa(l.primitive[size_t(scelti[k + kAvanti])]);
+            smista(scelti[k], l.IngombroDi(l.primitive[size_t(scelti[k])]));
+        }
         return;
     }
     const bool tutto = Contiene(visibile, l.Ingombro());
     for (const auto& s : l.strati) {
         if (!Mostrato(layers, s.layer))
             continue;
-        for (int i : s.pezzi) {
+        const size_t n = s.pezzi.size();
+        for (size_t k = 0; k < n; ++k) {
+            const int i = s.pezzi[k];
+            if (k + kAvanti < n)
+                Anticipa(l.primitive[size_t(s.pezzi[k + kAvanti])]);
             const Primitiva& pr = l.primitive[size_t(i)];
-            if (!pr.morto && (tutto || Tocca(visibile, l.IngombroDi(pr))))
-                scelti.push_back(i);
+            if (pr.morto)
+                continue;
+            const QRectF ingombro = l.IngombroDi(pr);
+            if (tutto || Tocca(visibile, ingombro))
+                smista(i, ingombro);
         }
     }
 }
@@ -328,6 +351,8 @@ void DisegnatoreScena::DisegnaScelti(const ListaVisualizzazione& l, const int* i
     for (size_t k = 0; k < quanti; ++k) {
         if ((k & 511) == 0 && Interrotto())
             break;
+        if (k + kAvanti < quanti)
+            Anticipa(l.primitive[size_t(indici[k + kAvanti])]);
         DisegnaUno(l, l.primitive[size_t(indici[k])]);
     }
 }
@@ -383,7 +408,7 @@ void DisegnatoreScena::Svuota()
 {
     if (linee_.empty())
         return;
-    const QPen pen = PennaDi(tavolozza_.Colore(coloreLinee_), tipoLinee_);
+    const QPen& pen = PennaTenuta(tavolozza_.Colore(coloreLinee_), tipoLinee_, 0);
     if (p_.pen() != pen)
         p_.setPen(pen);
     if (lineeInPixel_)
@@ -392,6 +417,17 @@ void DisegnatoreScena::Svuota()
         InMondo();
     p_.drawLines(linee_.data(), int(linee_.size()));
     linee_.clear();
+}
+
+const QPen& DisegnatoreScena::PennaTenuta(const QColor& c, int linea, qreal spessore)
+{
+    if (!penna_ || linea != lineaPenna_ || spessore != spessorePenna_ || c != colorePenna_) {
+        penna_ = PennaDi(c, linea, spessore);
+        colorePenna_ = c;
+        lineaPenna_ = linea;
+        spessorePenna_ = spessore;
+    }
+    return *penna_;
 }
 
 void DisegnatoreScena::InMondo()
@@ -430,6 +466,7 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
     InMondo();
     p_.setBrush(Qt::NoBrush);
     lista_ = &l;
+    penna_.reset();
     for (const Primitiva& pr : l.primitive) {
         if (pr.morto)
             continue;
@@ -451,7 +488,7 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
 void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primitiva& pr,
                                     const QColor& c)
 {
-    const QPen pen = PennaDi(c, LineaDi(pr), p_.pen().widthF());
+    const QPen& pen = PennaTenuta(c, LineaDi(pr), p_.pen().widthF());
     if (p_.pen() != pen)
         p_.setPen(pen);
     if (pr.tipo != Primitiva::Testo)

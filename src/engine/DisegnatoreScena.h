@@ -39,17 +39,24 @@ public:
     void SuCarta(double dpi);
     static constexpr double kPennaMinimaMm = 0.25;
     // On paper, for the lists painted next (null: none); kept by the caller.
-    void TratteggiDeiLayer(const std::vector<TratteggioDelLayer>* t) { tratteggiLayer_ = t; }
+    void TratteggiDeiLayer(const std::vector<TratteggioDelLayer>* t)
+    {
+        tratteggiLayer_ = t;
+        penna_.reset();
+    }
 
     // The layers listed (ids in ascending order; all when null), only what
     // meets the visible area: layer after layer by id, each in record order.
-    // `scelti`: those layers' shapes that meet an area holding the visible
-    // one, in paint order (chosen once for an image painted in bands).
+    // `scelti`: exactly those layers' shapes that meet the visible area, in
+    // paint order (chosen once for an image painted in bands).
     void Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers,
                  const std::vector<int>* scelti = nullptr);
-    // The shapes of the layers listed that meet `visibile` (drawing units), in paint order.
+    // For each of `aree` (drawing units, within `visibile`), the shapes of the
+    // layers listed that meet it, in paint order: the list is read once
+    // however many areas there are.
     static void Scegli(const ListaVisualizzazione& l, const std::vector<int>* layers,
-                       const QRectF& visibile, std::vector<int>& scelti);
+                       const QRectF& visibile, const std::vector<QRectF>& aree,
+                       std::vector<std::vector<int>>& perArea);
     // What a painter limited to `pixel` paints, in drawing units.
     static QRectF VisibileDi(const QTransform& mondoAPixel, const QRect& pixel);
     // Every shape of the list in one colour, or in its own when the colour is invalid.
@@ -67,8 +74,6 @@ private:
     static void ScegliDallaGriglia(const ListaVisualizzazione& l, const std::vector<int>* layers,
                                    const QRectF& visibile, std::vector<uint64_t>& segni,
                                    std::vector<int>& scelti);
-    // Of the shapes chosen for a larger area, those in view.
-    void DisegnaTraScelti(const ListaVisualizzazione& l, const std::vector<int>& scelti);
     // The shapes in the order given.
     void DisegnaScelti(const ListaVisualizzazione& l, const int* indici, size_t quanti);
     // One shape; consecutive lines of one pen go to the painter together.
@@ -84,6 +89,8 @@ private:
         return pr.linea;
     }
     static constexpr int kLineaDelLayer = -1000;
+    // As PennaDi, kept while the shapes ask for the same one.
+    const QPen& PennaTenuta(const QColor& c, int linea, qreal spessore);
     void Accoda(const QLineF& linea, int colore, int tipo);
     void Svuota();
     static QLineF LineaDiTesto(const Primitiva& p, const QString& testo);
@@ -120,6 +127,11 @@ private:
     const std::vector<TratteggioDelLayer>* tratteggiLayer_ = nullptr;
     // Of the list being painted: layer id, index into tratteggiLayer_.
     std::vector<std::pair<int, int>> layerTratteggiati_;
+    // The last pen made, and what it was made for.
+    std::optional<QPen> penna_;
+    QColor colorePenna_;
+    int lineaPenna_ = 0;
+    qreal spessorePenna_ = 0;
     // Lines waiting to be painted with one pen (in pixels when lineeInPixel_).
     std::vector<QLineF> linee_;
     bool lineeInPixel_ = false;

@@ -223,7 +223,8 @@ private:
     bool ridisegnoInAttesa_ = false;
     void PortaCopiaAlPasso(const ScenaDisegno& s);
     void DipingiInBande(QImage& img, const ScenaDisegno& s, std::function<void()> fine);
-    void AvviaResa(ScenaDisegno s);
+    // `libera`: an image whose pixels the new one may take (null: none).
+    void AvviaResa(ScenaDisegno s, QImage libera = {});
     void ResaPronta(uint64_t turno);
     void FermaResa();
     BandeParallele& Bande();
@@ -234,7 +235,8 @@ private:
         // image is painted; never shown as sharp again.
         bool anteprima = false;
     };
-    void RiduciAdAnteprima();
+    // Gives back the image it replaced (null when it replaced none).
+    QImage RiduciAdAnteprima();
     Copia copia_;
     Copia resa_; // being painted
     bool resaInCorso_ = false;

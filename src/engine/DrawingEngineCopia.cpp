@@ -79,19 +79,24 @@ void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::func
     const qsizetype riga = img.bytesPerLine();
     const QImage::Format formato = img.format();
     const qreal dpr = img.devicePixelRatio();
-    // The shapes in view chosen once; each band looks only at those.
-    std::shared_ptr<const ScenaDisegno::Scelte> scelte;
-    if (parti.size() > 1)
-        scelte = std::make_shared<const ScenaDisegno::Scelte>(s.Scegli());
+    // The shapes of each band chosen once; each band looks only at its own.
+    std::shared_ptr<const std::vector<ScenaDisegno::Scelte>> scelte;
+    if (parti.size() > 1) {
+        std::vector<QRect> aree;
+        for (const auto& parte : parti)
+            aree.push_back(parte.second);
+        scelte = std::make_shared<const std::vector<ScenaDisegno::Scelte>>(s.Scegli(aree));
+    }
     bande.Avvia(
         [=, this, &s](int filo, CacheTesti& cache) {
             QImage vista(pixel, d.width(), d.height(), riga, formato);
             vista.setDevicePixelRatio(dpr);
             QPainter p(&vista);
             cache.NuovoTurno(); // one frame, however many bands
-            for (const auto& [k, r] : parti)
-                if (k == filo)
-                    s.Dipingi(p, r, &cache, &annulla_, scelte.get());
+            for (size_t j = 0; j < parti.size(); ++j)
+                if (parti[j].first == filo)
+                    s.Dipingi(p, parti[j].second, &cache, &annulla_,
+                              scelte ? &(*scelte)[j] : nullptr);
         },
         std::move(fine));
 }
@@ -126,21 +131,28 @@ void DrawingEngine::PortaCopiaAlPasso(const ScenaDisegno& s)
 // The old image only stands in while the new one is painted: at half its
 // width and height and half the bytes a pixel, before the new one takes its
 // room; it is drawn over the size of the view it shows.
-void DrawingEngine::RiduciAdAnteprima()
+QImage DrawingEngine::RiduciAdAnteprima()
 {
     if (copia_.anteprima || copia_.immagine.isNull())
-        return;
+        return {};
+    QImage piena = std::move(copia_.immagine);
     copia_.immagine =
-        copia_.immagine
-            .scaled(copia_.immagine.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        piena.scaled(piena.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_RGB16);
     copia_.anteprima = true;
+    return piena;
 }
 
-void DrawingEngine::AvviaResa(ScenaDisegno s)
+void DrawingEngine::AvviaResa(ScenaDisegno s, QImage libera)
 {
     FermaResa();
-    resa_.immagine = QImage(s.dimensione * s.dpr, QImage::Format_RGB32);
+    // The bands paint every pixel: the memory of the image it replaces will do.
+    const QSize pixel = s.dimensione * s.dpr;
+    if (libera.size() == pixel && libera.format() == QImage::Format_RGB32)
+        resa_.immagine = std::move(libera);
+    else
+        resa_.immagine = QImage(pixel, QImage::Format_RGB32);
+    libera = QImage();
     resa_.immagine.setDevicePixelRatio(s.dpr);
     resa_.scena = std::move(s);
     resaInCorso_ = true;
@@ -215,8 +227,7 @@ void DrawingEngine::DisegnaScenaSubito(QPainter& p, const QSize& dimensione)
         // The kept image where its drawing now stands, until the sharp one is ready.
         const QTransform sposta = copia_.scena.mondoAPixel.inverted() * s.mondoAPixel;
         if (!resaInCorso_ || resa_.scena.firma != s.firma) {
-            RiduciAdAnteprima();
-            AvviaResa(std::move(s));
+            AvviaResa(std::move(s), RiduciAdAnteprima());
         }
         p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
         p.save();

@@ -18,15 +18,25 @@ constexpr double kAreaMassima = 0.4;
 constexpr int kMargine = 3;
 } // namespace
 
-ScenaDisegno::Scelte ScenaDisegno::Scegli() const
+std::vector<ScenaDisegno::Scelte> ScenaDisegno::Scegli(const std::vector<QRect>& aree) const
 {
     const QRectF visibile =
         DisegnatoreScena::VisibileDi(mondoAPixel, QRect(QPoint(0, 0), dimensione));
-    Scelte scelte(1 + passate.size());
+    std::vector<QRectF> visibili;
+    visibili.reserve(aree.size());
+    for (const QRect& a : aree)
+        visibili.push_back(DisegnatoreScena::VisibileDi(mondoAPixel, a));
+    std::vector<Scelte> scelte(aree.size(), Scelte(1 + passate.size()));
+    std::vector<std::vector<int>> perArea;
+    auto scegli = [&](const ListaVisualizzazione& l, const std::vector<int>* layers, size_t i) {
+        DisegnatoreScena::Scegli(l, layers, visibile, visibili, perArea);
+        for (size_t k = 0; k < aree.size(); ++k)
+            scelte[k][i] = std::move(perArea[k]);
+    };
     if (riferimento)
-        DisegnatoreScena::Scegli(*riferimento, nullptr, visibile, scelte[0]);
+        scegli(*riferimento, nullptr, 0);
     for (size_t i = 0; i < passate.size(); ++i)
-        DisegnatoreScena::Scegli(*passate[i].lista, &passate[i].dipinti, visibile, scelte[i + 1]);
+        scegli(*passate[i].lista, &passate[i].dipinti, i + 1);
     return scelte;
 }
 

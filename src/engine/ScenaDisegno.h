@@ -42,12 +42,14 @@ struct ScenaDisegno {
     QByteArray firma;
     QByteArray firmaVista;
 
-    // The shapes each list shows in the whole image (the plan's first, then
-    // each pass's), in paint order: chosen once for an image painted in bands.
+    // The shapes each list shows in an area of the image (the plan's first,
+    // then each pass's), in paint order.
     using Scelte = std::vector<std::vector<int>>;
-    Scelte Scegli() const;
+    // Those of each of `aree` (pixels): chosen once for an image painted in
+    // bands, so that each band looks only at its own shapes.
+    std::vector<Scelte> Scegli(const std::vector<QRect>& aree) const;
     // Paints the drawing in the pixels `area` only (white under it); stops
-    // early when `annulla` is set. `scelte`: this scene's, or null.
+    // early when `annulla` is set. `scelte`: this scene's for `area`, or null.
     void Dipingi(QPainter& p, const QRect& area, CacheTesti* cache,
                  const std::atomic<bool>* annulla = nullptr, const Scelte* scelte = nullptr) const;
     // Horizontal bands over the image and the thread of each (0..fili-1).

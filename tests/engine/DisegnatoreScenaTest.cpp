@@ -94,6 +94,13 @@ ListaVisualizzazione LineeETesti(int n)
     return l;
 }
 
+// Rectangles that meet, edges and lines without area included.
+bool Tocca(const QRectF& a, const QRectF& b)
+{
+    return a.left() <= b.right() && a.right() >= b.left() && a.top() <= b.bottom() &&
+           a.bottom() >= b.top();
+}
+
 } // namespace
 
 // Upright texts are painted in pixels as the lines are: a frame of lines and
@@ -122,4 +129,56 @@ TEST(DisegnatoreScena, UprightTextsAndLinesTakingTurnsKeepThePaintersTransform)
             EXPECT_LE(m.trasformazioni, 4);
         }
     }
+}
+
+// An image painted in bands: the list is read once, and each band is given
+// exactly the shapes that meet it (a text across a band's edge in both), in
+// paint order; with much of the list in view or little (read through the grid).
+TEST(DisegnatoreScena, EachBandIsGivenExactlyTheShapesThatMeetIt)
+{
+    const ListaVisualizzazione l = LineeETesti(200);
+    using engine::DisegnatoreScena;
+    const QRect immagine(0, 0, 800, 600);
+    const std::vector<QRect> bande = {QRect(0, 0, 800, 150), QRect(0, 150, 800, 137),
+                                      QRect(0, 287, 800, 200), QRect(0, 487, 800, 113)};
+    struct Caso {
+        const char* nome;
+        QTransform m;
+    };
+    const Caso casi[] = {
+        {"whole list in view", QTransform(1, 0, 0, -1, 0, 600)},
+        {"a corner zoomed in", QTransform(4, 0, 0, -4, -100, 2400)},
+        {"texts turned on the screen", QTransform(0.7, 0.7, 0.7, -0.7, 0, 600)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<QRectF> aree;
+        for (const QRect& b : bande)
+            aree.push_back(DisegnatoreScena::VisibileDi(c.m, b));
+        std::vector<std::vector<int>> perArea;
+        DisegnatoreScena::Scegli(l, nullptr, DisegnatoreScena::VisibileDi(c.m, immagine), aree,
+                                 perArea);
+        ASSERT_EQ(perArea.size(), bande.size());
+        size_t sulBordo = 0, date = 0;
+        std::vector<int> volte(l.primitive.size());
+        for (size_t k = 0; k < bande.size(); ++k) {
+            std::vector<int> attese;
+            for (const auto& s : l.strati)
+                for (int i : s.pezzi)
+                    if (Tocca(l.IngombroDi(l.primitive[size_t(i)]), aree[k]))
+                        attese.push_back(i);
+            EXPECT_EQ(perArea[k], attese) << "band " << k;
+            for (int i : perArea[k])
+                sulBordo += ++volte[size_t(i)] == 2;
+            date += perArea[k].size();
+        }
+        EXPECT_GT(date, 0u);
+        EXPECT_GT(sulBordo, 0u); // shapes across an edge are given to both bands
+    }
+    // Layers not shown give no band anything.
+    std::vector<std::vector<int>> perArea;
+    const std::vector<int> altri = {5};
+    DisegnatoreScena::Scegli(l, &altri, QRectF(0, 0, 800, 600), {QRectF(0, 0, 800, 300)}, perArea);
+    ASSERT_EQ(perArea.size(), 1u);
+    EXPECT_TRUE(perArea[0].empty());
 }
