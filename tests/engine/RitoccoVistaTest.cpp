@@ -638,3 +638,53 @@ TEST(RitoccoVistaGriglia, SearchesAfterWritesFindWhatAScanOfEveryShapeFinds)
             EXPECT_EQ(trovati, attesi) << q.x() << "," << q.y() << (dipinto ? " painted" : "");
         }
 }
+
+// Screens of other scales (device pixels a pixel): the sharp image after a
+// zoom or a pan, painted in bands, is the fresh paint of the same view, every
+// row of it.
+class ScalaSchermo : public testing::TestWithParam<qreal>
+{
+};
+
+TEST_P(ScalaSchermo, TheSharpImageIsTheFreshPaint)
+{
+    const qreal dpr = GetParam();
+    const auto immagine = [dpr] {
+        QImage img(kDimensione * dpr, QImage::Format_RGB32);
+        img.fill(Qt::magenta);
+        img.setDevicePixelRatio(dpr);
+        return img;
+    };
+    DrawingEngine dbc;
+    dbc.DbcPrepara(1);
+    CreaDisegno(dbc);
+    dbc.NotaDimensione(kDimensione);
+    Ridisegna(dbc, {});
+    dbc.DbcImpostaVista(0, 0, 200, 150);
+    const auto subito = [&] {
+        QImage img = immagine();
+        QPainter p(&img);
+        dbc.DisegnaScenaSubito(p, kDimensione);
+        return img;
+    };
+    const auto fresca = [&] {
+        QImage img = immagine();
+        QPainter p(&img);
+        dbc.DisegnaScena(p, kDimensione, false);
+        return img;
+    };
+    subito();
+    const std::vector<std::pair<const char*, std::function<void()>>> passi = {
+        {"zoom in", [&] { dbc.DbcZoom(1); }},
+        {"pan right", [&] { dbc.DbcImpostaVista(80, 30, 180, 105); }},
+        {"zoom out", [&] { dbc.DbcZoom(-1); }},
+    };
+    for (const auto& [nome, passo] : passi) {
+        passo();
+        subito();
+        dbc.CompletaResa();
+        EXPECT_TRUE(Uguali(subito(), fresca())) << nome;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vista, ScalaSchermo, testing::Values(1.25, 1.5, 1.75, 2.0, 3.0));
