@@ -173,14 +173,7 @@ TEST(Database, AJournalTheFullDiskCannotTakeIsADiskFull)
     const QStringList righe = SuDiscoPieno(CreaDbProva());
     if (righe.isEmpty())
         GTEST_SKIP() << "no right to mount a small file system here";
-    ASSERT_EQ(righe.size(), 3) << righe.join('\n').toStdString();
-    for (const QString& riga : righe) {
-        SCOPED_TRACE(riga.toStdString());
-        const QStringList c = riga.split('\t');
-        ASSERT_EQ(c.size(), 3);
-        EXPECT_EQ(c[1].toInt(), platform::codici::DiscoPieno);
-        EXPECT_TRUE(c[2].startsWith(platform::CausaSistema(ENOSPC)));
-    }
+    testsupport::DiscoPienoInOgniRiga(righe, 3);
 }
 
 TEST(Database, AFileSqliteCouldNotOpenOrWriteIsTheFullDiskWhenThatIsTheSystemsCause)

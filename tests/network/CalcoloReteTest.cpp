@@ -3,9 +3,7 @@
 
 #include "network/RisultatiTratti.h"
 #include "network/ValoriTerminali.h"
-#include "platform/CausaSistema.h"
 
-#include <cerrno>
 #include <cmath>
 
 using network::TrattoRete;
@@ -372,12 +370,5 @@ TEST_F(CalcoloRete, AFullDiskIsToldAsTheFullDisk)
     });
     if (righe.isEmpty())
         GTEST_SKIP() << "no right to mount a small file system here";
-    ASSERT_EQ(righe.size(), 2) << righe.join('\n').toStdString();
-    for (const QString& riga : righe) {
-        SCOPED_TRACE(riga.toStdString());
-        const QStringList c = riga.split('\t');
-        ASSERT_EQ(c.size(), 3);
-        EXPECT_EQ(c[1].toInt(), platform::codici::DiscoPieno);
-        EXPECT_TRUE(c[2].startsWith(platform::CausaSistema(ENOSPC)));
-    }
+    testsupport::DiscoPienoInOgniRiga(righe, 2);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "platform/CausaSistema.h"
+#include "platform/Errore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -67,6 +70,20 @@ inline QString RigaErrore(const QString& caso, const std::function<void()>& pass
     QString descrizione;
     const int numero = NumeroErrore(passo, &descrizione);
     return QString("%1\t%2\t%3").arg(caso).arg(numero).arg(descrizione);
+}
+
+// Every line of RigaErrore tells the full disk (61) with its cause in the
+// designer's words; `casi` lines in all.
+inline void DiscoPienoInOgniRiga(const QStringList& righe, qsizetype casi)
+{
+    ASSERT_EQ(righe.size(), casi) << righe.join('\n').toStdString();
+    for (const QString& riga : righe) {
+        SCOPED_TRACE(riga.toStdString());
+        const QStringList c = riga.split('\t');
+        ASSERT_EQ(c.size(), 3);
+        EXPECT_EQ(c[1].toInt(), platform::codici::DiscoPieno);
+        EXPECT_TRUE(c[2].startsWith(platform::CausaSistema(ENOSPC)));
+    }
 }
 
 } // namespace testsupport
