@@ -24,7 +24,7 @@ BandeParallele::BandeParallele(int fili) : processo_(::getpid())
     auto riserva =
         std::make_shared<CacheTesti::Riserva>(kTestiBande > iniziali ? kTestiBande - iniziali : 0);
     for (int k = 0; k < fili; ++k)
-        cache_.push_back(std::make_unique<CacheTesti>(quota, CacheTesti::kTestiMassimi, riserva));
+        cache_.push_back(std::make_unique<CacheTesti>(quota, CacheTesti::kTettoTesti, riserva));
     for (int k = 0; k < fili; ++k)
         fili_.emplace_back([this, k] { Ciclo(k); });
 }

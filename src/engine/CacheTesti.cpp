@@ -20,6 +20,16 @@ constexpr size_t kFontMassimi = 2000;
 // Raw fonts kept at most (a run's font is a 16-bit index).
 constexpr size_t kGrezziMassimi = 60000;
 
+// Texts that Qt would lay out on several lines or with tabs are not kept:
+// they are drawn as before.
+bool Semplice(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() < 32 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
 // Bytes of a layout of `corse` runs and `glifi` glyphs, and where its parts start.
 struct Pianta {
     size_t corse, glifo, x, fine;
@@ -132,7 +142,27 @@ CacheTesti::Tavola& CacheTesti::TavolaDi(const ListaVisualizzazione& l, int pixe
         scelta->perTesto.assign(l.testi.size(), nullptr);
     }
     scelta->usata = ++usoTavole_;
+    scelta->turno = turno_;
     return *scelta;
+}
+
+void CacheTesti::FaiPosto()
+{
+    const uint64_t turno = turno_;
+    auto mostrata = [&](const Chiave& k) {
+        return std::any_of(std::begin(tavole_), std::end(tavole_), [&](const Tavola& t) {
+            return t.turno == turno && t.serie == k.serie && t.pixel == k.pixel;
+        });
+    };
+    size_t tolti = std::erase_if(
+        testi_, [&](const auto& v) { return v.second.turno != turno && !mostrata(v.first); });
+    if (testi_.size() >= massimi_)
+        tolti += std::erase_if(testi_, [&](const auto& v) { return v.second.turno + 1 < turno; });
+    if (tolti == 0)
+        return;
+    // The tables may point at the layouts that went: they are filled again.
+    for (Tavola& t : tavole_)
+        std::fill(t.perTesto.begin(), t.perTesto.end(), nullptr);
 }
 
 void CacheTesti::Svuota()
@@ -140,6 +170,9 @@ void CacheTesti::Svuota()
     SvuotaTavole();
     testi_.clear();
     grezzi_.clear(); // the layouts that used them went
+    fontCorsa_ = -1;
+    corsa_ = QGlyphRun();
+    fontRaccolti_ = -1; // those gathered keep their raw font
     fonts_.clear();
 }
 
@@ -265,8 +298,12 @@ const CacheTesti::Disposto* CacheTesti::Testo(const ListaVisualizzazione& l, int
             d.larghezza_ = float(QFontMetricsF(f.font).horizontalAdvance(l.testi[size_t(testo)]));
         return &d;
     }
-    // Beyond its size the cache keeps only the layouts the paint going on has
-    // used, and keeps no more when they alone are that many.
+    if (!Semplice(l.testi[size_t(testo)]))
+        return nullptr;
+    // Beyond its size the cache makes room from the layouts of lists and
+    // sizes the paint going on does not show (another zoom level), then from
+    // those neither it nor the paint before used (a view moved on), and keeps
+    // no more when the rest are that many.
     if (testi_.size() >= massimi_) {
         // Full of this paint's own layouts: the rest are not kept (making
         // room would throw away layouts this paint uses again next time).
@@ -275,9 +312,7 @@ const CacheTesti::Disposto* CacheTesti::Testo(const ListaVisualizzazione& l, int
             ++disposti_;
             return nullptr;
         }
-        const uint64_t turno = turno_;
-        SvuotaTavole(); // they may point at the layouts that go
-        std::erase_if(testi_, [turno](const auto& v) { return v.second.turno != turno; });
+        FaiPosto();
         if (testi_.size() >= massimi_) {
             pieno_ = turno_;
             ++nonTenuti_;
@@ -313,10 +348,57 @@ void CacheTesti::Disegna(QPainter& p, const QPointF& origine, const Disposto& d)
             glifi_[i] = glifo[g];
             posti_[i] = QPointF(x0 + x[g], y ? y[g] : 0);
         }
-        corsa_.setRawFont(grezzi_[corse[k].font]);
+        if (corse[k].font != fontCorsa_) {
+            corsa_.setRawFont(grezzi_[corse[k].font]);
+            fontCorsa_ = corse[k].font;
+        }
         corsa_.setRawData(glifi_.data(), posti_.data(), int(n));
         p.drawGlyphRun(QPointF(0, origine.y()), corsa_);
     }
+}
+
+namespace
+{
+// Glyphs gathered at most: one call's worth, kept in cache.
+constexpr size_t kGlifiRaccolti = 2048;
+} // namespace
+
+bool CacheTesti::Raccogli(const QPointF& origine, const Disposto& d)
+{
+    if (d.corse_ != 1 || d.glifi_ > kGlifiRaccolti)
+        return false;
+    const int font = d.Corse()[0].font;
+    if (!glifiRaccolti_.empty() &&
+        (font != fontRaccolti_ || glifiRaccolti_.size() + d.glifi_ > kGlifiRaccolti))
+        return false;
+    if (glifiRaccolti_.empty() || font != fontRaccolti_) {
+        grezzoRaccolti_ = grezzi_[size_t(font)];
+        fontRaccolti_ = font;
+    }
+    const uint16_t* glifo = d.Glifo();
+    const float* x = d.X();
+    const float* y = d.Y();
+    // As Disegna places them: drawGlyphRun adds the run's point to each.
+    const double x0 = std::trunc(origine.x() * 64) / 64;
+    for (size_t g = 0; g < d.glifi_; ++g) {
+        glifiRaccolti_.push_back(glifo[g]);
+        postiRaccolti_.emplace_back(x0 + x[g], origine.y() + (y ? y[g] : 0));
+    }
+    return true;
+}
+
+void CacheTesti::Scarica(QPainter& p)
+{
+    if (glifiRaccolti_.empty())
+        return;
+    if (fontRaccolti_ < 0 || fontRaccolti_ != fontCorsa_) {
+        corsa_.setRawFont(grezzoRaccolti_);
+        fontCorsa_ = fontRaccolti_;
+    }
+    corsa_.setRawData(glifiRaccolti_.data(), postiRaccolti_.data(), int(glifiRaccolti_.size()));
+    p.drawGlyphRun(QPointF(0, 0), corsa_);
+    glifiRaccolti_.clear();
+    postiRaccolti_.clear();
 }
 
 } // namespace engine

@@ -32,10 +32,13 @@ public:
     // a large drawing fits. One that paints a part of it starts with its share.
     // A view that shows more texts makes it grow up to the ceiling.
     static constexpr size_t kTestiMassimi = 20000;
+    // What a cache that paints a whole view grows to: a zoom level of a large
+    // drawing (about 21,000 texts) with room to spare.
+    static constexpr size_t kTettoTesti = 24000;
     // Room to grow shared by several caches (the paint threads' ones): what
     // one takes, the others no longer find.
     using Riserva = std::atomic<size_t>;
-    explicit CacheTesti(size_t massimi = kTestiMassimi, size_t tetto = kTestiMassimi,
+    explicit CacheTesti(size_t massimi = kTestiMassimi, size_t tetto = kTettoTesti,
                         std::shared_ptr<Riserva> riserva = {});
     ~CacheTesti();
     CacheTesti(const CacheTesti&) = delete;
@@ -92,6 +95,12 @@ public:
     // Draws a layout of this cache as QPainter::drawText(origine, text) would
     // draw the text in its font, with the painter's pen and transform.
     void Disegna(QPainter& p, const QPointF& origine, const Disposto& d);
+    // Layouts gathered to be drawn in one call, as Disegna would draw them one
+    // after the other. Gathers a layout whose glyphs are one run of the font
+    // of those gathered so far (any font when none); false otherwise.
+    bool Raccogli(const QPointF& origine, const Disposto& d);
+    // Draws the glyphs gathered (with the painter's pen and transform) and forgets them.
+    void Scarica(QPainter& p);
 
     size_t Testi() const { return testi_.size(); }
     size_t Massimi() const { return massimi_; }
@@ -106,6 +115,8 @@ private:
     // Index of the raw font among the cache's ones.
     int Grezzo(const QRawFont& r);
     void Svuota();
+    // Room made in a full cache for the paint going on.
+    void FaiPosto();
 
     struct Chiave {
         uint64_t serie = 0;
@@ -133,6 +144,7 @@ private:
         uint64_t serie = 0;
         int pixel = -1;
         uint64_t usata = 0;
+        uint64_t turno = 0; // the last paint that used it
         std::vector<Tenuto*> perTesto;
     };
     static constexpr size_t kTavole = 4;
@@ -153,6 +165,12 @@ private:
     size_t disposti_ = 0;
     // A run being drawn: its glyphs and places as the painter takes them.
     QGlyphRun corsa_;
+    int fontCorsa_ = -1; // the raw font corsa_ holds
+    // The glyphs gathered, their places (pixels) and raw font.
+    std::vector<quint32> glifiRaccolti_;
+    std::vector<QPointF> postiRaccolti_;
+    int fontRaccolti_ = -1; // -1: none, or the cache's fonts went since
+    QRawFont grezzoRaccolti_;
     std::vector<quint32> glifi_;
     std::vector<QPointF> posti_;
 };

@@ -1,4 +1,5 @@
 #include "engine/BandeParallele.h"
+#include "engine/ListaVisualizzazione.h"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +51,31 @@ TEST(BandeParallele, AJobInAForkedProcessRunsOnTheCallingThread)
     ASSERT_TRUE(WIFEXITED(stato)) << "child ended by signal " << WTERMSIG(stato);
     EXPECT_EQ(WEXITSTATUS(stato), 0);
     EXPECT_EQ(Parti(bande), 0b111); // the parent's threads still run
+}
+
+// On a machine of one core one painting thread paints the whole image: its
+// cache holds a zoom level of a large drawing (some 21,000 texts in view),
+// so that from the third frame on nothing is laid out again.
+TEST(BandeParallele, OneThreadsCacheHoldsAZoomLevelOfALargeDrawing)
+{
+    engine::ListaVisualizzazione l;
+    for (int i = 0; i < 21000; ++i)
+        l.testi.push_back(QStringLiteral("T %1").arg(i));
+    BandeParallele bande(1);
+    auto fotogramma = [&] {
+        std::atomic<size_t> disposti{0}, tenuti{0};
+        bande.Avvia([&](int, CacheTesti& cache) {
+            const size_t prima = cache.Disposti();
+            cache.NuovoTurno();
+            const CacheTesti::Font& f = cache.FontDi(l, -1, 9, QFont());
+            for (int i = 0; i < int(l.testi.size()); ++i)
+                tenuti += cache.Testo(l, i, 9, f) != nullptr;
+            disposti = cache.Disposti() - prima;
+        });
+        bande.Attendi();
+        return std::pair{disposti.load(), tenuti.load()};
+    };
+    fotogramma();
+    fotogramma();
+    EXPECT_EQ(fotogramma(), std::pair(size_t(0), l.testi.size()));
 }

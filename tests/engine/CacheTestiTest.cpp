@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <vector>
@@ -83,6 +84,53 @@ TEST(CacheTesti, AViewShowingMoreTextsThanItsShareMakesItGrowUpToItsCeiling)
         Paint(cache, l, 10);
     EXPECT_EQ(cache.Massimi(), 20u);
     EXPECT_EQ(cache.Testi(), 20u);
+}
+
+// The cache of a whole view holds a zoom level of a large drawing (some
+// 21,000 texts in view): from its third frame on nothing is laid out again.
+TEST(CacheTesti, AWholeViewsCacheHoldsAZoomLevelOfALargeDrawing)
+{
+    ListaVisualizzazione l;
+    for (int i = 0; i < 21000; ++i)
+        l.testi.push_back(QStringLiteral("T %1").arg(i));
+    CacheTesti cache;
+    for (int k = 0; k < 2; ++k)
+        Paint(cache, l, 9);
+    const size_t disposti = cache.Disposti();
+    const auto terzo = Paint(cache, l, 9);
+    EXPECT_EQ(cache.Disposti(), disposti);
+    EXPECT_EQ(std::count(terzo.begin(), terzo.end(), nullptr), 0);
+}
+
+// A view moved a little: the full cache keeps the layouts of the texts still
+// in view and lays out only those that came in; the room of those that went
+// out is theirs from the paint after.
+TEST(CacheTesti, AViewMovedOnLaysOutOnlyTheTextsThatCameIntoIt)
+{
+    ListaVisualizzazione l;
+    for (int i = 0; i < 12; ++i)
+        l.testi.push_back(QStringLiteral("Testo %1").arg(i));
+    CacheTesti cache(10, 10);
+    // The texts shown in paint order: how many were laid out.
+    auto fotogramma = [&](std::vector<int> mostrati) {
+        const size_t prima = cache.Disposti();
+        cache.NuovoTurno();
+        const CacheTesti::Font& f = cache.FontDi(l, -1, 10, QFont());
+        for (int i : mostrati)
+            cache.Testo(l, i, 10, f);
+        return cache.Disposti() - prima;
+    };
+    EXPECT_EQ(fotogramma({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), 10u);
+    // Text 0 went out, text 10 came in (first in paint order).
+    const std::vector<int> mosso{10, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(fotogramma(mosso), 1u);
+    EXPECT_EQ(fotogramma(mosso), 1u);
+    EXPECT_EQ(fotogramma(mosso), 0u);
+    EXPECT_EQ(cache.Testi(), 10u);
+    // Another zoom level takes the room at once.
+    cache.NuovoTurno();
+    const CacheTesti::Font& f = cache.FontDi(l, -1, 14, QFont());
+    EXPECT_NE(cache.Testo(l, 11, 14, f), nullptr);
 }
 
 // A paint thread paints a frame in bands, one painter each: the frame is one
