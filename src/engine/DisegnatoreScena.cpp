@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPolygonF>
 #include <algorithm>
 #include <bit>
@@ -48,6 +49,13 @@ bool Tocca(const QRectF& a, const QRectF& b)
            a.bottom() >= b.top();
 }
 
+// The smallest rectangle holding both (QRectF::united leaves out one without area).
+QRectF Unione(const QRectF& a, const QRectF& b)
+{
+    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
 bool Contiene(const QRectF& a, const QRectF& b)
 {
     return a.left() <= b.left() && a.right() >= b.right() && a.top() <= b.top() &&
@@ -69,6 +77,10 @@ constexpr double kParteScorsa = 0.125;
 // the lines waiting stay few and in cache.
 constexpr size_t kLineePerChiamata = 512;
 
+// Upright texts of one font and colour gathered on screen before they are
+// drawn together, at most this many at a time.
+constexpr size_t kTestiRaccolti = 64;
+
 // The shapes are read in paint order, scattered in memory: each is asked
 // for this many places ahead of its turn.
 constexpr size_t kAvanti = 8;
@@ -79,14 +91,6 @@ void Anticipa(const Primitiva& pr)
     __builtin_prefetch(p + sizeof(Primitiva) - 1);
 }
 
-// Texts that Qt would lay out on several lines or with tabs are drawn as before.
-bool Semplice(const QString& s)
-{
-    for (QChar c : s)
-        if (c.unicode() < 32 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return false;
-    return true;
-}
 } // namespace
 
 DisegnatoreScena::DisegnatoreScena(QPainter& p, const QTransform& m, const Tavolozza& t,
@@ -231,6 +235,10 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<
     spazio_ = Spazio::Altro;
     InMondo();
     p_.setBrush(Qt::NoBrush);
+    // Into an image on screen, upright texts wait for the lines that do not
+    // reach them, then go to the painter together.
+    raccogliTesti_ = cache_ && lineeInPixel_ && carta_ == 1 && spessoreMinimo_ == 0 &&
+                     p_.paintEngine() && p_.paintEngine()->type() == QPaintEngine::Raster;
     if (scelti) {
         DisegnaScelti(l, scelti->data(), scelti->size());
     } else if (Parte(visibile_, l.Ingombro()) >= kParteScorsa) {
@@ -240,7 +248,8 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<
         ScegliDallaGriglia(l, layers, visibile_, segni_, scelti_);
         DisegnaScelti(l, scelti_.data(), scelti_.size());
     }
-    Svuota();
+    SvuotaTutto();
+    raccogliTesti_ = false;
     p_.restore();
     spazio_ = Spazio::Altro;
 }
@@ -381,12 +390,13 @@ void DisegnatoreScena::DisegnaUno(const ListaVisualizzazione& l, const Primitiva
             Accoda(LineaDiTesto(pr, l.testi[size_t(pr.testo)]), pr.colore, LineaDi(pr));
             return;
         }
-        break;
+        DisegnaTesto(l, pr, tavolozza_.Colore(pr.colore));
+        return;
     }
     default:
         break;
     }
-    Svuota();
+    SvuotaTutto();
     DisegnaPezzo(l, pr, tavolozza_.Colore(pr.colore));
 }
 
@@ -397,11 +407,64 @@ void DisegnatoreScena::Accoda(const QLineF& linea, int colore, int tipo)
         Svuota();
     coloreLinee_ = colore;
     tipoLinee_ = tipo;
-    if (lineeInPixel_)
-        linee_.emplace_back(linea.x1() * m_.m11() + m_.dx(), linea.y1() * m_.m22() + m_.dy(),
-                            linea.x2() * m_.m11() + m_.dx(), linea.y2() * m_.m22() + m_.dy());
-    else
+    if (!lineeInPixel_) {
         linee_.push_back(linea);
+        return;
+    }
+    const QLineF pixel(linea.x1() * m_.m11() + m_.dx(), linea.y1() * m_.m22() + m_.dy(),
+                       linea.x2() * m_.m11() + m_.dx(), linea.y2() * m_.m22() + m_.dy());
+    // It would go to the painter before the texts waiting: not over them.
+    if (!scatoleTesti_.empty() && CopreTesti(pixel))
+        SvuotaTutto();
+    linee_.push_back(pixel);
+}
+
+bool DisegnatoreScena::CopreTesti(const QLineF& pixel) const
+{
+    // The pixels a line may touch, its pen and their rounding included.
+    constexpr double kBordo = 2;
+    const QRectF r(QPointF(std::min(pixel.x1(), pixel.x2()) - kBordo,
+                           std::min(pixel.y1(), pixel.y2()) - kBordo),
+                   QPointF(std::max(pixel.x1(), pixel.x2()) + kBordo,
+                           std::max(pixel.y1(), pixel.y2()) + kBordo));
+    if (!Tocca(r, unioneTesti_))
+        return false;
+    return std::any_of(scatoleTesti_.begin(), scatoleTesti_.end(),
+                       [&](const QRectF& s) { return Tocca(r, s); });
+}
+
+void DisegnatoreScena::SvuotaTutto()
+{
+    Svuota();
+    if (scatoleTesti_.empty())
+        return;
+    if (p_.pen().color() != coloreTesti_ || p_.pen().style() != Qt::SolidLine)
+        p_.setPen(coloreTesti_);
+    InPixel();
+    cache_->Scarica(p_);
+    scatoleTesti_.clear();
+}
+
+bool DisegnatoreScena::Raccogli(const ListaVisualizzazione& l, const Primitiva& pr, const QColor& c,
+                                const QPointF& origine, const CacheTesti::Disposto& d)
+{
+    if (!scatoleTesti_.empty() && (c != coloreTesti_ || scatoleTesti_.size() >= kTestiRaccolti))
+        SvuotaTutto();
+    if (!cache_->Raccogli(origine, d)) {
+        SvuotaTutto();
+        if (!cache_->Raccogli(origine, d))
+            return false;
+    }
+    // Where its glyphs may reach: the extent the list gives it, in pixels.
+    const QRectF e = l.IngombroDi(pr);
+    const double x1 = e.left() * m_.m11() + m_.dx(), x2 = e.right() * m_.m11() + m_.dx();
+    const double y1 = e.top() * m_.m22() + m_.dy(), y2 = e.bottom() * m_.m22() + m_.dy();
+    const QRectF s(QPointF(std::min(x1, x2) - 1, std::min(y1, y2) - 1),
+                   QPointF(std::max(x1, x2) + 1, std::max(y1, y2) + 1));
+    unioneTesti_ = scatoleTesti_.empty() ? s : Unione(unioneTesti_, s);
+    scatoleTesti_.push_back(s);
+    coloreTesti_ = c;
+    return true;
 }
 
 void DisegnatoreScena::Svuota()
@@ -485,14 +548,22 @@ void DisegnatoreScena::DisegnaTutto(const ListaVisualizzazione& l, const QColor&
     spazio_ = Spazio::Altro;
 }
 
-void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primitiva& pr,
-                                    const QColor& c)
+void DisegnatoreScena::PennaDelPezzo(const Primitiva& pr, const QColor& c)
 {
     const QPen& pen = PennaTenuta(c, LineaDi(pr), p_.pen().widthF());
     if (p_.pen() != pen)
         p_.setPen(pen);
-    if (pr.tipo != Primitiva::Testo)
-        InMondo();
+}
+
+void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primitiva& pr,
+                                    const QColor& c)
+{
+    if (pr.tipo == Primitiva::Testo) {
+        DisegnaTesto(l, pr, c);
+        return;
+    }
+    PennaDelPezzo(pr, c);
+    InMondo();
     switch (pr.tipo) {
     case Primitiva::Linea:
         p_.drawLine(pr.a, pr.b);
@@ -507,7 +578,6 @@ void DisegnatoreScena::DisegnaPezzo(const ListaVisualizzazione& l, const Primiti
         p_.drawEllipse(pr.a, pr.r, pr.r);
         break;
     case Primitiva::Testo:
-        DisegnaTesto(l, pr, c);
         break;
     case Primitiva::Poligono: {
         QPolygonF poligono;
@@ -558,6 +628,7 @@ void DisegnatoreScena::ImpostaFont(const ListaVisualizzazione& l, const Primitiv
     if (pixel == pixelFont_ && pr.font == fontCorrente_ && &l == listaFont_ &&
         daCache == fontDaCache_)
         return;
+    SvuotaTutto(); // the glyphs gathered are of the cache's fonts now
     if (daCache) {
         fontCache_ = &cache_->FontDi(l, pr.font, pixel, fontBase_, p_.layoutDirection());
         p_.setFont(fontCache_->font);
@@ -567,6 +638,7 @@ void DisegnatoreScena::ImpostaFont(const ListaVisualizzazione& l, const Primitiv
         p_.setFont(f);
         metrica_.emplace(f);
     }
+    mezzaAltezza_ = (metrica_->ascent() - metrica_->descent()) / 2;
     pixelFont_ = pixel;
     fontCorrente_ = pr.font;
     listaFont_ = &l;
@@ -581,16 +653,34 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
         return;
     const QString& testo = l.testi[size_t(pr.testo)];
     if (altezza < kTestoLeggibile) {
+        SvuotaTutto();
+        PennaDelPezzo(pr, c);
         InMondo();
         p_.drawLine(LineaDiTesto(pr, testo));
         return;
     }
-    const QPointF pos = m_.map(pr.a);
+    const QPointF pos = lineeInPixel_
+                            ? QPointF(pr.a.x() * m_.m11() + m_.dx(), pr.a.y() * m_.m22() + m_.dy())
+                            : m_.map(pr.a);
     const int pixel = std::max(1, int(std::lround(altezza)));
-    const bool daCache = cache_ && Semplice(testo);
+    const bool daCache = cache_ != nullptr;
+    ImpostaFont(l, pr, pixel, daCache);
+    // Laid out once, or each time when the cache does not keep it.
+    const bool centrato = pr.giustificazione == 'C';
+    const CacheTesti::Disposto* tenuto =
+        daCache ? cache_->Testo(l, pr.testo, pixel, *fontCache_, centrato) : nullptr;
     // An upright text is placed in pixels, as a plain drawText at its point;
     // a turned one about its point.
     const bool dritto = pr.rotazione == 0;
+    QPointF origine = dritto ? pos : QPointF();
+    if (centrato) {
+        const double w = tenuto ? tenuto->Larghezza() : metrica_->horizontalAdvance(testo);
+        origine += QPointF(-w / 2, mezzaAltezza_);
+    }
+    if (tenuto && dritto && raccogliTesti_ && Raccogli(l, pr, c, origine, *tenuto))
+        return;
+    SvuotaTutto();
+    PennaDelPezzo(pr, c);
     if (dritto) {
         InPixel();
     } else {
@@ -600,18 +690,8 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
         p_.setTransform(t);
         spazio_ = Spazio::Altro;
     }
-    ImpostaFont(l, pr, pixel, daCache);
     if (p_.pen().color() != c || p_.pen().style() != Qt::SolidLine)
         p_.setPen(c);
-    // Laid out once, or each time when the cache does not keep it.
-    const bool centrato = pr.giustificazione == 'C';
-    const CacheTesti::Disposto* tenuto =
-        daCache ? cache_->Testo(l, pr.testo, pixel, *fontCache_, centrato) : nullptr;
-    QPointF origine = dritto ? pos : QPointF();
-    if (centrato) {
-        const double w = tenuto ? tenuto->Larghezza() : metrica_->horizontalAdvance(testo);
-        origine += QPointF(-w / 2, (metrica_->ascent() - metrica_->descent()) / 2);
-    }
     if (tenuto)
         cache_->Disegna(p_, origine, *tenuto);
     else

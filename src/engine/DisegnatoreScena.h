@@ -92,7 +92,18 @@ private:
     // As PennaDi, kept while the shapes ask for the same one.
     const QPen& PennaTenuta(const QColor& c, int linea, qreal spessore);
     void Accoda(const QLineF& linea, int colore, int tipo);
+    // The lines waiting go to the painter.
     void Svuota();
+    // The lines waiting, then the texts gathered, go to the painter.
+    void SvuotaTutto();
+    // Whether a line in pixels may touch a text gathered.
+    bool CopreTesti(const QLineF& pixel) const;
+    // Gathers an upright text laid out at `origine` (pixels) to be drawn with
+    // the others; false when it cannot wait (drawn now by the caller).
+    bool Raccogli(const ListaVisualizzazione& l, const Primitiva& pr, const QColor& c,
+                  const QPointF& origine, const CacheTesti::Disposto& d);
+    // The pen a shape of that colour is painted with, set on the painter.
+    void PennaDelPezzo(const Primitiva& pr, const QColor& c);
     static QLineF LineaDiTesto(const Primitiva& p, const QString& testo);
 
     void DisegnaPezzo(const ListaVisualizzazione& l, const Primitiva& p, const QColor& c);
@@ -120,6 +131,7 @@ private:
     const ListaVisualizzazione* listaFont_ = nullptr;
     QFont fontBase_;
     std::optional<QFontMetricsF> metrica_;
+    double mezzaAltezza_ = 0; // half of ascent less descent, which centres a text
     CacheTesti* cache_ = nullptr;
     const CacheTesti::Font* fontCache_ = nullptr;
     bool fontDaCache_ = false;
@@ -137,6 +149,13 @@ private:
     bool lineeInPixel_ = false;
     int coloreLinee_ = 0;
     int tipoLinee_ = 0;
+    // Upright texts waiting for the lines before them to be drawn (on
+    // screen, into an image): their colour, and the pixels each may reach.
+    // A line goes to the painter before them only when it reaches none.
+    bool raccogliTesti_ = false;
+    QColor coloreTesti_;
+    std::vector<QRectF> scatoleTesti_;
+    QRectF unioneTesti_;
     // Shapes in view: a mark per place in the paint order, then the shapes.
     std::vector<uint64_t> segni_;
     std::vector<int> scelti_;

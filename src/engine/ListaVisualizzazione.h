@@ -68,8 +68,19 @@ public:
     {
         if (p.box >= 0)
             return boxFissi[size_t(p.box)];
-        if (p.tipo == Primitiva::Linea)
-            return QRectF(p.a, p.b).normalized();
+        if (p.tipo == Primitiva::Linea) {
+            // As QRectF(a, b).normalized(), here where every shape in view asks.
+            double x = p.a.x(), y = p.a.y(), w = p.b.x() - x, h = p.b.y() - y;
+            if (w < 0) {
+                x += w;
+                w = -w;
+            }
+            if (h < 0) {
+                y += h;
+                h = -h;
+            }
+            return QRectF(x, y, w, h);
+        }
         return BoxDellaForma(p);
     }
     // The box worked out from the shape itself.

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
 
 using engine::CacheTesti;
 using engine::ListaVisualizzazione;
@@ -55,6 +57,77 @@ ListaVisualizzazione Disegno()
             ++k;
         }
     return l;
+}
+
+// A crowded stretch of drawing in paint order: texts of the styles above
+// (one drawn from several fonts, some turned, some under legible size) with
+// lines crossing them and passing near them, texts over texts, circles and
+// marked polygons between them, in two layers and three colours.
+ListaVisualizzazione Intreccio()
+{
+    ListaVisualizzazione l = Disegno();
+    l.primitive.clear();
+    l.testi.clear();
+    const QString scritte[] = {QStringLiteral("Zona 12"), QStringLiteral("Ø 16x2 ⌀ ✓"),
+                               QStringLiteral("Wärme 45 °C"), QStringLiteral("Größe ĂȘ"),
+                               QStringLiteral("L=1.250")};
+    std::mt19937 rnd(5);
+    std::uniform_real_distribution<double> x(-20, 820), y(-20, 540), d(-60, 60);
+    for (int i = 0; i < 1200; ++i) {
+        Primitiva p;
+        p.record = uint32_t(i + 1);
+        p.layer = i % 5 == 4 ? 2 : 1;
+        p.a = QPointF(x(rnd), y(rnd));
+        // Each eight: two texts, five lines, then a line or another shape.
+        const int k = i % 8;
+        if (k < 2) {
+            // Texts black or blue, of a style and height that change now and then.
+            p.tipo = Primitiva::Testo;
+            p.colore = int16_t(i % 7 == 0 ? 5 : 7);
+            p.testo = int(l.testi.size());
+            l.testi.push_back(scritte[size_t(i / 8) % std::size(scritte)]);
+            p.font = (i / 80) % 4 - 1;
+            p.giustificazione = i % 3 == 0 ? 'C' : 'L';
+            p.r = std::array{11.0, 6.2, 16.0, 8.0, 4.0}[size_t(i / 160) % 5];
+            p.rotazione = i % 13 == 0 ? 30 : 0;
+        } else if (k == 7 && i % 3 == 0) {
+            p.tipo = Primitiva::Cerchio;
+            p.colore = 6;
+            p.r = 9;
+        } else if (k == 7 && i % 3 == 1) {
+            p.tipo = Primitiva::Poligono;
+            p.colore = 6;
+            p.stile = 1;
+            p.primoVertice = int(l.vertici.size());
+            p.vertici = 3;
+            l.vertici.push_back(p.a);
+            l.vertici.push_back(p.a + QPointF(30, 4));
+            l.vertici.push_back(p.a + QPointF(12, 25));
+        } else {
+            // Lines red or green, some nearly level as a text's letters run.
+            p.colore = int16_t(1 + 2 * (i % 2));
+            p.b = p.a + QPointF(d(rnd), d(rnd) / (i % 2 ? 10 : 1));
+        }
+        l.primitive.push_back(p);
+    }
+    l.Completa();
+    return l;
+}
+
+// The list painted in paint order, only what meets `area` (pixels).
+QImage Dipinta(const ListaVisualizzazione& l, CacheTesti* cache, const QRect& area)
+{
+    QImage img(800, 520, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setClipRect(area);
+    const engine::Tavolozza tavolozza;
+    if (cache)
+        cache->NuovoTurno();
+    engine::DisegnatoreScena d(p, QTransform(1, 0, 0, -1, 0, 520), tavolozza, cache);
+    d.Limita(area);
+    d.Disegna(l, nullptr);
+    return img;
 }
 
 // `dpr`: device pixels per pixel of the view.
@@ -148,4 +221,26 @@ TEST(CacheTestiImmagine, UprightTextsArePaintedAsAPlainDrawTextAtTheirPoint)
     CacheTesti cache;
     Dipingi(l, &cache);
     EXPECT_EQ(Diversi(Dipingi(l, &cache), piano), 0) << "from the cache";
+}
+
+// On screen, upright texts from the cache wait for the lines that do not
+// reach them and go to the painter together: the image is still the one of
+// every shape painted in turn, each text laid out anew, whole and in bands.
+TEST(CacheTestiImmagine, TextsDrawnTogetherPaintTheImageOfEveryShapePaintedInTurn)
+{
+    const ListaVisualizzazione l = Intreccio();
+    CacheTesti cache;
+    for (const QRect& area : {QRect(0, 0, 800, 520), QRect(0, 0, 800, 173), QRect(0, 173, 800, 180),
+                              QRect(0, 353, 800, 167)}) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 rows from %2").arg(area.height()).arg(area.top()).toStdString());
+        const QImage uno = Dipinta(l, nullptr, area);
+        int inchiostro = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = 0; x < 800; ++x)
+                inchiostro += uno.pixel(x, y) != qRgb(255, 255, 255);
+        ASSERT_GT(inchiostro, area.height() * 120);
+        EXPECT_EQ(Diversi(Dipinta(l, &cache, area), uno), 0) << "frame laying the texts out";
+        EXPECT_EQ(Diversi(Dipinta(l, &cache, area), uno), 0) << "frame finding them kept";
+    }
 }
