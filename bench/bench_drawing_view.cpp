@@ -1,10 +1,11 @@
 // Drawing view at 1920 x 1080, for a drawing of 10,000 and of 100,000
 // entities (lines, texts, block references) over a DXF plan of half as many:
 // the frames a designer waits on (after a write, after a zoom step, after a
-// pan step: the first one shown and the sharp one), full repaints, a point
-// search, and the floors: a plain QPainter loop with a clip rectangle over the
-// same shapes, already in pixels, drawn one by one in the same order, its
-// texts with drawText or from a QStaticText each laid out before timing.
+// pan step: the first one shown and the sharp one; pan steps at a zoom
+// level), full repaints, a point search, and the floors: a plain QPainter
+// loop with a clip rectangle over the same shapes, already in pixels, drawn
+// one by one in the same order, its texts with drawText or from a
+// QStaticText each laid out before timing.
 #include "DisegnoDiProva.h"
 #include "engine/DrawingEngine.h"
 
@@ -211,6 +212,38 @@ void BM_ZoomNitidoLivelloNuovo(benchmark::State& state)
         QPainter p(&img);
         b.motore.DisegnaScenaSubito(p, kSchermo);
         fattore += 0.3;
+    }
+    Memoria(state);
+}
+
+// Steps of a pan at a zoom level: the view zoomed in once, then moved by a
+// few pixels each frame (left, right, left...), to its sharp frame. Texts
+// come into view at its edge; the others keep their layouts.
+void BM_PanZoomatoNitido(benchmark::State& state)
+{
+    const auto nuovo = Prepara(int(state.range(0)));
+    Banco& b = *nuovo;
+    Riparti(b);
+    Passo(b, true);
+    QImage img(kSchermo, QImage::Format_RGB32);
+    {
+        QPainter p(&img);
+        b.motore.DisegnaScena(p, kSchermo);
+    }
+    double x1, y1, x2, y2, w, h;
+    b.motore.DbcLeggiVista(x1, y1, x2, y2, w, h);
+    const double passo = (x2 - x1) / kSchermo.width() * 7;
+    int k = 0;
+    for (auto _ : state) {
+        const double dx = (k++ % 2) ? 0 : passo;
+        b.motore.DbcImpostaVista(x1 + dx, y1, x2 + dx, y2);
+        {
+            QPainter p(&img);
+            b.motore.DisegnaScenaSubito(p, kSchermo);
+        }
+        b.motore.CompletaResa();
+        QPainter p(&img);
+        b.motore.DisegnaScenaSubito(p, kSchermo);
     }
     Memoria(state);
 }
@@ -600,6 +633,7 @@ BENCHMARK(BM_ZoomFotogrammaNitido)->Apply(Dimensioni);
 BENCHMARK(BM_ZoomNitidoLivelloNuovo)->Apply(Dimensioni)->Iterations(6);
 BENCHMARK(BM_PanPrimoFotogramma)->Apply(Dimensioni);
 BENCHMARK(BM_PanFotogrammaNitido)->Apply(Dimensioni);
+BENCHMARK(BM_PanZoomatoNitido)->Apply(Dimensioni);
 BENCHMARK(BM_MovimentoElastico)->Apply(Dimensioni);
 BENCHMARK(BM_CercaInPunto)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pavimento)
