@@ -305,6 +305,10 @@ void DisegnatoreScena::Scegli(const ListaVisualizzazione& l, const std::vector<i
         return;
     }
     const bool tutto = Contiene(visibile, l.Ingombro());
+    // Room for the share of the list in view, spread over the areas.
+    const double parte = std::min(1.0, Parte(visibile, l.Ingombro()) * 1.25);
+    for (auto& v : perArea)
+        v.reserve(size_t(double(l.primitive.size()) * parte / double(aree.size())));
     for (const auto& s : l.strati) {
         if (!Mostrato(layers, s.layer))
             continue;
