@@ -170,6 +170,7 @@ void CacheTesti::Svuota()
     SvuotaTavole();
     testi_.clear();
     grezzi_.clear(); // the layouts that used them went
+    inchiostri_.clear();
     fontCorsa_ = -1;
     corsa_ = QGlyphRun();
     fontRaccolti_ = -1; // those gathered keep their raw font
@@ -204,7 +205,36 @@ int CacheTesti::Grezzo(const QRawFont& r)
     if (grezzi_.size() >= kGrezziMassimi)
         return -1;
     grezzi_.push_back(r);
+    inchiostri_.emplace_back();
     return int(grezzi_.size()) - 1;
+}
+
+void CacheTesti::Misura(int grezzo, const QList<quint32>& glifi)
+{
+    Inchiostro& in = inchiostri_[size_t(grezzo)];
+    for (quint32 g : glifi) {
+        if (g < in.misurati.size() && in.misurati[g])
+            continue;
+        if (g >= in.misurati.size())
+            in.misurati.resize(size_t(g) + 1);
+        in.misurati[g] = true;
+        // The glyph's box, y down from the base line.
+        const QRectF r = grezzi_[size_t(grezzo)].boundingRect(g);
+        in.sopra = std::max(in.sopra, -r.top());
+        in.sotto = std::max(in.sotto, r.bottom());
+    }
+}
+
+bool CacheTesti::Righe(const Disposto& d, double base, double& alto, double& basso) const
+{
+    if (d.corse_ != 1 || d.conY_)
+        return false;
+    // Hinting moves a glyph by up to a pixel; smoothing adds one around it.
+    constexpr double kMargine = 3;
+    const Inchiostro& in = inchiostri_[d.Corse()[0].font];
+    alto = base - in.sopra - kMargine;
+    basso = base + in.sotto + kMargine;
+    return true;
 }
 
 std::unique_ptr<CacheTesti::Disposto, CacheTesti::Libera>
@@ -246,6 +276,7 @@ CacheTesti::Dispone(const QString& testo, const Font& f, bool larghezza)
         const int i = Grezzo(c.rawFont());
         if (i < 0)
             return {};
+        Misura(i, c.glyphIndexes());
         fontDi.push_back(uint16_t(i));
     }
     const Pianta pianta = PiantaDi(sizeof(Disposto), size_t(corse.size()), glifi, conY);

@@ -95,6 +95,10 @@ public:
     // Draws a layout of this cache as QPainter::drawText(origine, text) would
     // draw the text in its font, with the painter's pen and transform.
     void Disegna(QPainter& p, const QPointF& origine, const Disposto& d);
+    // The rows (pixels, from `base`, its base line) a layout drawn there can
+    // reach, with room for hinting and smoothing: none beyond. False when
+    // the cache cannot tell (glyphs off the base line, several fonts).
+    bool Righe(const Disposto& d, double base, double& alto, double& basso) const;
     // Layouts gathered to be drawn in one call, as Disegna would draw them one
     // after the other. Gathers a layout whose glyphs are one run of the font
     // of those gathered so far (any font when none); false otherwise.
@@ -154,6 +158,14 @@ private:
     void SvuotaTavole();
     // The fonts of the layouts' runs, as the glyphs are drawn.
     std::vector<QRawFont> grezzi_;
+    // Of each raw font, how far the glyphs laid out so far reach above and
+    // below the base line (pixels), and which glyphs were measured.
+    struct Inchiostro {
+        double sopra = 0, sotto = 0;
+        std::vector<bool> misurati;
+    };
+    std::vector<Inchiostro> inchiostri_;
+    void Misura(int grezzo, const QList<quint32>& glifi);
     QFont base_;
     Qt::LayoutDirection direzione_ = Qt::LeftToRight;
     size_t massimi_;

@@ -117,6 +117,7 @@ void DisegnatoreScena::SuCarta(double dpi)
 
 void DisegnatoreScena::Limita(const QRect& pixel)
 {
+    limite_ = pixel;
     visibile_ = VisibileDi(m_, pixel);
 }
 
@@ -450,7 +451,8 @@ void DisegnatoreScena::SvuotaTutto()
 }
 
 bool DisegnatoreScena::Raccogli(const ListaVisualizzazione& l, const Primitiva& pr, const QColor& c,
-                                const QPointF& origine, const CacheTesti::Disposto& d)
+                                const QPointF& origine, const CacheTesti::Disposto& d, double alto,
+                                double basso)
 {
     if (!scatoleTesti_.empty() && (c != coloreTesti_ || scatoleTesti_.size() >= kTestiRaccolti))
         SvuotaTutto();
@@ -459,12 +461,11 @@ bool DisegnatoreScena::Raccogli(const ListaVisualizzazione& l, const Primitiva& 
         if (!cache_->Raccogli(origine, d))
             return false;
     }
-    // Where its glyphs may reach: the extent the list gives it, in pixels.
+    // Where its glyphs may reach: across, the extent the list gives it; up
+    // and down, the rows its font's glyphs reach.
     const QRectF e = l.IngombroDi(pr);
     const double x1 = e.left() * m_.m11() + m_.dx(), x2 = e.right() * m_.m11() + m_.dx();
-    const double y1 = e.top() * m_.m22() + m_.dy(), y2 = e.bottom() * m_.m22() + m_.dy();
-    const QRectF s(QPointF(std::min(x1, x2) - 1, std::min(y1, y2) - 1),
-                   QPointF(std::max(x1, x2) + 1, std::max(y1, y2) + 1));
+    const QRectF s(QPointF(std::min(x1, x2) - 1, alto), QPointF(std::max(x1, x2) + 1, basso));
     unioneTesti_ = scatoleTesti_.empty() ? s : Unione(unioneTesti_, s);
     scatoleTesti_.push_back(s);
     coloreTesti_ = c;
@@ -681,8 +682,14 @@ void DisegnatoreScena::DisegnaTesto(const ListaVisualizzazione& l, const Primiti
         const double w = tenuto ? tenuto->Larghezza() : metrica_->horizontalAdvance(testo);
         origine += QPointF(-w / 2, mezzaAltezza_);
     }
-    if (tenuto && dritto && raccogliTesti_ && Raccogli(l, pr, c, origine, *tenuto))
-        return;
+    double alto = 0, basso = 0;
+    if (tenuto && dritto && raccogliTesti_ && cache_->Righe(*tenuto, origine.y(), alto, basso)) {
+        // Its glyphs reach no row painted here (a text on the edge of a band).
+        if (basso < limite_.top() || alto > limite_.bottom() + 1)
+            return;
+        if (Raccogli(l, pr, c, origine, *tenuto, alto, basso))
+            return;
+    }
     SvuotaTutto();
     PennaDelPezzo(pr, c);
     if (dritto) {

@@ -101,7 +101,7 @@ private:
     // Gathers an upright text laid out at `origine` (pixels) to be drawn with
     // the others; false when it cannot wait (drawn now by the caller).
     bool Raccogli(const ListaVisualizzazione& l, const Primitiva& pr, const QColor& c,
-                  const QPointF& origine, const CacheTesti::Disposto& d);
+                  const QPointF& origine, const CacheTesti::Disposto& d, double alto, double basso);
     // The pen a shape of that colour is painted with, set on the painter.
     void PennaDelPezzo(const Primitiva& pr, const QColor& c);
     static QLineF LineaDiTesto(const Primitiva& p, const QString& testo);
@@ -123,6 +123,7 @@ private:
     const ListaVisualizzazione* lista_ = nullptr; // the list being painted
     const Tavolozza& tavolozza_;
     QRectF visibile_;           // in drawing units
+    QRect limite_;              // the same in pixels, as given
     double scala_;              // pixels per drawing unit
     double carta_ = 1;          // device pixels per screen pixel (1 on screen)
     double spessoreMinimo_ = 0; // device pixels (0: the hairline of the screen)

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <vector>
 
 using engine::CacheTesti;
 using engine::ListaVisualizzazione;
@@ -230,8 +231,13 @@ TEST(CacheTestiImmagine, TextsDrawnTogetherPaintTheImageOfEveryShapePaintedInTur
 {
     const ListaVisualizzazione l = Intreccio();
     CacheTesti cache;
-    for (const QRect& area : {QRect(0, 0, 800, 520), QRect(0, 0, 800, 173), QRect(0, 173, 800, 180),
-                              QRect(0, 353, 800, 167)}) {
+    std::vector<QRect> aree{QRect(0, 0, 800, 520), QRect(0, 0, 800, 173), QRect(0, 173, 800, 180),
+                            QRect(0, 353, 800, 167)};
+    // Bands a few rows high: texts meet their edges a row from their
+    // glyphs' top or bottom, or beyond.
+    for (int y = 200; y < 260; y += 3)
+        aree.emplace_back(0, y, 800, 3);
+    for (const QRect& area : aree) {
         SCOPED_TRACE(
             QStringLiteral("%1 rows from %2").arg(area.height()).arg(area.top()).toStdString());
         const QImage uno = Dipinta(l, nullptr, area);
@@ -239,7 +245,7 @@ TEST(CacheTestiImmagine, TextsDrawnTogetherPaintTheImageOfEveryShapePaintedInTur
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = 0; x < 800; ++x)
                 inchiostro += uno.pixel(x, y) != qRgb(255, 255, 255);
-        ASSERT_GT(inchiostro, area.height() * 120);
+        ASSERT_GT(inchiostro, area.height() * 60);
         EXPECT_EQ(Diversi(Dipinta(l, &cache, area), uno), 0) << "frame laying the texts out";
         EXPECT_EQ(Diversi(Dipinta(l, &cache, area), uno), 0) << "frame finding them kept";
     }
