@@ -49,13 +49,6 @@ bool Tocca(const QRectF& a, const QRectF& b)
            a.bottom() >= b.top();
 }
 
-// The smallest rectangle holding both (QRectF::united leaves out one without area).
-QRectF Unione(const QRectF& a, const QRectF& b)
-{
-    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
-                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
-}
-
 bool Contiene(const QRectF& a, const QRectF& b)
 {
     return a.left() <= b.left() && a.right() >= b.right() && a.top() <= b.top() &&
@@ -466,7 +459,7 @@ bool DisegnatoreScena::Raccogli(const ListaVisualizzazione& l, const Primitiva& 
     const QRectF e = l.IngombroDi(pr);
     const double x1 = e.left() * m_.m11() + m_.dx(), x2 = e.right() * m_.m11() + m_.dx();
     const QRectF s(QPointF(std::min(x1, x2) - 1, alto), QPointF(std::max(x1, x2) + 1, basso));
-    unioneTesti_ = scatoleTesti_.empty() ? s : Unione(unioneTesti_, s);
+    unioneTesti_ = scatoleTesti_.empty() ? s : ListaVisualizzazione::Unito(unioneTesti_, s);
     scatoleTesti_.push_back(s);
     coloreTesti_ = c;
     return true;

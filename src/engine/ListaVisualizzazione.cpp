@@ -232,13 +232,6 @@ QRectF IngombroTesto(const Primitiva& p, double larghezzaCarattere)
     return m.mapRect(locale);
 }
 
-QRectF Unito(const QRectF& a, const QRectF& b)
-{
-    // united() ignores empty rectangles; points and flat lines count here.
-    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
-                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
-}
-
 std::atomic<uint64_t> serieSuccessiva{1};
 
 constexpr size_t kRitocchiRicordati = 4096;
@@ -246,6 +239,12 @@ constexpr size_t kRitocchiRicordati = 4096;
 } // namespace
 
 ListaVisualizzazione::ListaVisualizzazione() : serie(serieSuccessiva++) {}
+
+QRectF ListaVisualizzazione::Unito(const QRectF& a, const QRectF& b)
+{
+    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
 
 QRectF ListaVisualizzazione::BoxTesto(const Primitiva& p, int caratteri)
 {

@@ -154,6 +154,9 @@ public:
     // The lowest record number above `dopo` with a shape within reach; 0 when none.
     uint32_t CercaInPunto(const QPointF& punto, double tolleranza, uint32_t dopo) const;
     static QRectF BoxTesto(const Primitiva& p, int caratteri);
+    // The smallest rectangle holding both: united() leaves out one without
+    // area, points and flat lines count here.
+    static QRectF Unito(const QRectF& a, const QRectF& b);
 
 private:
     void PreparaPercorsi() const;
