@@ -4,6 +4,7 @@
 #include "platform/Sistema.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,13 +48,16 @@ QString CartellaTemporanea()
 {
     return cartella->path();
 }
+// Both folders are given relative to the test programs' own folder.
 QString CartellaProgramma()
 {
-    return QStringLiteral(CV_PROGRAM_DIR);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" CV_PROGRAM_DIR));
 }
 QString CartellaFixture()
 {
-    return QStringLiteral(CV_FIXTURES_DIR);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" CV_FIXTURES_DIR));
 }
 
 } // namespace testsupport
