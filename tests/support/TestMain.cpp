@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -48,16 +49,21 @@ QString CartellaTemporanea()
 {
     return cartella->path();
 }
+// The test program's own folder, read before the application exists too
+// (file-scope constants of the tests ask for the folders below).
+static QString CartellaTest()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
 // Both folders are given relative to the test programs' own folder.
 QString CartellaProgramma()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/" CV_PROGRAM_DIR));
+    return QDir::cleanPath(CartellaTest() + QStringLiteral("/" CV_PROGRAM_DIR));
 }
 QString CartellaFixture()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/" CV_FIXTURES_DIR));
+    return QDir::cleanPath(CartellaTest() + QStringLiteral("/" CV_FIXTURES_DIR));
 }
 
 } // namespace testsupport
