@@ -83,3 +83,8 @@ function(cv_add_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
 endfunction()
+
+# Resources are written without their files' modification times (rcc's first
+# format): a new clone's checkout times would otherwise change every resource
+# object, which then missed the cache. Nothing reads a resource's time.
+set(CV_RCC_OPTIONS --format-version 1)

@@ -5,7 +5,8 @@ set -euo pipefail
 sorgente=$1
 cartella=$(mktemp -d)
 trap 'rm -rf "$cartella"' EXIT
-configura() { cmake -S "$sorgente" -B "$cartella" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCV_BUILD_TESTS=OFF >/dev/null; }
+configura() { cmake -S "$sorgente" -B "$cartella" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCV_BUILD_TESTS=OFF \
+  -DCV_UNITY=ON >/dev/null; }
 configura
 cmake --build "$cartella" --target cv_pch_library >/dev/null
 configura

@@ -4,6 +4,8 @@
 #include "platform/Sistema.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,13 +49,21 @@ QString CartellaTemporanea()
 {
     return cartella->path();
 }
+// The test program's own folder, read before the application exists too
+// (file-scope constants of the tests ask for the folders below).
+static QString CartellaTest()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+// Both folders are given relative to the test programs' own folder.
 QString CartellaProgramma()
 {
-    return QStringLiteral(CV_PROGRAM_DIR);
+    return QDir::cleanPath(CartellaTest() + QStringLiteral("/" CV_PROGRAM_DIR));
 }
 QString CartellaFixture()
 {
-    return QStringLiteral(CV_FIXTURES_DIR);
+    return QDir::cleanPath(CartellaTest() + QStringLiteral("/" CV_FIXTURES_DIR));
 }
 
 } // namespace testsupport
