@@ -466,11 +466,15 @@ TEST_F(SalvaLavoroTest, SaveAsToAFileOnAFullDiskSaysSoNamingTheTarget)
     EXPECT_EQ(box.titolo, TitoloMostraErrore(platform::codici::DiscoPieno));
     EXPECT_TRUE(box.testo.contains(risposta)) << box.testo.toStdString();
     EXPECT_FALSE(box.testo.contains(".kv-copia")) << box.testo.toStdString();
+    EXPECT_FALSE(box.testo.contains(".tmp")) << box.testo.toStdString();
     // The old file is untouched and nothing is left beside it.
     QFile f(risposta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "vecchio");
     EXPECT_FALSE(QFile::exists(risposta + ".kv-copia"));
+    EXPECT_EQ(QDir(testsupport::CartellaTemporanea())
+                  .entryList({".esportato.MDB.*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(SalvaLavoroTest, TheCopyOfAnInterruptedSaveAsGoesAtTheSourcesNextOpening)
