@@ -7,6 +7,8 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/ValoreRifiutato.h"
+#include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +17,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QTemporaryDir>
+#include <memory>
 #include <zip.h>
 
 namespace app
@@ -23,8 +25,8 @@ namespace app
 namespace
 {
 
-// Prefix of the private folders that hold our archives.
-const QString prefissoCartella = QStringLiteral("kestrelvane-zip-");
+// The name the private folders that hold our archives are made after.
+const QString nomeCartella = QStringLiteral("kestrelvane-zip");
 
 struct StatoCompressione {
     const AvanzamentoCompressione* avanzamento = nullptr;
@@ -126,10 +128,14 @@ QString ComprimiFile(const QString& cartella, QWidget* genitore)
     if (nome.isEmpty() || !QFileInfo(sorgente).isDir())
         return {};
 
-    QTemporaryDir privata(QDir(QDir::tempPath()).filePath(prefissoCartella + "XXXXXX"));
-    if (!privata.isValid())
+    // Named after this process: a kill leaves it to the next start.
+    std::unique_ptr<platform::CartellaProvvisoria> privata;
+    try {
+        privata = std::make_unique<platform::CartellaProvvisoria>(nomeCartella);
+    } catch (const platform::Errore&) {
         return {};
-    const QString archivio = QDir(privata.path()).filePath(nome + ".zip");
+    }
+    const QString archivio = privata->FilePath(nome + ".zip");
 
     QPointer<QProgressDialog> avanzamento;
     if (genitore) {
@@ -150,7 +156,7 @@ QString ComprimiFile(const QString& cartella, QWidget* genitore)
     delete avanzamento.data();
     if (!ok)
         return {}; // the private folder goes with `privata`
-    privata.setAutoRemove(false);
+    privata->Tieni();
     return archivio;
 }
 
@@ -176,7 +182,8 @@ void EliminaArchivio(const QString& archivio)
     const QString cartella = info.absolutePath();
     const QFileInfo infoCartella(cartella);
     if (!info.fileName().endsWith(".zip") ||
-        !infoCartella.fileName().startsWith(prefissoCartella) ||
+        !infoCartella.fileName().startsWith('.' + nomeCartella + '.') ||
+        !infoCartella.fileName().endsWith(QLatin1String(".tmp")) ||
         QDir::cleanPath(infoCartella.absolutePath()) != QDir::cleanPath(QDir::tempPath()))
         return;
     QFile::remove(archivio);

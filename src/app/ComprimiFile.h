@@ -22,7 +22,8 @@ bool ComprimiCartella(const QString& cartella, const QString& radice, const QStr
                       const AvanzamentoCompressione& avanzamento = {});
 
 // Zips the project's folder as "<name>.zip", the name being the folder's
-// (the window's caption), in a new private temporary folder. The project's
+// (the window's caption), in a new private temporary folder named after
+// this process (one a kill leaves goes at the next start). The project's
 // pending edits are written first. Returns the archive's path, or "" when
 // no archive was made (no message is shown). A progress dialog with a
 // cancel button is shown over `genitore` while it runs (none when null).

@@ -184,6 +184,21 @@ struct FileNuovoProgetto {
 
 } // namespace
 
+void TogliAbbandonati(const QString& cartella, const QLockFile* blocco)
+{
+    const QString f = cartellaPulita(cartella);
+    std::unique_ptr<QLockFile> proprio;
+    if (!blocco) {
+        if (!QFileInfo(f).isDir())
+            return;
+        proprio = PrendiBlocco(f);
+        if (!proprio->isLocked())
+            return;
+    }
+    IgnoraErrori([&] { RimuoviCopiaInterrotta(f); });
+    platform::RimuoviProvvisoriAbbandonati(f);
+}
+
 bool ControllaCartellaLavoro(const QString& cartella)
 {
     const QString nativa = QDir::toNativeSeparators(cartella);
@@ -262,10 +277,7 @@ InterfacciaProgetto* ApriLavoro(const QString& cartella, std::unique_ptr<QLockFi
         return nullptr;
     if (RiprendiScambioInterrotto(f) == Ripresa::NonRiuscita)
         return nullptr;
-    // The private copy of a save-as from this project that a crash left, and
-    // the temporary files of writers killed in its folder.
-    IgnoraErrori([&] { RimuoviCopiaInterrotta(f); });
-    platform::RimuoviProvvisoriAbbandonati(f);
+    TogliAbbandonati(f, blocco.get());
     // Once an interrupted save-as is mended: the folder, then its database.
     if (!ControllaCartellaLavoro(f) || !ControllaVersioneLavoro(f, f + '/' + NomeFileProgetto))
         return nullptr;
@@ -288,9 +300,15 @@ void ApriLavoro2()
         return;
     }
     // An open that is going to fail (damaged, missing, held by another copy
-    // of the program) leaves the open projects alone.
+    // of the program) leaves the open projects alone; what killed writers
+    // left in the folder goes all the same, as when it is opened by path.
+    const QString f = cartellaPulita(cartella);
     std::unique_ptr<QLockFile> blocco;
-    if (!PuoAprireLavoro(cartella) || !BloccaProgetto(cartellaPulita(cartella), blocco))
+    if (QFileInfo(f).isDir() && !BloccaProgetto(f, blocco))
+        return;
+    if (blocco)
+        TogliAbbandonati(f, blocco.get());
+    if (!PuoAprireLavoro(cartella))
         return;
     ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
     ConGestioneErrori(etichetta, [&] { ApriLavoro(cartella, std::move(blocco)); });

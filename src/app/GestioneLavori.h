@@ -38,6 +38,11 @@ bool ControllaCartellaLavoro(const QString& cartella);
 // (damaged, read-only, unknown version). Run before the open projects are
 // closed.
 bool PuoAprireLavoro(const QString& cartella);
+// Removes from a folder what killed writers left in it: their temporary
+// files and a save-as's private copy the folder's record names. `blocco`:
+// the folder's lock, when the caller holds it; otherwise it is taken for
+// the moment, and a folder another copy of the program holds is left alone.
+void TogliAbbandonati(const QString& cartella, const QLockFile* blocco = nullptr);
 
 // File > Open: the project-manager dialog, then the chosen folder opens
 // alone (the other projects are closed first).

@@ -16,8 +16,10 @@ mMain* Main(const QStringList& argomenti, int attesaLogo)
 {
     InstallaTestiPulsanti(); // also for a box while the settings are read
     InstallaGestioneEccezioni();
-    // Working folders of exports a kill cut short.
+    // Working folders of exports, e-mail archives and drawings read back
+    // from their journal that a kill cut short.
     platform::RimuoviProvvisoriAbbandonati(QDir::tempPath());
+    platform::RimuoviProvvisoriAbbandonati(QStringLiteral("/dev/shm"));
     {
         mLogo logo;
         if (const QScreen* schermo = logo.screen())

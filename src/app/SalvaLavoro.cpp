@@ -14,6 +14,7 @@
 #include "app/mGestioneProgetti.h"
 #include "app/mMain.h"
 #include "app/modGenerale.h"
+#include "db/Database.h"
 #include "db/ValoreRifiutato.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
@@ -25,9 +26,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <memory>
+#include <sys/stat.h>
 
 namespace app
 {
@@ -102,7 +103,10 @@ void copiaFile(const QString& origine, const QString& destinazione)
     if (!sorgente.open(QIODevice::ReadOnly))
         errore(platform::codici::FileNonTrovato,
                CaricaTesto(kNonLeggibile).arg(origine, sorgente.errorString()));
-    const QString parziale = destinazione + QStringLiteral(".kv-copia");
+    // Named after this process: a partial a kill leaves goes with the next
+    // writer into the folder or the folder's next opening.
+    platform::RimuoviProvvisoriAbbandonati(QFileInfo(destinazione).absolutePath());
+    const QString parziale = platform::NomeProvvisorio(destinazione);
     try {
         {
             engine::ScritturaFile copia(parziale, engine::ScritturaFile::Modo::Nuovo);
@@ -123,6 +127,55 @@ void copiaFile(const QString& origine, const QString& destinazione)
         QString descrizione = e.Descrizione();
         throw platform::Errore(e.Numero(), descrizione.replace(parziale, destinazione));
     }
+}
+
+// The private folder of a save-as beside its target, made only once the
+// source's record names it: a kill leaves no copy that nothing names.
+class Appoggio
+{
+public:
+    Appoggio(const QString& sorgente, const QString& destinazione)
+    {
+        const QString genitore = QFileInfo(destinazione).absolutePath();
+        const QString percorso = NomeCartellaLibera(
+            genitore, "." + QFileInfo(destinazione).fileName() + QStringLiteral(".salva-"));
+        RegistraCopiaInCorso(sorgente, percorso, destinazione);
+        if (::mkdir(QFile::encodeName(percorso).constData(), 0700) != 0)
+            errore(platform::codici::PermessoNegato, CaricaTesto(kNonScrivibile).arg(genitore));
+        percorso_ = percorso;
+    }
+    ~Appoggio()
+    {
+        if (rimuovi_ && !percorso_.isEmpty())
+            QDir(percorso_).removeRecursively();
+    }
+    Appoggio(const Appoggio&) = delete;
+    Appoggio& operator=(const Appoggio&) = delete;
+
+    const QString& path() const { return percorso_; }
+    void setAutoRemove(bool rimuovi) { rimuovi_ = rimuovi; }
+
+private:
+    QString percorso_;
+    bool rimuovi_ = true;
+};
+
+// The plan's path, stored relative to the project's folder, as the folder
+// of a copy sees it (relative where the rule of the drawing-area command
+// makes it relative, else absolute); an absolute one stays.
+void riportaPianta(const QString& fileDb, const QString& vecchia, const QString& nuova)
+{
+    db::Database copia(fileDb);
+    const QString salvato = copia.Valore(QStringLiteral("SELECT NomeFileSfondo FROM DatiGenerali"))
+                                .toString()
+                                .trimmed();
+    if (salvato.isEmpty() || QDir::isAbsolutePath(salvato))
+        return;
+    const QString assoluto = QDir::cleanPath(QDir(vecchia).absoluteFilePath(salvato));
+    const QString relativo = QDir(nuova).relativeFilePath(assoluto);
+    const QString valore = QDir::isAbsolutePath(relativo) ? assoluto : relativo;
+    if (valore != salvato)
+        copia.Execute(QStringLiteral("UPDATE DatiGenerali SET NomeFileSfondo = ?"), {valore});
 }
 
 // False when the edits were not all stored (a typed value refused, a
@@ -246,6 +299,7 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
 {
     CursoreAttesa attesa;
     const QString vecchia = canonico(progetto.NomeDirLavoro());
+    const QString dirSorgente = progetto.NomeDirLavoro(); // as its window reads the plan's path
     const QString nuova = canonico(nuovaCartella);
     if (nuova == vecchia || FinestraDelLavoro(nuova)) {
         avvisaLavoroAperto();
@@ -272,18 +326,14 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
 
     // 1. With the project still open: everything into a private folder
     //    beside the target (same file system, so the final moves are renames).
-    std::unique_ptr<QTemporaryDir> appoggio;
+    std::unique_ptr<Appoggio> appoggio;
     try {
         ScriviModificheProgetto(progetto);
         if (!QDir().mkpath(genitore))
             errore(platform::codici::PercorsoNonTrovato,
                    CaricaTesto(kCartellaNonCreata).arg(genitore));
-        appoggio = std::make_unique<QTemporaryDir>(
-            QDir(genitore).filePath("." + QFileInfo(nuova).fileName() + ".salva-XXXXXX"));
-        if (!appoggio->isValid())
-            errore(platform::codici::PermessoNegato, CaricaTesto(kNonScrivibile).arg(genitore));
         // Should the program stop now, the source's next opening removes the copy.
-        RegistraCopiaInCorso(vecchia, appoggio->path(), nuova);
+        appoggio = std::make_unique<Appoggio>(vecchia, nuova);
         for (const QString& nome : file) {
             const QString origine = QDir(vecchia).filePath(nome);
             if (!QFileInfo(origine).isFile())
@@ -310,6 +360,7 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
     try {
         SalvaDatabaseGraficiAperti(vecchia);
         copiaFile(QDir(vecchia).filePath(nomeDb), QDir(appoggio->path()).filePath(nomeDb));
+        riportaPianta(QDir(appoggio->path()).filePath(nomeDb), dirSorgente, nuova);
         if (!QFileInfo(nuova).isDir() && !QDir().mkpath(nuova))
             errore(platform::codici::PercorsoNonTrovato,
                    CaricaTesto(kCartellaNonCreata).arg(nuova));

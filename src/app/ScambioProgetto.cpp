@@ -7,13 +7,15 @@
 #include "app/modGenerale.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
 #include "platform/MessageService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace app
@@ -123,6 +125,8 @@ void svuotaCartella(const QString& cartella)
         for (const QString& file : {nome, nome + QStringLiteral(".kv-copia")}) // and a partial copy
             if (QFileInfo(QDir(cartella).filePath(file)).isFile())
                 RimuoviFile(QDir(cartella).filePath(file));
+    // The partial copies of writers that no longer run.
+    platform::RimuoviProvvisoriAbbandonati(cartella);
     QDir().rmdir(cartella);
 }
 
@@ -187,19 +191,16 @@ void ScambioProgetto::Esegui()
         if (QFileInfo(QDir(destinazione_).filePath(nome)).isFile())
             vecchi << nome;
     Giornale g{1, QFileInfo(appoggio_).fileName(), QString(), file_};
-    if (!vecchi.isEmpty()) {
-        QTemporaryDir riparo(QDir(destinazione_).filePath(prefissoRiparo + "XXXXXX"));
-        if (!riparo.isValid())
-            errore(platform::codici::PermessoNegato,
-                   CaricaTesto(1028).arg(destinazione_)); // "Cannot write in the folder %1"
-        riparo.setAutoRemove(false);
-        g.riparo = QFileInfo(riparo.path()).fileName();
-    }
-    try {
-        scriviGiornale(destinazione_, g);
-    } catch (...) {
-        QDir().rmdir(cartellaRiparo(destinazione_, g));
-        throw;
+    if (!vecchi.isEmpty())
+        g.riparo = QFileInfo(NomeCartellaLibera(destinazione_, prefissoRiparo)).fileName();
+    // The journal names the folder for the old files before it is made: a
+    // kill never leaves a folder that no journal names.
+    scriviGiornale(destinazione_, g);
+    if (!g.riparo.isEmpty() &&
+        ::mkdir(QFile::encodeName(cartellaRiparo(destinazione_, g)).constData(), 0700) != 0) {
+        RimuoviFile(percorsoGiornale(destinazione_));
+        errore(platform::codici::PermessoNegato,
+               CaricaTesto(1028).arg(destinazione_)); // "Cannot write in the folder %1"
     }
     try {
         spostaTutti(destinazione_, cartellaRiparo(destinazione_, g), databaseUltimo(vecchi));
@@ -250,6 +251,20 @@ Ripresa RiprendiScambioInterrotto(const QString& cartella)
     }
     avvisa(CaricaTesto(803).arg(destinazione)); // the save-as has been undone
     return Ripresa::Annullata;
+}
+
+QString NomeCartellaLibera(const QString& genitore, const QString& prefisso)
+{
+    static const QLatin1String cifre(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QString percorso;
+    do {
+        QString nome = prefisso;
+        for (int i = 0; i < 6; ++i)
+            nome += cifre[QRandomGenerator::global()->bounded(int(cifre.size()))];
+        percorso = QDir(genitore).filePath(nome);
+    } while (QFileInfo::exists(percorso));
+    return percorso;
 }
 
 namespace

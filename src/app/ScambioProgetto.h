@@ -35,6 +35,10 @@ private:
     QStringList file_;
 };
 
+// A path in `genitore` named `prefisso` and six letters or digits that no
+// file or folder there has yet: the private folders of a save-as.
+QString NomeCartellaLibera(const QString& genitore, const QString& prefisso);
+
 // What the opening of a folder found of an interrupted swap.
 enum class Ripresa { Nessuna, Completata, Annullata, NonRiuscita };
 

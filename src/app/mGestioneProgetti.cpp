@@ -208,6 +208,8 @@ void mGestioneProgetti::OK_Click()
         if (r != platform::rSi)
             return;
     } else if (AperturaProgetto && !esiste) {
+        // What a killed save-as left there goes all the same.
+        TogliAbbandonati(FilePath);
         rifiuta(132);
         return;
     }

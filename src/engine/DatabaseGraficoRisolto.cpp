@@ -2,9 +2,10 @@
 #include "engine/DatabaseGrafico.h"
 #include "engine/GiornaleRipristino.h"
 #include "engine/ScritturaFile.h"
+#include "platform/FileProvvisori.h"
 
+#include <QFile>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 #include <cerrno>
 
 namespace engine
@@ -15,11 +16,16 @@ namespace engine
 // left to write; the index is written whole by the next release.
 void DatabaseGrafico::CaricaRisolto()
 {
+    // shapelib reads files by name: a copy in shared memory, off the full
+    // disk, in a folder that names this process (a kill leaves it to the
+    // next writer there or the next start).
+    const platform::CartellaProvvisoria cartella(QStringLiteral("kestrelvane-risolto"),
+                                                 QStringLiteral("/dev/shm"));
     const QByteArray dati = GiornaleRipristino::Risolto(FileDbf());
-    // shapelib reads files by name: a copy in shared memory, off the full disk.
-    QTemporaryFile copia(QStringLiteral("/dev/shm/kv-XXXXXX.dbf"));
-    if (!copia.open() || copia.write(dati) != dati.size() || !copia.flush())
+    QFile copia(cartella.FilePath(QStringLiteral("copia.dbf")));
+    if (!copia.open(QIODevice::WriteOnly) || copia.write(dati) != dati.size() || !copia.flush())
         ScritturaFile::Solleva(ENOSPC, copia.fileName());
+    copia.close();
     {
         const QString base = base_, estDbf = estDbf_, estNdx = estNdx_;
         const auto ripristina = qScopeGuard([&] {

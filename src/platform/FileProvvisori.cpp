@@ -13,6 +13,7 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform
 {
@@ -108,7 +109,13 @@ CartellaProvvisoria::CartellaProvvisoria(const QString& nome, const QString& car
 
 CartellaProvvisoria::~CartellaProvvisoria()
 {
-    Rimuovi(QFileInfo(percorso_));
+    if (!percorso_.isEmpty())
+        Rimuovi(QFileInfo(percorso_));
+}
+
+QString CartellaProvvisoria::Tieni()
+{
+    return std::exchange(percorso_, QString());
 }
 
 QString CartellaProvvisoria::FilePath(const QString& nome) const

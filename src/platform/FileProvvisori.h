@@ -40,6 +40,9 @@ public:
 
     const QString& Percorso() const { return percorso_; }
     QString FilePath(const QString& nome) const;
+    // Keeps the folder past the object, for its caller to remove; the end of
+    // this process leaves it to the cleaning of abandoned ones.
+    QString Tieni();
 
 private:
     QString percorso_;

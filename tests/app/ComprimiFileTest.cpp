@@ -2,8 +2,10 @@
 #include "ProgettoFinto.h"
 #include "TestSupport.h"
 #include "app/BloccoProgetto.h"
+#include "app/Main.h"
 #include "app/MandaMail.h"
 #include "app/TabellaStringhe.h"
+#include "app/mMain.h"
 #include "engine/DrawingEngine.h"
 #include "platform/Sistema.h"
 
@@ -13,7 +15,10 @@
 #include <QLockFile>
 #include <QMap>
 #include <QScopeGuard>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace app;
@@ -380,4 +385,60 @@ TEST_F(ComprimiFileTest, TheMailHandOffIsWaitedForToItsEnd)
             EXPECT_TRUE(QFileInfo::exists(a)) << c.nome;
         EliminaArchiviInviati();
     }
+}
+
+namespace
+{
+
+// The private folders of e-mail archives of a process, in the temporary folder.
+QStringList CartelleArchivi(pid_t pid)
+{
+    return QDir(QDir::tempPath())
+        .entryList({QString(".kestrelvane-zip.%1-*").arg(pid)}, QDir::Dirs | QDir::Hidden);
+}
+
+} // namespace
+
+// An archive handed to the mail program stays while the program runs; a
+// kill leaves it to the next start, which keeps those of a running copy.
+TEST_F(ComprimiFileTest, TheArchiveOfAKilledProgramGoesAtTheNextStart)
+{
+    const pid_t morto = fork();
+    ASSERT_GE(morto, 0);
+    if (morto == 0) {
+        ComprimiFile(cartella);
+        ::raise(SIGKILL);
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(morto, &stato, 0), morto);
+    ASSERT_TRUE(WIFSIGNALED(stato));
+    ASSERT_EQ(CartelleArchivi(morto).size(), 1);
+    ASSERT_TRUE(
+        QFile::exists(QDir::tempPath() + "/" + CartelleArchivi(morto).value(0) + "/Scuola.zip"));
+
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t vivo = fork();
+    ASSERT_GE(vivo, 0);
+    if (vivo == 0) {
+        ::close(tubo[1]);
+        const QString a = ComprimiFile(cartella);
+        char c;
+        while (::read(tubo[0], &c, 1) > 0) {
+        }
+        EliminaArchivio(a);
+        ::_exit(0);
+    }
+    ::close(tubo[0]);
+    for (int i = 0; i < 500 && CartelleArchivi(vivo).isEmpty(); ++i)
+        ::usleep(10000);
+    const QString proprio = Comprimi(cartella);
+
+    delete Main({}, 0);
+    EXPECT_EQ(CartelleArchivi(morto), QStringList());
+    EXPECT_EQ(CartelleArchivi(vivo).size(), 1);
+    EXPECT_TRUE(QFile::exists(proprio));
+    ::close(tubo[1]);
+    ASSERT_EQ(waitpid(vivo, &stato, 0), vivo);
+    EXPECT_EQ(CartelleArchivi(vivo), QStringList());
 }

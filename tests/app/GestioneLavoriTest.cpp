@@ -12,6 +12,8 @@
 #include "db/Database.h"
 #include "platform/Sistema.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -19,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSet>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -410,4 +413,86 @@ TEST_F(GestioneLavoriTest, TheLockIsHeldWhileTheWindowIsOpenAndAStaleOneIsTakenO
     EXPECT_FALSE(QFile::exists(blocco));
     EXPECT_TRUE(secondo.tryLock(0));
     EXPECT_FALSE(figlioDellaFinestra.isNull()); // only the lock went with the entry
+}
+
+namespace
+{
+
+// A lock as a writer killed before naming itself in it leaves it, `eta`
+// seconds old.
+void bloccoSenzaProprietario(const QString& cartella, const QByteArray& contenuto, int eta)
+{
+    QFile f(cartella + "/" + NomeFileBlocco);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenuto);
+    f.flush();
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-eta),
+                              QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+TEST_F(GestioneLavoriTest, ALockWhoseOwnerCannotBeReadIsTakenOverOnceOld)
+{
+    const QByteArray contenuti[] = {QByteArray(), QByteArray("\x93\x00\xff\xfe;;\n\x01\n", 9)};
+    int k = 0;
+    for (const QByteArray& contenuto : contenuti)
+        for (const bool menu : {false, true}) {
+            SCOPED_TRACE(std::to_string(k) + (menu ? " by the menu" : " by path"));
+            const QString nome = QString("Casa%1").arg(k++);
+            const QString cartella = progetto(nome);
+            bloccoSenzaProprietario(cartella, contenuto, 3600);
+            if (menu) {
+                scegli(nome);
+                ApriLavoro2();
+            } else {
+                ApriLavoro(cartella);
+            }
+            EXPECT_NE(FinestraDelLavoro(cartella), nullptr);
+            EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+            // The lock is now this program's, and goes with the window.
+            qint64 pid = 0;
+            QString host, programma;
+            EXPECT_TRUE(
+                QLockFile(cartella + "/" + NomeFileBlocco).getLockInfo(&pid, &host, &programma));
+            EXPECT_EQ(pid, qint64(::getpid()));
+            ChiudiTuttiLavori();
+            EXPECT_FALSE(QFile::exists(cartella + "/" + NomeFileBlocco));
+        }
+}
+
+TEST_F(GestioneLavoriTest, AFreshLockWithoutOwnerAndALiveOnesOwnerAreToldInTheUsersLanguage)
+{
+    IMPOSTAZIONI.LINGUA = 1000;
+    const QString cartella = progetto("Casa");
+    // A writer may still be naming itself in a lock made a moment ago.
+    bloccoSenzaProprietario(cartella, QByteArray(), 1);
+    for (const bool menu : {false, true}) {
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        if (menu) {
+            scegli("Casa");
+            ApriLavoro2();
+        } else {
+            EXPECT_EQ(ApriLavoro(cartella), nullptr);
+        }
+        const QString detto = testsupport::Messaggi().Messaggi().last().testo;
+        EXPECT_TRUE(detto.contains("«Casa»") && detto.contains("being opened"))
+            << detto.toStdString();
+        EXPECT_FALSE(detto.contains("(, 0)")) << detto.toStdString();
+    }
+    EXPECT_TRUE(create.isEmpty());
+    EXPECT_EQ(QFileInfo(cartella + "/" + NomeFileBlocco).size(), 0);
+
+    // A live owner: program, machine and process, in words.
+    QFile::remove(cartella + "/" + NomeFileBlocco);
+    QLockFile altrove(cartella + "/" + NomeFileBlocco);
+    ASSERT_TRUE(altrove.tryLock(0));
+    testsupport::Messaggi().Prevedi(platform::rOK);
+    EXPECT_EQ(ApriLavoro(cartella), nullptr);
+    const QString detto = testsupport::Messaggi().Messaggi().last().testo;
+    const QString atteso = QString("%1 on the computer %2, process %3")
+                               .arg(QCoreApplication::applicationName(),
+                                    QSysInfo::machineHostName(), QString::number(::getpid()));
+    EXPECT_TRUE(detto.contains("«Casa»") && detto.contains(atteso)) << detto.toStdString();
+    IMPOSTAZIONI.LINGUA = 0;
 }

@@ -1,124 +1,6 @@
-#include "app/SalvaLavoro.h"
-#include "ProgettoFinto.h"
-#include "TestSupport.h"
-#include "app/BloccoProgetto.h"
-#include "app/DatabaseProgetto.h"
-#include "app/GestioneErrori.h"
-#include "app/GestioneLavori.h"
-#include "app/Impostazioni.h"
-#include "app/OperazioniFile.h"
-#include "app/RegistroLavori.h"
-#include "app/ScambioProgetto.h"
-#include "app/TabellaStringhe.h"
-#include "app/mGestioneProgetti.h"
-#include "app/mMain.h"
-#include "db/DataControl.h"
-#include "engine/ScritturaFile.h"
+#include "SalvaLavoroFixture.h"
 
-#include <QApplication>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QLineEdit>
-#include <QLockFile>
-#include <QMdiArea>
-#include <cerrno>
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-using namespace app;
-
-namespace
-{
-
-const QStringList noveFile = {"DBCAppoggio.dbf", "DBCAppoggio.ndx", "DBCCalid.dbf",
-                              "DBCCalid.ndx",    "DBCGrid.dbf",     "DBCGrid.ndx",
-                              "DBCMain.dbf",     "DBCMain.ndx",     "PrjCalidorane.dat"};
-
-// Every file under a folder (relative path -> hash), but the lock an open
-// project holds.
-QMap<QString, QByteArray> Contenuto(const QString& cartella)
-{
-    QMap<QString, QByteArray> file;
-    QDirIterator it(cartella, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        if (it.fileName() == NomeFileBlocco)
-            continue;
-        QFile f(p);
-        f.open(QIODevice::ReadOnly);
-        file.insert(QDir(cartella).relativeFilePath(p),
-                    QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
-    }
-    return file;
-}
-
-class SalvaLavoroTest : public testing::Test
-{
-protected:
-    QString lavori;
-    std::unique_ptr<mMain> principale;
-    int create = 0;
-
-    void SetUp() override
-    {
-        IMPOSTAZIONI = Impostazioni{};
-        lavori = testsupport::CartellaTemporanea() + "/lavori/";
-        IMPOSTAZIONI.LAVORI = lavori;
-        IMPOSTAZIONI.MASTER = testsupport::CartellaTemporanea() + "/Master/";
-        QDir().mkpath(lavori);
-        CreaMaster(IMPOSTAZIONI.MASTER + NomeFileMaster);
-        principale = std::make_unique<mMain>();
-        ImpostaFabbricaProgetto([this] {
-            ++create;
-            return new ProgettoFinto(QString(), false);
-        });
-    }
-    void TearDown() override
-    {
-        ImpostaFabbricaProgetto(nullptr);
-        ImpostaEsecuzioneGestione(nullptr);
-        ImpostaSceltaFileSalvataggio(nullptr);
-        principale.reset();
-    }
-    // A project folder with its nine files (the graphic ones hold their name).
-    QString progetto(const QString& nome)
-    {
-        const QString cartella = lavori + nome;
-        QDir().mkpath(cartella);
-        QFile::copy(IMPOSTAZIONI.MASTER + NomeFileMaster, cartella + "/" + NomeFileProgetto);
-        db::Database(cartella + "/" + NomeFileProgetto)
-            .Execute("UPDATE DatiGenerali SET edificio1 = ?", {nome});
-        for (const QString& f : noveFile)
-            if (f != NomeFileProgetto)
-                scrivi(cartella + "/" + f, (nome + "/" + f).toUtf8());
-        return cartella;
-    }
-    static void scrivi(const QString& file, const QByteArray& dati = "dati")
-    {
-        QDir().mkpath(QFileInfo(file).path());
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(dati);
-    }
-    static QString edificio(const QString& fileDb)
-    {
-        return db::Database(fileDb).Valore("SELECT edificio1 FROM DatiGenerali").toString();
-    }
-    InterfacciaProgetto* aperto(const QString& cartella)
-    {
-        return dynamic_cast<InterfacciaProgetto*>(FinestraDelLavoro(cartella));
-    }
-    QStringList avanzi() const // private folders left beside the targets
-    {
-        return QDir(lavori).entryList({".*.salva-*"}, QDir::AllEntries | QDir::Hidden);
-    }
-    QString ultimoMessaggio() const { return testsupport::Messaggi().Messaggi().last().testo; }
-};
-
-} // namespace
+using namespace salvalavoro;
 
 TEST_F(SalvaLavoroTest, SaveAsToAFolderCopiesTheNineFilesAndOpensTheCopy)
 {
@@ -464,11 +346,15 @@ TEST_F(SalvaLavoroTest, SaveAsToAFileOnAFullDiskSaysSoNamingTheTarget)
     EXPECT_EQ(box.titolo, TitoloMostraErrore(platform::codici::DiscoPieno));
     EXPECT_TRUE(box.testo.contains(risposta)) << box.testo.toStdString();
     EXPECT_FALSE(box.testo.contains(".kv-copia")) << box.testo.toStdString();
+    EXPECT_FALSE(box.testo.contains(".tmp")) << box.testo.toStdString();
     // The old file is untouched and nothing is left beside it.
     QFile f(risposta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "vecchio");
     EXPECT_FALSE(QFile::exists(risposta + ".kv-copia"));
+    EXPECT_EQ(QDir(testsupport::CartellaTemporanea())
+                  .entryList({".esportato.MDB.*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(SalvaLavoroTest, TheCopyOfAnInterruptedSaveAsGoesAtTheSourcesNextOpening)

@@ -353,3 +353,90 @@ INSTANTIATE_TEST_SUITE_P(, ModificaRifatta, testing::Bool(),
                          });
 
 } // namespace
+
+namespace
+{
+
+// The folders in shared memory that hold a copy read back from its journal,
+// of the given process.
+QStringList CopieRisolte(pid_t pid)
+{
+    return QDir("/dev/shm")
+        .entryList({QString(".kestrelvane-risolto.%1-*").arg(pid)}, QDir::Dirs | QDir::Hidden);
+}
+
+} // namespace
+
+// The copy read back from its journal when a change cannot be undone on a
+// full disk: a writer killed while it holds it leaves it only until the
+// next copy is made; a running writer's stays.
+TEST_F(Modifica, TheCopyReadBackFromItsJournalGoesOnceItsWriterIsKilled)
+{
+    auto scrittore = [&](bool ucciso, int tubo) {
+        DrawingEngine dbc;
+        ModificaGrafica m;
+        Cambia(dbc);
+        m.Prepara(kSegno);
+        GiornaleRipristino::ImpostaDecisione([&](const QString&, uint64_t) {
+            if (!CopieRisolte(::getpid()).isEmpty()) {
+                if (ucciso)
+                    ::raise(SIGKILL);
+                char c;
+                while (::read(tubo, &c, 1) > 0) {
+                }
+                ::_exit(0);
+            }
+            return false;
+        });
+        ScritturaFile::SimulaGuasto(1, ENOSPC, true); // the disk full from now on
+        m.Annulla();
+        ::_exit(4); // the copy was never made
+    };
+    const pid_t morto = fork();
+    ASSERT_GE(morto, 0);
+    if (morto == 0)
+        scrittore(true, -1);
+    int stato = 0;
+    ASSERT_EQ(waitpid(morto, &stato, 0), morto);
+    ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL) << stato;
+    ASSERT_EQ(CopieRisolte(morto).size(), 1);
+
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t vivo = fork();
+    ASSERT_GE(vivo, 0);
+    if (vivo == 0) {
+        ::close(tubo[1]);
+        scrittore(false, tubo[0]);
+    }
+    ::close(tubo[0]);
+    for (int i = 0; i < 500 && CopieRisolte(vivo).isEmpty(); ++i)
+        ::usleep(10000);
+    ASSERT_EQ(CopieRisolte(vivo).size(), 1);
+
+    // The next copy, in this process: the killed writer's goes, the running
+    // one's stays, and this one's own goes with its use.
+    {
+        DrawingEngine dbc;
+        for (const QString& nome : {main, calid}) {
+            dbc.DbcSelezionaDatabase(nome);
+            dbc.DbcSelezionaDatabase("");
+        }
+        const QStringList inMemoria = ContenutoInMemoria(main) + ContenutoInMemoria(calid);
+        ModificaGrafica m;
+        Cambia(dbc);
+        m.Prepara(kSegno);
+        ScritturaFile::SimulaGuasto(1, ENOSPC, true);
+        m.Annulla();
+        ScritturaFile::SimulaGuasto(0, 0);
+        EXPECT_EQ(ContenutoInMemoria(main) + ContenutoInMemoria(calid), inMemoria);
+    }
+    EXPECT_EQ(CopieRisolte(morto), QStringList());
+    EXPECT_EQ(CopieRisolte(vivo).size(), 1);
+    EXPECT_EQ(CopieRisolte(::getpid()), QStringList());
+    ::close(tubo[1]);
+    ASSERT_EQ(waitpid(vivo, &stato, 0), vivo);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+    for (const QString& f : CopieRisolte(vivo)) // ended by itself: its own to remove
+        QDir("/dev/shm/" + f).removeRecursively();
+}
