@@ -118,7 +118,8 @@ private:
     {
         char testo[8];
         const auto r = std::to_chars(testo, testo + sizeof testo, codice);
-        buf_.append(testo, r.ptr);
+        // Bounded for the optimiser, which cannot tell that r.ptr lies in testo.
+        buf_.append(testo, std::min(size_t(r.ptr - testo), sizeof testo));
         buf_ += '\n';
     }
     void Gruppo(int codice, Vista valore)
@@ -198,7 +199,7 @@ private:
         db_.Indice().PerOgni("L", [&](uint32_t n) {
             std::string nome(Campo(n, t_.descr));
             if (nome.empty())
-                nome = "L" + std::string(Campo(n, t_.id));
+                nome = std::string("L").append(Campo(n, t_.id));
             int colore = Intero(Campo(n, t_.ecolor), 7);
             if (colore < 1 || colore > 255)
                 colore = 7;
@@ -448,7 +449,7 @@ private:
     std::vector<uint32_t> VerticiDi(uint32_t n) const
     {
         std::vector<uint32_t> vertici;
-        const std::string chiave = "P" + std::string(Campo(n, t_.id));
+        const std::string chiave = std::string("P").append(Campo(n, t_.id));
         db_.Indice().PerOgni(chiave, [&](uint32_t v) {
             if (db_.Chiave(v) == chiave)
                 vertici.push_back(v);

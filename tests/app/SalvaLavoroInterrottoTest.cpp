@@ -124,9 +124,9 @@ TEST_F(SalvaLavoroTest, ACopyAtAnotherDepthFindsThePlanWhereItIs)
     ASSERT_EQ(relativo, "../../../../../out/officina.dxf");
     const std::pair<QString, QString> salvati[] = {{relativo, pianta}, {altrove, altrove}};
     for (const auto& [salvato, file] : salvati)
-        for (const QString& copia :
+        for (const char* copia :
              {"a/b/c/d/Uno", "a/b/c/d/e/Due", "a/b/c/d/e/f/Tre", "a/b/Su1", "a/Su2", "Su3"}) {
-            SCOPED_TRACE(salvato.toStdString() + " -> " + copia.toStdString());
+            SCOPED_TRACE(salvato.toStdString() + " -> " + std::string(copia));
             db::Database(sorgente + "/PrjCalidorane.dat")
                 .Execute("UPDATE DatiGenerali SET OpzioneSfondo = 3, NomeFileSfondo = ?",
                          {salvato});
