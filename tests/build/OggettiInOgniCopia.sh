@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two working copies of the same sources, at other paths and checked out at
 # other times, compile the objects the build generates or configures (Qt's
-# resources, the test support) alike: the second takes them from the cache.
+# resources, the test support, a test of Qt's test library) alike: the second
+# takes them from the cache.
 set -euo pipefail
 sorgente=$1
 command -v ccache >/dev/null || { echo "ccache not installed: nothing to check"; exit 0; }
@@ -14,6 +15,7 @@ oggetti=(
   src/app/CMakeFiles/app_resources_2.dir/.rcc/qrc_artwork.cpp.o
   tests/ui/buttonbar/CMakeFiles/buttonbar_tests.dir/.rcc/qrc_immagini_barra.cpp.o
   tests/support/CMakeFiles/testsupport.dir/Unity/unity_0_cxx.cxx.o
+  tests/ui/buttonbar/CMakeFiles/buttonbar_tests.dir/buttonbar_tests_autogen/mocs_compilation.cpp.o
 )
 compila() { # copy folder, modification time of its files
   mkdir -p "$1"
