@@ -1,5 +1,6 @@
 #include "network/CalcolaRete.h"
 
+#include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
 #include "app/TabellaStringhe.h"
 #include "db/DataControl.h"
@@ -11,6 +12,7 @@
 #include "network/StampaBilanciamento.h"
 #include "network/TrattiDalNodo.h"
 #include "network/TrattoRete.h"
+#include "pipes/AttacchiScollegati.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "project/GriglieProgetto.h"
@@ -265,6 +267,7 @@ bool ControllaCollegamentiCalidorane(project::mProgetto& p, db::Database& dbLavo
                 tubiAttacco[tubi.ValoreRiga(r, c).toString().trimmed()]
                     << tubi.ValoreRiga(r, 4).toString().trimmed();
     Scollegati s;
+    QSet<QString> senzaTubo; // the connections named in the question
     db::Recordset strisce(dbLavoro, QStringLiteral("SELECT id_graficoAttacco1, id_graficoAttacco2, "
                                                    "id_graficoStriscia FROM LunghezzeStriscie "
                                                    "ORDER BY rowid"));
@@ -273,10 +276,16 @@ bool ControllaCollegamentiCalidorane(project::mProgetto& p, db::Database& dbLavo
         const QString a2 = strisce.ValoreRiga(r, 1).toString().trimmed();
         if (!tubiAttacco.contains(a1) || (!a2.isEmpty() && !tubiAttacco.contains(a2)))
             s.strisce << strisce.ValoreRiga(r, 2).toString().trimmed();
+        for (const QString& a : {a1, a2})
+            if (!a.isEmpty() && !tubiAttacco.contains(a))
+                senzaTubo.insert(a);
     }
     CercaIsolati(dbLavoro, tubiAttacco, TubiNelleReti(reti), s);
     if (s.strisce.isEmpty() && s.isolati.isEmpty())
         return true;
+    QStringList frasi;
+    app::IgnoraErrori(
+        [&] { frasi = pipes::FrasiAttacchiScollegati(p, senzaTubo, pipes::Scollegamento::Mai); });
     engine::DrawingEngine& dbc = p.DBC();
     dbc.DbcPrepara(1);
     dbc.DbcSelezionaDatabase(p.NomeDBGraficoCALID);
@@ -285,7 +294,7 @@ bool ControllaCollegamentiCalidorane(project::mProgetto& p, db::Database& dbLavo
     dbc.DbcSelezionaDatabase(QString());
     QStringList testo;
     if (!s.strisce.isEmpty())
-        testo << app::CaricaTesto(360);
+        testo << app::CaricaTesto(360) << frasi;
     if (!s.isolati.isEmpty()) {
         s.nomiIsolati.removeDuplicates();
         testo << app::CaricaTesto(MsgNonRaggiunti).arg(s.nomiIsolati.join(QStringLiteral(", ")));

@@ -186,7 +186,8 @@ void CancellazioneTubi::Cancella(const QStringList& tubi, const QList<int>& tipo
         modifica.Conferma();
     }
     project::AzzeraCalcoloRete(p_);
-    sospesi.Avvisa(tubi);
+    // A whole kind deleted leaves every connection of its side: not told.
+    sospesi.Avvisa(tubi, tipologie.isEmpty() && !tutte);
 }
 
 bool CancellazioneTubi::CancellaTubiPerTipo(Tipo tipo)

@@ -4,6 +4,7 @@
 #include "app/TabellaStringhe.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
+#include "pipes/AttacchiScollegati.h"
 #include "platform/MessageService.h"
 #include "project/mProgetto.h"
 
@@ -57,7 +58,7 @@ QStringList Nomi(const QString& fileLavoro, const QSet<QString>& attacchi)
 
 TubiSospesi::TubiSospesi(project::mProgetto& p) : p_(p), prima_(Raggiunti(p)) {}
 
-QString TubiSospesi::Testo(const QStringList& cancellati)
+QString TubiSospesi::Testo(const QStringList& cancellati, bool attacchi)
 {
     if (!prima_ || prima_->tubi.isEmpty())
         return {};
@@ -67,8 +68,17 @@ QString TubiSospesi::Testo(const QStringList& cancellati)
     QSet<QString> sospesi = prima_->tubi - dopo->tubi;
     for (const QString& id : cancellati)
         sospesi.remove(id.trimmed());
-    if (sospesi.isEmpty())
-        return {};
+    if (sospesi.isEmpty()) {
+        // Nothing hangs: the connections whose own pipe went, each told.
+        if (!attacchi)
+            return {};
+        QStringList frasi;
+        app::IgnoraErrori([&] {
+            frasi = FrasiAttacchiScollegati(p_, prima_->attacchi - dopo->attacchi,
+                                            Scollegamento::NonPiu);
+        });
+        return frasi.join(QChar(13));
+    }
     QString testo = sospesi.size() == 1 ? app::CaricaTesto(MsgUnTuboSospeso)
                                         : app::CaricaTesto(MsgTubiSospesi).arg(sospesi.size());
     QStringList nomi;
@@ -78,9 +88,9 @@ QString TubiSospesi::Testo(const QStringList& cancellati)
     return testo;
 }
 
-void TubiSospesi::Avvisa(const QStringList& cancellati)
+void TubiSospesi::Avvisa(const QStringList& cancellati, bool attacchi)
 {
-    const QString testo = Testo(cancellati);
+    const QString testo = Testo(cancellati, attacchi);
     if (testo.isEmpty())
         return;
     p_.RidisegnaTutto();

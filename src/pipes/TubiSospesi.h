@@ -14,7 +14,8 @@ namespace pipes
 {
 
 // What a pipe deletion leaves hanging: the pipes that joined radiant
-// panels and door units to the plant room before it and no longer do. Made
+// panels and door units to the plant room before it and no longer do, or
+// the connections it left without their pipe. Made
 // before the deletion; told after it, so that a branch cut off from the
 // main does not drop out of the network unseen.
 class TubiSospesi
@@ -26,12 +27,14 @@ public:
 
     // After the deletion of the pipes `cancellati`: the count of the pipes
     // left hanging (message 833) and the drawing numbers of the panels and
-    // units no longer reached (message 831), in one box; nothing when no
-    // pipe was left hanging.
-    void Avvisa(const QStringList& cancellati);
+    // units no longer reached (message 831), in one box; when no pipe was
+    // left hanging, each connection no longer joined ("The return of strip
+    // 2,1 is no longer connected."), unless `attacchi` is false (a whole
+    // kind of pipe deleted); nothing when neither.
+    void Avvisa(const QStringList& cancellati, bool attacchi = true);
 
-    // The same, as text; empty when nothing was left hanging.
-    QString Testo(const QStringList& cancellati);
+    // The same, as text; empty when nothing was left.
+    QString Testo(const QStringList& cancellati, bool attacchi = true);
 
 private:
     project::mProgetto& p_;

@@ -28,7 +28,10 @@ public:
             QByteArray riga = file.readLine();
             if (riga.endsWith('\n'))
                 riga.chop(1);
-            const QList<QByteArray> campi = riga.split('\t');
+            // "\n" in a text stands for a line break.
+            QList<QByteArray> campi = riga.split('\t');
+            for (QByteArray& campo : campi)
+                campo.replace("\\n", "\n");
             if (campi.size() == 3)
                 testi_.insert({campi[0], campi[1]}, QString::fromUtf8(campi[2]));
         }

@@ -367,6 +367,11 @@ void GriglieProgetto::Didascalie()
                     g.dati.Modello()->ImpostaIntestazione(QLatin1String(c->campo),
                                                           app::CaricaTesto(c->messaggio));
                 });
+    // The grid on screen fits its new captions at once; the others do when
+    // their page is shown.
+    for (QTableView* griglia : {p_.grdDatiTubi(), p_.grdDatiZone(), p_.grdDatiCalid()})
+        if (griglia->isVisible())
+            griglia->resizeColumnsToContents();
     app::IgnoraErrori([this] { MostraSommaZone(); });
 }
 

@@ -31,13 +31,17 @@ void AllargaGriglia(QTableView& g, int minima)
         if (!g.isColumnHidden(testata->logicalIndex(v)))
             ultima = testata->logicalIndex(v);
     // A stretched last column never narrows below the width it had before it
-    // stretched: that width becomes its caption's or its widest cell's.
-    if (ultima >= 0 && testata->stretchLastSection())
-        testata->resizeSection(
-            ultima, std::max(testata->sectionSizeHint(ultima), LarghezzaCelle(g, ultima)));
+    // stretched: that width becomes its caption's or its widest cell's. It
+    // counts with that width, not the stretched one, which follows the grid
+    // and would widen it again at every call.
+    const bool stira = ultima >= 0 && testata->stretchLastSection();
+    const int ultimaPropria =
+        stira ? std::max(testata->sectionSizeHint(ultima), LarghezzaCelle(g, ultima)) : 0;
+    if (stira)
+        testata->resizeSection(ultima, ultimaPropria);
     for (int c = 0; c < testata->count(); ++c)
         if (!g.isColumnHidden(c))
-            larghezza += testata->sectionSize(c);
+            larghezza += stira && c == ultima ? ultimaPropria : testata->sectionSize(c);
     g.setMinimumWidth(std::max(minima, larghezza));
 }
 

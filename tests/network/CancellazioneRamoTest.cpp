@@ -1,6 +1,7 @@
 #include "ReteFixture.h"
 
 #include "app/TabellaStringhe.h"
+#include "pipes/AttacchiScollegati.h"
 #include "pipes/CancellazioneTubi.h"
 
 // A pipe deletion that cuts a branch off the main says what it left: a
@@ -111,12 +112,15 @@ TEST_F(CancellazioneRamo, CuttingTheMainAfterAnEvaluationAsksThenNamesEveryStrip
     EXPECT_EQ(Conta("DatiTubiCalcolo"), 0);
 }
 
-// A deletion that leaves nothing hanging says nothing more: a strip's own
-// pipe, every supply pipe, and No at the question.
-TEST_F(CancellazioneRamo, NothingLeftHangingIsNotToldAndNoChangesNothing)
+// A deletion that leaves nothing hanging says no more than the connection
+// it left: a strip's own pipe tells its supply, every supply pipe (a whole
+// kind) only asks, and No at the question changes nothing.
+TEST_F(CancellazioneRamo, NothingLeftHangingTellsOnlyTheConnectionAndNoChangesNothing)
 {
+    Box().Prevedi(platform::rOK);
     pipes::CancellazioneTubi(*p).mnCancellaTubo_Click(ultimo);
-    EXPECT_TRUE(Mostrati().isEmpty());
+    EXPECT_EQ(Mostrati(), QStringList{app::CaricaTesto(1103).arg("3")});
+    Box().Azzera();
     const int righe = Conta("DatiTubi");
     Box().Prevedi(platform::rNo);
     pipes::CancellazioneTubi(*p).CancellazioneMultiplaGrClick(1700, 250, 1800, 350);
@@ -128,4 +132,93 @@ TEST_F(CancellazioneRamo, NothingLeftHangingIsNotToldAndNoChangesNothing)
     EXPECT_EQ(Mostrati(), QStringList{app::CaricaTesto(300)});
     EXPECT_EQ(Conta("DatiTubi WHERE Tipologia = 2"), 0);
     EXPECT_EQ(Discordanze(), "");
+}
+
+// Select piping on the return stub of strip 2,1 deletes that one row and
+// tells that the strip's return is no longer connected; Calculate then
+// names it in its question, and No leaves the network uncalculated. In
+// English and in German.
+TEST_F(CancellazioneRamo, DeletingAStripsReturnNamesItThenCalculateNamesItToo)
+{
+    {
+        db::Database d(FileLavoro());
+        d.Execute("UPDATE LunghezzeStriscie SET NumeroStrisciaSuDisegno = '2,1' WHERE "
+                  "NumeroStrisciaSuDisegno = '2'");
+    }
+    const int righe = Conta("DatiTubi");
+    for (int lingua : {1000, 3000}) {
+        SCOPED_TRACE(lingua);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        Box().Azzera();
+        if (lingua == 1000) {
+            Box().Prevedi(platform::rSi);
+            Box().Prevedi(platform::rOK);
+            T().Comando("mnCancellazioneMultipla");
+            Clic(2500, 1350);
+            Destro(2500, 1350);
+            EXPECT_EQ(Conta("DatiTubi"), righe - 1);
+            EXPECT_EQ(Discordanze(), "");
+            ASSERT_EQ(Mostrati().size(), 2);
+            EXPECT_EQ(Mostrati()[1], "The return of strip 2,1 is no longer connected.");
+            EXPECT_EQ(Box().Messaggi().last().pulsanti, platform::Pulsanti::OK);
+            Valuta(); // the deletion cleared the evaluation
+            Box().Azzera();
+        }
+        Box().Prevedi(platform::rSi); // the pipes imposed by hand will go
+        Box().Prevedi(platform::rNo);
+        emit p->tlbCalcoli()->BtnClick(1, QString());
+        QApplication::processEvents();
+        ASSERT_FALSE(Mostrati().isEmpty());
+        EXPECT_EQ(Mostrati().last(), app::CaricaTesto(360) + QChar(13) +
+                                         app::CaricaTesto(1110).arg("2,1") + QChar(13) +
+                                         app::CaricaTesto(361));
+        EXPECT_EQ(Conta("DatiTubiCalcolo WHERE DNTubo <> ''"), 0);
+    }
+    EXPECT_EQ(app::CaricaTesto(1110).arg("2,1"),
+              QString::fromUtf8("Der Rücklauf von Band 2,1 ist nicht angeschlossen."));
+    app::IMPOSTAZIONI.LINGUA = 0;
+}
+
+// The return stub of strip 1 deleted through a window, then the supply
+// of strip 3 through the pipe popup: each told in its own words.
+TEST_F(CancellazioneRamo, EachConnectionLeftIsToldOnItsOwnLine)
+{
+    Box().Prevedi(platform::rSi);
+    Box().Prevedi(platform::rOK);
+    pipes::CancellazioneTubi(*p).CancellazioneMultiplaGrClick(900, 1310, 1100, 1320);
+    Box().Prevedi(platform::rOK);
+    pipes::CancellazioneTubi(*p).mnCancellaTubo_Click(ultimo);
+    EXPECT_EQ(Mostrati(), QStringList({app::CaricaTesto(689), app::CaricaTesto(1104).arg("1"),
+                                       app::CaricaTesto(1103).arg("3")}));
+    EXPECT_EQ(Discordanze(), "");
+}
+
+// The sentences: strips in their order, supply before return, door units
+// after them (a connection whose code cannot be read is "a connection");
+// beyond the limit, "…" stands for the rest.
+TEST_F(CancellazioneRamo, SentencesFollowTheStripsAndStopAtTheLimit)
+{
+    QSet<QString> attacchi;
+    {
+        db::Database d(FileLavoro());
+        db::Recordset rs(d, "SELECT id_graficoAttacco1, id_graficoAttacco2 FROM "
+                            "LunghezzeStriscie");
+        for (; !rs.EOF_(); rs.MoveNext())
+            attacchi << rs["id_graficoAttacco1"].Testo().trimmed()
+                     << rs["id_graficoAttacco2"].Testo().trimmed();
+        d.Execute("INSERT INTO DatiUSP (id_graficoUSP, id_graficoAttacco1, id_graficoAttacco2, "
+                  "NumeroAerotermoSuDisegno) VALUES ('UX', 'UXA', 'UXR', 'U1')");
+    }
+    ASSERT_EQ(attacchi.size(), 6);
+    attacchi << "UXR";
+    using pipes::Scollegamento;
+    QStringList attese;
+    for (const char* striscia : {"1", "2", "3"})
+        attese << app::CaricaTesto(1109).arg(striscia) << app::CaricaTesto(1110).arg(striscia);
+    attese << app::CaricaTesto(1114).arg("U1");
+    EXPECT_EQ(pipes::FrasiAttacchiScollegati(*p, attacchi, Scollegamento::Mai), attese);
+    EXPECT_EQ(pipes::FrasiAttacchiScollegati(*p, attacchi, Scollegamento::NonPiu, 2),
+              QStringList({app::CaricaTesto(1103).arg("1"), app::CaricaTesto(1104).arg("1"),
+                           QString::fromUtf8("…")}));
+    EXPECT_TRUE(pipes::FrasiAttacchiScollegati(*p, {}, Scollegamento::NonPiu).isEmpty());
 }

@@ -271,12 +271,15 @@ TEST_F(RisultatiAggiornati, DeletingAPipeAfterACalculationSaysWhatGoes)
         EXPECT_EQ(Conta("DatiTubiCalcolo"), calcolate);
         EXPECT_EQ(InMemoria(0, Risultati), reti);
     }
-    // Yes deletes the pipe with the calculation; afterwards nothing is said
-    // of a calculation, and one pipe goes unasked.
+    // Yes deletes the pipe with the calculation, and tells the supply it
+    // left; afterwards nothing is said of a calculation, and one pipe goes
+    // unasked.
     Box().Azzera();
     Box().Prevedi(platform::rSi);
+    Box().Prevedi(platform::rOK);
     pipes::CancellazioneTubi(*p).CancellazioneMultiplaGrClick(2400, 250, 2600, 350);
-    EXPECT_EQ(Mostrati(), QStringList({avviso + app::CaricaTesto(689)}));
+    EXPECT_EQ(Mostrati(),
+              QStringList({avviso + app::CaricaTesto(689), app::CaricaTesto(1103).arg("2")}));
     EXPECT_EQ(Conta("DatiTubiCalcolo"), 0);
     EXPECT_EQ(R().TrattiRete(0)->Count(), 0);
     Box().Azzera();
