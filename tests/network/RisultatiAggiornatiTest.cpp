@@ -263,6 +263,25 @@ TEST_F(RisultatiAggiornati, ACalculateTheFullDiskRefusesLeavesTheEarlierNetworks
               InMemoria(0, Risultati) + InMemoria(1, Risultati));
 }
 
+// A Calculate stopped after the trees' results were cleared (the pipe
+// archive cannot be read) gives them back as they were.
+TEST_F(RisultatiAggiornati, ACalculateStoppedHalfwayGivesTheTreesBack)
+{
+    Disegna();
+    Valuta();
+    Calcola();
+    const QStringList prima = InMemoria(0, Risultati) + InMemoria(1, Risultati);
+    ASSERT_FALSE(R().TrattiRete(0)->Item(1).DNTubo.trimmed().isEmpty());
+    app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaTemporanea() + "/manca/Arch.dat";
+    Box().Azzera();
+    Box().Prevedi(platform::rSi);
+    Box().Prevedi(platform::rIgnora);
+    Premi(1);
+    ASSERT_EQ(Mostrati().size(), 2);
+    EXPECT_EQ(InMemoria(0, Risultati) + InMemoria(1, Risultati), prima);
+    EXPECT_EQ(Salvate(0, Risultati) + Salvate(1, Risultati), prima);
+}
+
 // The unconnected-strips question comes before anything is touched: No
 // leaves the imposed pipe and the results of the trees as they were.
 TEST_F(RisultatiAggiornati, NoToTheConnectionQuestionLeavesTheImposedPipesAndResults)
