@@ -243,7 +243,7 @@ void Database::BeginTrans()
         return;
     }
     if (!conn_->sql.transaction())
-        Solleva(conn_->sql.lastError(), conn_->percorso, ErroreSistema(conn_->sql));
+        Solleva(conn_->sql, conn_->sql.lastError(), conn_->percorso);
     transazione_ = true;
 }
 
@@ -258,7 +258,7 @@ void Database::CommitTrans()
         return;
     }
     if (!conn_->sql.commit())
-        Solleva(conn_->sql.lastError(), conn_->percorso, ErroreSistema(conn_->sql));
+        Solleva(conn_->sql, conn_->sql.lastError(), conn_->percorso);
     transazione_ = false;
 }
 
@@ -274,7 +274,7 @@ void Database::Rollback()
         return;
     }
     if (!conn_->sql.rollback())
-        Solleva(conn_->sql.lastError(), conn_->percorso, ErroreSistema(conn_->sql));
+        Solleva(conn_->sql, conn_->sql.lastError(), conn_->percorso);
 }
 
 Transaction::Transaction(Database& database) : db_(database)

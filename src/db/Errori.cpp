@@ -21,6 +21,15 @@ void Solleva(const QSqlError& errore, const QString& contesto, int erroreSistema
 
 namespace
 {
+// The SQLite connection behind a Qt one; null for any other driver.
+sqlite3* HandleSqlite(const QSqlDatabase& sql)
+{
+    const QVariant h = sql.driver() ? sql.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
 // No room for a new file in the file's folder: no free block or no free inode.
 bool CartellaPiena(const QString& file)
 {
@@ -49,10 +58,17 @@ int ErroreSistema(sqlite3* db)
 
 int ErroreSistema(const QSqlDatabase& sql)
 {
-    const QVariant h = sql.driver() ? sql.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return 0;
-    return ErroreSistema(*static_cast<sqlite3* const*>(h.constData()));
+    return ErroreSistema(HandleSqlite(sql));
+}
+
+void Solleva(const QSqlDatabase& sql, const QSqlError& errore, const QString& contesto)
+{
+    const int sistema = ErroreSistema(sql);
+    if (!errore.nativeErrorCode().isEmpty())
+        Solleva(errore, contesto, sistema);
+    sqlite3* db = HandleSqlite(sql);
+    const QString testo = errore.databaseText().isEmpty() ? errore.text() : errore.databaseText();
+    SollevaCodice(db ? sqlite3_extended_errcode(db) : 0, testo, contesto, sistema);
 }
 
 void SollevaCodice(int nativo, const QString& testo, const QString& contesto, int erroreSistema)

@@ -33,6 +33,11 @@ constexpr int ErroreSql = 3000;              // any other failure of the engine
 // system's error code behind a file SQLite could not open, read or write
 // (sqlite3_system_errno): a full disk is told as such, whatever SQLite says.
 [[noreturn]] void Solleva(const QSqlError& errore, const QString& contesto, int erroreSistema = 0);
+// The same for a failure of the connection itself (a transaction begun,
+// committed or rolled back): Qt hands such errors over without SQLite's
+// code, which is then read from the connection with its system cause.
+[[noreturn]] void Solleva(const QSqlDatabase& sql, const QSqlError& errore,
+                          const QString& contesto);
 // The same from an SQLite result code and message.
 [[noreturn]] void SollevaCodice(int codiceSqlite, const QString& testo, const QString& contesto,
                                 int erroreSistema = 0);

@@ -312,14 +312,14 @@ bool ControllaCollegamenti(project::mProgetto& p, const RetiAnalizzate& reti)
     return ControllaCollegamentiCalidorane(p, dbLavoro, reti);
 }
 
-void CalcolaRete(project::mProgetto& p, const RetiAnalizzate& reti)
+bool CalcolaRete(project::mProgetto& p, const RetiAnalizzate& reti)
 {
     if (!ControllaCollegamenti(p, reti))
-        return;
-    CalcolaReteControllata(p, reti);
+        return false;
+    return CalcolaReteControllata(p, reti);
 }
 
-void CalcolaReteControllata(project::mProgetto& p, const RetiAnalizzate& reti)
+bool CalcolaReteControllata(project::mProgetto& p, const RetiAnalizzate& reti)
 {
     db::Database dbLavoro(p.NomeFileLavoro());
     CatalogoTubi catalogo;
@@ -329,7 +329,7 @@ void CalcolaReteControllata(project::mProgetto& p, const RetiAnalizzate& reti)
     }
     if (catalogo.Vuoto()) {
         Avvisa(app::CaricaTesto(865));
-        return;
+        return false;
     }
     const CodiceAttacco codice = [&p](const QString& id) { return p.ControllaTipoAttacco(id); };
     const RisultatoCalcolo r = CalcolaReti(dbLavoro, reti, catalogo, p.DpLineareTubi, codice);
@@ -337,7 +337,7 @@ void CalcolaReteControllata(project::mProgetto& p, const RetiAnalizzate& reti)
         ScriviCalcolo(dbLavoro, reti, r, codice);
     } catch (const platform::Errore& e) {
         Avvisa(app::CaricaTesto(867).arg(e.Descrizione()));
-        return;
+        return false;
     }
     if (!r.legamiNonDimensionati.empty()) {
         QStringList motivi;
@@ -353,6 +353,7 @@ void CalcolaReteControllata(project::mProgetto& p, const RetiAnalizzate& reti)
     p.Griglie().Opzione(0)->setChecked(true);
     if (p.DataDatiGenerali().Aperto())
         p.DataDatiGenerali().UpdateControls();
+    return true;
 }
 
 } // namespace network

@@ -63,10 +63,13 @@ bool ControllaCollegamenti(project::mProgetto& p, const RetiAnalizzate& reti);
 
 // The Calculate and Recalculate commands' calculation, after the trees'
 // previous results were cleared: checks the connections, then as below.
-void CalcolaRete(project::mProgetto& p, const RetiAnalizzate& reti);
+// False when the user stopped at the check.
+bool CalcolaRete(project::mProgetto& p, const RetiAnalizzate& reti);
 // Calculates, writes, reports a network that could not be balanced
 // (messages 267, 268 with the segment and the reason) and shows the supply
-// network; the connections were checked before.
-void CalcolaReteControllata(project::mProgetto& p, const RetiAnalizzate& reti);
+// network; the connections were checked before. True once the results are
+// written; false when they were not (no pipe catalogue, or the write failed
+// and was told): the trees may hold what was not written.
+bool CalcolaReteControllata(project::mProgetto& p, const RetiAnalizzate& reti);
 
 } // namespace network

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/ModelloTabella.h"
 #include "db/Recordset.h"
+#include "network/CopiaReti.h"
 #include "network/ReteProgetto.h"
 #include "network/RetiSalvate.h"
 #include "network/TrattoRete.h"
@@ -109,11 +110,22 @@ void CalcolaDaBarra(ReteProgetto& Rete, bool Mantieni)
     // pipe imposed by hand.
     if (!Rete.ControllaCollegamenti())
         return;
-    // Recalculate keeps the hand-chosen pipes of networks 0 to 2; the
-    // D-series and B-series link pipes are always chosen anew.
-    for (int i = 0; i < ReteProgetto::NumeroReti; ++i)
-        Rete.TrattiRete(i)->AzzeraCalcoliPrecedenti(!Mantieni || i > 2);
-    Rete.CalcolaRete(false);
+    // Results that are not written leave the trees as they were, so that
+    // no later save stores them beside the earlier rows.
+    const RetiAnalizzate prima = CopiaReti(Rete.Reti());
+    bool scritto = false;
+    try {
+        // Recalculate keeps the hand-chosen pipes of networks 0 to 2; the
+        // D-series and B-series link pipes are always chosen anew.
+        for (int i = 0; i < ReteProgetto::NumeroReti; ++i)
+            Rete.TrattiRete(i)->AzzeraCalcoliPrecedenti(!Mantieni || i > 2);
+        scritto = Rete.CalcolaRete(false);
+    } catch (...) {
+        Rete.ImpostaReti(prima);
+        throw;
+    }
+    if (!scritto)
+        Rete.ImpostaReti(prima);
 }
 
 void CambiaDiametroTratto(ReteProgetto& Rete)

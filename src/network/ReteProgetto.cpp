@@ -76,6 +76,12 @@ void ReteProgetto::RilasciaReti()
         rete = std::make_shared<TrattiDalNodo>();
 }
 
+void ReteProgetto::ImpostaReti(const RetiAnalizzate& Reti)
+{
+    for (int i = 0; i < NumeroReti; ++i)
+        ImpostaRete(i, Reti[std::size_t(i)]);
+}
+
 void ReteProgetto::AzzeraCalcoloTubi()
 {
     {

@@ -38,6 +38,8 @@ public:
     void ImpostaRete(int Pos, std::shared_ptr<TrattiDalNodo> Rete);
     // Every root becomes a new empty list.
     void RilasciaReti() override;
+    // The five roots become the trees (ImpostaRete of each).
+    void ImpostaReti(const RetiAnalizzate& Reti);
 
     // The whole calculation goes: its rows (DatiTubiCalcolo,
     // DatiIDGraficiTubi, DatiAnalisiReti), the five trees and the drawn
@@ -66,8 +68,8 @@ public:
     void CaricaAnalisiReti() override;
     // Calculates the five trees, their previous results already cleared
     // (Calculate, Recalculate); the connections checked first unless the
-    // caller did.
-    void CalcolaRete(bool ControllaCollegamenti = true);
+    // caller did. True once the results are written.
+    bool CalcolaRete(bool ControllaCollegamenti = true);
     // The connection check of a calculation: false when the user stops.
     bool ControllaCollegamenti();
     // The five trees, as the saved networks hold them.

@@ -44,12 +44,11 @@ void ReteProgetto::CaricaAnalisiReti()
     }
 }
 
-void ReteProgetto::CalcolaRete(bool ControllaCollegamenti)
+bool ReteProgetto::CalcolaRete(bool ControllaCollegamenti)
 {
     if (ControllaCollegamenti)
-        network::CalcolaRete(progetto_, reti_);
-    else
-        network::CalcolaReteControllata(progetto_, reti_);
+        return network::CalcolaRete(progetto_, reti_);
+    return network::CalcolaReteControllata(progetto_, reti_);
 }
 
 bool ReteProgetto::ControllaCollegamenti()

@@ -165,4 +165,49 @@ QString TrattoRete::Nodi() const
     return QString::number(NodoIniziale) + separatore + NumeroEstremoCollegato;
 }
 
+std::unique_ptr<TrattoRete> TrattoRete::CopiaSenzaFigli() const
+{
+    auto c = std::make_unique<TrattoRete>();
+    c->NumeroEstremoCollegatoBAbb = NumeroEstremoCollegatoBAbb;
+    c->NumeroEstremoCollegato = NumeroEstremoCollegato;
+    c->DPTerminale = DPTerminale;
+    c->DPAbbinamento = DPAbbinamento;
+    c->IDGraficoNodoEstremo = IDGraficoNodoEstremo;
+    c->TipoNodoCollegato = TipoNodoCollegato;
+    c->TipoDiTratto = TipoDiTratto;
+    c->IDUnivoco = IDUnivoco;
+    c->GiaAssegnato = GiaAssegnato;
+    c->DITubo = DITubo;
+    c->DETubo = DETubo;
+    c->DNTubo = DNTubo;
+    c->NomeTubo = NomeTubo;
+    c->Velocita = Velocita;
+    c->DPTubo = DPTubo;
+    c->IDTuboScelto = IDTuboScelto;
+    c->TuboImposto = TuboImposto;
+    c->Bilanciato = Bilanciato;
+    c->NodoFinale = NodoFinale;
+    c->NodoIniziale = NodoIniziale;
+    c->ID_TrattoPadre = ID_TrattoPadre;
+    c->DPBilanciamento = DPBilanciamento;
+    c->DPAValle = DPAValle;
+    c->PortataAValle = PortataAValle;
+    c->Tipologia = Tipologia;
+    c->TrattoTerminale = TrattoTerminale;
+    if (TrattiAValle)
+        c->TrattiAValle = std::make_unique<TrattiDalNodo>();
+    c->ID_Tratto = ID_Tratto;
+    c->AltreCurve = AltreCurve;
+    c->Curve = Curve;
+    c->CorrezLunghezza = CorrezLunghezza;
+    c->Lunghezza = Lunghezza;
+    c->YStop = YStop;
+    c->XStop = XStop;
+    c->YStart = YStart;
+    c->XStart = XStart;
+    c->angoli_ = angoli_;
+    c->idGrafici_ = idGrafici_;
+    return c;
+}
+
 } // namespace network

@@ -103,6 +103,9 @@ public:
 
     // The children, made when absent.
     TrattiDalNodo& Figli();
+    // A segment with the same values, bends and drawn-line ids; its
+    // children list empty when this one has children, absent otherwise.
+    std::unique_ptr<TrattoRete> CopiaSenzaFigli() const;
 
     // Merges every chain of one-child segments below and including this
     // one into single segments.

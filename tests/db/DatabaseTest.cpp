@@ -1,11 +1,13 @@
 #include "DbFixture.h"
 #include "DiscoPieno.h"
+#include "GuastoSqlite.h"
 #include "TestSupport.h"
 #include "db/Errori.h"
 #include "db/Recordset.h"
 #include "platform/CausaSistema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -174,6 +176,46 @@ TEST(Database, AJournalTheFullDiskCannotTakeIsADiskFull)
     if (righe.isEmpty())
         GTEST_SKIP() << "no right to mount a small file system here";
     testsupport::DiscoPienoInOgniRiga(righe, 3);
+}
+
+// The commit's write of the database's own pages fails: told as the full
+// disk with the file when that is the cause, the rows as they were.
+TEST(Database, ACommitThatCannotWriteTheDatabaseIsTheFullDiskNamingTheFile)
+{
+    const struct {
+        int risultato, sistema, numero;
+    } casi[] = {
+        {SQLITE_FULL, ENOSPC, platform::codici::DiscoPieno},
+        {SQLITE_IOERR_WRITE, ENOSPC, platform::codici::DiscoPieno},
+        {SQLITE_IOERR_WRITE, EDQUOT, platform::codici::DiscoPieno},
+        {SQLITE_IOERR_WRITE, EIO, db::codici::ErroreSql},
+    };
+    testsupport::GuastoSqlite::Installa();
+    int k = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::to_string(c.risultato) + " " + std::to_string(c.sistema));
+        const QString p = CreaDbProva(QString("prova%1.dat").arg(++k));
+        QString descrizione;
+        {
+            Database d(p);
+            d.ChiudiAllaFine();
+            const QVariant prima = d.Valore("SELECT group_concat(Descrizione) FROM DatiZone");
+            db::Transaction tx(d);
+            d.Execute("UPDATE DatiZone SET Descrizione = 'nuova'");
+            // One write: the roll-back that follows puts the pages back.
+            testsupport::GuastoSqlite::Da(1, c.risultato, c.sistema, QFileInfo(p).fileName(), false,
+                                          false);
+            EXPECT_EQ(NumeroErrore([&] { tx.Commit(); }, &descrizione), c.numero);
+            testsupport::GuastoSqlite::Fine();
+            EXPECT_EQ(testsupport::GuastoSqlite::Fallite(), 1);
+            EXPECT_TRUE(descrizione.contains(p)) << descrizione.toStdString();
+            if (c.numero == platform::codici::DiscoPieno)
+                EXPECT_TRUE(descrizione.startsWith(platform::CausaSistema(c.sistema)))
+                    << descrizione.toStdString();
+            Database altra(p, Apertura::SolaLettura);
+            EXPECT_EQ(altra.Valore("SELECT group_concat(Descrizione) FROM DatiZone"), prima);
+        }
+    }
 }
 
 TEST(Database, AFileSqliteCouldNotOpenOrWriteIsTheFullDiskWhenThatIsTheSystemsCause)

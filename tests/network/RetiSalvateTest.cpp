@@ -1,5 +1,7 @@
 #include "CalcoloFixture.h"
+#include "PilaRidotta.h"
 
+#include "network/CopiaReti.h"
 #include "network/RetiSalvate.h"
 
 using network::TrattiDalNodo;
@@ -236,4 +238,47 @@ TEST_F(RetiSalvate, OgniValoreNellaSuaColonna)
     EXPECT_EQ(q.value(33).toString(), figlio.IDGraficoNodoEstremo);
     EXPECT_FALSE(q.next());
     q.finish();
+}
+
+// The copy kept while Calculate runs: every stored property of every
+// segment, children in order, and none of its segments shared.
+TEST_F(RetiSalvate, LaCopiaDelleRetiEUgualeEIndipendente)
+{
+    CinqueAlberi();
+    Calcola();
+    const network::RetiAnalizzate copie = network::CopiaReti(reti);
+    for (size_t i = 0; i < reti.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_GT(reti[i]->Count(), 0);
+        EXPECT_NE(copie[i], reti[i]);
+        EXPECT_EQ(Descrivi(*copie[i]), Descrivi(*reti[i]));
+    }
+    const QStringList prima = Descrivi(*reti[0]);
+    copie[0]->AzzeraCalcoliPrecedenti(true);
+    copie[0]->Item(1).AddIDGrafico("T9");
+    copie[0]->Item(1).AddAngolo(45, 1);
+    EXPECT_EQ(Descrivi(*reti[0]), prima);
+    EXPECT_NE(Descrivi(*copie[0]), prima);
+}
+
+// A chain of any length is copied on a small stack.
+TEST(CopiaReti, UnaCatenaLungaSuUnaPilaRidotta)
+{
+    network::TrattiDalNodo albero;
+    network::TrattoRete* t = &albero.Add();
+    constexpr int lunghezza = 100000;
+    for (int i = 1; i < lunghezza; ++i) {
+        t->ID_Tratto = i;
+        t = &t->Figli().Add();
+    }
+    t->ID_Tratto = lunghezza;
+    t->TrattoTerminale = true;
+    std::shared_ptr<network::TrattiDalNodo> copia;
+    ASSERT_TRUE(SuPilaRidotta([&] { copia = network::CopiaAlbero(albero); }));
+    int n = 0;
+    for (const network::TrattiDalNodo* l = copia.get(); l && l->Count() == 1;
+         l = l->Item(1).TrattiAValle.get())
+        EXPECT_EQ(l->Item(1).ID_Tratto, ++n);
+    EXPECT_EQ(n, lunghezza);
+    EXPECT_TRUE(SuPilaRidotta([&] { copia.reset(); }));
 }

@@ -1,3 +1,4 @@
+#include "GuastoSqlite.h"
 #include "Modali.h"
 #include "ReteFixture.h"
 
@@ -201,6 +202,84 @@ TEST_F(RisultatiAggiornati, ARecalculateWhoseReturnFailsEmptiesTheBalancingTable
     EXPECT_TRUE(Mostrati().first().startsWith(app::CaricaTesto(268)));
     EXPECT_EQ(Conta("StampaDPBilanciamento"), 0);
     EXPECT_TRUE(Valore("SELECT PrevalenzaPompa_R FROM DatiGenerali").isNull());
+}
+
+// A Calculate whose results the full disk refuses leaves the networks as
+// they were, in the window too: closed and reopened, the saved networks and
+// the results are both the earlier calculation's, in every row.
+TEST_F(RisultatiAggiornati, ACalculateTheFullDiskRefusesLeavesTheEarlierNetworksEverywhere)
+{
+    testsupport::GuastoSqlite::Installa();
+    Disegna();
+    Valuta();
+    Calcola();
+    // Every field of every row; the saved networks without their row
+    // numbers, which each save makes anew (ID_TrattoPADRE links them).
+    const auto tabella = [this](const char* nome, const char* ordine) {
+        db::Database d(FileLavoro());
+        db::Recordset rs(d, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(nome, ordine));
+        QStringList righe;
+        for (int r = 0; r < rs.RecordCount(); ++r) {
+            QStringList campi;
+            for (int k = 0; k < rs.FieldCount(); ++k)
+                if (rs.FieldName(k) != "ID" && rs.FieldName(k) != "ID_Padre")
+                    campi << rs.ValoreRiga(r, k).toString();
+            righe << campi.join('|');
+        }
+        return righe;
+    };
+    const QStringList reti = tabella("DatiAnalisiReti", "ID");
+    const QStringList risultati = tabella("DatiTubiCalcolo", "ID_Tratto");
+    const QString pompa = Pompa();
+    const QStringList inMemoria = InMemoria(0, Risultati) + InMemoria(1, Risultati);
+    ASSERT_GT(risultati.size(), 0);
+    // A heavier strip: another calculation would change every drop upstream.
+    DatiPezzo(strisce[0].attacco1, "1", 900);
+
+    Box().Azzera();
+    Box().Prevedi(platform::rSi);
+    Box().Prevedi(platform::rOK);
+    testsupport::GuastoSqlite::Da(1, SQLITE_FULL, ENOSPC, "PrjCalidorane.dat", false, false);
+    Premi(1);
+    testsupport::GuastoSqlite::Fine();
+    ASSERT_EQ(testsupport::GuastoSqlite::Fallite(), 1);
+    ASSERT_EQ(Mostrati().size(), 2);
+    EXPECT_TRUE(Mostrati().last().startsWith(app::CaricaTesto(867).section("%1", 0, 0)))
+        << Mostrati().last().toStdString();
+    EXPECT_EQ(InMemoria(0, Risultati) + InMemoria(1, Risultati), inMemoria);
+
+    p->close();
+    ApriFinestra(true);
+    EXPECT_EQ(tabella("DatiAnalisiReti", "ID"), reti);
+    EXPECT_EQ(tabella("DatiTubiCalcolo", "ID_Tratto"), risultati);
+    EXPECT_EQ(Pompa(), pompa);
+    EXPECT_EQ(InMemoria(0, Risultati) + InMemoria(1, Risultati), inMemoria);
+
+    // With room again the same command writes the new results.
+    Box().Azzera();
+    Calcola();
+    EXPECT_NE(tabella("DatiTubiCalcolo", "ID_Tratto"), risultati);
+    EXPECT_EQ(Salvate(0, Risultati) + Salvate(1, Risultati),
+              InMemoria(0, Risultati) + InMemoria(1, Risultati));
+}
+
+// A Calculate stopped after the trees' results were cleared (the pipe
+// archive cannot be read) gives them back as they were.
+TEST_F(RisultatiAggiornati, ACalculateStoppedHalfwayGivesTheTreesBack)
+{
+    Disegna();
+    Valuta();
+    Calcola();
+    const QStringList prima = InMemoria(0, Risultati) + InMemoria(1, Risultati);
+    ASSERT_FALSE(R().TrattiRete(0)->Item(1).DNTubo.trimmed().isEmpty());
+    app::IMPOSTAZIONI.ARCHIVIOTH = testsupport::CartellaTemporanea() + "/manca/Arch.dat";
+    Box().Azzera();
+    Box().Prevedi(platform::rSi);
+    Box().Prevedi(platform::rIgnora);
+    Premi(1);
+    ASSERT_EQ(Mostrati().size(), 2);
+    EXPECT_EQ(InMemoria(0, Risultati) + InMemoria(1, Risultati), prima);
+    EXPECT_EQ(Salvate(0, Risultati) + Salvate(1, Risultati), prima);
 }
 
 // The unconnected-strips question comes before anything is touched: No

@@ -1,7 +1,9 @@
+#include "GuastoSqlite.h"
 #include "ProgettoFixture.h"
 
 #include <QFile>
 
+#include "app/GestioneErrori.h"
 #include "db/DataControl.h"
 #include "project/ZoneProgetto.h"
 #include "ui/buttonbar/sdBar.h"
@@ -168,6 +170,57 @@ TEST_F(Zone, DatabaseFailureLeavesNoHalfMadeZone)
         ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
         EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.contains("disco pieno"));
         p->close();
+    }
+}
+
+// SQLite's own writes of the project database failing as on a full disk,
+// at each of them in turn: the zone is refused with one box naming the
+// full disk and the file, and nothing of it stays.
+TEST_F(Zone, AFullDiskAtTheDatabasesOwnWritesIsToldOnce)
+{
+    testsupport::GuastoSqlite::Installa();
+    const struct {
+        int risultato;
+        const char* nome;
+        bool giornali;
+    } guasti[] = {{SQLITE_FULL, "SQLITE_FULL", false},
+                  {SQLITE_IOERR_WRITE, "SQLITE_IOERR_WRITE", true}};
+    for (const auto& g : guasti) {
+        app::CreaMaster(FileLavoro());
+        auto p = Progetto(1);
+        ASSERT_FALSE(Crea(*p, 0, 0, 10, 10).isEmpty());
+        const QStringList prima = RigheZone();
+        const QStringList poligoni = PoligoniZona(*p);
+        bool fallita = true;
+        // A refused zone leaves the project as it was: the next write is tried.
+        for (int n = 1; fallita && n < 50; ++n) {
+            SCOPED_TRACE(QString("%1 at write %2").arg(g.nome).arg(n).toStdString());
+            testsupport::Messaggi().Azzera();
+            for (int r = 0; r < 3; ++r)
+                testsupport::Messaggi().Prevedi(platform::rOK);
+            testsupport::GuastoSqlite::Da(n, g.risultato, ENOSPC, "PrjCalidorane.dat", g.giornali);
+            const QString id = Crea(*p, 20, 0, 30, 10);
+            testsupport::GuastoSqlite::Fine();
+            fallita = testsupport::GuastoSqlite::Fallite() > 0;
+            const auto& box = testsupport::Messaggi().Messaggi();
+            QStringList testi;
+            for (const auto& m : box)
+                testi << m.titolo + ": " + m.testo;
+            if (!fallita) {
+                EXPECT_FALSE(id.isEmpty());
+                EXPECT_TRUE(box.isEmpty()) << testi.join('\n').toStdString();
+                break;
+            }
+            EXPECT_TRUE(id.isEmpty());
+            EXPECT_EQ(RigheZone(), prima);
+            EXPECT_EQ(PoligoniZona(*p), poligoni);
+            ASSERT_EQ(box.size(), 1) << testi.join('\n').toStdString();
+            EXPECT_EQ(box[0].titolo, app::TitoloMostraErrore(platform::codici::DiscoPieno))
+                << testi.join('\n').toStdString();
+            EXPECT_TRUE(box[0].testo.contains(FileLavoro())) << box[0].testo.toStdString();
+        }
+        p->close();
+        EXPECT_FALSE(fallita) << "the zone was never made";
     }
 }
 
