@@ -77,7 +77,7 @@ std::vector<std::array<QPointF, 4>> Trapezi(const QPainterPath& contorno)
 {
     std::vector<QLineF> lati;
     std::vector<double> quote;
-    for (const QPolygonF& anello : contorno.toSubpathPolygons())
+    for (const QPolygonF& anello : dxf::Poligoni(contorno))
         for (qsizetype i = 0; i < anello.size(); ++i) {
             const QPointF a = anello[i], b = anello[(i + 1) % anello.size()];
             quote.push_back(a.y());
@@ -226,7 +226,7 @@ public:
         QPainterPath p;
         dxf::ArcoEllittico(p, QPointF(d.cx, d.cy), a, a * d.ratio, std::atan2(d.my, d.mx), d.angle1,
                            d.angle2, false);
-        for (const QPolygonF& poligono : p.toSubpathPolygons()) {
+        for (const QPolygonF& poligono : dxf::Poligoni(p)) {
             std::vector<dxf::Vertice> v;
             for (const QPointF& punto : poligono)
                 v.push_back({punto});
@@ -455,7 +455,7 @@ private:
     // A curve as lines under one entity id; closed in model space, a polygon.
     void Linee(const QPainterPath& percorso, bool chiuso)
     {
-        const auto poligoni = percorso.toSubpathPolygons();
+        const auto poligoni = dxf::Poligoni(percorso);
         if (chiuso && !blocco_ && poligoni.size() == 1 && poligoni.front().size() >= 3) {
             QPolygonF v = poligoni.front();
             if (v.size() > 3 && v.isClosed())
@@ -537,7 +537,7 @@ private:
             controllo_.size() >= 2
                 ? dxf::Spline(gradoSpline_, nodi_, controllo_, pesi_, splineChiusa_)
                 : dxf::SplinePerPunti(adattamento_, splineChiusa_);
-        for (QPolygonF tratto : curva.toSubpathPolygons()) {
+        for (QPolygonF tratto : dxf::Poligoni(curva)) {
             if (splineChiusa_ && tratto.size() > 3 && tratto.isClosed())
                 tratto.removeLast();
             std::vector<dxf::Vertice> v;
@@ -593,7 +593,7 @@ private:
         const QPainterPath contorno = contorno_.Prendi();
         if (contorno.isEmpty())
             return;
-        for (QPolygonF anello : contorno.toSubpathPolygons()) {
+        for (QPolygonF anello : dxf::Poligoni(contorno)) {
             if (anello.size() > 3 && anello.isClosed())
                 anello.removeLast();
             std::vector<dxf::Vertice> v;
