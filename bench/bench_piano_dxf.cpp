@@ -3,7 +3,7 @@
 // pattern hatches, dashed lines): loading it, with the process's peak memory,
 // and a full repaint at 1920 x 1080. The floor of the loading: the same file
 // through dxflib alone, into an adapter that keeps nothing. And a plan of
-// 30,000 curves (ellipses, splines, hatches bounded by circles) from 1 to
+// 10,000 curves (ellipses, splines, hatches bounded by circles) from 1 to
 // 1,000 units across put into a graphic database, as the DXF export with
 // the plan does.
 #include "engine/DatabaseGrafico.h"
@@ -141,10 +141,10 @@ void ScriviPianta(const QString& file)
 }
 
 QString curve;
-constexpr int kCurve = 30'000;
+constexpr int kCurve = 10'000;
 
-// Curves of every size from 1 to 1,000 units: an ellipse, a spline or a
-// hatch bounded by a circle, by turns.
+// Curves of every size from 1 to 1,000 units: of ten, four ellipses, five
+// splines and a solid hatch bounded by a circle.
 void ScriviCurve(const QString& file)
 {
     QFile f(file);
@@ -155,10 +155,10 @@ void ScriviCurve(const QString& file)
     QByteArray blocco;
     for (int i = 0; i < kCurve; ++i) {
         const double x = u(rnd), y = u(rnd), s = std::pow(10.0, esponente(rnd));
-        if (i % 3 == 0)
+        if (i % 10 < 4)
             blocco += "0\nELLIPSE\n8\nCURVE\n10\n" + N(x) + "\n20\n" + N(y) + "\n11\n" + N(s / 2) +
                       "\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307\n";
-        else if (i % 3 == 1)
+        else if (i % 10 < 9)
             blocco += "0\nSPLINE\n8\nCURVE\n70\n8\n71\n3\n72\n8\n73\n4\n40\n0\n40\n0\n40\n0\n"
                       "40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n10\n" +
                       N(x) + "\n20\n" + N(y) + "\n10\n" + N(x + s / 3) + "\n20\n" + N(y + s / 2) +

@@ -17,7 +17,7 @@ constexpr int kPassiSpan = 8;
 constexpr int kSegmentiMassimi = 4096;
 // Qt flattens a curve to within about half a unit of it: a subpath is
 // scaled to at least this many units across before it is flattened.
-constexpr double kUnitaPerLato = 1024;
+constexpr double kUnitaPerLato = 512;
 
 // An elliptic arc from parameter t for a signed sweep.
 void Spazza(QPainterPath& path, const QPointF& c, double a, double b, double rot, double t,

@@ -1,8 +1,10 @@
 // A plan put into a graphic database and exported again, as the DXF export
 // with the plan does: the exported file read back.
+#include "PaginaPdf.h"
 #include "PianoDiProva.h"
 #include "TestSupport.h"
 #include "engine/DrawingEngine.h"
+#include "engine/RiferimentoDxf.h"
 #include "engine/UscitaDisegno.h"
 
 #include <QLineF>
@@ -186,5 +188,129 @@ TEST_P(CurvaEsportata, FollowsTheCurveWithinAThousandthOfItsSize)
 INSTANTIATE_TEST_SUITE_P(Unita, CurvaEsportata,
                          ::testing::Combine(::testing::Range(0, int(CasiCurva().size())),
                                             ::testing::Values(1.0, 10.0, 1000.0)));
+
+// ---- dimensions without their block, tolerance frames -----------------------------------
+
+// A plan in metres: a rotated, an aligned and an angular dimension whose
+// blocks are missing, a dimension drawn by its block, a tolerance frame turned
+// upright.
+Piano PianoQuote()
+{
+    QList<QByteArray> blocco = {"0",  "LINE", "8",  "0", "10", "0",
+                                "20", "-5",   "11", "4", "21", "-5"};
+    return Piano()
+        .Variabile("$DIMTXT", "40", "0.25")
+        .Variabile("$DIMASZ", "40", "0.18")
+        .Layer("QUOTE", 3)
+        .Blocco("*D5", {0, 0}, blocco)
+        .E({"0",  "DIMENSION", "8",  "QUOTE", "2",  "*D1", "10", "-1", "20", "0",
+            "11", "-1.3",      "21", "1.5",   "70", "0",   "1",  "",   "13", "0",
+            "23", "0",         "14", "4",     "24", "3",   "50", "90"})
+        .E({"0",  "DIMENSION", "8",  "QUOTE", "2",  "*D2", "10", "12.2", "20", "4.6", "11", "10.54",
+            "21", "2.72",      "70", "1",     "13", "10",  "23", "0",    "14", "13",  "24", "4"})
+        .E({"0",  "DIMENSION", "8",  "QUOTE", "2",  "*D3",   "10", "30", "20", "10", "11", "22",
+            "21", "3",         "70", "2",     "1",  "45%%d", "13", "20", "23", "0",  "14", "25",
+            "24", "0",         "15", "20",    "25", "0",     "16", "24", "26", "4"})
+        .E({"0",  "DIMENSION", "8",  "QUOTE", "2",  "*D5", "10", "4",  "20", "-5", "11", "2",
+            "21", "-4.8",      "70", "32",    "13", "0",   "23", "-6", "14", "4",  "24", "-6"})
+        .E({"0", "TOLERANCE", "8", "QUOTE", "1", "{\\Fgdt;j}%%v0.05%%vA", "10", "0", "20", "10",
+            "11", "0", "21", "1"});
+}
+
+struct Disegnato {
+    std::vector<QLineF> linee;
+    struct Scritta {
+        QString testo;
+        QPointF a;
+        double dimensione, rotazione;
+    };
+    std::vector<Scritta> testi;
+};
+
+// The lines (outlines flattened) and texts a plan shows.
+Disegnato Mostrato(const QString& file)
+{
+    const auto lista = LeggiPianoDxf(file).lista;
+    Disegnato d;
+    for (const Primitiva& p : lista->primitive) {
+        if (p.morto)
+            continue;
+        if (p.tipo == Primitiva::Linea) {
+            d.linee.emplace_back(p.a, p.b);
+        } else if (p.tipo == Primitiva::Percorso) {
+            for (const QPolygonF& q : lista->percorsi[size_t(p.percorso)].toSubpathPolygons())
+                for (qsizetype i = 1; i < q.size(); ++i)
+                    if (q[i] != q[i - 1])
+                        d.linee.emplace_back(q[i - 1], q[i]);
+        } else if (p.tipo == Primitiva::Testo) {
+            d.testi.push_back({lista->testi[size_t(p.testo)], p.a, p.r, p.rotazione});
+        }
+    }
+    return d;
+}
+
+// Whether the line is among the lines, both ends within `tolleranza`.
+bool Tra(const QLineF& l, const std::vector<QLineF>& linee, double tolleranza)
+{
+    return std::any_of(linee.begin(), linee.end(), [&](const QLineF& m) {
+        auto vicini = [&](QPointF a, QPointF b) { return QLineF(a, b).length() <= tolleranza; };
+        return (vicini(l.p1(), m.p1()) && vicini(l.p2(), m.p2())) ||
+               (vicini(l.p1(), m.p2()) && vicini(l.p2(), m.p1()));
+    });
+}
+
+// At 1:50 a tenth of a millimetre on paper is 5 mm of the plan.
+constexpr double kDecimoDiMillimetro = 0.005;
+
+TEST(QuoteEsportate, DimensionsWithoutBlocksAndToleranceFramesAreExportedAsShown)
+{
+    const Piano piano = PianoQuote();
+    const Disegnato schermo = Mostrato(piano.Scrivi("quote.dxf"));
+    const Disegnato esportato = Mostrato(Esportato(piano, "quote_esportate.dxf"));
+    // What the screen shows: the lines of two dimensions and their ticks,
+    // the block's line, the frame's three boxes; four texts and the frame's three.
+    ASSERT_EQ(schermo.linee.size(), 2u * 5 + 1 + 3 * 4);
+    ASSERT_EQ(schermo.testi.size(), 6u);
+    for (const QLineF& l : schermo.linee)
+        EXPECT_TRUE(Tra(l, esportato.linee, kDecimoDiMillimetro))
+            << l.x1() << "," << l.y1() << " " << l.x2() << "," << l.y2();
+    // Nothing more: a dimension drawn by its block is not drawn twice.
+    EXPECT_EQ(esportato.linee.size(), schermo.linee.size());
+    for (const QLineF& l : esportato.linee)
+        EXPECT_TRUE(Tra(l, schermo.linee, kDecimoDiMillimetro))
+            << l.x1() << "," << l.y1() << " " << l.x2() << "," << l.y2();
+    ASSERT_EQ(esportato.testi.size(), schermo.testi.size());
+    for (const auto& t : schermo.testi) {
+        SCOPED_TRACE(t.testo.toStdString());
+        const auto it = std::find_if(esportato.testi.begin(), esportato.testi.end(),
+                                     [&](const auto& e) { return e.testo == t.testo; });
+        ASSERT_NE(it, esportato.testi.end());
+        EXPECT_LE(QLineF(it->a, t.a).length(), kDecimoDiMillimetro);
+        EXPECT_NEAR(it->dimensione, t.dimensione, kDecimoDiMillimetro);
+        EXPECT_NEAR(it->rotazione, t.rotazione, 0.01);
+    }
+}
+
+TEST(QuoteEsportate, EzdxfReadsEachAsABlockOfLinesAndTexts)
+{
+    const QString python = testsupport::PythonConEzdxf();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const QString file = Esportato(PianoQuote(), "quote_ezdxf.dxf");
+    const QString script = QStringLiteral(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+righe = []
+for i in doc.modelspace().query('INSERT'):
+    b = doc.blocks.get(i.dxf.name)
+    testi = ' '.join(sorted(t.dxf.text for t in b.query('TEXT')))
+    righe.append('%s %d %d %s' % (i.dxf.layer, len(b.query('LINE')), len(b.query('TEXT')), testi))
+print('\n'.join(sorted(righe)))
+)");
+    const QStringList righe = testsupport::Ezdxf(python, script, file).split('\n');
+    EXPECT_EQ(righe, QStringList({"QUOTE 0 1 45" + QString(QChar(0xB0)), "QUOTE 1 0 ",
+                                  "QUOTE 12 3 0.05 A j", "QUOTE 5 1 3", "QUOTE 5 1 5"}))
+        << righe.join('\n').toStdString();
+}
 
 } // namespace esportapiano
