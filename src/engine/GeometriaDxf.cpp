@@ -195,6 +195,11 @@ QPainterPath SplinePerPunti(const std::vector<QPointF>& v, bool chiusa)
 
 QList<QPolygonF> Poligoni(const QPainterPath& path)
 {
+    bool curve = false;
+    for (int i = 0; i < path.elementCount() && !curve; ++i)
+        curve = path.elementAt(i).isCurveTo();
+    if (!curve)
+        return path.toSubpathPolygons();
     QList<QPolygonF> poligoni;
     QPainterPath tratto;
     bool curvo = false;
