@@ -345,10 +345,22 @@ public:
         ChiudiSpline();
         ChiudiTratteggio();
         ChiudiTolleranza();
-        RiserveQuote();
+        ScriviRiserve();
     }
 
 private:
+    // A figure drawn as a block of its own: a dimension whose block holds
+    // nothing or a tolerance frame, its lines and its texts laid out in the
+    // frame `posa` places.
+    struct Riserva {
+        size_t inserto = 0; // its reference among the records
+        int blocco = 0;     // the block it names, 0 none
+        int layer = 0, colore = 256;
+        std::vector<QLineF> linee;
+        std::vector<dxf::Corsa> corse;
+        QTransform posa;
+        std::string stile;
+    };
     void Layer(const QString& nome, int colore)
     {
         const QString chiave = nome.trimmed().toUpper();
@@ -562,36 +574,41 @@ private:
         const QString nome = decodifica_.Grezzo(dxf_.getStringValue(2, "")).trimmed();
         if (Saltato())
             return;
-        Riserva r;
-        r.figura = dxf::DisegnaQuota(metrica_, CarattereDi(d.style), punti, misura,
-                                     decodifica_.Testo(d.text), QPointF(d.mpx, d.mpy), quote_);
-        if (nome.isEmpty() && r.figura.Vuota())
+        dxf::FiguraQuota figura =
+            dxf::DisegnaQuota(metrica_, CarattereDi(d.style), punti, misura,
+                              decodifica_.Testo(d.text), QPointF(d.mpx, d.mpy), quote_);
+        if (nome.isEmpty() && figura.Vuota())
             return;
         RecordImportato e = Entita(QString());
-        r.blocco = nome.isEmpty() ? 0 : Blocco(nome);
-        InPosto(e, r.blocco);
-        if (!r.figura.Vuota()) {
-            r.inserto = record.size();
-            r.layer = e.layer;
-            r.colore = e.colore;
-            r.stile = d.style;
-            riserve_.push_back(std::move(r));
+        const int blocco = nome.isEmpty() ? 0 : Blocco(nome);
+        InPosto(e, blocco);
+        if (!figura.Vuota()) {
+            QTransform posa;
+            posa.translate(figura.centro.x(), figura.centro.y());
+            posa.rotate(figura.angolo);
+            riserve_.push_back({record.size(), blocco, e.layer, e.colore, std::move(figura.linee),
+                                std::move(figura.corse), posa, d.style});
         }
         Metti(std::move(e));
     }
-    // The dimensions whose block holds nothing get one of their own, with
-    // what the view draws for them.
-    void RiserveQuote()
+    // Figures whose block holds nothing get one of their own, with what
+    // the view draws for them, once every block has been read.
+    void ScriviRiserve()
     {
         for (Riserva& r : riserve_) {
             if (r.blocco && pieni_.contains(r.blocco))
                 continue;
-            const int blocco = NuovoBlocco();
+            QString nome;
+            for (int k = 1; nome.isEmpty() || bloccoPerNome_.contains(nome); ++k)
+                nome = QStringLiteral("QUOTA_%1").arg(k);
+            const int blocco = Blocco(nome);
+            RecordImportato n;
+            n.sezione = 'N';
+            n.id = blocco;
+            n.descr = nome;
+            Metti(std::move(n));
             InPosto(record[r.inserto], blocco);
-            QTransform posa;
-            posa.translate(r.figura.centro.x(), r.figura.centro.y());
-            posa.rotate(r.figura.angolo);
-            Figura(blocco, r.layer, r.colore, r.figura.linee, r.figura.corse, posa, r.stile);
+            Figura(blocco, r);
         }
         riserve_.clear();
     }
@@ -616,13 +633,12 @@ private:
         QTransform posa;
         posa.translate(t.p.x(), t.p.y());
         posa.rotate(t.Angolo());
-        std::vector<QLineF> linee;
+        Riserva r{record.size(), 0, e.layer, e.colore, {}, figura.corse, posa, {}};
         for (const QPolygonF& p : dxf::Poligoni(posa.map(figura.cornici)))
             for (qsizetype i = 1; i < p.size(); ++i)
-                linee.emplace_back(p[i - 1], p[i]);
-        const int blocco = NuovoBlocco();
-        Figura(blocco, e.layer, e.colore, linee, figura.corse, posa, {});
-        InPosto(e, blocco);
+                r.linee.emplace_back(p[i - 1], p[i]);
+        riserve_.push_back(std::move(r));
+        InPosto(e, 0);
         Metti(std::move(e));
     }
     // A reference to the block that draws a figure where it stands.
@@ -633,46 +649,29 @@ private:
         e.campi[2] = e.campi[3] = QStringLiteral("1");
         e.campi[4] = QStringLiteral("0");
     }
-    // A block under a name no other block has.
-    int NuovoBlocco()
-    {
-        QString nome;
-        for (int k = 1; nome.isEmpty() || bloccoPerNome_.contains(nome); ++k)
-            nome = QStringLiteral("QUOTA_%1").arg(k);
-        const int blocco = Blocco(nome);
-        RecordImportato n;
-        n.sezione = 'N';
-        n.id = blocco;
-        n.descr = nome;
-        Metti(std::move(n));
-        return blocco;
-    }
-    // Lines and texts (laid out in the frame `posa` places) into a block,
-    // on the layer and in the colour given.
-    void Figura(int blocco, int layer, int colore, const std::vector<QLineF>& linee,
-                const std::vector<dxf::Corsa>& corse, const QTransform& posa,
-                const std::string& stile)
+    // A figure's lines and texts into a block.
+    void Figura(int blocco, const Riserva& r)
     {
         RecordImportato base;
         base.sezione = 'B';
         base.id = blocco;
-        base.layer = layer;
-        base.colore = colore;
-        for (const QLineF& l : linee) {
+        base.layer = r.layer;
+        base.colore = r.colore;
+        for (const QLineF& l : r.linee) {
             RecordImportato e = base;
             e.descr = Riempi10(QStringLiteral("LINE"));
             Punto(e, 0, l.x1(), l.y1());
             Punto(e, 2, l.x2(), l.y2());
             Metti(std::move(e));
         }
-        const QLineF asse = posa.map(QLineF(0, 0, 1, 0));
-        for (const dxf::Corsa& c : corse) {
+        const QLineF asse = r.posa.map(QLineF(0, 0, 1, 0));
+        for (const dxf::Corsa& c : r.corse) {
             if (c.testo.trimmed().isEmpty() || !(c.dimensione > 0))
                 continue;
             RecordImportato e = base;
             e.descr = Riempi10(QStringLiteral("TEXT"));
-            Scritta(e, posa.map(c.a), c.dimensione * metrica_.Maiuscole(c.carattere), -asse.angle(),
-                    false, c.testo, stile);
+            Scritta(e, r.posa.map(c.a), c.dimensione * metrica_.Maiuscole(c.carattere),
+                    -asse.angle(), false, c.testo, r.stile);
             Metti(std::move(e));
         }
     }
@@ -743,15 +742,7 @@ private:
     dxf::Metrica metrica_;
     dxf::MotivoDaGruppi motivo_;
     dxf::ContornoTratteggio contorno_;
-    // Dimensions drawn from their points where their block holds nothing.
     dxf::MisureQuote quote_;
-    struct Riserva {
-        size_t inserto = 0; // its reference among the records
-        int blocco = 0;     // the block it names
-        int layer = 0, colore = 256;
-        dxf::FiguraQuota figura;
-        std::string stile;
-    };
     std::vector<Riserva> riserve_;
     QSet<int> pieni_; // blocks with something in them
     QHash<QString, dxf::Carattere> caratteri_;

@@ -291,6 +291,26 @@ TEST(QuoteEsportate, DimensionsWithoutBlocksAndToleranceFramesAreExportedAsShown
     }
 }
 
+// A frame in a block stays in its block, placed with each reference.
+TEST(QuoteEsportate, AToleranceFrameInABlockIsPlacedWithItsReference)
+{
+    const Piano piano =
+        Piano()
+            .Blocco("CORNICE", {0, 0},
+                    {"0", "TOLERANCE", "8", "0", "1", "0.1%%vB", "10", "1", "20", "2", "11", "1",
+                     "21", "0"})
+            .E({"0", "INSERT", "8", "0", "2", "CORNICE", "10", "100", "20", "50"})
+            .E({"0", "INSERT", "8", "0", "2", "CORNICE", "10", "-20", "20", "0", "50", "90"});
+    const Disegnato schermo = Mostrato(piano.Scrivi("cornice.dxf"));
+    const Disegnato esportato = Mostrato(Esportato(piano, "cornice_esportata.dxf"));
+    ASSERT_EQ(schermo.linee.size(), 2u * 2 * 4);
+    ASSERT_EQ(esportato.linee.size(), schermo.linee.size());
+    for (const QLineF& l : schermo.linee)
+        EXPECT_TRUE(Tra(l, esportato.linee, 1e-6))
+            << l.x1() << "," << l.y1() << " " << l.x2() << "," << l.y2();
+    EXPECT_EQ(esportato.testi.size(), schermo.testi.size());
+}
+
 TEST(QuoteEsportate, EzdxfReadsEachAsABlockOfLinesAndTexts)
 {
     const QString python = testsupport::PythonConEzdxf();
