@@ -2,10 +2,16 @@
 // bulges, arcs, circles, texts, formatted MTEXT, block references, solid and
 // pattern hatches, dashed lines): loading it, with the process's peak memory,
 // and a full repaint at 1920 x 1080. The floor of the loading: the same file
-// through dxflib alone, into an adapter that keeps nothing.
+// through dxflib alone, into an adapter that keeps nothing. And a plan of
+// 10,000 curves (ellipses, splines, hatches bounded by circles) from 1 to
+// 1,000 units across put into a graphic database, as the DXF export with
+// the plan does.
+#include "engine/DatabaseGrafico.h"
 #include "engine/DisegnatoreScena.h"
 #include "engine/DrawingEngine.h"
+#include "engine/RegistroDatabase.h"
 #include "engine/RiferimentoDxf.h"
+#include "engine/UscitaDisegno.h"
 
 #include <QApplication>
 #include <QFile>
@@ -134,10 +140,46 @@ void ScriviPianta(const QString& file)
     f.write(blocco);
 }
 
+QString curve;
+constexpr int kCurve = 10'000;
+
+// Curves of every size from 1 to 1,000 units: of ten, four ellipses, five
+// splines and a solid hatch bounded by a circle.
+void ScriviCurve(const QString& file)
+{
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write("0\nSECTION\n2\nENTITIES\n");
+    std::mt19937 rnd(5);
+    std::uniform_real_distribution<double> u(0, 10000), esponente(0, 3);
+    QByteArray blocco;
+    for (int i = 0; i < kCurve; ++i) {
+        const double x = u(rnd), y = u(rnd), s = std::pow(10.0, esponente(rnd));
+        if (i % 10 < 4)
+            blocco += "0\nELLIPSE\n8\nCURVE\n10\n" + N(x) + "\n20\n" + N(y) + "\n11\n" + N(s / 2) +
+                      "\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307\n";
+        else if (i % 10 < 9)
+            blocco += "0\nSPLINE\n8\nCURVE\n70\n8\n71\n3\n72\n8\n73\n4\n40\n0\n40\n0\n40\n0\n"
+                      "40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n10\n" +
+                      N(x) + "\n20\n" + N(y) + "\n10\n" + N(x + s / 3) + "\n20\n" + N(y + s / 2) +
+                      "\n10\n" + N(x + 2 * s / 3) + "\n20\n" + N(y - s / 2) + "\n10\n" + N(x + s) +
+                      "\n20\n" + N(y) + "\n";
+        else
+            blocco += "0\nHATCH\n8\nCURVE\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n1\n93\n1\n72\n2\n"
+                      "10\n" +
+                      N(x) + "\n20\n" + N(y) + "\n40\n" + N(s / 2) +
+                      "\n50\n0\n51\n360\n73\n1\n97\n0\n75\n0\n76\n1\n98\n0\n";
+    }
+    blocco += "0\nENDSEC\n0\nEOF\n";
+    f.write(blocco);
+}
+
 void Prepara()
 {
     pianta = cartella->path() + "/pianta.dxf";
     ScriviPianta(pianta);
+    curve = cartella->path() + "/curve.dxf";
+    ScriviCurve(curve);
 }
 
 void BM_CaricaPiano(benchmark::State& state)
@@ -191,8 +233,29 @@ void BM_DisegnaQuarto(benchmark::State& state)
     }
 }
 
+void BM_ImportaCurve(benchmark::State& state)
+{
+    const long prima = MemoriaKb("VmRSS:");
+    uint32_t record = 0;
+    for (auto _ : state) {
+        DrawingEngine dbc;
+        UscitaDisegno out(dbc);
+        dbc.DbcPrepara(1);
+        const QString nome = cartella->path() + "/Curve";
+        dbc.DbcCreaDatabase(nome, 50);
+        dbc.DbcImpostaDurevole(nome, false);
+        out.DbcImportaDisegno(curve);
+        record = RegistroDatabase::Aperto(nome)->NumeroVivi();
+        state.counters["picco_MB"] = double(MemoriaKb("VmHWM:")) / 1024;
+        state.counters["aggiunti_MB"] = double(MemoriaKb("VmRSS:") - prima) / 1024;
+        dbc.DbcSelezionaDatabase(QString());
+    }
+    state.counters["record"] = double(record);
+}
+
 } // namespace
 
+BENCHMARK(BM_ImportaCurve)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CaricaPiano)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SoloDxflib)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DisegnaPiano)->Unit(benchmark::kMillisecond)->Iterations(3);

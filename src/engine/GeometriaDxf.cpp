@@ -15,6 +15,9 @@ constexpr double kPi = std::numbers::pi;
 // Parameter steps per knot span when a spline is turned into Béziers.
 constexpr int kPassiSpan = 8;
 constexpr int kSegmentiMassimi = 4096;
+// Qt flattens a curve to within about half a unit of it: a subpath is
+// scaled to at least this many units across before it is flattened.
+constexpr double kUnitaPerLato = 512;
 
 // An elliptic arc from parameter t for a signed sweep.
 void Spazza(QPainterPath& path, const QPointF& c, double a, double b, double rot, double t,
@@ -188,6 +191,51 @@ QPainterPath SplinePerPunti(const std::vector<QPointF>& v, bool chiusa)
     if (chiusa)
         path.closeSubpath();
     return path;
+}
+
+QList<QPolygonF> Poligoni(const QPainterPath& path)
+{
+    bool curve = false;
+    for (int i = 0; i < path.elementCount() && !curve; ++i)
+        curve = path.elementAt(i).isCurveTo();
+    if (!curve)
+        return path.toSubpathPolygons();
+    QList<QPolygonF> poligoni;
+    QPainterPath tratto;
+    bool curvo = false;
+    auto chiudi = [&] {
+        int esponente = 0;
+        const QRectF r = tratto.controlPointRect();
+        const double lato = std::max(r.width(), r.height());
+        if (curvo && lato > 0 && std::isfinite(lato))
+            esponente = std::clamp(int(std::ceil(std::log2(kUnitaPerLato / lato))), 0, 64);
+        // By a power of two, so that the points come back exactly.
+        const double k = std::ldexp(1.0, esponente);
+        for (QPolygonF p : tratto.toSubpathPolygons(QTransform::fromScale(k, k))) {
+            for (QPointF& q : p)
+                q = QPointF(std::ldexp(q.x(), -esponente), std::ldexp(q.y(), -esponente));
+            poligoni.push_back(std::move(p));
+        }
+        tratto.clear();
+        curvo = false;
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (!tratto.isEmpty())
+                chiudi();
+            tratto.moveTo(e);
+        } else if (e.isLineTo()) {
+            tratto.lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            tratto.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            curvo = true;
+            i += 2;
+        }
+    }
+    if (!tratto.isEmpty())
+        chiudi();
+    return poligoni;
 }
 
 bool EstrusioneRovesciata(const double* d)

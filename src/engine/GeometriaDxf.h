@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QPainterPath>
 #include <QPointF>
+#include <QPolygonF>
 #include <vector>
 
 namespace engine::dxf
@@ -32,6 +34,11 @@ QPainterPath Spline(int grado, const std::vector<double>& nodi, const std::vecto
                     const std::vector<double>& pesi, bool chiusa);
 // A curve through the fit points of a spline that has no control points.
 QPainterPath SplinePerPunti(const std::vector<QPointF>& punti, bool chiusa);
+
+// The subpaths of a path as polygons through points of its curves, each
+// within a few ten-thousandths of its own size of the curve whatever the
+// drawing unit, and never coarser than QPainterPath::toSubpathPolygons().
+QList<QPolygonF> Poligoni(const QPainterPath& path);
 
 // Angles and positions are given in the entity's own coordinate system:
 // an extrusion pointing down (0, 0, -1) mirrors x.

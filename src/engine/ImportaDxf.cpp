@@ -4,7 +4,10 @@
 #include "engine/DatabaseGrafico.h"
 #include "engine/GeometriaDxf.h"
 #include "engine/InizioDxf.h"
+#include "engine/QuotaDxf.h"
+#include "engine/RecordImportati.h"
 #include "engine/RiferimentoDxf.h"
+#include "engine/ScomposizioneDxf.h"
 #include "engine/TestoDxf.h"
 #include "engine/TratteggioGrezzo.h"
 #include "platform/Errore.h"
@@ -13,13 +16,13 @@
 #include <QFile>
 #include <QHash>
 #include <QLineF>
+#include <QSet>
 #include <QTransform>
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -35,95 +38,12 @@ bool Finito(double v)
     return std::isfinite(v);
 }
 
-// The lines of an MTEXT as the view lays them out: each line's text and
-// the left end of its base line, in the text's own frame.
-std::vector<std::pair<QPointF, QString>> RigheMText(dxf::Metrica& m, const QString& testo,
-                                                    double altezza, double larghezza, int attacco,
-                                                    double interlinea)
-{
-    std::vector<dxf::Corsa> corse =
-        dxf::ImpaginaMText(m, testo, dxf::Carattere{}, altezza, larghezza, attacco, interlinea);
-    // Top line first, each from the left.
-    const double stessa = altezza * 0.01;
-    std::stable_sort(corse.begin(), corse.end(), [&](const dxf::Corsa& a, const dxf::Corsa& b) {
-        if (std::abs(a.a.y() - b.a.y()) > stessa)
-            return a.a.y() > b.a.y();
-        return a.a.x() < b.a.x();
-    });
-    std::vector<std::pair<QPointF, QString>> righe;
-    double y = 0, fine = 0;
-    for (const dxf::Corsa& c : corse) {
-        if (righe.empty() || std::abs(c.a.y() - y) > stessa) {
-            righe.push_back({c.a, c.testo});
-            y = c.a.y();
-        } else {
-            // Words laid out apart are apart in the line too.
-            if (c.a.x() - fine > altezza * 0.2 && !righe.back().second.endsWith(QChar(' ')))
-                righe.back().second += QChar(' ');
-            righe.back().second += c.testo;
-        }
-        fine = c.a.x() + c.larghezza;
-    }
-    for (auto& riga : righe)
-        riga.second = riga.second.trimmed();
-    std::erase_if(righe, [](const auto& r) { return r.second.isEmpty(); });
-    return righe;
-}
-
-// An even-odd filled outline cut into trapezoids between the heights of
-// its vertices: corners in the order of a DXF solid (bottom left, bottom
-// right, top left, top right).
-std::vector<std::array<QPointF, 4>> Trapezi(const QPainterPath& contorno)
-{
-    std::vector<QLineF> lati;
-    std::vector<double> quote;
-    for (const QPolygonF& anello : contorno.toSubpathPolygons())
-        for (qsizetype i = 0; i < anello.size(); ++i) {
-            const QPointF a = anello[i], b = anello[(i + 1) % anello.size()];
-            quote.push_back(a.y());
-            if (a.y() != b.y())
-                lati.emplace_back(a, b);
-        }
-    std::sort(quote.begin(), quote.end());
-    quote.erase(std::unique(quote.begin(), quote.end()), quote.end());
-    std::vector<std::array<QPointF, 4>> trapezi;
-    auto x = [](const QLineF& l, double y) {
-        return l.x1() + (l.x2() - l.x1()) * (y - l.y1()) / (l.y2() - l.y1());
-    };
-    for (size_t k = 1; k < quote.size(); ++k) {
-        const double y0 = quote[k - 1], y1 = quote[k], ym = (y0 + y1) / 2;
-        std::vector<const QLineF*> tagliati;
-        for (const QLineF& l : lati)
-            if (std::min(l.y1(), l.y2()) < ym && std::max(l.y1(), l.y2()) > ym)
-                tagliati.push_back(&l);
-        std::sort(tagliati.begin(), tagliati.end(),
-                  [&](const QLineF* a, const QLineF* b) { return x(*a, ym) < x(*b, ym); });
-        for (size_t i = 0; i + 1 < tagliati.size(); i += 2) {
-            const QLineF &a = *tagliati[i], &b = *tagliati[i + 1];
-            trapezi.push_back({QPointF(x(a, y0), y0), QPointF(x(b, y0), y0), QPointF(x(a, y1), y1),
-                               QPointF(x(b, y1), y1)});
-        }
-    }
-    return trapezi;
-}
-
-// One record to write, its ids still local to the reading.
-struct Nuovo {
-    char sezione = 'E';
-    int id = 0; // entity or block number (E, B, N, P), layer number (L), style number (S)
-    QString descr;
-    int layer = 0;
-    QString campi[5]; // VX1, VY1, VX2, VY2, RAD
-    QString testo;
-    int colore = 256;
-};
-
 class Importatore : public DL_CreationAdapter
 {
 public:
     explicit Importatore(DL_Dxf& dxf) : dxf_(dxf) { Layer("0", 7); }
 
-    std::vector<Nuovo> record;
+    std::vector<RecordImportato> record;
     int entita = 0, blocchi = 0, stili = 0;
     std::vector<QString> nomiBlocchi; // block number - 1 -> name
 
@@ -133,6 +53,10 @@ public:
             decodifica_.Versione(valore);
         else if (chiave == "$DWGCODEPAGE")
             decodifica_.CodePage(valore);
+    }
+    void setVariableDouble(const std::string& chiave, double valore, int) override
+    {
+        quote_.Variabile(chiave, valore);
     }
 
     void addLayer(const DL_LayerData& d) override
@@ -145,7 +69,7 @@ public:
         const QString nome = decodifica_.Grezzo(d.name).trimmed();
         if (nome.isEmpty() || stiliPerNome_.contains(nome.toUpper()))
             return;
-        Nuovo s;
+        RecordImportato s;
         s.sezione = 'S';
         s.id = ++stili;
         s.descr = nome;
@@ -154,6 +78,12 @@ public:
         s.campi[1] = QStringLiteral("0");
         s.campi[2] = TestoCampo(d.widthFactor > 0 && Finito(d.widthFactor) ? d.widthFactor : 1.0);
         stiliPerNome_.insert(nome.toUpper(), s.id);
+        // As the view measures the style's texts.
+        caratteri_.insert(
+            nome.toUpper(),
+            dxf::Carattere{dxf::FamigliaDaFile(decodifica_.Grezzo(d.primaryFontFile)), d.bold,
+                           d.italic,
+                           d.widthFactor > 0.05 && d.widthFactor < 40 ? d.widthFactor : 1.0});
         Metti(std::move(s));
     }
 
@@ -167,7 +97,7 @@ public:
         if (inSpazio_)
             return;
         blocco_ = Blocco(nome);
-        Nuovo n;
+        RecordImportato n;
         n.sezione = 'N';
         n.id = blocco_;
         n.descr = nome;
@@ -185,7 +115,7 @@ public:
     {
         if (Saltato())
             return;
-        Nuovo e = Entita(QStringLiteral("POINT"));
+        RecordImportato e = Entita(QStringLiteral("POINT"));
         Punto(e, 0, d.x, d.y);
         Metti(std::move(e));
     }
@@ -193,7 +123,7 @@ public:
     {
         if (Saltato())
             return;
-        Nuovo e = Entita(QStringLiteral("LINE"));
+        RecordImportato e = Entita(QStringLiteral("LINE"));
         Punto(e, 0, d.x1, d.y1);
         Punto(e, 2, d.x2, d.y2);
         Metti(std::move(e));
@@ -202,7 +132,7 @@ public:
     {
         if (Saltato() || !(d.radius > 0) || !Finito(d.radius))
             return;
-        Nuovo e = Entita(QStringLiteral("CIRCLE"));
+        RecordImportato e = Entita(QStringLiteral("CIRCLE"));
         Punto(e, 0, d.cx, d.cy);
         e.campi[4] = TestoCampo(d.radius);
         Metti(std::move(e));
@@ -211,7 +141,7 @@ public:
     {
         if (Saltato() || !(d.radius > 0) || !Finito(d.angle1) || !Finito(d.angle2))
             return;
-        Nuovo e = Entita(QStringLiteral("ARC"));
+        RecordImportato e = Entita(QStringLiteral("ARC"));
         Punto(e, 0, d.cx, d.cy);
         e.campi[2] = TestoCampo(d.angle1);
         e.campi[3] = TestoCampo(d.angle2);
@@ -226,7 +156,7 @@ public:
         QPainterPath p;
         dxf::ArcoEllittico(p, QPointF(d.cx, d.cy), a, a * d.ratio, std::atan2(d.my, d.mx), d.angle1,
                            d.angle2, false);
-        for (const QPolygonF& poligono : p.toSubpathPolygons()) {
+        for (const QPolygonF& poligono : dxf::Poligoni(p)) {
             std::vector<dxf::Vertice> v;
             for (const QPointF& punto : poligono)
                 v.push_back({punto});
@@ -285,6 +215,14 @@ public:
     void processCodeValuePair(unsigned int codice, const std::string& valore) override
     {
         motivo_.Gruppo(codice, valore);
+        if (codice == 0) {
+            ChiudiTolleranza();
+            grezzo_ = dxf::EntitaGrezza();
+            if (valore == "TOLERANCE")
+                grezzo_.tipo = dxf::EntitaGrezza::Tipo(valore);
+        } else if (grezzo_.tipo) {
+            grezzo_.Leggi(codice, valore);
+        }
         // The groups of the entity being read; dxflib passes an entity on
         // while it reads the code 0 that ends it.
         if (codice == 0) {
@@ -307,7 +245,7 @@ public:
         solido_ = d.solid;
         scalaMotivo_ = d.scale > 0 && Finito(d.scale) ? d.scale : 1;
         contorno_ = dxf::ContornoTratteggio();
-        const Nuovo e = Entita(QStringLiteral("HATCH"));
+        const RecordImportato e = Entita(QStringLiteral("HATCH"));
         tratteggioLayer_ = e.layer;
         tratteggioColore_ = e.colore;
     }
@@ -352,25 +290,47 @@ public:
         QTransform posa;
         posa.translate(d.ipx, d.ipy);
         posa.rotate(Finito(angolo) ? angolo : 0.0);
-        for (const auto& [inizio, riga] :
-             RigheMText(metrica_, testo, altezza, Finito(d.width) ? d.width : 0, d.attachmentPoint,
-                        Finito(d.lineSpacingFactor) ? d.lineSpacingFactor : 1))
+        for (const auto& [inizio, riga] : dxf::RigheMText(
+                 metrica_, testo, altezza, Finito(d.width) ? d.width : 0, d.attachmentPoint,
+                 Finito(d.lineSpacingFactor) ? d.lineSpacingFactor : 1))
             Testo(posa.map(inizio), altezza, angolo, false, riga, d.style);
     }
-    // A dimension is its block, drawn by its CAD where it stands.
-    void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { Quota(); }
-    void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { Quota(); }
-    void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { Quota(); }
-    void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override { Quota(); }
-    void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override { Quota(); }
-    void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override { Quota(); }
-    void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override { Quota(); }
+    // A dimension is its block, drawn by its CAD where it stands; without
+    // one, what the view draws from its points.
+    void addDimAlign(const DL_DimensionData& d, const DL_DimAlignedData& e) override
+    {
+        QuotaDa(d, e);
+    }
+    void addDimLinear(const DL_DimensionData& d, const DL_DimLinearData& e) override
+    {
+        QuotaDa(d, e);
+    }
+    void addDimRadial(const DL_DimensionData& d, const DL_DimRadialData& e) override
+    {
+        QuotaDa(d, e);
+    }
+    void addDimDiametric(const DL_DimensionData& d, const DL_DimDiametricData& e) override
+    {
+        QuotaDa(d, e);
+    }
+    void addDimAngular(const DL_DimensionData& d, const DL_DimAngular2LData&) override
+    {
+        Quota(d, {}, 0);
+    }
+    void addDimAngular3P(const DL_DimensionData& d, const DL_DimAngular3PData&) override
+    {
+        Quota(d, {}, 0);
+    }
+    void addDimOrdinate(const DL_DimensionData& d, const DL_DimOrdinateData&) override
+    {
+        Quota(d, {}, 0);
+    }
 
     void addInsert(const DL_InsertData& d) override
     {
         if (Saltato() || !Finito(d.ipx) || !Finito(d.ipy))
             return;
-        Nuovo e = Entita(QStringLiteral("INSERT"));
+        RecordImportato e = Entita(QStringLiteral("INSERT"));
         e.descr += QString::number(Blocco(decodifica_.Grezzo(d.name).trimmed()));
         Punto(e, 0, d.ipx, d.ipy);
         e.campi[2] = TestoCampo(Finito(d.sx) && d.sx != 0 ? d.sx : 1.0);
@@ -384,15 +344,29 @@ public:
         Chiudi();
         ChiudiSpline();
         ChiudiTratteggio();
+        ChiudiTolleranza();
+        ScriviRiserve();
     }
 
 private:
+    // A figure drawn as a block of its own: a dimension whose block holds
+    // nothing or a tolerance frame, its lines and its texts laid out in the
+    // frame `posa` places.
+    struct Riserva {
+        size_t inserto = 0; // its reference among the records
+        int blocco = 0;     // the block it names, 0 none
+        int layer = 0, colore = 256;
+        std::vector<QLineF> linee;
+        std::vector<dxf::Corsa> corse;
+        QTransform posa;
+        std::string stile;
+    };
     void Layer(const QString& nome, int colore)
     {
         const QString chiave = nome.trimmed().toUpper();
         if (chiave.isEmpty() || layerPerNome_.contains(chiave))
             return;
-        Nuovo l;
+        RecordImportato l;
         l.sezione = 'L';
         l.id = int(layerPerNome_.size());
         l.descr = nome.trimmed();
@@ -400,9 +374,9 @@ private:
         layerPerNome_.insert(chiave, l.id);
         Metti(std::move(l));
     }
-    int LayerDi()
+    int LayerDi() { return LayerDi(decodifica_.Grezzo(attributes.getLayer()).trimmed()); }
+    int LayerDi(const QString& nome)
     {
-        const QString nome = decodifica_.Grezzo(attributes.getLayer()).trimmed();
         Layer(nome, 7);
         return layerPerNome_.value(nome.toUpper(), 0);
     }
@@ -420,19 +394,21 @@ private:
     {
         return inSpazio_ || esterno_ || (!blocco_ && attributes.isInPaperSpace());
     }
-    void Metti(Nuovo&& n)
+    void Metti(RecordImportato&& n)
     {
         if (qint64(record.size()) >= kEntitaMassimeImportate)
             throw platform::Errore(
                 codiciDxf::Troncato,
                 platform::TestoMessaggio(918, "The drawing is larger than %L1 records")
                     .arg(kEntitaMassimeImportate));
+        if (n.sezione == 'B')
+            pieni_.insert(n.id);
         record.push_back(std::move(n));
     }
     // An entity of the block being read, or of model space with a number of its own.
-    Nuovo Entita(const QString& tipo, int id = 0)
+    RecordImportato Entita(const QString& tipo, int id = 0)
     {
-        Nuovo e;
+        RecordImportato e;
         e.sezione = blocco_ ? 'B' : 'E';
         e.id = blocco_ ? blocco_ : (id ? id : ++entita);
         e.descr = Riempi10(tipo);
@@ -447,41 +423,10 @@ private:
         e.colore = colore >= 0 && colore <= 256 ? colore : 256;
         return e;
     }
-    static void Punto(Nuovo& e, int primo, double x, double y)
+    static void Punto(RecordImportato& e, int primo, double x, double y)
     {
         e.campi[primo] = TestoCampo(Finito(x) ? x : 0.0);
         e.campi[primo + 1] = TestoCampo(Finito(y) ? y : 0.0);
-    }
-    // A curve as lines under one entity id; closed in model space, a polygon.
-    void Linee(const QPainterPath& percorso, bool chiuso)
-    {
-        const auto poligoni = percorso.toSubpathPolygons();
-        if (chiuso && !blocco_ && poligoni.size() == 1 && poligoni.front().size() >= 3) {
-            QPolygonF v = poligoni.front();
-            if (v.size() > 3 && v.isClosed())
-                v.removeLast();
-            Nuovo e = Entita(QStringLiteral("POLYGON"));
-            e.descr += QStringLiteral("7");
-            const int id = e.id;
-            Metti(std::move(e));
-            for (const QPointF& p : v) {
-                Nuovo vertice;
-                vertice.sezione = 'P';
-                vertice.id = id;
-                Punto(vertice, 0, p.x(), p.y());
-                Metti(std::move(vertice));
-            }
-            return;
-        }
-        int id = 0;
-        for (const QPolygonF& poligono : poligoni)
-            for (qsizetype i = 1; i < poligono.size(); ++i) {
-                Nuovo e = Entita(QStringLiteral("LINE"), id);
-                id = e.id;
-                Punto(e, 0, poligono[i - 1].x(), poligono[i - 1].y());
-                Punto(e, 2, poligono[i].x(), poligono[i].y());
-                Metti(std::move(e));
-            }
     }
     void Chiudi()
     {
@@ -513,12 +458,12 @@ private:
             Polilinea(v, true);
             return;
         }
-        Nuovo e = Entita(QStringLiteral("POLYGON"));
+        RecordImportato e = Entita(QStringLiteral("POLYGON"));
         e.descr += QStringLiteral("7");
         const int id = e.id;
         Metti(std::move(e));
         for (const dxf::Vertice& vertice : v) {
-            Nuovo p;
+            RecordImportato p;
             p.sezione = 'P';
             p.id = id;
             Punto(p, 0, vertice.p.x(), vertice.p.y());
@@ -537,7 +482,7 @@ private:
             controllo_.size() >= 2
                 ? dxf::Spline(gradoSpline_, nodi_, controllo_, pesi_, splineChiusa_)
                 : dxf::SplinePerPunti(adattamento_, splineChiusa_);
-        for (QPolygonF tratto : curva.toSubpathPolygons()) {
+        for (QPolygonF tratto : dxf::Poligoni(curva)) {
             if (splineChiusa_ && tratto.size() > 3 && tratto.isClosed())
                 tratto.removeLast();
             std::vector<dxf::Vertice> v;
@@ -552,12 +497,12 @@ private:
     void Polilinea(const std::vector<dxf::Vertice>& vertici, bool chiusa,
                    const QString& tipo = QStringLiteral("POLYLINE"))
     {
-        Nuovo e = Entita(tipo);
+        RecordImportato e = Entita(tipo);
         e.descr += chiusa ? QChar('1') : QChar('0');
         const int id = e.id, layer = e.layer;
         Metti(std::move(e));
         for (const dxf::Vertice& v : vertici) {
-            Nuovo vertice;
+            RecordImportato vertice;
             vertice.sezione = blocco_ ? 'B' : 'P';
             vertice.id = id;
             vertice.layer = layer;
@@ -593,7 +538,7 @@ private:
         const QPainterPath contorno = contorno_.Prendi();
         if (contorno.isEmpty())
             return;
-        for (QPolygonF anello : contorno.toSubpathPolygons()) {
+        for (QPolygonF anello : dxf::Poligoni(contorno)) {
             if (anello.size() > 3 && anello.isClosed())
                 anello.removeLast();
             std::vector<dxf::Vertice> v;
@@ -603,7 +548,7 @@ private:
                 Polilinea(v, true);
         }
         if (solido_) {
-            for (const auto& t : Trapezi(contorno))
+            for (const auto& t : dxf::Trapezi(contorno))
                 Polilinea({{t[0]}, {t[1]}, {t[2]}, {t[3]}}, true, QStringLiteral("SOLID"));
             return;
         }
@@ -612,23 +557,129 @@ private:
             return;
         for (const QPolygonF& l : linee.toSubpathPolygons())
             for (qsizetype i = 1; i < l.size(); ++i) {
-                Nuovo e = Entita(QStringLiteral("LINE"));
+                RecordImportato e = Entita(QStringLiteral("LINE"));
                 Punto(e, 0, l[i - 1].x(), l[i - 1].y());
                 Punto(e, 2, l[i].x(), l[i].y());
                 Metti(std::move(e));
             }
     }
-    void Quota()
+    template <class Dati> void QuotaDa(const DL_DimensionData& d, const Dati& e)
+    {
+        double misura = 0;
+        const std::vector<QPointF> punti = dxf::PuntiQuota(d, e, misura);
+        Quota(d, punti, misura);
+    }
+    void Quota(const DL_DimensionData& d, const std::vector<QPointF>& punti, double misura)
     {
         const QString nome = decodifica_.Grezzo(dxf_.getStringValue(2, "")).trimmed();
-        if (Saltato() || nome.isEmpty())
+        if (Saltato())
             return;
-        Nuovo e = Entita(QStringLiteral("INSERT"));
-        e.descr += QString::number(Blocco(nome));
+        dxf::FiguraQuota figura =
+            dxf::DisegnaQuota(metrica_, CarattereDi(d.style), punti, misura,
+                              decodifica_.Testo(d.text), QPointF(d.mpx, d.mpy), quote_);
+        if (nome.isEmpty() && figura.Vuota())
+            return;
+        RecordImportato e = Entita(QString());
+        const int blocco = nome.isEmpty() ? 0 : Blocco(nome);
+        InPosto(e, blocco);
+        if (!figura.Vuota()) {
+            QTransform posa;
+            posa.translate(figura.centro.x(), figura.centro.y());
+            posa.rotate(figura.angolo);
+            riserve_.push_back({record.size(), blocco, e.layer, e.colore, std::move(figura.linee),
+                                std::move(figura.corse), posa, d.style});
+        }
+        Metti(std::move(e));
+    }
+    // Figures whose block holds nothing get one of their own, with what
+    // the view draws for them, once every block has been read.
+    void ScriviRiserve()
+    {
+        for (Riserva& r : riserve_) {
+            if (r.blocco && pieni_.contains(r.blocco))
+                continue;
+            QString nome;
+            for (int k = 1; nome.isEmpty() || bloccoPerNome_.contains(nome); ++k)
+                nome = QStringLiteral("QUOTA_%1").arg(k);
+            const int blocco = Blocco(nome);
+            RecordImportato n;
+            n.sezione = 'N';
+            n.id = blocco;
+            n.descr = nome;
+            Metti(std::move(n));
+            InPosto(record[r.inserto], blocco);
+            Figura(blocco, r);
+        }
+        riserve_.clear();
+    }
+    // A tolerance frame as a block of its own holding its boxes and texts.
+    void ChiudiTolleranza()
+    {
+        if (grezzo_.tipo != 2)
+            return;
+        const dxf::EntitaGrezza t = std::exchange(grezzo_, dxf::EntitaGrezza());
+        if (inSpazio_ || esterno_ || (!blocco_ && t.carta))
+            return;
+        const dxf::FiguraTolleranza figura = dxf::DisegnaTolleranza(
+            metrica_, CarattereDi(""), dxf::Decodifica::Speciali(decodifica_.Grezzo(t.testo)),
+            quote_.AltezzaTesto());
+        if (figura.corse.empty())
+            return;
+        RecordImportato e;
+        e.sezione = blocco_ ? 'B' : 'E';
+        e.id = blocco_ ? blocco_ : ++entita;
+        e.layer = LayerDi(decodifica_.Grezzo(t.layer.empty() ? std::string("0") : t.layer));
+        e.colore = t.colore >= 0 && t.colore <= 256 ? t.colore : 256;
+        QTransform posa;
+        posa.translate(t.p.x(), t.p.y());
+        posa.rotate(t.Angolo());
+        Riserva r{record.size(), 0, e.layer, e.colore, {}, figura.corse, posa, {}};
+        for (const QPolygonF& p : dxf::Poligoni(posa.map(figura.cornici)))
+            for (qsizetype i = 1; i < p.size(); ++i)
+                r.linee.emplace_back(p[i - 1], p[i]);
+        riserve_.push_back(std::move(r));
+        InPosto(e, 0);
+        Metti(std::move(e));
+    }
+    // A reference to the block that draws a figure where it stands.
+    static void InPosto(RecordImportato& e, int blocco)
+    {
+        e.descr = Riempi10(QStringLiteral("INSERT")) + QString::number(blocco);
         Punto(e, 0, 0, 0);
         e.campi[2] = e.campi[3] = QStringLiteral("1");
         e.campi[4] = QStringLiteral("0");
-        Metti(std::move(e));
+    }
+    // A figure's lines and texts into a block.
+    void Figura(int blocco, const Riserva& r)
+    {
+        RecordImportato base;
+        base.sezione = 'B';
+        base.id = blocco;
+        base.layer = r.layer;
+        base.colore = r.colore;
+        for (const QLineF& l : r.linee) {
+            RecordImportato e = base;
+            e.descr = Riempi10(QStringLiteral("LINE"));
+            Punto(e, 0, l.x1(), l.y1());
+            Punto(e, 2, l.x2(), l.y2());
+            Metti(std::move(e));
+        }
+        const QLineF asse = r.posa.map(QLineF(0, 0, 1, 0));
+        for (const dxf::Corsa& c : r.corse) {
+            if (c.testo.trimmed().isEmpty() || !(c.dimensione > 0))
+                continue;
+            RecordImportato e = base;
+            e.descr = Riempi10(QStringLiteral("TEXT"));
+            Scritta(e, r.posa.map(c.a), c.dimensione * metrica_.Maiuscole(c.carattere),
+                    -asse.angle(), false, c.testo, r.stile);
+            Metti(std::move(e));
+        }
+    }
+    dxf::Carattere CarattereDi(const std::string& stile) const
+    {
+        const QString nome = decodifica_.Grezzo(stile).trimmed().toUpper();
+        return caratteri_.value(nome.isEmpty() ? QStringLiteral("STANDARD") : nome,
+                                dxf::Carattere{dxf::FamigliaDaFile(QString()), false, false, 1.0});
     }
     void Quadrilatero(const DL_TraceData& d)
     {
@@ -641,15 +692,25 @@ private:
                                        {QPointF(d.x[2], d.y[2])}};
         if (v[2].p == v[3].p)
             v.pop_back();
-        Linee(dxf::Polilinea(v, true), true);
+        if (blocco_)
+            Polilinea(v, true);
+        else
+            Poligono(v);
     }
     void Testo(const QPointF& p, double altezza, double angolo, bool centrato, QString testo,
                const std::string& stile)
     {
         if (Saltato() || !Finito(p.x()) || !Finito(p.y()))
             return;
+        RecordImportato e = Entita(QStringLiteral("TEXT"));
+        Scritta(e, p, altezza, angolo, centrato, std::move(testo), stile);
+        Metti(std::move(e));
+    }
+    // A text record's justification, style, place, angle, height and text.
+    void Scritta(RecordImportato& e, const QPointF& p, double altezza, double angolo, bool centrato,
+                 QString testo, const std::string& stile)
+    {
         testo.replace(QChar('\n'), QChar(' ')).replace(QChar('\r'), QChar(' '));
-        Nuovo e = Entita(QStringLiteral("TEXT"));
         e.descr += centrato ? QChar('C') : QChar('L');
         const int s = stiliPerNome_.value(decodifica_.Grezzo(stile).trimmed().toUpper(), 0);
         if (s)
@@ -659,7 +720,6 @@ private:
         e.campi[3] = QStringLiteral("0");
         e.campi[4] = TestoCampo(altezza > 0 && Finito(altezza) ? altezza : 1.0);
         e.testo = testo;
-        Metti(std::move(e));
     }
 
     DL_Dxf& dxf_;
@@ -682,74 +742,15 @@ private:
     dxf::Metrica metrica_;
     dxf::MotivoDaGruppi motivo_;
     dxf::ContornoTratteggio contorno_;
+    dxf::MisureQuote quote_;
+    std::vector<Riserva> riserve_;
+    QSet<int> pieni_; // blocks with something in them
+    QHash<QString, dxf::Carattere> caratteri_;
+    dxf::EntitaGrezza grezzo_;
     bool tratteggio_ = false, solido_ = false;
     double scalaMotivo_ = 1;
     int tratteggioLayer_ = -1, tratteggioColore_ = 256;
 };
-
-// The records read, written with the database's own ids.
-void Scrivi(DatabaseGrafico& db, const Importatore& letto)
-{
-    std::vector<uint32_t> vecchi;
-    db.Indice().PerOgni("", [&](uint32_t n) {
-        vecchi.push_back(n);
-        return true;
-    });
-    for (uint32_t n : vecchi)
-        db.Cancella(n);
-    std::vector<QString> entita(size_t(letto.entita) + 1), blocchi(size_t(letto.blocchi) + 1),
-        stili(size_t(letto.stili) + 1);
-    std::vector<int> layers;
-    auto id = [&db](std::vector<QString>& ids, int n) -> const QString& {
-        QString& s = ids[size_t(n)];
-        if (s.isEmpty())
-            s = db.NuovoId();
-        return s;
-    };
-    const auto& t = db.Tracciato();
-    for (const Nuovo& r : letto.record) {
-        QString descr = r.descr;
-        QString chiave;
-        switch (r.sezione) {
-        case 'L':
-            layers.push_back(db.NuovoIdLayer());
-            chiave = QString::number(layers.back());
-            break;
-        case 'S':
-            chiave = id(stili, r.id);
-            break;
-        case 'N':
-        case 'B':
-            chiave = id(blocchi, r.id);
-            break;
-        default:
-            chiave = id(entita, r.id);
-            break;
-        }
-        if (r.sezione == 'E' || r.sezione == 'B') {
-            if (descr.startsWith(QLatin1String("INSERT")))
-                descr = Riempi10(QStringLiteral("INSERT")) + id(blocchi, descr.mid(10).toInt());
-            else if (descr.startsWith(QLatin1String("TEXT")) && descr.size() > 11)
-                descr = descr.left(11) + id(stili, descr.mid(12).toInt());
-        }
-        const uint32_t n = db.Aggiungi(QString(QChar(r.sezione)), chiave);
-        if (!descr.isEmpty())
-            db.ImpostaCampo(n, t.descr, descr);
-        if (r.sezione == 'E' || r.sezione == 'B' || r.sezione == 'N')
-            db.ImpostaCampo(n, t.layer, QString::number(layers[size_t(r.layer)]));
-        if (r.sezione == 'E' || r.sezione == 'B' || r.sezione == 'L') {
-            db.ImpostaCampo(n, t.ecolor, QString::number(r.colore));
-            db.ImpostaCampo(n, t.eline,
-                            r.sezione == 'L' ? QStringLiteral("0") : QStringLiteral("256"));
-        }
-        const int campi[5] = {t.vx1, t.vy1, t.vx2, t.vy2, t.rad};
-        for (int i = 0; i < 5; ++i)
-            if (!r.campi[i].isEmpty())
-                db.ImpostaCampo(n, campi[i], r.campi[i]);
-        if (!r.testo.isEmpty())
-            db.ImpostaCampo(n, t.text, r.testo);
-    }
-}
 
 } // namespace
 
@@ -763,7 +764,7 @@ void ImportaDxf(DatabaseGrafico& db, const QString& file)
         throw platform::Errore(codiciDxf::NonDxf,
                                platform::TestoMessaggio(919, "%1 cannot be read").arg(file));
     lettore.Fine();
-    Scrivi(db, lettore);
+    ScriviImportati(db, lettore.record, lettore.entita, lettore.blocchi, lettore.stili);
 }
 
 } // namespace engine

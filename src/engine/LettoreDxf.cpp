@@ -73,18 +73,15 @@ void Lettore::processCodeValuePair(unsigned int codice, const std::string& valor
     motivo_.Gruppo(codice, valore);
     if (codice == 0) {
         ChiudiGrezzo();
-        grezzo_ = Grezzo();
-        grezzo_.tipo = valore == "ARC_DIMENSION" ? 1
-                       : valore == "TOLERANCE"   ? 2
-                       : valore == "ACAD_TABLE"  ? 3
-                                                 : 0;
+        grezzo_ = EntitaGrezza();
+        grezzo_.tipo = EntitaGrezza::Tipo(valore);
         ChiudiRichiamo();
         richiamo_ = Richiamo();
         richiamo_.attivo = valore == "MULTILEADER";
         return;
     }
     if (grezzo_.tipo)
-        LeggiGrezzo(codice, valore);
+        grezzo_.Leggi(codice, valore);
     if (richiamo_.attivo)
         LeggiRichiamo(codice, valore);
 }
@@ -117,15 +114,10 @@ void Lettore::setVariableDouble(const std::string& chiave, double valore, int)
 {
     if (chiave == "$PDSIZE" && std::isfinite(valore))
         dimensionePunti_ = valore;
+    quote_.Variabile(chiave, valore);
     if (!std::isfinite(valore) || valore <= 0)
         return;
-    if (chiave == "$DIMTXT")
-        dimTesto_ = valore;
-    else if (chiave == "$DIMASZ")
-        dimFreccia_ = valore;
-    else if (chiave == "$DIMSCALE")
-        dimScala_ = valore;
-    else if (chiave == "$LTSCALE")
+    if (chiave == "$LTSCALE")
         espansore_.scalaLinee = valore;
 }
 
@@ -586,7 +578,7 @@ void Lettore::ChiudiLeader()
     const QLineF primo(vertici_[0].p, vertici_[1].p);
     if (frecciaLeader_ == 0 || primo.length() <= 0)
         return;
-    const double lato = std::min(dimFreccia_ * dimScala_, primo.length() / 2);
+    const double lato = std::min(quote_.Freccia(), primo.length() / 2);
     const QPointF u = (primo.p2() - primo.p1()) / primo.length();
     const QPointF n(-u.y(), u.x());
     QPolygonF t;

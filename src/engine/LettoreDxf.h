@@ -3,6 +3,7 @@
 #include "engine/EspansoreDxf.h"
 #include "engine/FormaDxf.h"
 #include "engine/GeometriaDxf.h"
+#include "engine/QuotaDxf.h"
 #include "engine/TestoDxf.h"
 #include "engine/TratteggioDxf.h"
 #include "engine/TratteggioGrezzo.h"
@@ -110,7 +111,7 @@ private:
     int IndiceRgb(int rgb);
     Carattere StileTesto(const std::string& stile, double* altezzaFissa = nullptr) const;
     void Testo(const DL_TextData& d);
-    void Quota(const DL_DimensionData& d, const std::vector<QPointF>& linee, double misura);
+    void Quota(const DL_DimensionData& d, const std::vector<QPointF>& punti, double misura);
     QPointF Ocs(double x, double y) const;
     bool Specchio() const;
 
@@ -145,7 +146,7 @@ private:
     bool inBlocco_ = false;
     Espansore espansore_;
     // Header values.
-    double dimTesto_ = 2.5, dimFreccia_ = 2.5, dimScala_ = 1;
+    MisureQuote quote_;
     int stilePunti_ = 0;              // $PDMODE
     double dimensionePunti_ = 0;      // $PDSIZE: > 0 units, < 0 percent of the view, 0 five percent
     QPointF estremoMin_, estremoMax_; // the extents the file says it has
@@ -169,15 +170,7 @@ private:
     // Pattern lines of the hatch being read, from its group codes.
     MotivoDaGruppi motivo_;
     // An entity read from its groups alone.
-    struct Grezzo {
-        int tipo = 0; // 1 arc dimension, 2 tolerance, 3 table
-        std::string blocco, layer, testo;
-        QPointF p, direzione{1, 0};
-        int colore = 256;
-        bool carta = false;
-        std::vector<unsigned int> letti; // codes read: a table keeps their first values
-    } grezzo_;
-    void LeggiGrezzo(unsigned int codice, const std::string& valore);
+    EntitaGrezza grezzo_;
     void ChiudiGrezzo();
     void Tolleranza(Forma f);
     // A multileader, read from its groups: leader lines, landings, text.

@@ -15,14 +15,6 @@ namespace
 
 constexpr double kPi = std::numbers::pi;
 
-QString Numerico(double v)
-{
-    QString s = QString::number(v, 'f', 2);
-    while (s.contains(QChar('.')) && (s.endsWith(QChar('0')) || s.endsWith(QChar('.'))))
-        s.chop(1);
-    return s;
-}
-
 } // namespace
 
 void Lettore::Testo(const DL_TextData& d)
@@ -94,57 +86,30 @@ void Lettore::addMText(const DL_MTextData& d)
 
 // ---- dimensions -----------------------------------------------------------------------------
 
-void Lettore::Quota(const DL_DimensionData& d, const std::vector<QPointF>& linee, double misura)
+void Lettore::Quota(const DL_DimensionData& d, const std::vector<QPointF>& punti, double misura)
 {
     // Drawn through its block, as its CAD left it, when the blocks are
     // expanded (the block may come later in the file); else from its points.
     Forma quota = Nuova(Forma::Inserto);
     quota.blocco = decodifica_.Grezzo(dxf_.getStringValue(2, "")).toUpper();
+    const FiguraQuota figura =
+        DisegnaQuota(metrica_, StileTesto(d.style), punti, misura, decodifica_.Testo(d.text),
+                     QPointF(d.mpx, d.mpy), quote_);
     std::vector<Forma> riserva;
     const Forma base = Nuova(Forma::Linea);
-    for (size_t i = 0; i + 1 < linee.size(); i += 2) {
+    for (const QLineF& l : figura.linee) {
         Forma f = base;
-        f.a = linee[i];
-        f.b = linee[i + 1];
+        f.a = l.p1();
+        f.b = l.p2();
         riserva.push_back(std::move(f));
     }
-    // Oblique ticks where the dimension line meets the extension lines.
-    const QLineF asse = linee.size() >= 6 ? QLineF(linee[4], linee[5]) : QLineF();
-    if (asse.length() > 0) {
-        const QPointF u = (asse.p2() - asse.p1()) / asse.length();
-        const QPointF t =
-            (u + QPointF(-u.y(), u.x())) * (dimFreccia_ * dimScala_ / 2 / std::sqrt(2.0));
-        for (const QPointF& p : {asse.p1(), asse.p2()}) {
-            Forma f = base;
-            f.a = p - t;
-            f.b = p + t;
-            riserva.push_back(std::move(f));
-        }
-    }
-    QString testo = decodifica_.Testo(d.text);
-    // Without its points the measure is not known: only a text of its own is shown.
-    if (!linee.empty() || !(testo.isEmpty() || testo.contains(QLatin1String("<>")))) {
-        const QString valore = Numerico(misura);
-        if (testo.isEmpty())
-            testo = valore;
-        else
-            testo.replace(QLatin1String("<>"), valore);
+    if (!figura.corse.empty()) {
         Forma t = base;
         t.tipo = Forma::Scritta;
-        t.a = QPointF(d.mpx, d.mpy);
-        // Along the dimension line, read from below or from the right.
-        if (linee.size() >= 6) {
-            const QPointF v = linee[5] - linee[4];
-            t.r = std::atan2(v.y(), v.x()) * 180 / kPi;
-            if (t.r > 90.001)
-                t.r -= 180;
-            else if (t.r <= -90)
-                t.r += 180;
-        }
-        t.corse =
-            ImpaginaMText(metrica_, testo, StileTesto(d.style), dimTesto_ * dimScala_, 0, 5, 1);
-        if (!t.corse.empty())
-            riserva.push_back(std::move(t));
+        t.a = figura.centro;
+        t.r = figura.angolo;
+        t.corse = figura.corse;
+        riserva.push_back(std::move(t));
     }
     if (quota.blocco.isEmpty() && riserva.empty())
         return;
@@ -157,37 +122,30 @@ void Lettore::Quota(const DL_DimensionData& d, const std::vector<QPointF>& linee
 
 void Lettore::addDimAlign(const DL_DimensionData& d, const DL_DimAlignedData& e)
 {
-    const QPointF p1(e.epx1, e.epy1), p2(e.epx2, e.epy2), dp(d.dpx, d.dpy);
-    const QLineF asse(p1, p2);
-    const double l = asse.length();
-    if (!(l > 0))
-        return Quota(d, {}, 0);
-    const QPointF u = (p2 - p1) / l;
-    const QPointF n(-u.y(), u.x());
-    const double off = QPointF::dotProduct(dp - p1, n);
-    Quota(d, {p1, p1 + n * off, p2, p2 + n * off, p1 + n * off, p2 + n * off}, l);
+    double misura = 0;
+    const std::vector<QPointF> punti = PuntiQuota(d, e, misura);
+    Quota(d, punti, misura);
 }
 
 void Lettore::addDimLinear(const DL_DimensionData& d, const DL_DimLinearData& e)
 {
-    const QPointF p1(e.dpx1, e.dpy1), p2(e.dpx2, e.dpy2), dp(d.dpx, d.dpy);
-    const double a = e.angle * kPi / 180;
-    const QPointF u(std::cos(a), std::sin(a));
-    const QPointF q1 = dp + u * QPointF::dotProduct(p1 - dp, u);
-    const QPointF q2 = dp + u * QPointF::dotProduct(p2 - dp, u);
-    Quota(d, {p1, q1, p2, q2, q1, q2}, QLineF(q1, q2).length());
+    double misura = 0;
+    const std::vector<QPointF> punti = PuntiQuota(d, e, misura);
+    Quota(d, punti, misura);
 }
 
 void Lettore::addDimRadial(const DL_DimensionData& d, const DL_DimRadialData& e)
 {
-    const QPointF c(d.dpx, d.dpy), p(e.dpx, e.dpy);
-    Quota(d, {c, p}, QLineF(c, p).length());
+    double misura = 0;
+    const std::vector<QPointF> punti = PuntiQuota(d, e, misura);
+    Quota(d, punti, misura);
 }
 
 void Lettore::addDimDiametric(const DL_DimensionData& d, const DL_DimDiametricData& e)
 {
-    const QPointF a(d.dpx, d.dpy), b(e.dpx, e.dpy);
-    Quota(d, {a, b}, QLineF(a, b).length());
+    double misura = 0;
+    const std::vector<QPointF> punti = PuntiQuota(d, e, misura);
+    Quota(d, punti, misura);
 }
 
 void Lettore::addDimAngular(const DL_DimensionData& d, const DL_DimAngular2LData&)

@@ -1,5 +1,6 @@
 #include "engine/TratteggioDxf.h"
 
+#include "engine/GeometriaDxf.h"
 #include "engine/RiferimentoDxf.h"
 
 #include <QLineF>
@@ -107,7 +108,7 @@ private:
 bool LineeMotivo(const QPainterPath& contorno, const std::vector<LineaMotivo>& linee,
                  QPainterPath& out, const std::atomic<bool>* annulla)
 {
-    const QList<QPolygonF> poligoni = contorno.toSubpathPolygons();
+    const QList<QPolygonF> poligoni = Poligoni(contorno);
     qint64 totale = 0;
     for (const LineaMotivo& l : linee) {
         // Turned so that the family's lines run along x.

@@ -1,5 +1,6 @@
 #include "CanvasFixture.h"
 #include "PaginaPdf.h"
+#include "engine/GeometriaDxf.h"
 #include "engine/RiferimentoDxf.h"
 #include "engine/UscitaDisegno.h"
 #include "reports/drawing/SalvaDisegno.h"
@@ -222,12 +223,12 @@ for e in doc.modelspace().query('POLYLINE LWPOLYLINE[layer=="CURVE"]'):
     ASSERT_EQ(righe.size(), 2) << letto.toStdString();
     EXPECT_EQ(righe[0], "C 0,700,0.5 200,700,0 200,800,0 0,800,0");
 
-    // The spline's curve as the view has it.
+    // The spline's curve as the view has it, through points as close as its size asks.
     const auto vista = engine::LeggiPianoDxf(piano).lista;
     QPolygonF attesi;
     for (const QPainterPath& percorso : vista->percorsi)
         if (percorso.boundingRect().left() > 299 && percorso.boundingRect().top() > 699)
-            attesi = percorso.toSubpathPolygons().value(0);
+            attesi = engine::dxf::Poligoni(percorso).value(0);
     ASSERT_GT(attesi.size(), 8);
     const QStringList vertici = righe[1].mid(2).split(' ');
     ASSERT_TRUE(righe[1].startsWith("O ")) << righe[1].toStdString();
