@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Errori.h"
 #include "db/Recordset.h"
+#include "network/PercorsoAlbero.h"
 #include "network/TrattiDalNodo.h"
 #include "network/TrattoRete.h"
 
@@ -157,13 +158,26 @@ public:
         valori_.reserve(nomi.size());
     }
 
+    // Depth first, parents before children: the rows of the segments
+    // above the one being written are kept in a list, not on the stack.
     void SalvaSottoRete(const TrattiDalNodo& lista, qint64 idPadre, int rete)
     {
-        for (const auto& t : lista) {
-            const qint64 id = SalvaTratto(*t, idPadre, rete);
-            if (!t->TrattoTerminale && t->TrattiAValle)
-                SalvaSottoRete(*t->TrattiAValle, id, rete);
-        }
+        std::vector<qint64> righeSopra;
+        const auto scende = [](const TrattoRete& t) {
+            return !t.TrattoTerminale && t.TrattiAValle;
+        };
+        PercorriAlbero(
+            lista,
+            [&](TrattoRete& t, TrattoRete* sopra) {
+                const qint64 id = SalvaTratto(t, sopra ? righeSopra.back() : idPadre, rete);
+                if (scende(t))
+                    righeSopra.push_back(id);
+                return scende(t);
+            },
+            [&](TrattoRete& t) {
+                if (scende(t))
+                    righeSopra.pop_back();
+            });
     }
 
 private:
@@ -213,21 +227,42 @@ public:
             idRiga_[size_t(r)] = rs_.ValoreRiga(r, id).toLongLong();
     }
 
+    // The rows below idPadre depth first, each list in row order; the
+    // lists being filled wait in a work list, not on the stack.
     void CaricaSottorete(TrattiDalNodo& lista, qint64 idPadre, int rete)
     {
-        for (int riga : figli_.value({rete, idPadre})) {
+        struct Livello {
+            TrattiDalNodo* lista;
+            const std::vector<int>* righe;
+            std::size_t prossima;
+        };
+        std::vector<Livello> pila{{&lista, &Figli(rete, idPadre), 0}};
+        while (!pila.empty()) {
+            Livello& l = pila.back();
+            if (l.prossima == l.righe->size()) {
+                pila.pop_back();
+                continue;
+            }
+            const int riga = (*l.righe)[l.prossima++];
             const qint64 id = idRiga_[size_t(riga)];
             if (visti_.contains(id))
                 continue; // a row cannot be its own ancestor
             visti_.insert(id);
-            TrattoRete& t = lista.Add();
+            TrattoRete& t = l.lista->Add();
             CaricaTratto(t, riga);
             if (!t.TrattoTerminale)
-                CaricaSottorete(t.Figli(), id, rete);
+                pila.push_back({&t.Figli(), &Figli(rete, id), 0});
         }
     }
 
 private:
+    const std::vector<int>& Figli(int rete, qint64 idPadre) const
+    {
+        static const std::vector<int> nessuna;
+        const auto it = figli_.constFind({rete, idPadre});
+        return it == figli_.constEnd() ? nessuna : *it;
+    }
+
     void CaricaTratto(TrattoRete& t, int riga)
     {
         bool integra = true;

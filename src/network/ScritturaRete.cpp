@@ -5,6 +5,7 @@
 #include "db/Errori.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
+#include "network/PercorsoAlbero.h"
 #include "project/CalcoloRete.h"
 
 #include <QSqlError>
@@ -29,20 +30,25 @@ public:
                             "INSERT INTO DatiIDGraficiTubi (ID_Tratto, id_grafico) VALUES (?, ?)"));
     }
 
+    // Depth first: a segment's row before its children's, the rows of its
+    // drawn pipes after theirs.
     void Scrivi(TrattiDalNodo& lista, qint32 padre)
     {
-        for (const auto& t : lista) {
-            t->ID_Tratto = ++ultimo_;
-            t->ID_TrattoPadre = padre;
-            Esegui(tratto_, {t->ID_Tratto, t->TipoNodoCollegato, t->IDGraficoNodoEstremo,
-                             t->IDUnivoco, t->TipoDiTratto, t->ID_TrattoPadre,
-                             app::ValoreNumerico(app::Formatta(t->Lunghezza, 2)), t->AltreCurve,
-                             t->Curve, t->Nodi()});
-            if (!t->TrattoTerminale && t->TrattiAValle)
-                Scrivi(*t->TrattiAValle, t->ID_Tratto);
-            for (const QString& id : t->IDGrafici())
-                Esegui(linea_, {t->ID_Tratto, id});
-        }
+        PercorriAlbero(
+            lista,
+            [&](TrattoRete& t, TrattoRete* sopra) {
+                t.ID_Tratto = ++ultimo_;
+                t.ID_TrattoPadre = sopra ? sopra->ID_Tratto : padre;
+                Esegui(tratto_, {t.ID_Tratto, t.TipoNodoCollegato, t.IDGraficoNodoEstremo,
+                                 t.IDUnivoco, t.TipoDiTratto, t.ID_TrattoPadre,
+                                 app::ValoreNumerico(app::Formatta(t.Lunghezza, 2)), t.AltreCurve,
+                                 t.Curve, t.Nodi()});
+                return !t.TrattoTerminale;
+            },
+            [&](TrattoRete& t) {
+                for (const QString& id : t.IDGrafici())
+                    Esegui(linea_, {t.ID_Tratto, id});
+            });
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "network/TrattiDalNodo.h"
 
+#include "network/PercorsoAlbero.h"
 #include "network/TrattoRete.h"
 #include "platform/Errore.h"
 
@@ -76,24 +77,31 @@ void TrattiDalNodo::Accoda(std::unique_ptr<TrattoRete> Tratto)
 
 TrattoRete* TrattiDalNodo::Cerca(qint32 ID_Tratto) const
 {
-    for (const auto& t : tratti_) {
+    // Depth first without recursion, each list's items kept in reverse so
+    // that the first comes off first.
+    std::vector<TrattoRete*> daVisitare;
+    const auto accoda = [&daVisitare](const Contenitore& lista) {
+        for (auto it = lista.rbegin(); it != lista.rend(); ++it)
+            daVisitare.push_back(it->get());
+    };
+    accoda(tratti_);
+    while (!daVisitare.empty()) {
+        TrattoRete* t = daVisitare.back();
+        daVisitare.pop_back();
         if (t->ID_Tratto == ID_Tratto)
-            return t.get();
-        if (!t->TrattoTerminale && t->TrattiAValle) {
-            if (TrattoRete* trovato = t->TrattiAValle->Cerca(ID_Tratto))
-                return trovato;
-        }
+            return t;
+        if (!t->TrattoTerminale && t->TrattiAValle)
+            accoda(t->TrattiAValle->tratti_);
     }
     return nullptr;
 }
 
 void TrattiDalNodo::PerOgniTratto(const std::function<void(TrattoRete&)>& Azione) const
 {
-    for (const auto& t : tratti_) {
-        Azione(*t);
-        if (!t->TrattoTerminale && t->TrattiAValle)
-            t->TrattiAValle->PerOgniTratto(Azione);
-    }
+    PercorriAlbero(*this, [&Azione](TrattoRete& t) {
+        Azione(t);
+        return !t.TrattoTerminale;
+    });
 }
 
 bool TrattiDalNodo::MemorizzaCorrezioni(qint32 ID_Tratto, double Lunghezza, double CorrezLunghezza,
@@ -110,28 +118,27 @@ bool TrattiDalNodo::MemorizzaCorrezioni(qint32 ID_Tratto, double Lunghezza, doub
 
 void TrattiDalNodo::AzzeraCalcoliPrecedenti(bool Completo)
 {
-    for (const auto& t : tratti_) {
-        t->Bilanciato = false;
-        t->DPBilanciamento = 0;
-        t->DPAbbinamento = 0;
-        t->DPTubo = 0;
-        t->Velocita = 0;
+    PercorriAlbero(*this, [Completo](TrattoRete& t) {
+        t.Bilanciato = false;
+        t.DPBilanciamento = 0;
+        t.DPAbbinamento = 0;
+        t.DPTubo = 0;
+        t.Velocita = 0;
         if (Completo) {
-            t->DNTubo.clear();
-            t->NomeTubo.clear();
-            t->IDTuboScelto = 0;
-            t->TuboImposto = false;
-            t->GiaAssegnato = false;
+            t.DNTubo.clear();
+            t.NomeTubo.clear();
+            t.IDTuboScelto = 0;
+            t.TuboImposto = false;
+            t.GiaAssegnato = false;
         }
-        if (t->TrattoTerminale) {
-            t->DPAValle = t->DPAbbinamento + t->DPTerminale;
-        } else {
-            t->DPAValle = 0;
-            t->PortataAValle = 0;
-            if (t->TrattiAValle)
-                t->TrattiAValle->AzzeraCalcoliPrecedenti(Completo);
+        if (t.TrattoTerminale) {
+            t.DPAValle = t.DPAbbinamento + t.DPTerminale;
+            return false;
         }
-    }
+        t.DPAValle = 0;
+        t.PortataAValle = 0;
+        return true;
+    });
 }
 
 bool TrattiDalNodo::SalvaCodiceTubo(qint32 ID_Tratto, qint32 IDTubo)

@@ -1,5 +1,7 @@
 #include "network/TrattoRete.h"
 
+#include "network/PercorsoAlbero.h"
+
 namespace network
 {
 
@@ -133,13 +135,20 @@ void TrattoRete::UnisciTrattoFiglio(TrattoRete& Figlio)
 
 void TrattoRete::AssegnaNumerazioneEstremi(qint32 NumeroIniziale, qint32& Contatore)
 {
+    // A segment's far node is where its children start.
+    const auto numera = [&Contatore](TrattoRete& t, TrattoRete* padre) {
+        if (padre)
+            t.NodoIniziale = padre->NodoFinale;
+        if (t.TrattoTerminale)
+            return false;
+        t.NodoFinale = Contatore++;
+        return true;
+    };
     NodoIniziale = NumeroIniziale;
-    if (TrattoTerminale)
-        return;
-    NodoFinale = Contatore++;
-    if (TrattiAValle)
-        for (const auto& figlio : *TrattiAValle)
-            figlio->AssegnaNumerazioneEstremi(NodoFinale, Contatore);
+    if (numera(*this, nullptr) && TrattiAValle)
+        PercorriAlbero(*TrattiAValle, [&](TrattoRete& t, TrattoRete* padre) {
+            return numera(t, padre ? padre : this);
+        });
 }
 
 void TrattoRete::VisualizzaNumerazioneEstremi(bool Primo, double Offset,
@@ -147,12 +156,14 @@ void TrattoRete::VisualizzaNumerazioneEstremi(bool Primo, double Offset,
 {
     if (Primo)
         Testi.push_back({QString::number(NodoIniziale), XStart + Offset, YStart + Offset});
-    if (TrattoTerminale)
-        return;
-    Testi.push_back({QString::number(NodoFinale), XStop + Offset, YStop + Offset});
-    if (TrattiAValle)
-        for (const auto& figlio : *TrattiAValle)
-            figlio->VisualizzaNumerazioneEstremi(false, Offset, Testi);
+    const auto fine = [&](const TrattoRete& t) {
+        if (t.TrattoTerminale)
+            return false;
+        Testi.push_back({QString::number(t.NodoFinale), t.XStop + Offset, t.YStop + Offset});
+        return true;
+    };
+    if (fine(*this) && TrattiAValle)
+        PercorriAlbero(*TrattiAValle, fine);
 }
 
 QString TrattoRete::Nodi() const

@@ -1,4 +1,5 @@
 #include "network/Bilanciamento.h"
+#include "PilaRidotta.h"
 #include "network/TrattiDalNodo.h"
 #include "network/TrattoRete.h"
 
@@ -136,4 +137,47 @@ TEST(Bilanciamento, FallimentoNominaIlTratto)
     FallimentoDimensionamento g;
     EXPECT_FALSE(Bilanciati(auto_, senzaPerdite, 0, &g));
     EXPECT_EQ(g.esito, EsitoPerdite::DpLineareNullo);
+}
+
+// A main of tees in series, each feeding a strip and the rest of the main:
+// balanced, its drop summed and a drop handed to its strips on a small
+// stack. A strip without flow at the far end stops the balancing there.
+TEST(Bilanciamento, TeeInSerieSuPilaRidotta)
+{
+    const int tee = 50000;
+    for (bool secco : {false, true}) {
+        SCOPED_TRACE(secco ? "the last strip dry" : "every strip flowing");
+        TrattiDalNodo albero;
+        std::vector<TrattoRete*> strisce;
+        TrattoRete* t = &Tratto(albero, 1, false);
+        for (int k = 0; k < tee; ++k) {
+            strisce.push_back(&Tratto(t->Figli(), 2 * k + 2, true, 1, 100 + k % 7));
+            const bool ultimo = k == tee - 1;
+            t = &Tratto(t->Figli(), 2 * k + 3, ultimo, secco && ultimo ? 0 : 1, 100);
+        }
+        strisce.push_back(t);
+        FallimentoDimensionamento f;
+        bool riuscito = false;
+        double valle = 0;
+        ASSERT_TRUE(SuPilaRidotta([&] {
+            riuscito = Bilanciati(albero, senzaPerdite, 10, &f);
+            valle = CalcolaDPValle(albero.Item(1));
+            AssegnaDPBilanciamento(albero.Item(1), 5);
+        }));
+        if (secco) {
+            EXPECT_FALSE(riuscito);
+            EXPECT_EQ(f.tratto, strisce.back());
+            EXPECT_EQ(f.esito, EsitoPerdite::PortataNulla);
+            continue;
+        }
+        ASSERT_TRUE(riuscito);
+        // Every strip's circuit brought to the heaviest, 106, then 5 more.
+        EXPECT_DOUBLE_EQ(valle, 106);
+        EXPECT_DOUBLE_EQ(albero.Item(1).PortataAValle, tee + 1);
+        int diversi = 0;
+        for (const TrattoRete* s : strisce)
+            diversi += s->DPBilanciamento + s->DPAValle != 111;
+        EXPECT_EQ(diversi, 0);
+        EXPECT_DOUBLE_EQ(strisce.front()->DPBilanciamento, 11);
+    }
 }

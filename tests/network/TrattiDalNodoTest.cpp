@@ -210,3 +210,49 @@ TEST(TrattiDalNodo, ALongChainOfPipesInSeriesIsFreedOnASmallStack)
         EXPECT_EQ(tratto, nullptr);
     }
 }
+
+TEST(TrattiDalNodo, ALongChainIsSearchedWalkedAndNumberedOnASmallStack)
+{
+    // A tee at every segment: a terminal (even numbers) and the next
+    // segment of the chain (odd numbers), the last one a terminal.
+    const int n = 100000;
+    TrattiDalNodo lista;
+    TrattoRete* t = &Nuovo(lista, 1, false);
+    for (int i = 1; i < n; ++i) {
+        Nuovo(t->Figli(), 2 * i, true).DPTubo = 7;
+        t = &Nuovo(t->Figli(), 2 * i + 1, i == n - 1);
+    }
+    t->DPTubo = 7;
+    TrattoRete* trovato = nullptr;
+    TrattoRete* assente = &lista.Item(1);
+    std::vector<qint32> ordine;
+    int conDP = -1;
+    qint32 contatore = 2;
+    std::vector<TrattoRete::TestoNodo> testi;
+    ASSERT_TRUE(SuPilaRidotta([&] {
+        trovato = lista.Cerca(2 * n - 1);
+        assente = lista.Cerca(-1);
+        EXPECT_TRUE(lista.SalvaCodiceTubo(2 * n - 2, 42));
+        EXPECT_EQ(lista.CercaCodiceTubo(2 * n - 2), 42);
+        lista.PerOgniTratto([&](TrattoRete& s) { ordine.push_back(s.ID_Tratto); });
+        lista.AzzeraCalcoliPrecedenti(true);
+        conDP = 0;
+        lista.PerOgniTratto([&](TrattoRete& s) { conDP += s.DPTubo != 0 || s.TuboImposto; });
+        lista.Item(1).AssegnaNumerazioneEstremi(1, contatore);
+        lista.Item(1).VisualizzaNumerazioneEstremi(true, 0, testi);
+    }));
+    EXPECT_EQ(trovato, t);
+    EXPECT_EQ(assente, nullptr);
+    // Depth first: each segment, then its terminal, then the rest.
+    ASSERT_EQ(int(ordine.size()), 2 * n - 1);
+    EXPECT_EQ(ordine[0], 1);
+    EXPECT_EQ(ordine[1], 2);
+    EXPECT_EQ(ordine[2], 3);
+    EXPECT_EQ(ordine.back(), 2 * n - 1);
+    EXPECT_EQ(conDP, 0);
+    // The far node of each inner segment is the next number.
+    EXPECT_EQ(contatore, n + 1);
+    EXPECT_EQ(t->Nodi(), QStringLiteral("%1 - ").arg(n) + t->NumeroEstremoCollegato);
+    ASSERT_EQ(int(testi.size()), n);
+    EXPECT_EQ(testi.back().Testo, QString::number(n));
+}
