@@ -86,3 +86,46 @@ TEST_F(AperturaDallaShell, ExistingProjectOpensWithItsStoredSettings)
     EXPECT_EQ(app::ApriLavoro(cartella), aperto);
     EXPECT_EQ(m.areaMdi()->subWindowList().size(), 1);
 }
+
+// A project whose stored language is none of the ten (a damaged or edited
+// file) opens through File > Open in German: its texts stay as they are,
+// since nothing tells which language they are in, and the project records
+// German from now on.
+TEST_F(AperturaDallaShell, AnUnknownStoredLanguageOpensWithItsTextsKept)
+{
+    Apri(false).reset();
+    {
+        db::Database d(FileLavoro());
+        d.Execute("INSERT INTO DatiCalidorane (IDZona, Orientamento, Modello, lblAndataRitorno) "
+                  "VALUES (1, 'Orizzontale', 'Modello A', 'Attacco')");
+        d.Execute("INSERT INTO DatiTubiCalcolo (ID_Tratto, NomeTubo) VALUES (1, 'Rame 14x1')");
+    }
+    ScriviGenerale("OffsetLingua", 1500);
+    const auto testi = [this] {
+        db::Database d(FileLavoro());
+        return QStringList{
+            d.Valore("SELECT Orientamento || '|' || Modello || '|' || lblAndataRitorno "
+                     "FROM DatiCalidorane")
+                .toString(),
+            d.Valore("SELECT NomeTubo FROM DatiTubiCalcolo").toString()};
+    };
+    const QStringList prima = testi();
+
+    app::IMPOSTAZIONI.LINGUA = 3000;
+    app::IMPOSTAZIONI.ARCHIVIOTH =
+        testsupport::CartellaProgramma() + QStringLiteral("/archivi/ArchCalidorane.dat");
+    app::mMain m;
+    app::ImpostaEsecuzioneGestione([&](app::mGestioneProgetti& d) {
+        d.FilePath = cartella;
+        d.ChiusoConOK = true;
+    });
+    m.azione("mnApri")->trigger();
+
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty())
+        << testsupport::Messaggi().Messaggi().value(0).testo.toStdString();
+    mProgetto* p = Attivo(m);
+    ASSERT_NE(p, nullptr) << "the project is open";
+    EXPECT_EQ(testi(), prima);
+    EXPECT_EQ(Generale("OffsetLingua").toInt(), 3000);
+    app::IMPOSTAZIONI.LINGUA = 0;
+}
