@@ -194,8 +194,8 @@ TEST_F(Sessione, EachZoneGetsItsRequirementThenItsStripsAreSized)
     const auto* y = p->findChild<QLabel*>("lblValY1");
     ASSERT_TRUE(x && y);
     Muovi(12, 34);
-    EXPECT_EQ(x->text(), "12.00");
-    EXPECT_EQ(y->text(), "34.00");
+    EXPECT_EQ(x->text(), "12,00");
+    EXPECT_EQ(y->text(), "34,00");
 
     // The zone page: each zone's dialog, from the grid's detail button,
     // with its height, room temperature and known requirement.
