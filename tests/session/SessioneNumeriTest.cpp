@@ -167,6 +167,9 @@ TEST_F(SessioneNumeri, NoPageOrDialogShowsANumberWithAPointInGerman)
             d.OptCalcOption[size_t(metodo)]->click();
             QApplication::processEvents();
             trovati << NumeriConPunto(d, QStringLiteral("zone dialog, method %1").arg(metodo));
+            // With KV_FOTO set, a picture of it goes there (a look at it).
+            if (const QString cartella = qEnvironmentVariable("KV_FOTO"); !cartella.isEmpty())
+                d.grab().save(cartella + QStringLiteral("/mDatiZona-numeri-de-%1.png").arg(metodo));
         }
         d.tlbOpzioni_BtnClick(0);
     });
