@@ -4,6 +4,7 @@
 #include "app/InterfacciaProgetto.h"
 #include "app/mGestioneProgetti.h"
 #include "app/mMain.h"
+#include "platform/MessageService.h"
 #include "project/FabbricaProgetto.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -119,8 +120,11 @@ TEST_F(AperturaDallaShell, AnUnknownStoredLanguageOpensWithItsTextsKept)
         d.FilePath = cartella;
         d.ChiusoConOK = true;
     });
+    // An error box, should one come, is passed over once rather than retried.
+    testsupport::Messaggi().Prevedi(platform::rIgnora);
     m.azione("mnApri")->trigger();
 
+    EXPECT_EQ(testsupport::Messaggi().RisposteNonUsate(), 1) << "no box was shown";
     EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty())
         << testsupport::Messaggi().Messaggi().value(0).testo.toStdString();
     mProgetto* p = Attivo(m);
