@@ -218,6 +218,20 @@ TEST_F(ValoriOstili, ARefusalQuotesALongValueShortAndItsRangeAsTheBoxShowsIt)
         if (c.digitato.size() > 100)
             EXPECT_TRUE(righe[righe.size() - 2].contains(QChar(0x2026)));
     }
+    // A text height: the same upper bound, from 0,01 m.
+    testsupport::Messaggi().Azzera();
+    testsupport::AlDialogo<canvas::mDimensioneTesti>([](canvas::mDimensioneTesti& d) {
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        d.txtDimensione()->setText("22,07");
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        d.txtDimensione()->setText("22,06");
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    C().Comando("mnDimensioneTestoCalidorana");
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.endsWith(erlaubt))
+        << testsupport::Messaggi().Messaggi()[0].testo.toStdString();
+    EXPECT_DOUBLE_EQ(p->DimTestoCalid, 22.06);
 }
 
 } // namespace
