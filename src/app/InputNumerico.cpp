@@ -1,5 +1,6 @@
 #include "app/InputNumerico.h"
 
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/ValoreRifiutato.h"
@@ -49,11 +50,26 @@ QString NomeCampo(int chiaveCampo)
     return nome.trimmed();
 }
 
+namespace
+{
+// A bound rounded to the decimals shown, towards the inside of the range.
+QString Limite(double limite, int decimali, bool minimo)
+{
+    if (decimali < 0)
+        return NumeroInLingua(limite);
+    double v = ValoreNumerico(Formatta(limite, decimali));
+    const double passo = std::pow(10.0, -decimali);
+    if (minimo ? v < limite : v > limite)
+        v = ValoreNumerico(Formatta(minimo ? v + passo : v - passo, decimali));
+    return NumeroInLingua(v, decimali);
+}
+} // namespace
+
 QString TestoLimiti(const LimitiNumero& limiti, const QString& unita)
 {
-    QString testo = limiti.zeroAmmesso ? app::TestoNumerico(limiti.minimo)
-                                       : QStringLiteral("> ") + app::TestoNumerico(limiti.minimo);
-    testo += QStringLiteral(" ... ") + app::TestoNumerico(limiti.massimo);
+    const QString minimo = Limite(limiti.minimo, limiti.decimali, true);
+    QString testo = limiti.zeroAmmesso ? minimo : QStringLiteral("> ") + minimo;
+    testo += QStringLiteral(" ... ") + Limite(limiti.massimo, limiti.decimali, false);
     if (!unita.isEmpty())
         testo += QLatin1Char(' ') + unita;
     return testo;

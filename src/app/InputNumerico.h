@@ -16,10 +16,13 @@ struct LimitiNumero {
     double minimo = 0;
     double massimo = 0;
     bool zeroAmmesso = true; // false: 0 (and an empty text) is refused
+    int decimali = -1;       // the decimals the box shows (-1: as typed)
 };
 
 // The range as a refusal names it: "0 ... 200", "> 0 ... 100 m" (with the
-// unit, when given).
+// unit, when given), in the language's decimal sign. With the box's
+// decimals the bounds are rounded inwards to them, so that every value
+// named as allowed is accepted ("0,01 ... 22,06 m").
 QString TestoLimiti(const LimitiNumero& limiti, const QString& unita = {});
 
 // Reads a number typed by the designer: blanks around it, an optional

@@ -184,8 +184,14 @@ QString TestoValoreNonValido(const QString& campo, const std::optional<QString>&
                              const QString& ammessi)
 {
     QString testo = CaricaTesto(900) + QLatin1Char(' ') + campo;
-    if (digitato)
-        testo += QStringLiteral(" \"") + digitato->trimmed() + QLatin1Char('"');
+    if (digitato) {
+        // A long text would push the allowed values off the box.
+        constexpr int lunghezzaMassima = 24;
+        QString d = digitato->trimmed();
+        if (d.size() > lunghezzaMassima)
+            d = d.left(lunghezzaMassima - 1) + QChar(0x2026);
+        testo += QStringLiteral(" \"") + d + QLatin1Char('"');
+    }
     return testo + QLatin1Char('\n') + CaricaTesto(901) + QLatin1Char(' ') + ammessi;
 }
 

@@ -28,7 +28,8 @@ int ChiaveMessaggio(int lingua, int numero);
 QString CaricaTesto(int numero);
 bool EsisteChiave(int chiave);
 // A typed value refused: message 900 with the field's name and the text
-// typed (when given), then message 901 with the values the field takes.
+// typed (when given; a long one shortened to its start and "…"), then
+// message 901 with the values the field takes.
 QString TestoValoreNonValido(const QString& campo, const std::optional<QString>& digitato,
                              const QString& ammessi);
 

@@ -376,11 +376,10 @@ bool mOpzioni::DpLineareValida()
     QString nome = CaricaTesto(520).trimmed();
     if (nome.endsWith(QLatin1Char(':')))
         nome.chop(1);
-    platform::MsgBox(TestoValoreNonValido(nome, t,
-                                          QStringLiteral("> 0 ... ") +
-                                              TestoNumerico(DpLineareMassima) +
-                                              QStringLiteral(" daPa/m")),
-                     platform::Pulsanti::OK, platform::Icona::Esclamazione);
+    platform::MsgBox(
+        TestoValoreNonValido(
+            nome, t, TestoLimiti({0, DpLineareMassima, false, 0}, QStringLiteral("daPa/m"))),
+        platform::Pulsanti::OK, platform::Icona::Esclamazione);
     if (const int pagina = tabOpzioni->indexOf(txtDpLin->parentWidget()); pagina >= 0)
         tabOpzioni->setCurrentIndex(pagina);
     txtDpLin->setFocus();

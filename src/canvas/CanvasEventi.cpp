@@ -2,6 +2,7 @@
 #include "canvas/Canvas.h"
 
 #include "app/GestioneErrori.h"
+#include "app/NumeriLingua.h"
 #include "app/modGenerale.h"
 #include "canvas/ComandiLocale.h"
 #include "canvas/ComandiSottozone.h"
@@ -230,7 +231,8 @@ void Canvas::DBC_MouseMove(int, int, double X, double Y)
     // The cursor in metres on the three drawing pages, as reported; also
     // while a pick waits (pillars, plant room).
     if (p_.Unita != 0) {
-        const QString x = app::Formatta(X / p_.Unita, 2), y = app::Formatta(Y / p_.Unita, 2);
+        const QString x = app::FormattaInLingua(X / p_.Unita, 2),
+                      y = app::FormattaInLingua(Y / p_.Unita, 2);
         for (const char* nome : {"lblValX", "lblTuboValX", "lblUSPValX"})
             ScriviEtichetta(nome, x);
         for (const char* nome : {"lblValY1", "lblTuboValY1", "lblUSPValY1"})

@@ -1,5 +1,6 @@
 #include "canvas/ComandiFrecce.h"
 
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/Canvas.h"
@@ -96,8 +97,8 @@ void ComandiFrecce::FineMisura(double x, double y)
     Prompt::Pulisci();
     const StatoCanvas& s = c_.Stato();
     const double metri = graphicdb::Distanza(s.XPuntoIniziale, s.YPuntoIniziale, x, y) / p.Unita;
-    // In the user's number format, rounded as "0.00".
-    const QString testo = QLocale().toString(app::ValoreNumerico(app::Formatta(metri, 2)), 'f', 2);
+    // Rounded as "0.00", in the language's decimal sign.
+    const QString testo = app::FormattaInLingua(metri, 2);
     platform::MsgBox(app::CaricaTesto(622) + testo + QStringLiteral(" [m]"));
 }
 

@@ -1,6 +1,7 @@
 #include "canvas/ComandiSottozone.h"
 
 #include "app/GestioneErrori.h"
+#include "app/NumeriLingua.h"
 #include "app/modGenerale.h"
 #include "canvas/Canvas.h"
 #include "canvas/Prompt.h"
@@ -146,7 +147,7 @@ QString ComandiSottozone::TestoLunghezzaSottozona()
                 return;
             inizio = graphicdb::CampoNumerico(dbc, orientamento_ == 1 ? "VX1" : "VY1");
         }
-        testo = app::Formatta(std::abs(pos - inizio) / p.Unita, 1);
+        testo = app::FormattaInLingua(std::abs(pos - inizio) / p.Unita, 1);
     });
     app::IgnoraErrori([&] { graphicdb::RilasciaDatabase(dbc); });
     return testo;

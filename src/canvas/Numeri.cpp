@@ -25,9 +25,10 @@ double LatoMaggioreArea(const project::mProgetto& p)
 
 bool ControllaAltezzaTesto(const QString& testo, int chiaveCampo, double massimo, double& valore)
 {
-    // Smaller than a centimetre a text no longer shows.
-    return app::ControllaNumeroDigitato(testo, app::NomeCampo(chiaveCampo), {0.01, massimo},
-                                        &valore, QStringLiteral("m"));
+    // Smaller than a centimetre a text no longer shows; the range in
+    // centimetres.
+    return app::ControllaNumeroDigitato(testo, app::NomeCampo(chiaveCampo),
+                                        {0.01, massimo, true, 2}, &valore, QStringLiteral("m"));
 }
 
 } // namespace canvas

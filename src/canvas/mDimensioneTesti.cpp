@@ -1,6 +1,7 @@
 #include "canvas/mDimensioneTesti.h"
 
 #include "app/InputNumerico.h"
+#include "app/NumeriLingua.h"
 #include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
@@ -44,7 +45,7 @@ void mDimensioneTesti::Form_Load()
     chiusoConOK_ = false;
     const double valori[2] = {dimensione_, dimensione2_};
     for (int i = 0; i < 2; ++i) {
-        mostrati_[i] = app::TestoNumerico(valori[i]);
+        mostrati_[i] = app::NumeroInLingua(valori[i]);
         txt_[i]->setText(mostrati_[i]);
     }
     setWindowTitle(app::CaricaTesto(515));

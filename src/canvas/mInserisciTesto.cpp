@@ -1,6 +1,7 @@
 #include "canvas/mInserisciTesto.h"
 
 #include "app/InputNumerico.h"
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/Modale.h"
@@ -84,7 +85,7 @@ void mInserisciTesto::Form_Load()
 {
     chiusoConOK_ = false;
     lblUM_->setText(unitaDiMisura_);
-    txtDimensione_->setText(app::Formatta(dimensione_, 1));
+    txtDimensione_->setText(app::FormattaInLingua(dimensione_, 1));
     (rotation_ < 90 ? optZero_ : optNovanta_)->setChecked(true);
     setWindowTitle(app::CaricaTesto(134));
     app::TraduciForm(this);

@@ -1,6 +1,7 @@
 #include "canvas/mPassiGrigliaESnap.h"
 
 #include "app/InputNumerico.h"
+#include "app/NumeriLingua.h"
 #include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
@@ -115,7 +116,7 @@ void mPassiGrigliaESnap::Form_Load()
     const double valori[6] = {v_.PassoHGrid, v_.PassoVGrid, v_.PosXGrid,
                               v_.PosYGrid,   v_.PassoHSnap, v_.PassoVSnap};
     for (int i = 0; i < 6; ++i)
-        Casella(campi[i].casella)->setText(app::Formatta(valori[i], campi[i].decimali));
+        Casella(campi[i].casella)->setText(app::FormattaInLingua(valori[i], campi[i].decimali));
     setWindowTitle(app::CaricaTesto(166));
     app::TraduciForm(this);
 }
@@ -153,7 +154,8 @@ bool mPassiGrigliaESnap::LeggiCasella(int i, double& valore) const
             Rifiuta(c, testo, app::CaricaTesto(907));
         return numero;
     }
-    const app::LimitiNumero limiti = LimitiPasso(i);
+    app::LimitiNumero limiti = LimitiPasso(i);
+    limiti.decimali = c.decimali;
     if (numero && valore >= limiti.minimo && valore <= limiti.massimo)
         return true;
     Rifiuta(c, testo, app::TestoLimiti(limiti, QStringLiteral("m")));

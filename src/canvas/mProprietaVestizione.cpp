@@ -1,6 +1,7 @@
 #include "canvas/mProprietaVestizione.h"
 
 #include "app/InputNumerico.h"
+#include "app/NumeriLingua.h"
 #include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
@@ -175,7 +176,7 @@ void mProprietaVestizione::Form_Load()
     if (layoutTesto_) {
         txtTesto_->setText(testo_);
         lblUM_->setText(unitaDiMisura_);
-        dimensioneIniziale_ = app::Formatta(dimensione_, 1);
+        dimensioneIniziale_ = app::FormattaInLingua(dimensione_, 1);
         txtDimensione_->setText(dimensioneIniziale_);
         (rotation_ < 90 ? optZero_ : optNovanta_)->setChecked(true);
     }

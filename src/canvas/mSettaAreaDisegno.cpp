@@ -1,6 +1,7 @@
 #include "canvas/mSettaAreaDisegno.h"
 
 #include "app/InputNumerico.h"
+#include "app/NumeriLingua.h"
 #include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
@@ -137,8 +138,8 @@ void mSettaAreaDisegno::Form_Load()
     }
     if (opzione_ >= 1 && opzione_ <= 3)
         opzioni[opzione_ - 1]->setChecked(true);
-    txtLatoX_->setText(app::Formatta(areaX_, 1));
-    txtLatoY_->setText(app::Formatta(areaY_, 1));
+    txtLatoX_->setText(app::FormattaInLingua(areaX_, 1));
+    txtLatoY_->setText(app::FormattaInLingua(areaY_, 1));
     txtLatoX_->setEnabled(true);
     txtLatoY_->setEnabled(true);
     chiusoConOK_ = false;
@@ -237,8 +238,8 @@ void mSettaAreaDisegno::optVett_Click()
         TornaASenzaSfondo();
         return;
     }
-    txtLatoX_->setText(app::Formatta(larghezza, 1));
-    txtLatoY_->setText(app::Formatta(altezza, 1));
+    txtLatoX_->setText(app::FormattaInLingua(larghezza, 1));
+    txtLatoY_->setText(app::FormattaInLingua(altezza, 1));
     startX_ = xmin;
     startY_ = ymin;
     pianoScelto_ = true;
@@ -287,12 +288,12 @@ void mSettaAreaDisegno::ApriFileVector()
 void mSettaAreaDisegno::RifiutaLato(int motivo, int etichetta, const std::optional<QString>& testo)
 {
     // Which box, what was typed and what it takes, in the unit chosen.
-    platform::MsgBox(app::CaricaTesto(motivo) + QLatin1Char('\n') +
-                         app::TestoValoreNonValido(app::CaricaTesto(etichetta).trimmed(), testo,
-                                                   QStringLiteral("> 0 ... ") +
-                                                       app::TestoNumerico(LatoMassimo * unita_) +
-                                                       QLatin1Char(' ') + cmbUnita_->currentText()),
-                     platform::Pulsanti::OK);
+    platform::MsgBox(
+        app::CaricaTesto(motivo) + QLatin1Char('\n') +
+            app::TestoValoreNonValido(
+                app::CaricaTesto(etichetta).trimmed(), testo,
+                app::TestoLimiti({0, LatoMassimo * unita_, false, 1}, cmbUnita_->currentText())),
+        platform::Pulsanti::OK);
 }
 
 void mSettaAreaDisegno::cmdOK_Click()

@@ -2,6 +2,7 @@
 
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "db/DataControl.h"
 #include "db/Database.h"
@@ -88,8 +89,8 @@ QString Motivo(const FallimentoDimensionamento& f)
     case EsitoPerdite::PortataNulla:
         return app::CaricaTesto(860).arg(tratto);
     case EsitoPerdite::NessunTubo:
-        return app::CaricaTesto(861).arg(tratto).arg(f.tratto ? f.tratto->PortataAValle : 0.0, 0,
-                                                     'f', 1);
+        return app::CaricaTesto(861).arg(
+            tratto, app::FormattaInLingua(f.tratto ? f.tratto->PortataAValle : 0.0, 1));
     case EsitoPerdite::TuboImpostoMancante:
         return app::CaricaTesto(862).arg(tratto);
     case EsitoPerdite::DpLineareNullo:

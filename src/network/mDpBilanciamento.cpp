@@ -1,6 +1,7 @@
 #include "network/mDpBilanciamento.h"
 
 #include "app/GestioneErrori.h"
+#include "app/NumeriLingua.h"
 #include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "db/DataControl.h"
@@ -60,6 +61,8 @@ int mDpBilanciamento::exec()
     } colonne[] = {{"Tratto_andata", 126}, {"Portata", 127}, {"DPBil", 128}};
     for (const auto& c : colonne)
         modello->ImpostaIntestazione(QLatin1String(c.campo), app::CaricaTesto(c.chiave));
+    for (const char* campo : {"Portata", "DPBil"})
+        modello->ImpostaFormato(QLatin1String(campo), app::FormatoInLingua());
     // Wide enough for every caption in every language: the columns sized
     // to their contents, the last one too, before it takes the rest.
     QHeaderView* testata = grdBilanciamenti_->horizontalHeader();

@@ -2,6 +2,7 @@
 
 #include "app/GestioneErrori.h"
 #include "app/InputNumerico.h"
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "app/mUnitaDiMisura.h"
 #include "app/modGenerale.h"
@@ -119,7 +120,7 @@ public:
     {
         const QVariant v = indice.data(Qt::EditRole);
         if (auto* riga = qobject_cast<QLineEdit*>(editor); riga && Numerica(indice))
-            riga->setText(v.isNull() ? QString() : app::TestoNumerico(v.toDouble()));
+            riga->setText(v.isNull() ? QString() : app::NumeroInLingua(v.toDouble()));
         else
             QStyledItemDelegate::setEditorData(editor, indice);
     }
@@ -265,15 +266,17 @@ void GriglieProgetto::CreaControlli()
             [this] { Esegui(QString(), &GriglieProgetto::btnDettaglioZona_Click); });
     connect(p_.grdDatiCalid(), &QTableView::doubleClicked, this,
             [this] { Esegui(QString(), &GriglieProgetto::btnDettaglioCalid_Click); });
-    // Pipe lengths in metres with two decimals, bends as whole numbers.
-    db::ModelloTabella* modello = p_.DataDatiTubazioni().Modello();
-    for (const ColonnaGriglia* c = colonneTubi; c != Fine(colonneTubi); ++c)
-        if (c->decimali >= 0) {
-            const int decimali = c->decimali;
-            modello->ImpostaFormato(QLatin1String(c->campo), [decimali](const QVariant& v) {
-                return v.isNull() ? QString() : app::Formatta(v.toDouble(), decimali);
-            });
-        }
+    // Numbers in the language's decimal sign; pipe lengths in metres with
+    // two decimals, bends as whole numbers.
+    const auto formati = [](db::DataControl& dati, const ColonnaGriglia* c,
+                            const ColonnaGriglia* fine) {
+        for (; c != fine; ++c)
+            dati.Modello()->ImpostaFormato(QLatin1String(c->campo),
+                                           app::FormatoInLingua(c->decimali));
+    };
+    formati(p_.DataDatiZone(), colonneZone, Fine(colonneZone));
+    formati(p_.DataDatiCalid(), colonneCalid, Fine(colonneCalid));
+    formati(p_.DataDatiTubazioni(), colonneTubi, Fine(colonneTubi));
 }
 
 void GriglieProgetto::CreaOpzioniCalcolo()
@@ -443,9 +446,10 @@ void GriglieProgetto::MostraSommaZone()
     db::DataControl& generali = p_.DataDatiGenerali();
     if (generali.Aperto() && generali.RigaCorrente() >= 0)
         totale = generali.Rs()["FabbisognoTotaleEdificio"].Reale();
-    const QString s = app::Formatta(somma, 0);
-    lblSommaZone_->setText(totale > 0 ? app::CaricaTesto(855).arg(s, app::Formatta(totale, 0))
-                                      : app::CaricaTesto(856).arg(s));
+    const QString s = app::FormattaInLingua(somma, 0);
+    lblSommaZone_->setText(totale > 0
+                               ? app::CaricaTesto(855).arg(s, app::FormattaInLingua(totale, 0))
+                               : app::CaricaTesto(856).arg(s));
     // More than the building needs stands out.
     const bool oltre = totale > 0 && std::round(somma) > std::round(totale);
     lblSommaZone_->setStyleSheet(oltre ? QStringLiteral("color: #c00000; font-weight: bold;")

@@ -3,6 +3,7 @@
 #include "app/ElencoModificabile.h"
 #include "app/Impostazioni.h"
 #include "app/InputNumerico.h"
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
@@ -146,8 +147,8 @@ void PaginaDatiGenerali::Associa()
     dati_.Associa(txtIndirizzo_[0], QStringLiteral("indirizzo1"));
     dati_.Associa(txtIndirizzo_[1], QStringLiteral("indirizzo2"));
     dati_.Associa(text1_, QStringLiteral("Note"));
-    dati_.Associa(cmbTMandata_, QStringLiteral("TMandata"));
-    dati_.Associa(cmbSaltoTermico_, QStringLiteral("DT"));
+    dati_.Associa(cmbTMandata_, QStringLiteral("TMandata"), app::FormatoInLingua());
+    dati_.Associa(cmbSaltoTermico_, QStringLiteral("DT"), app::FormatoInLingua());
     // A refused text names its box by these captions.
     app::ImpostaNomeCampo(cmbTMandata_, 220);
     app::ImpostaNomeCampo(cmbSaltoTermico_, 221);

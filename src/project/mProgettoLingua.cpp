@@ -122,7 +122,11 @@ void mProgetto::ConvertiLavoroPerLingua(int OldOffset, int NewOffset)
     try {
         // All texts and the recorded language, or none.
         db::Transaction tx(dbLavoro);
-        TraduciTestiArchivio(dbLavoro, archivio, vecchia, NewOffset);
+        // A stored language that is none of the ten (a damaged or edited
+        // file) cannot tell which texts it holds: they stay as they are and
+        // the project records the language it is used in from now on.
+        if (OffsetLinguaValido(vecchia) || !OffsetLinguaValido(NewOffset))
+            TraduciTestiArchivio(dbLavoro, archivio, vecchia, NewOffset);
         db::Recordset& rs = generali.Rs();
         rs.Edit();
         rs["OffsetLingua"] = NewOffset;

@@ -1,6 +1,7 @@
 #include "sizing/CalcoloSemplificato.h"
 
 #include "app/GestioneErrori.h"
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
@@ -206,7 +207,7 @@ void DelegatoElementi::setEditorData(QWidget* editor, const QModelIndex& indice)
         combo->setCurrentIndex(qMax(0, combo->findText(v.toString(), Qt::MatchFixedString)));
     } else if (auto* riga = qobject_cast<QLineEdit*>(editor)) {
         riga->setText(v.isNull()                        ? QString()
-                      : v.typeId() == QMetaType::Double ? app::TestoNumerico(v.toDouble())
+                      : v.typeId() == QMetaType::Double ? app::NumeroInLingua(v.toDouble())
                                                         : v.toString());
     }
 }

@@ -1,6 +1,7 @@
 #include "sizing/ModelloSottozone.h"
 
 #include "app/GestioneErrori.h"
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
@@ -32,8 +33,7 @@ const ColonnaSottozona colonne[] = {
 QString TestoPannelloTroppoLungo(const QString& progressivo, double massimo)
 {
     return app::CaricaTesto(758) + ' ' + progressivo + ' ' + app::CaricaTesto(759) + '\n' +
-           app::CaricaTesto(901) + ' ' + app::TestoNumerico(2) + QStringLiteral(" ... ") +
-           app::TestoNumerico(massimo);
+           app::CaricaTesto(901) + ' ' + app::TestoLimiti({2, massimo, true, 1});
 }
 
 ModelloSottozone::ModelloSottozone(db::DataControl& sottozone, QObject* parent)
@@ -67,7 +67,7 @@ bool ModelloSottozone::setData(const QModelIndex& indice, const QVariant& valore
         return false;
     const QString campo = sottozone_.Rs().FieldName(indice.column());
     const QString testo = valore.typeId() == QMetaType::Double
-                              ? app::TestoNumerico(valore.toDouble())
+                              ? app::NumeroInLingua(valore.toDouble())
                               : valore.toString();
     for (const ColonnaSottozona& c : colonne) {
         if (campo.compare(QLatin1String(c.campo), Qt::CaseInsensitive) != 0)

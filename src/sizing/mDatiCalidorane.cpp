@@ -2,6 +2,7 @@
 
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
@@ -203,7 +204,7 @@ bool mDatiCalidorane::AggiornaMaxLunghezza()
     // a row without a length starts one metre shorter.
     const double lato = Numero(Zona(o->QualeLato));
     const double massimo = lato - 1.0;
-    lblMaxLunghezza->setText(app::TestoNumerico(massimo));
+    lblMaxLunghezza->setText(app::NumeroInLingua(massimo));
     const double lunghezza = Numero(Riga(QStringLiteral("LunghezzaLinee")));
     if (lunghezza == 0 || lunghezza > massimo) {
         Scrivi(QStringLiteral("LunghezzaLinee"), lato - 2.0);
@@ -243,13 +244,13 @@ void mDatiCalidorane::MostraLunghezzeSottozone()
         QStringList lunghezze;
         for (; !rs.EOF_(); rs.MoveNext()) {
             const double l = Numero(rs["LunghezzaCalid"].Valore());
-            lunghezze << app::TestoNumerico(l);
+            lunghezze << app::NumeroInLingua(l);
             totale += l;
         }
         testo = lunghezze.join(QStringLiteral("; ")) + QStringLiteral(" [m]");
         stile.clear();
     });
-    txtLuLinee->setText(app::TestoNumerico(totale));
+    txtLuLinee->setText(app::NumeroInLingua(totale));
     lblLunghLinee->setText(testo);
     lblLunghLinee->setStyleSheet(stile);
 }
@@ -426,7 +427,7 @@ void mDatiCalidorane::ControllaLunghezzaLinee(bool salva)
         double l = 0;
         const bool letta = LeggiNumeroDigitato(txtLuLinee->text(), l);
         if (!lblMaxLunghezza->text().isEmpty() && (!letta || l <= 0 || l > massimo)) {
-            const QString ammessa = app::TestoNumerico(massimo);
+            const QString ammessa = app::NumeroInLingua(massimo);
             txtLuLinee->setText(ammessa);
             platform::MsgBox(app::CaricaTesto(80) + '\n' + app::CaricaTesto(81) + ' ' + ammessa +
                                  QStringLiteral(" m"),

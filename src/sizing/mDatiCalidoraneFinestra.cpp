@@ -1,6 +1,7 @@
 // The strip dialog's window: its controls, the button bar and the bound
 // fields.
 
+#include "app/NumeriLingua.h"
 #include "app/PulsantiDialogo.h"
 #include "sizing/BarraComandi.h"
 #include "sizing/mDatiCalidorane.h"
@@ -49,9 +50,7 @@ QLabel* Spia(const QString& nome, QWidget* parent)
 
 db::DataControl::Formato Fisso(int decimali)
 {
-    return [decimali](const QVariant& v) {
-        return v.isNull() ? QString() : app::Formatta(v.toDouble(), decimali);
-    };
+    return app::FormatoInLingua(decimali);
 }
 
 } // namespace
@@ -299,15 +298,15 @@ void mDatiCalidorane::AssociaCampi()
     z.Associa(lblDescrizioneZona, QStringLiteral("Descrizione"));
     z.Associa(lblFabbisogno, QStringLiteral("Fabbisogno"), Fisso(0));
     db::DataControl& c = *dbDatiCalid_;
-    c.Associa(txtHInst, QStringLiteral("Altezza CL"));
+    c.Associa(txtHInst, QStringLiteral("Altezza CL"), app::FormatoInLingua());
     c.Associa(cmbOrientamento, QStringLiteral("Orientamento"));
     c.Associa(lblAndataRitorno, QStringLiteral("lblAndataRitorno"));
     c.Associa(lblQuantitaLinee, QStringLiteral("lblQuantLinee"));
-    c.Associa(txtLuLinee, QStringLiteral("LunghezzaLinee"));
+    c.Associa(txtLuLinee, QStringLiteral("LunghezzaLinee"), app::FormatoInLingua());
     c.Associa(lblModello, QStringLiteral("Modello"));
     c.Associa(cmbModelli, QStringLiteral("Modello"));
     c.Associa(lblNumLinee, QStringLiteral("NLinee"), Fisso(0));
-    c.Associa(txtNumLinee, QStringLiteral("NLinee"));
+    c.Associa(txtNumLinee, QStringLiteral("NLinee"), app::FormatoInLingua());
     c.Associa(lblResaTot, QStringLiteral("Resa"), Fisso(0));
     c.Associa(lblResaMl, QStringLiteral("ResaMl"), Fisso(0));
     c.Associa(lblDPLinea, QStringLiteral("DpLinea"), Fisso(0));

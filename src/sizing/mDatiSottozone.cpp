@@ -1,6 +1,7 @@
 #include "sizing/mDatiSottozone.h"
 
 #include "app/GestioneErrori.h"
+#include "app/NumeriLingua.h"
 #include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
@@ -139,9 +140,7 @@ void mDatiSottozone::Form_Load()
     dbDatiZone_->SetDatabaseName(nomeProgetto_);
     dbDatiZone_->SetRecordSource(QStringLiteral("SELECT * FROM DatiZone WHERE ID = ?"), {idZona_});
     dbDatiZone_->Refresh();
-    const auto lato = [](const QVariant& v) {
-        return v.isNull() ? QString() : app::Formatta(v.toDouble(), 2);
-    };
+    const auto lato = app::FormatoInLingua(2);
     dbDatiZone_->Associa(lblNumeroZona, QStringLiteral("Zona"));
     dbDatiZone_->Associa(lblDescrizioneZona, QStringLiteral("Descrizione"));
     dbDatiZone_->Associa(lblLatoXZona, QStringLiteral("LatoX"), lato);
@@ -152,9 +151,7 @@ void mDatiSottozone::Form_Load()
     dbDatiSottozone_->SetRecordSource(sqlSottozone, {idZona_});
     dbDatiSottozone_->Refresh();
     db::ModelloTabella* m = dbDatiSottozone_->Modello();
-    const auto unDecimale = [](const QVariant& v) {
-        return v.isNull() ? QString() : app::Formatta(v.toDouble(), 1);
-    };
+    const auto unDecimale = app::FormatoInLingua(1);
     m->ImpostaIntestazione(QStringLiteral("Progressivo"), app::CaricaTesto(704));
     for (const auto& [campo, chiave] :
          {std::pair{"Lunghezza", 705}, {"LunghezzaCalid", 706}, {"LunghMax", 707}}) {

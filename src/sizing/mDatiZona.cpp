@@ -1,6 +1,7 @@
 #include "sizing/mDatiZona.h"
 
 #include "app/GestioneErrori.h"
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
@@ -81,9 +82,9 @@ void mDatiZona::Form_Load()
         {"Sup", 112},       {"DT", 113},           {"Fabbisogno", 114}};
     for (const auto& [campo, chiave] : colonne)
         m->ImpostaIntestazione(QString::fromLatin1(campo), app::CaricaTesto(chiave));
-    m->ImpostaFormato(QStringLiteral("Fabbisogno"), [](const QVariant& v) {
-        return v.isNull() ? QString() : app::Formatta(v.toDouble(), 0);
-    });
+    for (const char* campo : {"Trasmittanza", "Sup", "DT"})
+        m->ImpostaFormato(QString::fromLatin1(campo), app::FormatoInLingua());
+    m->ImpostaFormato(QStringLiteral("Fabbisogno"), app::FormatoInLingua(0));
     PreparaSemplificato();
     setWindowTitle(app::CaricaTesto(87));
     app::TraduciForm(this);
@@ -193,8 +194,8 @@ void mDatiZona::CaricaZona()
         }
     }
 
-    txtFabbisognoTotale->setText(app::Formatta(fabbisognoTotale_, 0));
-    txtFabbisognoTotale1->setText(app::Formatta(fabbisognoTotale_, 0));
+    txtFabbisognoTotale->setText(app::FormattaInLingua(fabbisognoTotale_, 0));
+    txtFabbisognoTotale1->setText(app::FormattaInLingua(fabbisognoTotale_, 0));
 
     // A volume of the share by volume that the designer typed is kept; a
     // zone without one starts from its own volume.
@@ -323,13 +324,13 @@ bool mDatiZona::TotaleDigitato(QLineEdit* casella)
 {
     double totale = 0;
     if (!ControllaNumeroDigitato(casella->text(), 99, {0, 1e9}, &totale)) {
-        casella->setText(app::Formatta(fabbisognoTotale_, 0));
+        casella->setText(app::FormattaInLingua(fabbisognoTotale_, 0));
         return false;
     }
     const bool cambiato = totale != fabbisognoTotale_;
     fabbisognoTotale_ = totale;
-    txtFabbisognoTotale->setText(app::Formatta(fabbisognoTotale_, 0));
-    txtFabbisognoTotale1->setText(app::Formatta(fabbisognoTotale_, 0));
+    txtFabbisognoTotale->setText(app::FormattaInLingua(fabbisognoTotale_, 0));
+    txtFabbisognoTotale1->setText(app::FormattaInLingua(fabbisognoTotale_, 0));
     // A new building total: every share of it at once, not only the zone shown.
     if (cambiato && SalvaModifiche()) {
         SuddividiPerVolume();
@@ -426,8 +427,8 @@ void mDatiZona::AvvisaSommaPercentuali()
     if (!(somma > 100 + 1e-9) || somma == sommaAvvisata_)
         return;
     sommaAvvisata_ = somma;
-    platform::MsgBox(app::CaricaTesto(962).arg(app::Formatta(somma, 0)), platform::Pulsanti::OK,
-                     platform::Icona::Esclamazione, app::CaricaTesto(70));
+    platform::MsgBox(app::CaricaTesto(962).arg(app::FormattaInLingua(somma, 0)),
+                     platform::Pulsanti::OK, platform::Icona::Esclamazione, app::CaricaTesto(70));
 }
 
 void mDatiZona::RicalcolaSuddivisione()
@@ -441,14 +442,14 @@ void mDatiZona::RicalcolaSuddivisione()
 void mDatiZona::AggiornaSomme()
 {
     db::Database progetto(nomeProgetto_);
-    lblSommaPercentuali->setText(
-        app::Formatta(Numero(progetto.Valore(QStringLiteral(
-                          "SELECT Sum(PercentualeCC) FROM DatiZone WHERE TipoDiCalcolo = 3"))),
-                      0));
-    lblSommaVolumi->setText(
-        app::Formatta(Numero(progetto.Valore(QStringLiteral(
-                          "SELECT Sum(VolumeZonaCB) FROM DatiZone WHERE TipoDiCalcolo = 2"))),
-                      0));
+    lblSommaPercentuali->setText(app::FormattaInLingua(
+        Numero(progetto.Valore(
+            QStringLiteral("SELECT Sum(PercentualeCC) FROM DatiZone WHERE TipoDiCalcolo = 3"))),
+        0));
+    lblSommaVolumi->setText(app::FormattaInLingua(
+        Numero(progetto.Valore(
+            QStringLiteral("SELECT Sum(VolumeZonaCB) FROM DatiZone WHERE TipoDiCalcolo = 2"))),
+        0));
 }
 
 void mDatiZona::MostraTempOperante()
@@ -456,7 +457,7 @@ void mDatiZona::MostraTempOperante()
     double t = 0;
     if (!LeggiNumeroDigitato(cmbTemperaturaAmbiente->currentText(), t))
         t = Numero(dbDatiZona_->Rs()[QStringLiteral("Temperatura")].Valore());
-    lblTempOperanteMedia->setText(QLocale().toString(t + 2, 'g', 15));
+    lblTempOperanteMedia->setText(app::NumeroInLingua(t + 2));
 }
 
 void mDatiZona::cmbTemperaturaAmbiente_LostFocus()
@@ -536,7 +537,7 @@ bool mDatiZona::ControllaAltezza()
         return true;
     platform::MsgBox(app::CaricaTesto(122) + '\n' + app::CaricaTesto(123), platform::Pulsanti::OK,
                      platform::Icona::Esclamazione, app::CaricaTesto(70));
-    cmbHCalidoraneZona->setEditText(QStringLiteral("2.6"));
+    cmbHCalidoraneZona->setEditText(app::InLingua(QStringLiteral("2.6")));
     dbDatiZona_->UpdateRecord();
     return true;
 }

@@ -74,9 +74,7 @@ QComboBox* Combo(const QString& nome, const QStringList& voci, QWidget* parent)
 
 db::DataControl::Formato Fisso(int decimali)
 {
-    return [decimali](const QVariant& v) {
-        return v.isNull() ? QString() : app::Formatta(v.toDouble(), decimali);
-    };
+    return app::FormatoInLingua(decimali);
 }
 
 } // namespace
@@ -325,20 +323,18 @@ void mDatiZona::AssociaCampi()
     d.Associa(lblSupPiantaZona, QStringLiteral("Sup_pianta"), Fisso(2));
     d.Associa(lblLatoXZona, QStringLiteral("LatoX"), Fisso(2));
     d.Associa(lblLatoYZona, QStringLiteral("LatoY"), Fisso(2));
-    d.Associa(cmbHCalidoraneZona, QStringLiteral("Altezza CL"));
+    d.Associa(cmbHCalidoraneZona, QStringLiteral("Altezza CL"), app::FormatoInLingua());
     d.Associa(lblFabbisognoZona, QStringLiteral("Fabbisogno"), Fisso(0));
-    d.Associa(cmbTemperaturaAmbiente, QStringLiteral("Temperatura"));
+    d.Associa(cmbTemperaturaAmbiente, QStringLiteral("Temperatura"), app::FormatoInLingua());
     d.Associa(lblVolume, QStringLiteral("VolumeZona"), Fisso(1));
-    d.Associa(txtFabbisognoDellaZona, QStringLiteral("Fabbisogno"));
-    d.Associa(txtVolumeZona, QStringLiteral("VolumeZonaCB"));
-    d.Associa(txtPercentuale, QStringLiteral("PercentualeCC"));
-    d.Associa(txtSPianta, QStringLiteral("SPiantaZonaCS"));
-    d.Associa(txtAltezza, QStringLiteral("AltezzaZonaCS"));
+    d.Associa(txtFabbisognoDellaZona, QStringLiteral("Fabbisogno"), app::FormatoInLingua());
+    d.Associa(txtVolumeZona, QStringLiteral("VolumeZonaCB"), app::FormatoInLingua());
+    d.Associa(txtPercentuale, QStringLiteral("PercentualeCC"), app::FormatoInLingua());
+    d.Associa(txtSPianta, QStringLiteral("SPiantaZonaCS"), app::FormatoInLingua());
+    d.Associa(txtAltezza, QStringLiteral("AltezzaZonaCS"), app::FormatoInLingua());
     // The rate as its list writes it, in the language's decimal sign.
-    d.Associa(cmbRicambi, QStringLiteral("RicambiZonaCS"), [](const QVariant& v) {
-        return v.isNull() ? QString() : app::NumeroInLingua(v.toDouble());
-    });
-    d.Associa(txtDT, QStringLiteral("DTZonaCS"));
+    d.Associa(cmbRicambi, QStringLiteral("RicambiZonaCS"), app::FormatoInLingua());
+    d.Associa(txtDT, QStringLiteral("DTZonaCS"), app::FormatoInLingua());
     d.Associa(lblTotZona, QStringLiteral("QTotaleZonaCS"), Fisso(0));
     d.Associa(lblFabbisognoCS, QStringLiteral("Fabbisogno"), Fisso(0));
 }

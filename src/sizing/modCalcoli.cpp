@@ -64,7 +64,7 @@ double ControllaDati(const DatiStriscia& d)
         Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1013));
     const double dT = d.TempMandata - d.DT / 2 - d.TempAmbiente;
     if (!(dT > 0))
-        Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1014).arg(app::NumeroInLingua(dT)));
+        Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1014).arg(app::NumeroInLingua(dT, 2)));
     // Single or double lines: any other multiplicity is no layout.
     if (d.ValoreY < 1 || d.ValoreY > 2)
         Rifiuta(codici::ChiamataNonValida, app::CaricaTesto(1015).arg(d.ValoreY));

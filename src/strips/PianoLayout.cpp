@@ -1,5 +1,6 @@
 #include "strips/PianoLayout.h"
 
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/Database.h"
@@ -21,7 +22,7 @@ constexpr double Tolleranza = 0.001;
 
 QString Metri(double v)
 {
-    return app::Formatta(v, 2);
+    return app::FormattaInLingua(v, 2);
 }
 
 // The checks of the sizes against the zone; empty when they pass.

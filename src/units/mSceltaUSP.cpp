@@ -1,5 +1,6 @@
 #include "units/mSceltaUSP.h"
 
+#include "app/NumeriLingua.h"
 #include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
 #include "db/DataControl.h"
@@ -109,6 +110,11 @@ void mSceltaUSP::Form_Load()
     db::ModelloTabella* m = dbModelliUSP_->Modello();
     for (const auto& [campo, chiave] : Colonne)
         m->ImpostaIntestazione(QLatin1String(campo), app::CaricaTesto(chiave));
+    // Figures in the language's decimal sign; the door heights are a range.
+    for (const char* campo : {"PortataAria", "LivelloSonoro", "LMaxPorta"})
+        m->ImpostaFormato(QLatin1String(campo), app::FormatoInLingua());
+    m->ImpostaFormato(QStringLiteral("HPorta"),
+                      [](const QVariant& v) { return app::InLingua(v.toString()); });
     dbModelliUSP_->CollegaVista(griglia_);
     griglia_->setColumnHidden(m->Colonna(QStringLiteral("ID")), true);
     griglia_->resizeColumnsToContents();

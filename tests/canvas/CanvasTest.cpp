@@ -196,7 +196,7 @@ TEST_F(Dispatch, FeedbackShowsTheCursorAndTheHeldSideLength)
     // 30 degrees above the horizontal: held at 45, the same length.
     const double r = 40;
     Muovi(r * std::cos(M_PI / 6), r * std::sin(M_PI / 6));
-    EXPECT_EQ(x->text(), "34.64") << "the cursor as reported";
+    EXPECT_EQ(x->text(), "34,64") << "the cursor as reported";
     graphicdb::ApriDatabase(p->DBC(), p->NomeDBGraficoAPP);
     ASSERT_TRUE(graphicdb::CercaEntitaEsatta(p->DBC(), "a"));
     const double vx2 = graphicdb::CampoNumerico(p->DBC(), "VX2");

@@ -208,8 +208,8 @@ TEST_F(Area, AVectorPlanGivesTheAreaItsExtentsAndTheGridItsCorner)
     File(piano);
     ImpostaArea([](canvas::mSettaAreaDisegno& d) {
         d.optVett()->click();
-        EXPECT_EQ(d.txtLatoX()->text(), "40.0");
-        EXPECT_EQ(d.txtLatoY()->text(), "30.0");
+        EXPECT_EQ(d.txtLatoX()->text(), "40,0");
+        EXPECT_EQ(d.txtLatoY()->text(), "30,0");
         EXPECT_FALSE(d.txtLatoX()->isEnabled());
         EXPECT_EQ(d.StartAreaX(), 100);
     });

@@ -63,9 +63,9 @@ TEST_F(Frecce, TheDistanceIsShownInMetresBetweenTheTwoClicks)
         double unita;
         QPointF a, b;
         const char* atteso;
-    } casi[] = {{100, {0, 0}, {100, 0}, "1.00"},
-                {100, {10, 10}, {40, 50}, "0.50"},
-                {1, {0, 0}, {3, 4}, "5.00"}};
+    } casi[] = {{100, {0, 0}, {100, 0}, "1,00"},
+                {100, {10, 10}, {40, 50}, "0,50"},
+                {1, {0, 0}, {3, 4}, "5,00"}};
     for (const auto& c : casi) {
         p->Unita = c.unita;
         p->PassoHSnap = p->PassoVSnap = 1 / c.unita; // snap to whole units

@@ -79,8 +79,8 @@ TEST_F(Griglia, EachSwitchLabelTurnsItsSwitchOnEveryPageAndStoresIt)
 TEST_F(Griglia, StepsAreRoundedStoredAndTheGridRebuilt)
 {
     Dialogo<canvas::mPassiGrigliaESnap>([&](canvas::mPassiGrigliaESnap& d) {
-        EXPECT_EQ(d.Casella("txtPassoHGrid")->text(), "2.00");
-        EXPECT_EQ(d.Casella("txtPosXNodo")->text(), "0.0000");
+        EXPECT_EQ(d.Casella("txtPassoHGrid")->text(), "2,00");
+        EXPECT_EQ(d.Casella("txtPosXNodo")->text(), "0,0000");
         Casella(d, "txtPassoHGrid", "10,333");
         Casella(d, "txtPassoVGrid", "25");
         Casella(d, "txtPosXNodo", "5.123456");
@@ -127,8 +127,8 @@ TEST_F(Griglia, TheGridGoesThroughANodePickedOnTheDrawing)
 {
     Dialogo<canvas::mPassiGrigliaESnap>([](canvas::mPassiGrigliaESnap& d) { d.bntPick_Click(); });
     Dialogo<canvas::mPassiGrigliaESnap>([](canvas::mPassiGrigliaESnap& d) {
-        EXPECT_EQ(d.Casella("txtPosXNodo")->text(), "3.0000");
-        EXPECT_EQ(d.Casella("txtPosYNodo")->text(), "5.0000");
+        EXPECT_EQ(d.Casella("txtPosXNodo")->text(), "3,0000");
+        EXPECT_EQ(d.Casella("txtPosYNodo")->text(), "5,0000");
         d.cmdOK_Click();
     });
     RispondiPick({{3, 5}});
@@ -155,7 +155,7 @@ TEST_F(Griglia, ACancelAfterAPickKeepsTheNodeUnstored)
     EXPECT_EQ(LineeVerticali().value(0), 0);
     // The next opening shows it, and its OK moves the grid.
     Dialogo<canvas::mPassiGrigliaESnap>([](canvas::mPassiGrigliaESnap& d) {
-        EXPECT_EQ(d.Casella("txtPosXNodo")->text(), "7.0000");
+        EXPECT_EQ(d.Casella("txtPosXNodo")->text(), "7,0000");
         d.cmdOK_Click();
     });
     C().Comando("mnImpostaGriglia");

@@ -119,7 +119,7 @@ TEST_F(Testi, TheInsertDialogRefusesAnEmptyTextOrHeight)
             if (QString(c.testo).trimmed().isEmpty())
                 EXPECT_EQ(t, Testo(139));
             else
-                EXPECT_TRUE(t.contains("0.01 ... 1000 m")) << t.toStdString();
+                EXPECT_TRUE(t.contains("0,01 ... 1000 m")) << t.toStdString();
         }
     }
     // At most one field's worth of text.
@@ -170,7 +170,7 @@ TEST_F(Testi, ModifyingWritesOnlyWhatChangedOfTheFirstTextInTheWindow)
     // Confirmed as shown: height, colour, rotation and text stay.
     Dialogo<canvas::mProprietaVestizione>([&](canvas::mProprietaVestizione& d) {
         EXPECT_TRUE(d.LayoutTesto());
-        EXPECT_EQ(d.txtDimensione()->text(), "0.3");
+        EXPECT_EQ(d.txtDimensione()->text(), "0,3");
         EXPECT_EQ(d.txtTesto()->text(), "Office");
         d.cmdOK_Click();
     });

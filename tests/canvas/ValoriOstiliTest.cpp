@@ -77,7 +77,7 @@ TEST_F(ValoriOstili, TextHeightsRefuseThemWithTheirRange)
         {"1e308", "1E-300", "0,0000001", "0.009", "100.01"});
     for (const QString& t : testi) {
         EXPECT_TRUE(t.startsWith(app::CaricaTesto(900))) << t.toStdString();
-        EXPECT_TRUE(t.contains("0.01 ... 100 m")) << t.toStdString();
+        EXPECT_TRUE(t.contains("0,01 ... 100 m")) << t.toStdString();
     }
     EXPECT_EQ(p->DimTestoCalid, calid);
     EXPECT_EQ(p->DimTestoRete, rete);
@@ -120,7 +120,7 @@ TEST_F(ValoriOstili, TheHeightOfATextIsRefusedWithItsRange)
             ok();
             ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
             const QString t = testsupport::Messaggi().Messaggi().first().testo;
-            EXPECT_TRUE(t.contains("0.01 ... 100 m")) << t.toStdString();
+            EXPECT_TRUE(t.contains("0,01 ... 100 m")) << t.toStdString();
         }
     EXPECT_FALSE(nuovo.ChiusoConOK());
     EXPECT_FALSE(proprieta.ChiusoConOK());
@@ -164,12 +164,74 @@ TEST_F(ValoriOstili, GridAndSnapStepsRefuseThemWithTheirRange)
         {"0,001", "100.01", "1e5"});
     for (const QString& t : testi) {
         EXPECT_TRUE(t.startsWith(app::CaricaTesto(900))) << t.toStdString();
-        EXPECT_TRUE(t.contains("0.01 ... 100 m")) << t.toStdString();
+        EXPECT_TRUE(t.contains("0,01 ... 100 m")) << t.toStdString();
     }
     EXPECT_EQ(p->PassoHGrid, passi[0]);
     EXPECT_EQ(p->PassoVGrid, passi[1]);
     EXPECT_EQ(p->PassoHSnap, passi[2]);
     EXPECT_EQ(p->PassoVSnap, passi[3]);
+}
+
+} // namespace
+
+namespace
+{
+
+// A drawing area whose side is no round figure, in German: a refusal of
+// the grid step quotes a long typed value by its start and names the range
+// as the box shows numbers, the upper bound rounded down to what the box
+// accepts.
+TEST_F(ValoriOstili, ARefusalQuotesALongValueShortAndItsRangeAsTheBoxShowsIt)
+{
+    app::IMPOSTAZIONI.LINGUA = 3000;
+    p->DimensioneDisegnoH = 22.0678938356164 * p->Unita;
+    p->DimensioneDisegnoV = 10 * p->Unita;
+    const QString erlaubt = app::CaricaTesto(901) + QStringLiteral(" 0,01 ... 22,06 m");
+    const struct {
+        QString digitato;
+        bool accettato;
+    } casi[] = {{QString(400, '9'), false}, {"22,07", false}, {"22,06", true}, {"0,01", true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitato.left(10).toStdString());
+        testsupport::Messaggi().Azzera();
+        testsupport::AlDialogo<canvas::mPassiGrigliaESnap>([&](canvas::mPassiGrigliaESnap& d) {
+            if (!c.accettato)
+                testsupport::Messaggi().Prevedi(platform::rOK);
+            d.Casella("txtPassoHGrid")->setText(c.digitato);
+            d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            EXPECT_EQ(QApplication::activeModalWidget() == &d, !c.accettato);
+            if (QApplication::activeModalWidget() == &d)
+                d.reject();
+        });
+        C().Comando("mnImpostaGriglia");
+        const auto& messaggi = testsupport::Messaggi().Messaggi();
+        if (c.accettato) {
+            EXPECT_TRUE(messaggi.isEmpty()) << messaggi.value(0).testo.toStdString();
+            EXPECT_DOUBLE_EQ(p->PassoHGrid, app::ValoreNumerico(c.digitato));
+            continue;
+        }
+        ASSERT_EQ(messaggi.size(), 1);
+        const QStringList righe = messaggi[0].testo.split('\n');
+        ASSERT_GE(righe.size(), 2);
+        EXPECT_EQ(righe.last(), erlaubt);
+        EXPECT_LT(righe[righe.size() - 2].size(), 100) << "the typed value shortened";
+        if (c.digitato.size() > 100)
+            EXPECT_TRUE(righe[righe.size() - 2].contains(QChar(0x2026)));
+    }
+    // A text height: the same upper bound, from 0,01 m.
+    testsupport::Messaggi().Azzera();
+    testsupport::AlDialogo<canvas::mDimensioneTesti>([](canvas::mDimensioneTesti& d) {
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        d.txtDimensione()->setText("22,07");
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        d.txtDimensione()->setText("22,06");
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    C().Comando("mnDimensioneTestoCalidorana");
+    ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi()[0].testo.endsWith(erlaubt))
+        << testsupport::Messaggi().Messaggi()[0].testo.toStdString();
+    EXPECT_DOUBLE_EQ(p->DimTestoCalid, 22.06);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/InterfacciaProgetto.h"
 #include "app/mGestioneProgetti.h"
 #include "app/mMain.h"
+#include "platform/MessageService.h"
 #include "project/FabbricaProgetto.h"
 #include "ui/buttonbar/sdBar.h"
 
@@ -85,4 +86,50 @@ TEST_F(AperturaDallaShell, ExistingProjectOpensWithItsStoredSettings)
     // Opening the same folder again activates the same window.
     EXPECT_EQ(app::ApriLavoro(cartella), aperto);
     EXPECT_EQ(m.areaMdi()->subWindowList().size(), 1);
+}
+
+// A project whose stored language is none of the ten (a damaged or edited
+// file) opens through File > Open in German: its texts stay as they are,
+// since nothing tells which language they are in, and the project records
+// German from now on.
+TEST_F(AperturaDallaShell, AnUnknownStoredLanguageOpensWithItsTextsKept)
+{
+    Apri(false).reset();
+    {
+        db::Database d(FileLavoro());
+        d.Execute("INSERT INTO DatiCalidorane (IDZona, Orientamento, Modello, lblAndataRitorno) "
+                  "VALUES (1, 'Orizzontale', 'Modello A', 'Attacco')");
+        d.Execute("INSERT INTO DatiTubiCalcolo (ID_Tratto, NomeTubo) VALUES (1, 'Rame 14x1')");
+    }
+    ScriviGenerale("OffsetLingua", 1500);
+    const auto testi = [this] {
+        db::Database d(FileLavoro());
+        return QStringList{
+            d.Valore("SELECT Orientamento || '|' || Modello || '|' || lblAndataRitorno "
+                     "FROM DatiCalidorane")
+                .toString(),
+            d.Valore("SELECT NomeTubo FROM DatiTubiCalcolo").toString()};
+    };
+    const QStringList prima = testi();
+
+    app::IMPOSTAZIONI.LINGUA = 3000;
+    app::IMPOSTAZIONI.ARCHIVIOTH =
+        testsupport::CartellaProgramma() + QStringLiteral("/archivi/ArchCalidorane.dat");
+    app::mMain m;
+    app::ImpostaEsecuzioneGestione([&](app::mGestioneProgetti& d) {
+        d.FilePath = cartella;
+        d.ChiusoConOK = true;
+    });
+    // An error box, should one come, is passed over once rather than retried.
+    testsupport::Messaggi().Prevedi(platform::rIgnora);
+    m.azione("mnApri")->trigger();
+
+    EXPECT_EQ(testsupport::Messaggi().RisposteNonUsate(), 1) << "no box was shown";
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty())
+        << testsupport::Messaggi().Messaggi().value(0).testo.toStdString();
+    mProgetto* p = Attivo(m);
+    ASSERT_NE(p, nullptr) << "the project is open";
+    EXPECT_EQ(testi(), prima);
+    EXPECT_EQ(Generale("OffsetLingua").toInt(), 3000);
+    app::IMPOSTAZIONI.LINGUA = 0;
 }

@@ -194,8 +194,8 @@ TEST_F(Sessione, EachZoneGetsItsRequirementThenItsStripsAreSized)
     const auto* y = p->findChild<QLabel*>("lblValY1");
     ASSERT_TRUE(x && y);
     Muovi(12, 34);
-    EXPECT_EQ(x->text(), "12.00");
-    EXPECT_EQ(y->text(), "34.00");
+    EXPECT_EQ(x->text(), "12,00");
+    EXPECT_EQ(y->text(), "34,00");
 
     // The zone page: each zone's dialog, from the grid's detail button,
     // with its height, room temperature and known requirement.
@@ -357,12 +357,15 @@ TEST_F(Sessione, AGermanProjectsArchiveTextsFollowTheLanguageChangedInTheOptions
     // The first zone's requirement by the simplified calculation: one
     // uninsulated masonry wall, not exposed; the others a known one.
     p->sdOptions_BtnClick(2);
+    QStringList misure; // area, sides and volume as the German dialog shows them
     for (int i = 0; i < 3; ++i) {
-        testsupport::AlDialogo<sizing::mDatiZona>([i](sizing::mDatiZona& d) {
+        testsupport::AlDialogo<sizing::mDatiZona>([i, &misure](sizing::mDatiZona& d) {
             d.cmbHCalidoraneZona->setEditText("5");
             d.cmbHCalidoraneZona_LostFocus();
             d.cmbTemperaturaAmbiente->setEditText("18");
             d.cmbTemperaturaAmbiente_LostFocus();
+            misure << d.lblSupPiantaZona->text() + " | " + d.lblLatoXZona->text() + " x " +
+                          d.lblLatoYZona->text() + " | " + d.lblVolume->text();
             if (i > 0) {
                 d.OptCalcOption[0]->click();
                 d.txtFabbisognoDellaZona->setText("9000");
@@ -399,6 +402,11 @@ TEST_F(Sessione, AGermanProjectsArchiveTextsFollowTheLanguageChangedInTheOptions
     }
     EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty())
         << testsupport::Messaggi().Messaggi().value(0).testo.toStdString();
+    // Worked out by hand from the zones drawn, 5 m high, with the German
+    // decimal comma.
+    EXPECT_EQ(misure,
+              QStringList({"1600,00 | 40,00 x 40,00 | 8000,0", "1600,00 | 40,00 x 40,00 | 8000,0",
+                           "1200,00 | 40,00 x 30,00 | 6000,0"}));
 
     // The texts as the German dialogs wrote them.
     auto righe = [this] {

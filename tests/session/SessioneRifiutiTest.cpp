@@ -257,5 +257,5 @@ TEST_F(SessioneRifiuti, ThePointerReadOutFollowsWhilePillarsArePlaced)
         RispondiPick({{0, 0, Qt::Key_Escape}});
     });
     C().Comando("mnDisegnaPilastri");
-    EXPECT_EQ(letti, (QStringList{"12.00", "34.00"}));
+    EXPECT_EQ(letti, (QStringList{"12,00", "34,00"}));
 }

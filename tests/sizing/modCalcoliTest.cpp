@@ -369,6 +369,10 @@ TEST(modCalcoli, CausesAreToldInTheDesignersLanguage)
     app::IMPOSTAZIONI.LINGUA = 3000;
     DatiStriscia caldo = Dati(2300);
     caldo.TempAmbiente = 72.5; // dT = 80 - 10 - 72.5 = -2.5 K
+    // 80 - 10 / 2 - 75.05 leaves a binary remainder (-0.0499999999999972).
+    DatiStriscia tiepido = Dati(2300);
+    tiepido.DT = 10;
+    tiepido.TempAmbiente = 75.05;
     DatiModello infinito = ModelloA();
     infinito.C1 = std::numeric_limits<double>::infinity();
     DatiModello senzaTubi = ModelloA();
@@ -379,6 +383,9 @@ TEST(modCalcoli, CausesAreToldInTheDesignersLanguage)
     } casi[] = {
         {[&] { mc::CalcolaResaModello(ModelloA(), 3, caldo, NessunaSottozona); },
          "Berechnung der Bänder: die mittlere Differenz zwischen Wasser und Raum (-2,5 K) ist "
+         "nicht positiv"},
+        {[&] { mc::CalcolaResaModello(ModelloA(), 3, tiepido, NessunaSottozona); },
+         "Berechnung der Bänder: die mittlere Differenz zwischen Wasser und Raum (-0,05 K) ist "
          "nicht positiv"},
         {[&] { mc::CalcolaResaModello(infinito, 3, Dati(2300), NessunaSottozona); },
          "Berechnung der Bänder: die Leistung eines Bandes liegt außerhalb des Zahlenbereichs"},

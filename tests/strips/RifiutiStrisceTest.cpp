@@ -1,6 +1,9 @@
 #include "StrisceFixture.h"
 
+#include "app/Impostazioni.h"
 #include "app/TabellaStringhe.h"
+
+#include <QRegularExpression>
 
 using namespace provastrisce;
 
@@ -189,4 +192,48 @@ TEST_F(Rifiuti, AFailureMidLayoutKeepsThePreviousLayoutRowsAndPipes)
             << messaggi[1].testo.toStdString();
         EXPECT_EQ(Stato(), prima);
     }
+}
+
+// The sizes a refusal quotes (strip against zone, zone across the strip,
+// sub-zones against the zone) with the decimal sign of the designer's
+// language: worked out by hand from the zone of 3 m x 10 m.
+TEST_F(Rifiuti, TheSizesARefusalQuotesTakeTheLanguagesDecimalSign)
+{
+    app::IMPOSTAZIONI.LINGUA = 3000; // German, the row's orientation too
+    {
+        db::Database a(app::IMPOSTAZIONI.ARCHIVIOTH, db::Apertura::SolaLettura);
+        const QVariant tedesco =
+            a.Valore("SELECT [3000] FROM ComboOrientamento WHERE [0] = ?", {VertInferiore});
+        ASSERT_FALSE(tedesco.toString().isEmpty());
+        db::Database d(File());
+        d.Execute("UPDATE DatiCalidorane SET Orientamento = ?", {tedesco});
+    }
+    const QString serieD = QStringLiteral("UPDATE DatiCalidorane SET TipoAndataRitorno = 3");
+    const struct {
+        QStringList sql;
+        QStringList cifre;
+    } casi[] = {
+        {{"UPDATE DatiCalidorane SET LunghezzaLinee = 10.5"}, {"10,50", "10,00"}},
+        {{"UPDATE DatiCalidorane SET LarghezzaStriscia = 3.5"}, {"3,00", "3,50"}},
+        {{serieD, Sottozone3.arg(1).arg(4.5).arg(3), Sottozone3.arg(2).arg(5).arg(4)},
+         {"9,50", "10,00"}},
+    };
+    static const QRegularExpression punto(QStringLiteral(R"(\d\.\d)"));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.sql.join("; ").toStdString());
+        Esegui(c.sql);
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        Disegna(calid);
+        const auto& messaggi = testsupport::Messaggi().Messaggi();
+        ASSERT_EQ(messaggi.size(), 1);
+        const QString& t = messaggi[0].testo;
+        for (const QString& cifra : c.cifre)
+            EXPECT_TRUE(t.contains(cifra)) << t.toStdString();
+        EXPECT_FALSE(punto.match(t).hasMatch()) << t.toStdString();
+        Esegui({"UPDATE DatiCalidorane SET LunghezzaLinee = 6, LarghezzaStriscia = 0.3, "
+                "TipoAndataRitorno = 0",
+                "DELETE FROM DatiSottozone"});
+    }
+    app::IMPOSTAZIONI.LINGUA = 0;
 }

@@ -106,9 +106,10 @@ TEST_F(PosizionaUSPTest, DoorHeightsShowAsTheArchiveGivesThemWithoutTrailingZero
     };
     Rispondi({{"", 0, false}});
     emit p->tlbFunzioniUSP()->BtnClick(0, QString());
-    // The archive's minimum and maximum heights of the listed models, by name.
-    EXPECT_EQ(altezze, QStringList({"2.2 - 2.8", "2.5 - 3", "2.5 - 3.5", "3 - 4", "3 - 4.5",
-                                    "3.5 - 5", "4.5 - 7"}));
+    // The archive's minimum and maximum heights of the listed models, by name,
+    // with the Italian decimal comma.
+    EXPECT_EQ(altezze, QStringList({"2,2 - 2,8", "2,5 - 3", "2,5 - 3,5", "3 - 4", "3 - 4,5",
+                                    "3,5 - 5", "4,5 - 7"}));
 }
 
 TEST_F(PosizionaUSPTest, NumbersArePerZoneAndTheHighestFreedOneIsReused)
