@@ -3,8 +3,13 @@
 // calculation page: the button's whole work (the question answered Yes,
 // the trees calculated, the rows written, the grid read again, the drawing
 // redrawn) until the view has painted the redraw, next to the calculation
-// alone (results cleared, calculated and written, as the button does it).
-// The button should stay within twice the calculation ("ratio" counter).
+// alone (results cleared, calculated and written, as the button does it),
+// the two timed in turn in every round. Two rows: a press repeated on
+// calculated networks, and the first press after an Evaluate (its question
+// answered Yes and its redraw painted, untimed). Each row's time is the
+// button's; "ratio" is the button over the calculation alone in the same
+// rounds, and should stay within 2 in the median and the worst of five.
+#include "CalcoloDaBottone.h"
 #include "ReteDisegnata.h"
 #include "RispondeSi.h"
 #include "app/Impostazioni.h"
@@ -12,9 +17,7 @@
 #include "engine/DrawingEngine.h"
 #include "engine/VistaDisegno.h"
 #include "network/AnalisiRete.h"
-#include "network/CalcolaRete.h"
 #include "network/ReteProgetto.h"
-#include "network/TrattiDalNodo.h"
 #include "project/mProgetto.h"
 #include "ui/buttonbar/sdBarEX.h"
 
@@ -23,13 +26,14 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace
 {
 
 constexpr int kTubi = 5000;
 QTemporaryDir* cartella = nullptr;
 project::mProgetto* progetto = nullptr;
-double secondiFunzione = 0; // mean of the calculation alone, once measured
 
 // Counts the view's paint events; each is painted within the same dispatch,
 // before the processing of events that delivered it returns.
@@ -90,54 +94,101 @@ void Conta(benchmark::State& state, project::mProgetto& p)
         p.DBC().Lista(p.DBC().StatoDellaVista().passate.front().db)->primitive.size();
 }
 
-// The calculation alone, as the button does it, on the same trees.
-void BM_CalcolaRete_Funzione(benchmark::State& state)
+double Secondi(const QElapsedTimer& t)
 {
-    project::mProgetto& p = Sito();
-    network::ReteProgetto& rete = *network::ReteProgetto::Di(p);
-    const network::RetiAnalizzate reti = rete.Reti();
-    const network::CodiceAttacco codice = [&p](const QString& id) {
-        return p.ControllaTipoAttacco(id);
-    };
-    db::Database d(p.NomeFileLavoro());
+    return double(t.nsecsElapsed()) * 1e-9;
+}
+
+// Seconds of the calculation alone.
+double Funzione(benchmark::State& state, project::mProgetto& p)
+{
     QElapsedTimer t;
     t.start();
-    for (auto _ : state) {
-        for (const auto& albero : reti)
-            albero->AzzeraCalcoliPrecedenti(true);
-        network::CatalogoTubi catalogo;
-        {
-            db::Database archivio(app::IMPOSTAZIONI.ARCHIVIOTH, db::Apertura::SolaLettura);
-            catalogo = network::CatalogoTubi::Leggi(archivio, app::IMPOSTAZIONI.LINGUA);
-        }
-        const network::RisultatoCalcolo r =
-            network::CalcolaReti(d, reti, catalogo, p.DpLineareTubi, codice);
-        if (!r.andataBilanciata || !r.ritornoBilanciato)
-            state.SkipWithError("not balanced");
-        network::ScriviCalcolo(d, reti, r, codice);
-    }
-    secondiFunzione = double(t.nsecsElapsed()) * 1e-9 / double(state.iterations());
+    if (!banco::CalcolaComeIlBottone(p))
+        state.SkipWithError("not balanced");
+    return Secondi(t);
+}
+
+// Seconds of a button of the calculation bar until the view has painted.
+double Bottone(benchmark::State& state, project::mProgetto& p, qint16 indice)
+{
+    QElapsedTimer t;
+    t.start();
+    emit p.tlbCalcoli()->BtnClick(indice, QString());
+    if (!AttendiDipintura())
+        state.SkipWithError("the view did not repaint");
+    return Secondi(t);
+}
+
+void Riporta(benchmark::State& state, project::mProgetto& p, double funzione, double bottone)
+{
+    const double giri = double(state.iterations());
+    state.counters["function_ms"] = 1e3 * funzione / giri;
+    state.counters["button_ms"] = 1e3 * bottone / giri;
+    state.counters["ratio"] = bottone / funzione;
     Conta(state, p);
 }
-BENCHMARK(BM_CalcolaRete_Funzione)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// The Calculate button and the redraw that follows, until painted.
+constexpr qint16 kValuta = 0, kCalcola = 1;
+
+// A press on calculated networks and the calculation alone, in turn; which
+// comes first alternates by round.
 void BM_CalcolaRete_Bottone(benchmark::State& state)
 {
     project::mProgetto& p = Sito();
-    QElapsedTimer t;
-    t.start();
+    double funzione = 0, bottone = 0;
+    bool primaLaFunzione = true;
     for (auto _ : state) {
-        emit p.tlbCalcoli()->BtnClick(1, QString());
-        if (!AttendiDipintura())
-            state.SkipWithError("the view did not repaint");
+        double b = 0;
+        if (primaLaFunzione) {
+            funzione += Funzione(state, p);
+            b = Bottone(state, p, kCalcola);
+        } else {
+            b = Bottone(state, p, kCalcola);
+            funzione += Funzione(state, p);
+        }
+        bottone += b;
+        state.SetIterationTime(b);
+        primaLaFunzione = !primaLaFunzione;
     }
-    const double secondi = double(t.nsecsElapsed()) * 1e-9 / double(state.iterations());
-    if (secondiFunzione > 0)
-        state.counters["ratio"] = secondi / secondiFunzione;
-    Conta(state, p);
+    Riporta(state, p, funzione, bottone);
 }
-BENCHMARK(BM_CalcolaRete_Bottone)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The first press after an Evaluate, and the calculation alone before the
+// Evaluate or after the press, alternately.
+void BM_CalcolaRete_PrimaDopoValuta(benchmark::State& state)
+{
+    project::mProgetto& p = Sito();
+    double funzione = 0, bottone = 0;
+    bool primaLaFunzione = true;
+    for (auto _ : state) {
+        if (primaLaFunzione)
+            funzione += Funzione(state, p);
+        Bottone(state, p, kValuta);
+        const double b = Bottone(state, p, kCalcola);
+        if (!primaLaFunzione)
+            funzione += Funzione(state, p);
+        bottone += b;
+        state.SetIterationTime(b);
+        primaLaFunzione = !primaLaFunzione;
+    }
+    Riporta(state, p, funzione, bottone);
+}
+
+// Five repetitions of six rounds each, with the median and the worst.
+void Rondate(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(6)
+        ->Repetitions(5)
+        ->ComputeStatistics("max", [](const std::vector<double>& v) {
+            return *std::max_element(v.begin(), v.end());
+        });
+}
+
+BENCHMARK(BM_CalcolaRete_Bottone)->Apply(Rondate);
+BENCHMARK(BM_CalcolaRete_PrimaDopoValuta)->Apply(Rondate);
 
 } // namespace
 

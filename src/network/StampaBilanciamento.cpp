@@ -101,33 +101,55 @@ private:
     QHash<QString, RigaRitorno> ritorno_;
 };
 
-std::vector<Striscia> LeggiStrisce(db::Database& dbLavoro)
+// The strip pieces in stored order, found by connection (the first piece
+// holding it) and by line (its pieces in stored order).
+class Strisce
 {
-    db::Recordset rs(dbLavoro, QStringLiteral("SELECT ID_Calidorane, NumeroStriscia, Progr_DSerie, "
-                                              "id_graficoAttacco1, id_graficoAttacco2 FROM "
-                                              "LunghezzeStriscie ORDER BY rowid"));
-    std::vector<Striscia> strisce;
-    for (int r = 0; r < rs.RecordCount(); ++r)
-        strisce.push_back({rs.ValoreRiga(r, 0).toLongLong(), rs.ValoreRiga(r, 1).toInt(),
-                           rs.ValoreRiga(r, 2).toInt(), rs.ValoreRiga(r, 3).toString().trimmed(),
-                           rs.ValoreRiga(r, 4).toString().trimmed()});
-    return strisce;
-}
+public:
+    explicit Strisce(db::Database& dbLavoro)
+    {
+        db::Recordset rs(dbLavoro,
+                         QStringLiteral("SELECT ID_Calidorane, NumeroStriscia, Progr_DSerie, "
+                                        "id_graficoAttacco1, id_graficoAttacco2 FROM "
+                                        "LunghezzeStriscie ORDER BY rowid"));
+        strisce_.reserve(size_t(rs.RecordCount()));
+        for (int r = 0; r < rs.RecordCount(); ++r)
+            strisce_.push_back({rs.ValoreRiga(r, 0).toLongLong(), rs.ValoreRiga(r, 1).toInt(),
+                                rs.ValoreRiga(r, 2).toInt(),
+                                rs.ValoreRiga(r, 3).toString().trimmed(),
+                                rs.ValoreRiga(r, 4).toString().trimmed()});
+        perAttacco_.reserve(qsizetype(2 * strisce_.size()));
+        for (size_t i = 0; i < strisce_.size(); ++i) {
+            const Striscia& s = strisce_[i];
+            for (const QString& a : {s.attacco1, s.attacco2})
+                if (!a.isEmpty() && !perAttacco_.contains(a))
+                    perAttacco_.insert(a, i);
+            perLinea_[{s.calid, s.numero}].push_back(i);
+        }
+    }
 
-bool StessaLinea(const Striscia& a, const Striscia& b)
-{
-    return a.calid == b.calid && a.numero == b.numero;
-}
+    // The first piece holding the connection; none for an empty id.
+    const Striscia* Di(const QString& attacco) const
+    {
+        const auto it = perAttacco_.constFind(attacco);
+        return it == perAttacco_.constEnd() ? nullptr : &strisce_[*it];
+    }
 
-const Striscia* StrisciaDi(const std::vector<Striscia>& strisce, const QString& attacco)
-{
-    if (attacco.isEmpty())
-        return nullptr;
-    for (const Striscia& s : strisce)
-        if (s.attacco1 == attacco || s.attacco2 == attacco)
-            return &s;
-    return nullptr;
-}
+    // The pieces of the piece's line, in stored order.
+    template <class F> void PerLinea(const Striscia& s, F&& f) const
+    {
+        const auto it = perLinea_.constFind({s.calid, s.numero});
+        if (it != perLinea_.constEnd())
+            for (size_t i : *it)
+                if (!f(strisce_[i]))
+                    return;
+    }
+
+private:
+    std::vector<Striscia> strisce_;
+    QHash<QString, size_t> perAttacco_;
+    QHash<std::pair<qint64, int>, std::vector<size_t>> perLinea_;
+};
 
 // The strip's connection that is not the given one; "" when neither is it.
 QString AltroAttacco(const Striscia& s, const QString& attacco)
@@ -141,17 +163,16 @@ QString AltroAttacco(const Striscia& s, const QString& attacco)
 
 // The return connection of a B series: at the strip at the far end from
 // the supplied one (the last when the first is supplied, else the first).
-QString RitornoSerieB(const std::vector<Striscia>& strisce, const Striscia& alimentata,
+QString RitornoSerieB(const Strisce& strisce, const Striscia& alimentata,
                       const CodiceAttacco& codice)
 {
     const Striscia* lontana = nullptr;
-    for (const Striscia& s : strisce) {
-        if (!StessaLinea(s, alimentata))
-            continue;
+    strisce.PerLinea(alimentata, [&](const Striscia& s) {
         if (!lontana || (alimentata.progressivo == 1 ? s.progressivo > lontana->progressivo
                                                      : s.progressivo < lontana->progressivo))
             lontana = &s;
-    }
+        return true;
+    });
     if (!lontana)
         return QString();
     for (const QString& a : {lontana->attacco1, lontana->attacco2})
@@ -163,15 +184,19 @@ QString RitornoSerieB(const std::vector<Striscia>& strisce, const Striscia& alim
 // The return drop of a type-2 strip row: the first return terminal at
 // either connection of its other line (the one that does not hold the
 // supplied line's other connection).
-const double* RitornoDoppiaLinea(const Terminali& terminali, const std::vector<Striscia>& strisce,
+const double* RitornoDoppiaLinea(const Terminali& terminali, const Strisce& strisce,
                                  const Striscia& linea, const QString& altro)
 {
     if (altro.isEmpty())
         return nullptr;
-    for (const Striscia& s : strisce)
-        if (StessaLinea(s, linea) && s.attacco1 != altro && s.attacco2 != altro)
-            return terminali.Ritorno(2, {s.attacco1, s.attacco2});
-    return nullptr;
+    const double* ritorno = nullptr;
+    strisce.PerLinea(linea, [&](const Striscia& s) {
+        if (s.attacco1 == altro || s.attacco2 == altro)
+            return true;
+        ritorno = terminali.Ritorno(2, {s.attacco1, s.attacco2});
+        return false;
+    });
+    return ritorno;
 }
 
 void Aggiungi(std::vector<RigaBilanciamento>& righe, const Terminale& andata, const double* ritorno)
@@ -189,7 +214,7 @@ std::vector<RigaBilanciamento> RigheBilanciamento(db::Database& dbLavoro,
                                                   const CodiceAttacco& codice)
 {
     const Terminali terminali(dbLavoro);
-    const std::vector<Striscia> strisce = LeggiStrisce(dbLavoro);
+    const Strisce strisce(dbLavoro);
     std::vector<RigaBilanciamento> righe;
     // Supply and return at the two connections of one strip (or at its one
     // supply-and-return connection), by connection id.
@@ -199,13 +224,13 @@ std::vector<RigaBilanciamento> RigheBilanciamento(db::Database& dbLavoro,
             return a.estremo < b.estremo;
         });
         for (const Terminale& t : andata)
-            if (const Striscia* s = StrisciaDi(strisce, t.estremo))
+            if (const Striscia* s = strisce.Di(t.estremo))
                 Aggiungi(righe, t,
                          terminali.Ritorno(tipo, {t.estremo, AltroAttacco(*s, t.estremo)}));
     }
     for (int tipo : {1, 4, 2})
         for (const Terminale& t : terminali.Andata(tipo)) {
-            const Striscia* s = StrisciaDi(strisce, t.estremo);
+            const Striscia* s = strisce.Di(t.estremo);
             if (!s)
                 continue;
             const QString altro = AltroAttacco(*s, t.estremo);

@@ -34,6 +34,13 @@ protected:
                            rs.ValoreRiga(r, 2).toDouble());
         return t;
     }
+    // No terminal rows, strips or connection codes.
+    void Svuota()
+    {
+        d->Execute(QStringLiteral("DELETE FROM DatiTubiCalcolo"));
+        d->Execute(QStringLiteral("DELETE FROM LunghezzeStriscie"));
+        codici.clear();
+    }
     void Aggiorna()
     {
         db::Transaction tx(*d);
@@ -221,4 +228,65 @@ TEST_F(StampaBilanciamento, LinesAreKeyedByStripRowAndLineNumber)
     Terminale(3, 4, "E13r", "9 - 1,1", 90, 50);
     Aggiorna();
     EXPECT_EQ(Tabella(), (std::vector<R>{R{"1 - 1,1", 90, 61}, R{"1 - 2,1", 80, 22}}));
+}
+
+// A connection held by several strip pieces belongs to the first stored,
+// whichever end holds it, and a line's pieces are taken in stored order.
+TEST_F(StampaBilanciamento, AConnectionOnSeveralPiecesBelongsToTheFirstStored)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+    };
+    // Each case: the supply terminal X (4) and two return candidates, the
+    // wrong one (100) stored before the right one (1).
+    const Caso casi[] = {
+        {"type 0",
+         [this] {
+             Linea(1, 1, "P", "X");
+             Linea(2, 1, "X", "Q");
+             Terminale(2, 0, "X", "1 - 2", 10, 4);
+             Terminale(3, 0, "Q", "2 - 1", 10, 100);
+             Terminale(3, 0, "P", "2 - 1", 10, 1);
+         }},
+        {"type 1",
+         [this] {
+             Linea(1, 1, "P", "X");
+             Linea(2, 1, "X", "Q");
+             Terminale(2, 1, "X", "1 - 2", 10, 4);
+             Terminale(3, 1, "Q", "2 - 1", 10, 100);
+             Terminale(3, 1, "P", "2 - 1", 10, 1);
+         }},
+        {"type 2",
+         [this] {
+             Linea(1, 1, "X", "Xp", 1);
+             Linea(1, 2, "Xq", "Xr", 1);
+             Linea(1, 3, "Xs", "Xt", 1);
+             Linea(1, 1, "X", "Yp", 2);
+             Linea(1, 2, "Yq", "Yr", 2);
+             Terminale(2, 2, "X", "1 - 2", 10, 4);
+             Terminale(3, 2, "Yr", "2 - 1", 10, 100);
+             Terminale(3, 2, "Xt", "2 - 1", 10, 100);
+             Terminale(3, 2, "Xr", "2 - 1", 10, 1);
+         }},
+        {"type 4",
+         [this] {
+             Linea(1, 1, "X", "E1r");
+             Linea(1, 3, "E3a", "E3r");
+             Linea(1, 3, "F3a", "F3r");
+             Linea(2, 1, "X", "G1r");
+             codici = {{"E3r", "R"}, {"F3r", "R"}, {"G1r", "R"}};
+             Terminale(2, 4, "X", "1 - 2", 10, 4);
+             Terminale(3, 4, "G1r", "2 - 1", 10, 100);
+             Terminale(3, 4, "F3r", "2 - 1", 10, 100);
+             Terminale(3, 4, "E3r", "2 - 1", 10, 1);
+         }},
+    };
+    using R = std::tuple<QString, double, double>;
+    for (const Caso& c : casi) {
+        Svuota();
+        c.prepara();
+        Aggiorna();
+        EXPECT_EQ(Tabella(), (std::vector<R>{R{"1 - 2", 10, 5}})) << c.nome;
+    }
 }
