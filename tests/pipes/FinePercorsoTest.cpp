@@ -105,5 +105,6 @@ TEST_F(FinePercorso, ThePointerReadOutFollowsWhileThePlantRoomIsPlaced)
         RispondiPick({{0, 0, Qt::Key_Escape}});
     });
     T().tlbFunzioniTubi_BtnClick(0, QString());
-    EXPECT_EQ(letti, (QStringList{"12.00", "34.00"}));
+    // The read-out writes the language's decimal sign (a comma in Italian).
+    EXPECT_EQ(letti, (QStringList{"12,00", "34,00"}));
 }
