@@ -36,6 +36,32 @@ QByteArray Firma(const StatoVista& sv, const ScenaDisegno& s, bool conFinestra)
     return f;
 }
 
+// The image at half its width and height in 16 bits a pixel, as a smooth
+// scaling to half then a conversion give it: each pixel the mean of four,
+// each channel cut to its bits.
+QImage Meta(const QImage& piena)
+{
+    if (piena.format() != QImage::Format_RGB32 || piena.width() % 2 || piena.height() % 2)
+        return piena.scaled(piena.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB16);
+    QImage meta(piena.size() / 2, QImage::Format_RGB16);
+    meta.setDevicePixelRatio(piena.devicePixelRatio());
+    for (int y = 0; y < meta.height(); ++y) {
+        const auto* a = reinterpret_cast<const quint32*>(piena.constScanLine(2 * y));
+        const auto* b = reinterpret_cast<const quint32*>(piena.constScanLine(2 * y + 1));
+        auto* o = reinterpret_cast<quint16*>(meta.scanLine(y));
+        for (int x = 0; x < meta.width(); ++x) {
+            const quint32 p0 = a[2 * x], p1 = a[2 * x + 1], p2 = b[2 * x], p3 = b[2 * x + 1];
+            const quint32 rb =
+                (p0 & 0xff00ff) + (p1 & 0xff00ff) + (p2 & 0xff00ff) + (p3 & 0xff00ff);
+            const quint32 g = (p0 & 0xff00) + (p1 & 0xff00) + (p2 & 0xff00) + (p3 & 0xff00);
+            const quint32 r = (rb >> 18) & 0xff, v = (g >> 10) & 0xff, bl = (rb >> 2) & 0xff;
+            o[x] = quint16(((r >> 3) << 11) | ((v >> 2) << 5) | (bl >> 3));
+        }
+    }
+    return meta;
+}
+
 } // namespace
 
 ScenaDisegno DrawingEngine::Istantanea(const QSize& dimensione, qreal dpr)
@@ -136,9 +162,7 @@ QImage DrawingEngine::RiduciAdAnteprima()
     if (copia_.anteprima || copia_.immagine.isNull())
         return {};
     QImage piena = std::move(copia_.immagine);
-    copia_.immagine =
-        piena.scaled(piena.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_RGB16);
+    copia_.immagine = Meta(piena);
     copia_.anteprima = true;
     return piena;
 }
@@ -232,7 +256,11 @@ void DrawingEngine::DisegnaScenaSubito(QPainter& p, const QSize& dimensione)
         p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
         p.save();
         p.setTransform(sposta, true);
-        p.drawImage(QRectF(QPointF(0, 0), QSizeF(copia_.scena.dimensione)), copia_.immagine);
+        // In 32 bits the painter scales it the fast way, to the same pixels.
+        const QImage mostrata = copia_.anteprima
+                                    ? copia_.immagine.convertToFormat(QImage::Format_RGB32)
+                                    : copia_.immagine;
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(copia_.scena.dimensione)), mostrata);
         p.restore();
     }
     Sovrapposizioni(p, dimensione);
