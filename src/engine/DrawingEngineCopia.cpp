@@ -105,25 +105,40 @@ void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::func
     const qsizetype riga = img.bytesPerLine();
     const QImage::Format formato = img.format();
     const qreal dpr = img.devicePixelRatio();
-    // The shapes of each band chosen once; each band looks only at its own.
-    std::shared_ptr<const std::vector<ScenaDisegno::Scelte>> scelte;
-    if (parti.size() > 1) {
-        std::vector<QRect> aree;
-        for (const auto& parte : parti)
-            aree.push_back(parte.second);
-        scelte = std::make_shared<const std::vector<ScenaDisegno::Scelte>>(s.Scegli(aree));
+    auto dipingi = [=, this, &s](int filo, CacheTesti& cache,
+                                 const std::vector<std::vector<ScenaDisegno::Scelte>>* scelte) {
+        QImage vista(pixel, d.width(), d.height(), riga, formato);
+        vista.setDevicePixelRatio(dpr);
+        QPainter p(&vista);
+        cache.NuovoTurno(); // one frame, however many bands
+        std::vector<const ScenaDisegno::Scelte*> mie;
+        for (size_t j = 0; j < parti.size(); ++j) {
+            if (parti[j].first != filo)
+                continue;
+            mie.clear();
+            if (scelte)
+                for (const auto& parte : *scelte)
+                    mie.push_back(&parte[j]);
+            s.Dipingi(p, parti[j].second, &cache, &annulla_, scelte ? &mie : nullptr);
+        }
+    };
+    if (parti.size() <= 1) {
+        bande.Avvia([dipingi](int filo, CacheTesti& cache) { dipingi(filo, cache, nullptr); },
+                    std::move(fine));
+        return;
     }
-    bande.Avvia(
-        [=, this, &s](int filo, CacheTesti& cache) {
-            QImage vista(pixel, d.width(), d.height(), riga, formato);
-            vista.setDevicePixelRatio(dpr);
-            QPainter p(&vista);
-            cache.NuovoTurno(); // one frame, however many bands
-            for (size_t j = 0; j < parti.size(); ++j)
-                if (parti[j].first == filo)
-                    s.Dipingi(p, parti[j].second, &cache, &annulla_,
-                              scelte ? &(*scelte)[j] : nullptr);
+    // The shapes of each band chosen once, each thread reading its share of
+    // the paint order; then each band looks only at its own.
+    std::vector<QRect> aree;
+    for (const auto& parte : parti)
+        aree.push_back(parte.second);
+    const int fili = bande.Fili();
+    auto scelte = std::make_shared<std::vector<std::vector<ScenaDisegno::Scelte>>>(size_t(fili));
+    bande.AvviaInFasi(
+        [scelte, aree, fili, &s](int filo, CacheTesti&) {
+            (*scelte)[size_t(filo)] = s.Scegli(aree, filo, fili);
         },
+        [scelte, dipingi](int filo, CacheTesti& cache) { dipingi(filo, cache, scelte.get()); },
         std::move(fine));
 }
 
