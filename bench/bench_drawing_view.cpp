@@ -428,7 +428,12 @@ struct Pavimento {
                 p.setFont(fonts[size_t(z.font)]);
                 font = z.font;
             }
-            p.drawStaticText(z.alto, statici[size_t(z.statico)]);
+            // Above the image a static text's place rounds the other way
+            // (its glyphs a pixel off): the few there are drawn as text.
+            if (z.alto.y() < 0)
+                p.drawText(z.pos, z.testo);
+            else
+                p.drawStaticText(z.alto, statici[size_t(z.statico)]);
         }
         svuota();
     }
