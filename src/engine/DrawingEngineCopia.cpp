@@ -46,11 +46,12 @@ QImage Meta(const QImage& piena)
             .convertToFormat(QImage::Format_RGB16);
     QImage meta(piena.size() / 2, QImage::Format_RGB16);
     meta.setDevicePixelRatio(piena.devicePixelRatio());
-    for (int y = 0; y < meta.height(); ++y) {
+    const int w = meta.width(), h = meta.height();
+    for (int y = 0; y < h; ++y) {
         const auto* a = reinterpret_cast<const quint32*>(piena.constScanLine(2 * y));
         const auto* b = reinterpret_cast<const quint32*>(piena.constScanLine(2 * y + 1));
         auto* o = reinterpret_cast<quint16*>(meta.scanLine(y));
-        for (int x = 0; x < meta.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const quint32 p0 = a[2 * x], p1 = a[2 * x + 1], p2 = b[2 * x], p3 = b[2 * x + 1];
             const quint32 rb =
                 (p0 & 0xff00ff) + (p1 & 0xff00ff) + (p2 & 0xff00ff) + (p3 & 0xff00ff);
@@ -60,6 +61,29 @@ QImage Meta(const QImage& piena)
         }
     }
     return meta;
+}
+
+// A 16-bit image in 32 bits, as a conversion gives it: each channel's bits
+// repeated into the low ones.
+QImage In32Bit(const QImage& img)
+{
+    if (img.format() != QImage::Format_RGB16)
+        return img.convertToFormat(QImage::Format_RGB32);
+    QImage piena(img.size(), QImage::Format_RGB32);
+    piena.setDevicePixelRatio(img.devicePixelRatio());
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
+        const auto* a = reinterpret_cast<const quint16*>(img.constScanLine(y));
+        auto* o = reinterpret_cast<quint32*>(piena.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const quint32 c = a[x];
+            const quint32 r = ((c >> 8) & 0xf8) | ((c >> 13) & 0x7);
+            const quint32 g = ((c >> 3) & 0xfc) | ((c >> 9) & 0x3);
+            const quint32 b = ((c << 3) & 0xf8) | ((c >> 2) & 0x7);
+            o[x] = 0xff000000 | (r << 16) | (g << 8) | b;
+        }
+    }
+    return piena;
 }
 
 } // namespace
@@ -272,9 +296,7 @@ void DrawingEngine::DisegnaScenaSubito(QPainter& p, const QSize& dimensione)
         p.save();
         p.setTransform(sposta, true);
         // In 32 bits the painter scales it the fast way, to the same pixels.
-        const QImage mostrata = copia_.anteprima
-                                    ? copia_.immagine.convertToFormat(QImage::Format_RGB32)
-                                    : copia_.immagine;
+        const QImage mostrata = copia_.anteprima ? In32Bit(copia_.immagine) : copia_.immagine;
         p.drawImage(QRectF(QPointF(0, 0), QSizeF(copia_.scena.dimensione)), mostrata);
         p.restore();
     }
