@@ -292,7 +292,11 @@ void DrawingEngine::DisegnaScenaSubito(QPainter& p, const QSize& dimensione)
         if (!resaInCorso_ || resa_.scena.firma != s.firma) {
             AvviaResa(std::move(s), RiduciAdAnteprima());
         }
-        p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
+        // White where the moved image leaves the view (none after a zoom in).
+        const QRectF mossa = sposta.mapRect(QRectF(QPointF(0, 0), QSizeF(copia_.scena.dimensione)));
+        if (sposta.type() > QTransform::TxScale ||
+            !mossa.contains(QRectF(QPointF(0, 0), QSizeF(dimensione)).adjusted(-1, -1, 1, 1)))
+            p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
         p.save();
         p.setTransform(sposta, true);
         // In 32 bits the painter scales it the fast way, to the same pixels.
