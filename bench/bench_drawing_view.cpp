@@ -17,11 +17,13 @@
 #include <QRegion>
 #include <QStaticText>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 
 using namespace engine;
@@ -397,8 +399,48 @@ struct Pavimento {
         }
     }
 
-    // As Dipingi, every text drawn from its static text.
+    // As Dipingi, every text drawn from its static text; the pen and the font
+    // set only when they change, consecutive lines of one pen drawn in one call.
     void DipingiStatici(QImage& img) const
+    {
+        QPainter p(&img);
+        p.setClipRect(img.rect());
+        p.fillRect(img.rect(), Qt::white);
+        std::vector<QLineF> linee;
+        auto svuota = [&] {
+            if (!linee.empty())
+                p.drawLines(linee.data(), int(linee.size()));
+            linee.clear();
+        };
+        int penna = -1, font = -1;
+        for (const Pezzo& z : pezzi) {
+            if (z.penna != penna) {
+                svuota();
+                p.setPen(penne[size_t(z.penna)]);
+                penna = z.penna;
+            }
+            if (z.font < 0) {
+                linee.push_back(z.linea);
+                continue;
+            }
+            svuota();
+            if (z.font != font) {
+                p.setFont(fonts[size_t(z.font)]);
+                font = z.font;
+            }
+            // Above the image a static text's place rounds the other way
+            // (its glyphs a pixel off): the few there are drawn as text.
+            if (z.alto.y() < 0)
+                p.drawText(z.pos, z.testo);
+            else
+                p.drawStaticText(z.alto, statici[size_t(z.statico)]);
+        }
+        svuota();
+    }
+
+    // The floor as it was: pen and font set before every shape, each line
+    // drawn with its own call.
+    void DipingiStaticiUnoAUno(QImage& img) const
     {
         QPainter p(&img);
         p.setClipRect(img.rect());
@@ -463,26 +505,67 @@ void BM_PavimentoStatico(benchmark::State& state)
     state.counters["texts"] = double(pavimento.statici.size());
 }
 
-// Wall and CPU time (every thread of the process) of a part, added up.
+// Wall and CPU time (every thread of the process) of a part, each round's kept.
 struct Cronometro {
-    std::chrono::duration<double, std::milli> muro{};
-    double cpu = 0; // ms
+    std::vector<double> muro, cpu; // ms
     template <class F> void Misura(F&& f)
     {
         timespec c0{}, c1{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
         const auto t0 = std::chrono::steady_clock::now();
         f();
-        muro += std::chrono::steady_clock::now() - t0;
+        muro.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
-        cpu += double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6;
+        cpu.push_back(double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6);
     }
 };
 
-// The window after one zoom step against the floor of kept texts, one after
-// the other in each iteration: the window repainted on this thread, the
-// zoom step's frames up to the sharp one (painted on the painting threads)
-// and the floor; the wall and CPU time of each and their ratios to the floor.
+// Median, lowest and highest of each round's a / b, as counters `nome`,
+// `nome_min` and `nome_max`.
+void Rapporti(benchmark::State& state, const std::string& nome, const std::vector<double>& a,
+              const std::vector<double>& b)
+{
+    std::vector<double> r;
+    for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+        r.push_back(a[k] / b[k]);
+    if (r.empty())
+        return;
+    std::sort(r.begin(), r.end());
+    const size_t n = r.size();
+    state.counters[nome] = n % 2 ? r[n / 2] : (r[n / 2 - 1] + r[n / 2]) / 2;
+    state.counters[nome + "_min"] = r.front();
+    state.counters[nome + "_max"] = r.back();
+}
+
+double Mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int PixelDiversi(const QImage& a, const QImage& b)
+{
+    int diversi = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* x = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* z = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int i = 0; i < a.width(); ++i)
+            diversi += x[i] != z[i];
+    }
+    return diversi;
+}
+
+// The window after one zoom step against the floor of kept texts, in turn in
+// each round: the window repainted on this thread, the zoom step's frames up
+// to the sharp one (painted on the painting threads), the floor and the
+// floor as it was (a call per shape). Each round's ratios to the floor, as
+// median, lowest and highest; the medians of the times; the pixels of each
+// image that differ from the floor's.
 void BM_ZoomControPavimentoStatico(benchmark::State& state)
 {
     const auto nuovo = Prepara(int(state.range(0)));
@@ -490,15 +573,16 @@ void BM_ZoomControPavimentoStatico(benchmark::State& state)
     Riparti(b);
     Passo(b, true);
     const Pavimento pavimento(b.motore);
-    QImage vista(kSchermo, QImage::Format_RGB32), piano(kSchermo, QImage::Format_RGB32);
+    QImage vista(kSchermo, QImage::Format_RGB32), bande(kSchermo, QImage::Format_RGB32),
+        piano(kSchermo, QImage::Format_RGB32), pianoUnoAUno(kSchermo, QImage::Format_RGB32);
     auto zoomNitido = [&] {
         Passo(b, true);
         {
-            QPainter p(&vista);
+            QPainter p(&bande);
             b.motore.DisegnaScenaSubito(p, kSchermo);
         }
         b.motore.CompletaResa();
-        QPainter p(&vista);
+        QPainter p(&bande);
         b.motore.DisegnaScenaSubito(p, kSchermo);
     };
     {
@@ -510,28 +594,35 @@ void BM_ZoomControPavimentoStatico(benchmark::State& state)
     }
     Riparti(b);
     zoomNitido();
-    Cronometro unFilo, inBande, pavimentoStatico;
+    Cronometro unFilo, inBande, pavimentoStatico, unoAUno;
     for (auto _ : state) {
         unFilo.Misura([&] {
             QPainter p(&vista);
             b.motore.DisegnaScena(p, kSchermo, false);
         });
+        pavimentoStatico.Misura([&] { pavimento.DipingiStatici(piano); });
         state.PauseTiming();
         Riparti(b);
         state.ResumeTiming();
         inBande.Misura(zoomNitido);
-        pavimentoStatico.Misura([&] { pavimento.DipingiStatici(piano); });
+        unoAUno.Misura([&] { pavimento.DipingiStaticiUnoAUno(pianoUnoAUno); });
     }
-    const double n = double(state.iterations());
-    state.counters["one_thread_ms"] = unFilo.muro.count() / n;
-    state.counters["one_thread_cpu_ms"] = unFilo.cpu / n;
-    state.counters["bands_ms"] = inBande.muro.count() / n;
-    state.counters["bands_cpu_ms"] = inBande.cpu / n;
-    state.counters["floor_ms"] = pavimentoStatico.muro.count() / n;
-    state.counters["floor_cpu_ms"] = pavimentoStatico.cpu / n;
-    state.counters["one_thread_ratio"] = unFilo.muro.count() / pavimentoStatico.muro.count();
-    state.counters["bands_ratio"] = inBande.muro.count() / pavimentoStatico.muro.count();
-    state.counters["bands_cpu_ratio"] = inBande.cpu / pavimentoStatico.cpu;
+    state.counters["one_thread_ms"] = Mediana(unFilo.muro);
+    state.counters["bands_ms"] = Mediana(inBande.muro);
+    state.counters["bands_cpu_ms"] = Mediana(inBande.cpu);
+    state.counters["floor_ms"] = Mediana(pavimentoStatico.muro);
+    state.counters["floor_cpu_ms"] = Mediana(pavimentoStatico.cpu);
+    Rapporti(state, "one_thread_ratio", unFilo.muro, pavimentoStatico.muro);
+    Rapporti(state, "bands_ratio", inBande.muro, pavimentoStatico.muro);
+    Rapporti(state, "bands_cpu_ratio", inBande.cpu, pavimentoStatico.cpu);
+    Rapporti(state, "floor_per_shape_ratio", unoAUno.muro, pavimentoStatico.muro);
+    if (!qEnvironmentVariableIsEmpty("CV_IMMAGINI")) {
+        bande.save(qEnvironmentVariable("CV_IMMAGINI") + "/zoom_bande.png");
+        piano.save(qEnvironmentVariable("CV_IMMAGINI") + "/zoom_piano.png");
+    }
+    state.counters["pixels_differing_one_thread"] = PixelDiversi(vista, piano);
+    state.counters["pixels_differing_bands"] = PixelDiversi(bande, piano);
+    state.counters["pixels_differing_floor_per_shape"] = PixelDiversi(pianoUnoAUno, piano);
 }
 
 // The full repaint on this thread and its floor, one after the other in each
@@ -571,13 +662,7 @@ void BM_RidisegnoControPavimento(benchmark::State& state)
         vista.save(qEnvironmentVariable("CV_IMMAGINI") + "/vista.png");
         piano.save(qEnvironmentVariable("CV_IMMAGINI") + "/piano.png");
     }
-    int diversi = 0;
-    for (int y = 0; y < kSchermo.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(vista.constScanLine(y));
-        const auto* c = reinterpret_cast<const QRgb*>(piano.constScanLine(y));
-        for (int x = 0; x < kSchermo.width(); ++x)
-            diversi += a[x] != c[x];
-    }
+    const int diversi = PixelDiversi(vista, piano);
     const double n = double(state.iterations());
     state.counters["view_ms"] = tVista.count() / n;
     state.counters["floor_ms"] = tPiano.count() / n;
@@ -652,12 +737,10 @@ BENCHMARK(BM_PavimentoStatico)
     ->UseRealTime();
 BENCHMARK(BM_ZoomControPavimentoStatico)
     ->Arg(100000)
-    ->Iterations(4)
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->UseRealTime();
 BENCHMARK(BM_RidisegnoControPavimento)
     ->Args({10000, 0})
     ->Args({100000, 0})

@@ -49,16 +49,22 @@ BandeParallele::~BandeParallele()
 
 void BandeParallele::Avvia(Lavoro lavoro, std::function<void()> fine)
 {
+    AvviaInFasi(std::move(lavoro), {}, std::move(fine));
+}
+
+void BandeParallele::AvviaInFasi(Lavoro prima, Lavoro poi, std::function<void()> fine)
+{
     if (::getpid() != processo_) {
-        Qui(lavoro, fine);
+        Qui(prima, poi, fine);
         return;
     }
     {
         std::unique_lock lock(mutex_);
         fatto_.wait(lock, [&] { return inCorso_ == 0; });
-        lavoro_ = std::move(lavoro);
+        lavoro_ = std::move(prima);
+        poi_ = std::move(poi);
         fine_ = std::move(fine);
-        inCorso_ = restanti_ = int(fili_.size());
+        inCorso_ = restanti_ = primaRestanti_ = int(fili_.size());
         ++turno_;
     }
     avvio_.notify_all();
@@ -70,14 +76,18 @@ void BandeParallele::Attendi()
     fatto_.wait(lock, [&] { return inCorso_ == 0; });
 }
 
-void BandeParallele::Qui(const Lavoro& lavoro, const std::function<void()>& fine)
+void BandeParallele::Qui(const Lavoro& prima, const Lavoro& poi, const std::function<void()>& fine)
 {
     // Text caches of their own: the threads' ones hold fonts of threads
     // that are not here.
+    std::vector<std::unique_ptr<CacheTesti>> cache;
     for (int k = 0; k < Fili(); ++k) {
-        CacheTesti cache;
-        lavoro(k, cache);
+        cache.push_back(std::make_unique<CacheTesti>());
+        prima(k, *cache.back());
     }
+    if (poi)
+        for (int k = 0; k < Fili(); ++k)
+            poi(k, *cache[size_t(k)]);
     if (fine)
         fine();
 }
@@ -86,7 +96,7 @@ void BandeParallele::Ciclo(int filo)
 {
     uint64_t visto = 0;
     for (;;) {
-        Lavoro lavoro;
+        Lavoro lavoro, poi;
         {
             std::unique_lock lock(mutex_);
             avvio_.wait(lock, [&] { return ferma_ || turno_ != visto; });
@@ -96,8 +106,21 @@ void BandeParallele::Ciclo(int filo)
             }
             visto = turno_;
             lavoro = lavoro_;
+            poi = poi_;
         }
         lavoro(filo, *cache_[size_t(filo)]);
+        if (poi) {
+            {
+                std::unique_lock lock(mutex_);
+                if (--primaRestanti_ == 0) {
+                    primaFatta_ = visto;
+                    fase_.notify_all();
+                } else {
+                    fase_.wait(lock, [&] { return primaFatta_ == visto; });
+                }
+            }
+            poi(filo, *cache_[size_t(filo)]);
+        }
         std::function<void()> fine;
         {
             std::unique_lock lock(mutex_);
@@ -105,6 +128,7 @@ void BandeParallele::Ciclo(int filo)
                 continue;
             fine = std::move(fine_);
             lavoro_ = nullptr;
+            poi_ = nullptr;
         }
         // The job counts as running until its end has run.
         if (fine)

@@ -213,7 +213,7 @@ QPen DisegnatoreScena::PennaDi(const QColor& c, int linea, qreal spessore) const
 }
 
 void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers,
-                               const std::vector<int>* scelti)
+                               const Scelti* scelti)
 {
     if (l.primitive.empty() || !Tocca(visibile_, l.Ingombro()))
         return;
@@ -234,7 +234,8 @@ void DisegnatoreScena::Disegna(const ListaVisualizzazione& l, const std::vector<
     raccogliTesti_ = cache_ && lineeInPixel_ && carta_ == 1 && spessoreMinimo_ == 0 &&
                      p_.paintEngine() && p_.paintEngine()->type() == QPaintEngine::Raster;
     if (scelti) {
-        DisegnaScelti(l, scelti->data(), scelti->size());
+        for (const auto& pezzo : *scelti)
+            DisegnaScelti(l, pezzo.data(), pezzo.size());
     } else if (Parte(visibile_, l.Ingombro()) >= kParteScorsa) {
         DisegnaInOrdine(l, layers);
     } else {
@@ -273,10 +274,11 @@ void DisegnatoreScena::DisegnaInOrdine(const ListaVisualizzazione& l,
 
 void DisegnatoreScena::Scegli(const ListaVisualizzazione& l, const std::vector<int>* layers,
                               const QRectF& visibile, const std::vector<QRectF>& aree,
-                              std::vector<std::vector<int>>& perArea)
+                              std::vector<std::vector<int>>& perArea, int parte, int parti)
 {
     perArea.assign(aree.size(), {});
-    if (l.primitive.empty() || !Tocca(visibile, l.Ingombro()))
+    if (l.primitive.empty() || !Tocca(visibile, l.Ingombro()) || parti < 1 || parte < 0 ||
+        parte >= parti)
         return;
     // An area that holds the whole list shows every shape in view.
     std::vector<char> tutta(aree.size());
@@ -288,6 +290,9 @@ void DisegnatoreScena::Scegli(const ListaVisualizzazione& l, const std::vector<i
                 perArea[k].push_back(i);
     };
     if (Parte(visibile, l.Ingombro()) < kParteScorsa) {
+        // Few shapes: the grid's choice falls to the first share.
+        if (parte > 0)
+            return;
         std::vector<uint64_t> segni;
         std::vector<int> scelti;
         ScegliDallaGriglia(l, layers, visibile, segni, scelti);
@@ -299,15 +304,21 @@ void DisegnatoreScena::Scegli(const ListaVisualizzazione& l, const std::vector<i
         return;
     }
     const bool tutto = Contiene(visibile, l.Ingombro());
+    // The places of the paint order in this share.
+    const int64_t posti = l.inizioStrato.empty() ? 0 : l.inizioStrato.back();
+    const int64_t da = posti * parte / parti, a = posti * (parte + 1) / parti;
     // Room for the share of the list in view, spread over the areas.
-    const double parte = std::min(1.0, Parte(visibile, l.Ingombro()) * 1.25);
+    const double inVista = std::min(1.0, Parte(visibile, l.Ingombro()) * 1.25);
     for (auto& v : perArea)
-        v.reserve(size_t(double(l.primitive.size()) * parte / double(aree.size())));
-    for (const auto& s : l.strati) {
+        v.reserve(size_t(double(a - da) * inVista / double(aree.size())));
+    for (size_t st = 0; st < l.strati.size(); ++st) {
+        const auto& s = l.strati[st];
         if (!Mostrato(layers, s.layer))
             continue;
-        const size_t n = s.pezzi.size();
-        for (size_t k = 0; k < n; ++k) {
+        const int64_t inizio = l.inizioStrato[st];
+        const size_t primo = size_t(std::clamp<int64_t>(da - inizio, 0, int64_t(s.pezzi.size())));
+        const size_t n = size_t(std::clamp<int64_t>(a - inizio, 0, int64_t(s.pezzi.size())));
+        for (size_t k = primo; k < n; ++k) {
             const int i = s.pezzi[k];
             if (k + kAvanti < n)
                 Anticipa(l.primitive[size_t(s.pezzi[k + kAvanti])]);

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace engine
@@ -45,18 +46,22 @@ public:
         penna_.reset();
     }
 
+    // Shapes of a list in paint order, in consecutive pieces.
+    using Scelti = std::vector<std::span<const int>>;
     // The layers listed (ids in ascending order; all when null), only what
     // meets the visible area: layer after layer by id, each in record order.
     // `scelti`: exactly those layers' shapes that meet the visible area, in
     // paint order (chosen once for an image painted in bands).
     void Disegna(const ListaVisualizzazione& l, const std::vector<int>* layers,
-                 const std::vector<int>* scelti = nullptr);
+                 const Scelti* scelti = nullptr);
     // For each of `aree` (drawing units, within `visibile`), the shapes of the
     // layers listed that meet it, in paint order: the list is read once
-    // however many areas there are.
+    // however many areas there are. `parte` of `parti`: only the shapes of
+    // that share of the paint order, so that several threads choose together
+    // (the shares one after the other give every shape once).
     static void Scegli(const ListaVisualizzazione& l, const std::vector<int>* layers,
                        const QRectF& visibile, const std::vector<QRectF>& aree,
-                       std::vector<std::vector<int>>& perArea);
+                       std::vector<std::vector<int>>& perArea, int parte = 0, int parti = 1);
     // What a painter limited to `pixel` paints, in drawing units.
     static QRectF VisibileDi(const QTransform& mondoAPixel, const QRect& pixel);
     // Every shape of the list in one colour, or in its own when the colour is invalid.

@@ -36,6 +36,56 @@ QByteArray Firma(const StatoVista& sv, const ScenaDisegno& s, bool conFinestra)
     return f;
 }
 
+// The image at half its width and height in 16 bits a pixel, as a smooth
+// scaling to half then a conversion give it: each pixel the mean of four,
+// each channel cut to its bits.
+QImage Meta(const QImage& piena)
+{
+    if (piena.format() != QImage::Format_RGB32 || piena.width() % 2 || piena.height() % 2)
+        return piena.scaled(piena.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB16);
+    QImage meta(piena.size() / 2, QImage::Format_RGB16);
+    meta.setDevicePixelRatio(piena.devicePixelRatio());
+    const int w = meta.width(), h = meta.height();
+    for (int y = 0; y < h; ++y) {
+        const auto* a = reinterpret_cast<const quint32*>(piena.constScanLine(2 * y));
+        const auto* b = reinterpret_cast<const quint32*>(piena.constScanLine(2 * y + 1));
+        auto* o = reinterpret_cast<quint16*>(meta.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const quint32 p0 = a[2 * x], p1 = a[2 * x + 1], p2 = b[2 * x], p3 = b[2 * x + 1];
+            const quint32 rb =
+                (p0 & 0xff00ff) + (p1 & 0xff00ff) + (p2 & 0xff00ff) + (p3 & 0xff00ff);
+            const quint32 g = (p0 & 0xff00) + (p1 & 0xff00) + (p2 & 0xff00) + (p3 & 0xff00);
+            const quint32 r = (rb >> 18) & 0xff, v = (g >> 10) & 0xff, bl = (rb >> 2) & 0xff;
+            o[x] = quint16(((r >> 3) << 11) | ((v >> 2) << 5) | (bl >> 3));
+        }
+    }
+    return meta;
+}
+
+// A 16-bit image in 32 bits, as a conversion gives it: each channel's bits
+// repeated into the low ones.
+QImage In32Bit(const QImage& img)
+{
+    if (img.format() != QImage::Format_RGB16)
+        return img.convertToFormat(QImage::Format_RGB32);
+    QImage piena(img.size(), QImage::Format_RGB32);
+    piena.setDevicePixelRatio(img.devicePixelRatio());
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
+        const auto* a = reinterpret_cast<const quint16*>(img.constScanLine(y));
+        auto* o = reinterpret_cast<quint32*>(piena.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const quint32 c = a[x];
+            const quint32 r = ((c >> 8) & 0xf8) | ((c >> 13) & 0x7);
+            const quint32 g = ((c >> 3) & 0xfc) | ((c >> 9) & 0x3);
+            const quint32 b = ((c << 3) & 0xf8) | ((c >> 2) & 0x7);
+            o[x] = 0xff000000 | (r << 16) | (g << 8) | b;
+        }
+    }
+    return piena;
+}
+
 } // namespace
 
 ScenaDisegno DrawingEngine::Istantanea(const QSize& dimensione, qreal dpr)
@@ -79,25 +129,40 @@ void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::func
     const qsizetype riga = img.bytesPerLine();
     const QImage::Format formato = img.format();
     const qreal dpr = img.devicePixelRatio();
-    // The shapes of each band chosen once; each band looks only at its own.
-    std::shared_ptr<const std::vector<ScenaDisegno::Scelte>> scelte;
-    if (parti.size() > 1) {
-        std::vector<QRect> aree;
-        for (const auto& parte : parti)
-            aree.push_back(parte.second);
-        scelte = std::make_shared<const std::vector<ScenaDisegno::Scelte>>(s.Scegli(aree));
+    auto dipingi = [=, this, &s](int filo, CacheTesti& cache,
+                                 const std::vector<std::vector<ScenaDisegno::Scelte>>* scelte) {
+        QImage vista(pixel, d.width(), d.height(), riga, formato);
+        vista.setDevicePixelRatio(dpr);
+        QPainter p(&vista);
+        cache.NuovoTurno(); // one frame, however many bands
+        std::vector<const ScenaDisegno::Scelte*> mie;
+        for (size_t j = 0; j < parti.size(); ++j) {
+            if (parti[j].first != filo)
+                continue;
+            mie.clear();
+            if (scelte)
+                for (const auto& parte : *scelte)
+                    mie.push_back(&parte[j]);
+            s.Dipingi(p, parti[j].second, &cache, &annulla_, scelte ? &mie : nullptr);
+        }
+    };
+    if (parti.size() <= 1) {
+        bande.Avvia([dipingi](int filo, CacheTesti& cache) { dipingi(filo, cache, nullptr); },
+                    std::move(fine));
+        return;
     }
-    bande.Avvia(
-        [=, this, &s](int filo, CacheTesti& cache) {
-            QImage vista(pixel, d.width(), d.height(), riga, formato);
-            vista.setDevicePixelRatio(dpr);
-            QPainter p(&vista);
-            cache.NuovoTurno(); // one frame, however many bands
-            for (size_t j = 0; j < parti.size(); ++j)
-                if (parti[j].first == filo)
-                    s.Dipingi(p, parti[j].second, &cache, &annulla_,
-                              scelte ? &(*scelte)[j] : nullptr);
+    // The shapes of each band chosen once, each thread reading its share of
+    // the paint order; then each band looks only at its own.
+    std::vector<QRect> aree;
+    for (const auto& parte : parti)
+        aree.push_back(parte.second);
+    const int fili = bande.Fili();
+    auto scelte = std::make_shared<std::vector<std::vector<ScenaDisegno::Scelte>>>(size_t(fili));
+    bande.AvviaInFasi(
+        [scelte, aree, fili, &s](int filo, CacheTesti&) {
+            (*scelte)[size_t(filo)] = s.Scegli(aree, filo, fili);
         },
+        [scelte, dipingi](int filo, CacheTesti& cache) { dipingi(filo, cache, scelte.get()); },
         std::move(fine));
 }
 
@@ -136,9 +201,7 @@ QImage DrawingEngine::RiduciAdAnteprima()
     if (copia_.anteprima || copia_.immagine.isNull())
         return {};
     QImage piena = std::move(copia_.immagine);
-    copia_.immagine =
-        piena.scaled(piena.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_RGB16);
+    copia_.immagine = Meta(piena);
     copia_.anteprima = true;
     return piena;
 }
@@ -229,10 +292,16 @@ void DrawingEngine::DisegnaScenaSubito(QPainter& p, const QSize& dimensione)
         if (!resaInCorso_ || resa_.scena.firma != s.firma) {
             AvviaResa(std::move(s), RiduciAdAnteprima());
         }
-        p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
+        // White where the moved image leaves the view (none after a zoom in).
+        const QRectF mossa = sposta.mapRect(QRectF(QPointF(0, 0), QSizeF(copia_.scena.dimensione)));
+        if (sposta.type() > QTransform::TxScale ||
+            !mossa.contains(QRectF(QPointF(0, 0), QSizeF(dimensione)).adjusted(-1, -1, 1, 1)))
+            p.fillRect(QRect(QPoint(0, 0), dimensione), Qt::white);
         p.save();
         p.setTransform(sposta, true);
-        p.drawImage(QRectF(QPointF(0, 0), QSizeF(copia_.scena.dimensione)), copia_.immagine);
+        // In 32 bits the painter scales it the fast way, to the same pixels.
+        const QImage mostrata = copia_.anteprima ? In32Bit(copia_.immagine) : copia_.immagine;
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(copia_.scena.dimensione)), mostrata);
         p.restore();
     }
     Sovrapposizioni(p, dimensione);

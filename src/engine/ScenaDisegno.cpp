@@ -18,7 +18,8 @@ constexpr double kAreaMassima = 0.4;
 constexpr int kMargine = 3;
 } // namespace
 
-std::vector<ScenaDisegno::Scelte> ScenaDisegno::Scegli(const std::vector<QRect>& aree) const
+std::vector<ScenaDisegno::Scelte> ScenaDisegno::Scegli(const std::vector<QRect>& aree, int parte,
+                                                       int parti) const
 {
     const QRectF visibile =
         DisegnatoreScena::VisibileDi(mondoAPixel, QRect(QPoint(0, 0), dimensione));
@@ -29,7 +30,7 @@ std::vector<ScenaDisegno::Scelte> ScenaDisegno::Scegli(const std::vector<QRect>&
     std::vector<Scelte> scelte(aree.size(), Scelte(1 + passate.size()));
     std::vector<std::vector<int>> perArea;
     auto scegli = [&](const ListaVisualizzazione& l, const std::vector<int>* layers, size_t i) {
-        DisegnatoreScena::Scegli(l, layers, visibile, visibili, perArea);
+        DisegnatoreScena::Scegli(l, layers, visibile, visibili, perArea, parte, parti);
         for (size_t k = 0; k < aree.size(); ++k)
             scelte[k][i] = std::move(perArea[k]);
     };
@@ -41,7 +42,8 @@ std::vector<ScenaDisegno::Scelte> ScenaDisegno::Scegli(const std::vector<QRect>&
 }
 
 void ScenaDisegno::Dipingi(QPainter& p, const QRect& area, CacheTesti* cache,
-                           const std::atomic<bool>* annulla, const Scelte* scelte) const
+                           const std::atomic<bool>* annulla,
+                           const std::vector<const Scelte*>* scelte) const
 {
     p.save();
     p.setClipRect(area);
@@ -57,7 +59,15 @@ void ScenaDisegno::Dipingi(QPainter& p, const QRect& area, CacheTesti* cache,
     d.SuCarta(dpiCarta);
     d.Limita(area);
     d.Interrompi(annulla);
-    auto scelti = [scelte](size_t i) { return scelte ? &(*scelte)[i] : nullptr; };
+    DisegnatoreScena::Scelti pezzi;
+    auto scelti = [&](size_t i) -> const DisegnatoreScena::Scelti* {
+        if (!scelte)
+            return nullptr;
+        pezzi.clear();
+        for (const Scelte* parte : *scelte)
+            pezzi.emplace_back((*parte)[i]);
+        return &pezzi;
+    };
     if (riferimento)
         d.Disegna(*riferimento, nullptr, scelti(0));
     if (!tratteggiLayer.empty())

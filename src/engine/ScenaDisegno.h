@@ -45,13 +45,16 @@ struct ScenaDisegno {
     // The shapes each list shows in an area of the image (the plan's first,
     // then each pass's), in paint order.
     using Scelte = std::vector<std::vector<int>>;
-    // Those of each of `aree` (pixels): chosen once for an image painted in
-    // bands, so that each band looks only at its own shapes.
-    std::vector<Scelte> Scegli(const std::vector<QRect>& aree) const;
+    // Those of each of `aree` (pixels) in share `parte` of `parti` of each
+    // list's paint order: chosen once for an image painted in bands, by its
+    // threads together, so that each band looks only at its own shapes.
+    std::vector<Scelte> Scegli(const std::vector<QRect>& aree, int parte = 0, int parti = 1) const;
     // Paints the drawing in the pixels `area` only (white under it); stops
-    // early when `annulla` is set. `scelte`: this scene's for `area`, or null.
+    // early when `annulla` is set. `scelte`: this scene's for `area`, every
+    // share's in turn, or null.
     void Dipingi(QPainter& p, const QRect& area, CacheTesti* cache,
-                 const std::atomic<bool>* annulla = nullptr, const Scelte* scelte = nullptr) const;
+                 const std::atomic<bool>* annulla = nullptr,
+                 const std::vector<const Scelte*>* scelte = nullptr) const;
     // Horizontal bands over the image and the thread of each (0..fili-1).
     // Bands are fixed to the drawing, so a text keeps its thread (and its
     // layout) when the view moves up or down.

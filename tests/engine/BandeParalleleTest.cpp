@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using engine::BandeParallele;
 using engine::CacheTesti;
@@ -24,6 +27,34 @@ int Parti(BandeParallele& bande)
     return finito ? parti.load() : -1;
 }
 
+// Runs a job in two steps: whether every second step began after every
+// first one ended, on the thread and with the cache of its first, and the
+// end ran.
+bool InFasi(BandeParallele& bande)
+{
+    const int n = bande.Fili();
+    std::atomic<int> primi{0};
+    std::atomic<bool> bene{true}, finito{false};
+    std::vector<CacheTesti*> cache(size_t(n), nullptr);
+    std::vector<std::thread::id> fili{size_t(n)};
+    bande.AvviaInFasi(
+        [&](int filo, CacheTesti& c) {
+            if (filo == 0) // the others are at the second step first
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            cache[size_t(filo)] = &c;
+            fili[size_t(filo)] = std::this_thread::get_id();
+            ++primi;
+        },
+        [&](int filo, CacheTesti& c) {
+            if (primi != n || cache[size_t(filo)] != &c ||
+                fili[size_t(filo)] != std::this_thread::get_id())
+                bene = false;
+        },
+        [&] { finito = true; });
+    bande.Attendi();
+    return finito && bene;
+}
+
 } // namespace
 
 TEST(BandeParallele, EveryPartRunsOnceAndTheEndAfterThem)
@@ -31,6 +62,16 @@ TEST(BandeParallele, EveryPartRunsOnceAndTheEndAfterThem)
     BandeParallele bande(3);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(Parti(bande), 0b111);
+}
+
+TEST(BandeParallele, TheSecondStepOfAJobWaitsForEveryFirstOne)
+{
+    for (int fili : {1, 3}) {
+        BandeParallele bande(fili);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(InFasi(bande)) << fili << " threads, job " << k;
+        EXPECT_EQ(Parti(bande), (1 << fili) - 1);
+    }
 }
 
 // A forked process has only the thread that forked: a job there runs whole
@@ -43,7 +84,7 @@ TEST(BandeParallele, AJobInAForkedProcessRunsOnTheCallingThread)
     ASSERT_GE(figlio, 0);
     if (figlio == 0) {
         ::alarm(20); // a job waiting for lost threads ends the child
-        const bool bene = Parti(bande) == 0b111 && Parti(bande) == 0b111;
+        const bool bene = Parti(bande) == 0b111 && InFasi(bande) && Parti(bande) == 0b111;
         ::_exit(bene ? 0 : 1);
     }
     int stato = 0;

@@ -174,6 +174,18 @@ TEST(DisegnatoreScena, EachBandIsGivenExactlyTheShapesThatMeetIt)
         }
         EXPECT_GT(date, 0u);
         EXPECT_GT(sulBordo, 0u); // shapes across an edge are given to both bands
+        // Chosen by shares of the paint order, one after the other: the same.
+        for (int parti : {2, 3, 7}) {
+            std::vector<std::vector<int>> unite(bande.size()), parte;
+            for (int k = 0; k < parti; ++k) {
+                DisegnatoreScena::Scegli(l, nullptr, DisegnatoreScena::VisibileDi(c.m, immagine),
+                                         aree, parte, k, parti);
+                ASSERT_EQ(parte.size(), bande.size());
+                for (size_t b = 0; b < bande.size(); ++b)
+                    unite[b].insert(unite[b].end(), parte[b].begin(), parte[b].end());
+            }
+            EXPECT_EQ(unite, perArea) << parti << " shares";
+        }
     }
     // Layers not shown give no band anything.
     std::vector<std::vector<int>> perArea;

@@ -507,6 +507,44 @@ TEST(RitoccoVistaMovimento, ZoomAndPanShowTheKeptImageFirstThenTheSharpOne)
     EXPECT_TRUE(Uguali(Subito(dbc), DaCapo(dbc, {}, {})));
 }
 
+// The image standing in while the sharp one is painted: the kept one at half
+// its width and height in 16 bits a pixel, as a smooth scaling and a
+// conversion give it, drawn where its drawing now stands.
+TEST(RitoccoVistaMovimento, TheStandInIsTheKeptImageAtHalfSizeMoved)
+{
+    DrawingEngine dbc;
+    dbc.DbcPrepara(1);
+    CreaDisegno(dbc);
+    dbc.NotaDimensione(kDimensione);
+    Ridisegna(dbc, {});
+    dbc.DbcImpostaVista(0, 0, 200, 150);
+    QImage tenuta = Subito(dbc);
+    QTransform prima = dbc.StatoDellaVista().Trasformazione(kDimensione);
+    const std::vector<std::pair<const char*, std::function<void()>>> passi = {
+        {"zoom in", [&] { dbc.DbcZoom(1); }},
+        {"pan right", [&] { dbc.DbcImpostaVista(83.3, 30, 183.3, 105); }},
+        {"zoom out", [&] { dbc.DbcZoom(-1); }},
+    };
+    for (const auto& [nome, passo] : passi) {
+        passo();
+        const QTransform dopo = dbc.StatoDellaVista().Trasformazione(kDimensione);
+        QImage attesa(kDimensione, QImage::Format_RGB32);
+        {
+            QPainter p(&attesa);
+            p.fillRect(attesa.rect(), Qt::white);
+            p.setTransform(prima.inverted() * dopo);
+            p.drawImage(
+                QRectF(QPointF(0, 0), QSizeF(kDimensione)),
+                tenuta.scaled(kDimensione / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_RGB16));
+        }
+        EXPECT_TRUE(Uguali(Subito(dbc), attesa)) << nome;
+        dbc.CompletaResa();
+        tenuta = Subito(dbc);
+        prima = dopo;
+    }
+}
+
 TEST(RitoccoVistaGriglia, AreaSearchForPaintingMeetsTextsBeyondTheirBox)
 {
     // A fine grid (many short lines) and one text: its glyphs may reach well
