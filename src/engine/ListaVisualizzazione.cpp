@@ -314,7 +314,7 @@ bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
             entita.push_back(n);
         } else if (sezione == 'P') {
             // A vertex changes its polygon.
-            const std::string chiave = "E" + db.Chiave(n).substr(1);
+            const std::string chiave = std::string("E").append(db.Chiave(n), 1);
             db.Indice().PerOgni(chiave, [&](uint32_t e) {
                 if (db.Chiave(e) == chiave)
                     entita.push_back(e);
