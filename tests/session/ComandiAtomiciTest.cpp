@@ -312,7 +312,9 @@ protected:
         const pid_t figlio = fork();
         if (figlio == 0) {
             ::close(canale[0]);
-            ::alarm(30); // a child that waits for nothing ends (-3)
+            // A child that waits for nothing ends (-3); a whole command under the
+            // sanitizers on a busy machine can take well over 30 s.
+            ::alarm(120);
             // A command that asks for a point again after a failure is
             // left with Escape once the script has no more answers.
             QTimer fuga;
