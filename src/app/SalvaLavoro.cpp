@@ -104,8 +104,7 @@ void copiaFile(const QString& origine, const QString& destinazione)
         errore(platform::codici::FileNonTrovato,
                CaricaTesto(kNonLeggibile).arg(origine, sorgente.errorString()));
     // Named after this process: a partial a kill leaves goes with the next
-    // writer into the folder or the folder's next opening.
-    platform::RimuoviProvvisoriAbbandonati(QFileInfo(destinazione).absolutePath());
+    // save into that folder or with the save-as folder's cleaning.
     const QString parziale = platform::NomeProvvisorio(destinazione);
     try {
         {
@@ -259,8 +258,10 @@ void SalvaLavoro(bool conNome)
         return;
     // The project's own database is already saved in place.
     if (!proprio)
-        ConGestioneErrori(etichettaSalva,
-                          [&] { copiaFile(progetto->NomeFileLavoroTemp(), scelto); });
+        ConGestioneErrori(etichettaSalva, [&] {
+            platform::RimuoviProvvisoriAbbandonati(QFileInfo(scelto).absolutePath());
+            copiaFile(progetto->NomeFileLavoroTemp(), scelto);
+        });
     azzeraModificato(*progetto);
 }
 

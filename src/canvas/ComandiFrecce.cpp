@@ -10,7 +10,6 @@
 #include "platform/MessageService.h"
 #include "project/mProgetto.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace canvas

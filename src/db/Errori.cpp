@@ -63,10 +63,10 @@ int ErroreSistema(const QSqlDatabase& sql)
 
 void Solleva(const QSqlDatabase& sql, const QSqlError& errore, const QString& contesto)
 {
-    const int sistema = ErroreSistema(sql);
+    sqlite3* db = HandleSqlite(sql);
+    const int sistema = ErroreSistema(db);
     if (!errore.nativeErrorCode().isEmpty())
         Solleva(errore, contesto, sistema);
-    sqlite3* db = HandleSqlite(sql);
     const QString testo = errore.databaseText().isEmpty() ? errore.text() : errore.databaseText();
     SollevaCodice(db ? sqlite3_extended_errcode(db) : 0, testo, contesto, sistema);
 }

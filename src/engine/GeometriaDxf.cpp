@@ -1,5 +1,6 @@
 #include "engine/GeometriaDxf.h"
 
+#include <QByteArray>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -246,6 +247,13 @@ bool EstrusioneRovesciata(const double* d)
 QPainterPath Specchiato(const QPainterPath& p, bool specchio)
 {
     return specchio ? QTransform(-1, 0, 0, 1, 0, 0).map(p) : p;
+}
+
+double Numero(const std::string& s)
+{
+    bool ok = false;
+    const double v = QByteArray::fromStdString(s).trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
 }
 
 } // namespace engine::dxf

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
+#include <string>
 #include <vector>
 
 namespace engine::dxf
@@ -45,5 +46,8 @@ QList<QPolygonF> Poligoni(const QPainterPath& path);
 bool EstrusioneRovesciata(const double* direzione);
 // The path with x mirrored when `specchio`.
 QPainterPath Specchiato(const QPainterPath& p, bool specchio);
+
+// A group's value as a number; 0 when it is none or not finite.
+double Numero(const std::string& s);
 
 } // namespace engine::dxf

@@ -595,12 +595,14 @@ private:
     // the view draws for them, once every block has been read.
     void ScriviRiserve()
     {
+        int k = 0; // every name below the last one given is taken
         for (Riserva& r : riserve_) {
             if (r.blocco && pieni_.contains(r.blocco))
                 continue;
             QString nome;
-            for (int k = 1; nome.isEmpty() || bloccoPerNome_.contains(nome); ++k)
-                nome = QStringLiteral("QUOTA_%1").arg(k);
+            do
+                nome = QStringLiteral("QUOTA_%1").arg(++k);
+            while (bloccoPerNome_.contains(nome));
             const int blocco = Blocco(nome);
             RecordImportato n;
             n.sezione = 'N';

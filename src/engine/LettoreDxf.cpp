@@ -60,9 +60,7 @@ Lettore::~Lettore() = default;
 
 double Lettore::Numero(const std::string& s)
 {
-    bool ok = false;
-    const double v = QByteArray::fromStdString(s).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    return dxf::Numero(s);
 }
 
 // ---- header and tables -----------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "engine/QuotaDxf.h"
 
+#include "engine/GeometriaDxf.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QStringList>
@@ -22,13 +24,6 @@ QString Numerico(double v)
     while (s.contains(QChar('.')) && (s.endsWith(QChar('0')) || s.endsWith(QChar('.'))))
         s.chop(1);
     return s;
-}
-
-double Numero(const std::string& s)
-{
-    bool ok = false;
-    const double v = QByteArray::fromStdString(s).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
 }
 
 } // namespace

@@ -19,13 +19,6 @@ constexpr double kPassoMotivo = 3.175;
 // A sane pattern has a few line families; more are left out.
 constexpr size_t kFamiglieMassime = 64;
 
-double Numero(const std::string& s)
-{
-    bool ok = false;
-    const double v = QByteArray::fromStdString(s).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
 // An ellipse edge gives the angles of its end points seen from the centre
 // (from the major axis); the arc runs between the parameters of those points.
 void ParametriEllisse(double rapporto, double& t1, double& t2)

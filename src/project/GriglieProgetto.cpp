@@ -133,6 +133,10 @@ public:
             QStyledItemDelegate::setModelData(editor, modello, indice);
             return;
         }
+        // A cell left as it was shown keeps its stored value whole.
+        const QVariant prima = indice.data(Qt::EditRole);
+        if (riga->text() == (prima.isNull() ? QString() : app::NumeroInLingua(prima.toDouble())))
+            return;
         double v = 0;
         if (app::ControllaNumeroDigitato(riga->text(), c->chiave, c->limiti, &v))
             modello->setData(indice, v, Qt::EditRole);

@@ -139,7 +139,7 @@ bool ModelloElementi::setData(const QModelIndex& indice, const QVariant& valore,
     const QString campo = elementi_.Rs().FieldName(indice.column());
     QVariant accettato;
     const QString testo = valore.typeId() == QMetaType::Double
-                              ? app::TestoNumerico(valore.toDouble())
+                              ? app::NumeroInLingua(valore.toDouble())
                               : valore.toString();
     if (!ValoreAccettato(campo, testo, accettato))
         return false;
@@ -217,8 +217,14 @@ void DelegatoElementi::setModelData(QWidget* editor, QAbstractItemModel* modello
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         modello->setData(indice, combo->currentText());
-    else if (auto* riga = qobject_cast<QLineEdit*>(editor))
+    else if (auto* riga = qobject_cast<QLineEdit*>(editor)) {
+        // A number left as it was shown keeps its stored value whole.
+        const QVariant prima = indice.data(Qt::EditRole);
+        if (prima.typeId() == QMetaType::Double &&
+            riga->text() == app::NumeroInLingua(prima.toDouble()))
+            return;
         modello->setData(indice, riga->text());
+    }
 }
 
 } // namespace sizing
