@@ -319,3 +319,38 @@ TEST_F(GriglieDisegno, CurrentPipeSegmentIsHighlighted)
     p->DataDatiTubazioni().ImpostaRigaCorrente(0);
     EXPECT_EQ(p->TrattoEvidenziato, 3);
 }
+
+// A length cell opened and left as it was shown keeps its stored value
+// whole; a length typed in the language's sign is stored.
+TEST_F(Griglie, ALengthCellLeftAsShownKeepsItsValueWhole)
+{
+    const double lunghezza = 8.0678938356164;
+    {
+        db::Database d(FileLavoro());
+        d.Execute("INSERT INTO DatiTubiCalcolo (ID_Tratto, TipoDiRete, NomeTubo, DNTubo, "
+                  "LunghezzaTot) VALUES (1, 2, 'Acciaio', 'DN 20', ?)",
+                  {lunghezza});
+    }
+    auto p = Apri(true);
+    QTableView* g = p->grdDatiTubi();
+    auto* m = qobject_cast<db::ModelloTabella*>(g->model());
+    ASSERT_NE(m, nullptr);
+    const QModelIndex cella = m->index(0, m->Colonna("LunghezzaTot"));
+    QAbstractItemDelegate* delegato = g->itemDelegateForIndex(cella);
+    ASSERT_NE(delegato, nullptr);
+    const auto letta = [&] {
+        return db::Database(FileLavoro())
+            .Valore("SELECT LunghezzaTot FROM DatiTubiCalcolo")
+            .toDouble();
+    };
+    std::unique_ptr<QWidget> editor(delegato->createEditor(g->viewport(), {}, cella));
+    auto* riga = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(riga, nullptr);
+    delegato->setEditorData(riga, cella);
+    EXPECT_EQ(riga->text(), "8,067893836");
+    delegato->setModelData(riga, m, cella);
+    EXPECT_EQ(letta(), lunghezza);
+    riga->setText("9,5");
+    delegato->setModelData(riga, m, cella);
+    EXPECT_EQ(letta(), 9.5);
+}
