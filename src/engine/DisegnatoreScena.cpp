@@ -1,4 +1,5 @@
 #include "engine/DisegnatoreScena.h"
+#include "engine/AreeToccate.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -280,14 +281,9 @@ void DisegnatoreScena::Scegli(const ListaVisualizzazione& l, const std::vector<i
     if (l.primitive.empty() || !Tocca(visibile, l.Ingombro()) || parti < 1 || parte < 0 ||
         parte >= parti)
         return;
-    // An area that holds the whole list shows every shape in view.
-    std::vector<char> tutta(aree.size());
-    for (size_t k = 0; k < aree.size(); ++k)
-        tutta[k] = Contiene(aree[k], l.Ingombro());
+    const AreeToccate toccate(aree, l.Ingombro());
     auto smista = [&](int i, const QRectF& ingombro) {
-        for (size_t k = 0; k < aree.size(); ++k)
-            if (tutta[k] || Tocca(aree[k], ingombro))
-                perArea[k].push_back(i);
+        toccate.Per(ingombro, [&](size_t k) { perArea[k].push_back(i); });
     };
     if (Parte(visibile, l.Ingombro()) < kParteScorsa) {
         // Few shapes: the grid's choice falls to the first share.

@@ -10,7 +10,6 @@
 #include <QPainterPathStroker>
 #include <cmath>
 #include <dxflib/dl_dxf.h>
-#include <numbers>
 
 namespace engine::dxf
 {
@@ -18,7 +17,6 @@ namespace engine::dxf
 namespace
 {
 
-constexpr double kPi = std::numbers::pi;
 // Larger images are left out: 64 million pixels take 256 MB.
 constexpr qint64 kPixelImmagine = 64ll * 1024 * 1024;
 

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <thread>
 
 #include <vector>
 
@@ -218,4 +221,124 @@ TEST(CacheTesti, ATextsAdvanceIsWorkedOutWhenAskedFor)
     EXPECT_EQ(d->Larghezza(), fm.horizontalAdvance(l.testi[0]));
     EXPECT_GT(d->Larghezza(), fm.horizontalAdvance(QStringLiteral("Zona 12")));
     EXPECT_EQ(cache.Testo(l, 1, 20, f)->Larghezza(), fm.horizontalAdvance(l.testi[1]));
+}
+
+namespace
+{
+
+// Each text of the list drawn from the cache's layouts, one under the other,
+// each as soon as it is given (as the painter does).
+QImage Drawn(CacheTesti& cache, const ListaVisualizzazione& l, int pixel)
+{
+    QImage img(400, 40 * int(l.testi.size()) + 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setPen(Qt::black);
+    cache.NuovoTurno();
+    const CacheTesti::Font& f = cache.FontDi(l, -1, pixel, QFont());
+    for (int i = 0; i < int(l.testi.size()); ++i)
+        if (const auto* d = cache.Testo(l, i, pixel, f))
+            cache.Disegna(p, QPointF(10.3, 30 + 40 * i), *d);
+    return img;
+}
+
+ListaVisualizzazione Texts(const QStringList& testi)
+{
+    ListaVisualizzazione l;
+    l.serie = 77;
+    for (const QString& t : testi)
+        l.testi.push_back(t);
+    return l;
+}
+
+} // namespace
+
+// A painting thread that takes a band of another takes that thread's layouts
+// instead of laying the texts out again, and draws the same pixels; a text
+// with glyphs of a fallback font, or laid out with another base font, is laid
+// out here.
+TEST(CacheTesti, ATextMissingHereIsTakenFromTheSourceAndDrawnAlike)
+{
+    const ListaVisualizzazione l =
+        Texts({"Testo 1", "Quota 2,40 m", "ΔT 10 K", "Zona – 12", "中文 ∮ ⨌", "x"});
+    CacheTesti fonte, presa;
+    const QImage attesa = Drawn(fonte, l, 14);
+    presa.Fonte(&fonte);
+    EXPECT_EQ(Drawn(presa, l, 14), attesa);
+    const auto diFonte = Paint(fonte, l, 14);
+    size_t nelPrimo = 0;
+    for (const auto* d : diFonte)
+        nelPrimo += d && d->NelPrimo();
+    EXPECT_GE(nelPrimo, 4u); // the Latin and Greek ones at least
+    EXPECT_EQ(presa.Presi(), nelPrimo);
+    EXPECT_EQ(presa.Disposti(), l.testi.size() - nelPrimo);
+    // Kept here: the next frame takes and lays out nothing.
+    EXPECT_EQ(Drawn(presa, l, 14), attesa);
+    EXPECT_EQ(presa.Presi(), nelPrimo);
+    // Another size is not the source's: laid out here.
+    CacheTesti altra;
+    altra.Fonte(&fonte);
+    Paint(altra, l, 20);
+    EXPECT_EQ(altra.Presi(), 0u);
+    // Nor is another base font's.
+    CacheTesti grassetto;
+    grassetto.Fonte(&fonte);
+    grassetto.NuovoTurno();
+    QFont base;
+    base.setBold(true);
+    const CacheTesti::Font& f = grassetto.FontDi(l, -1, 14, base);
+    ASSERT_NE(grassetto.Testo(l, 0, 14, f), nullptr);
+    EXPECT_EQ(grassetto.Presi(), 0u);
+}
+
+// A cache full of its own layouts still draws what it takes from the source,
+// from a copy it does not keep, without laying it out.
+TEST(CacheTesti, AFullCacheDrawsWhatItTakesWithoutKeepingIt)
+{
+    const ListaVisualizzazione l = Texts({"Uno", "Due", "Tre", "Quattro", "Cinque"});
+    CacheTesti fonte;
+    const QImage attesa = Drawn(fonte, l, 12);
+    CacheTesti piena(2, 2);
+    piena.Fonte(&fonte);
+    EXPECT_EQ(Drawn(piena, l, 12), attesa);
+    EXPECT_EQ(piena.Testi(), 2u);
+    EXPECT_EQ(piena.Disposti(), 0u);
+    EXPECT_EQ(piena.Presi(), 5u);
+}
+
+// The source goes on painting on its own thread, making room and laying out,
+// while another thread takes from it: what is taken is whole.
+TEST(CacheTesti, ASourcePaintingOnItsThreadCanBeTakenFromMeanwhile)
+{
+    ListaVisualizzazione l;
+    l.serie = 78;
+    for (int i = 0; i < 300; ++i)
+        l.testi.push_back(QStringLiteral("Testo numero %1").arg(i));
+    std::unique_ptr<CacheTesti> fonte;
+    std::atomic<bool> pronta = false, basta = false;
+    std::thread filo([&] {
+        fonte = std::make_unique<CacheTesti>(200, 200);
+        Paint(*fonte, l, 12);
+        pronta = true;
+        // Sizes taking turns: room made and layouts dropped all along.
+        for (int giro = 0; !basta; ++giro)
+            Paint(*fonte, l, 12 + giro % 3);
+        fonte.reset(); // its fonts are this thread's
+    });
+    while (!pronta)
+        std::this_thread::yield();
+    size_t presi = 0;
+    for (int giro = 0; giro < 20; ++giro) {
+        CacheTesti presa(400, 400);
+        presa.Fonte(fonte.get());
+        const auto dati = Paint(presa, l, 12);
+        for (size_t i = 0; i < dati.size(); ++i) {
+            ASSERT_NE(dati[i], nullptr);
+            EXPECT_EQ(dati[i]->Glifi(), size_t(l.testi[i].size())) << i;
+        }
+        presi += presa.Presi();
+    }
+    basta = true;
+    filo.join();
+    EXPECT_GT(presi, 0u);
 }

@@ -187,6 +187,25 @@ TEST(DisegnatoreScena, EachBandIsGivenExactlyTheShapesThatMeetIt)
             EXPECT_EQ(unite, perArea) << parti << " shares";
         }
     }
+    // An area holding the whole list is given every shape in view, beside a band.
+    {
+        const QTransform m(1, 0, 0, -1, 0, 600);
+        const std::vector<QRectF> aree = {DisegnatoreScena::VisibileDi(m, bande[1]),
+                                          QRectF(-1e6, -1e6, 2e6, 2e6)};
+        std::vector<std::vector<int>> perArea, tutte;
+        DisegnatoreScena::Scegli(l, nullptr, DisegnatoreScena::VisibileDi(m, immagine), aree,
+                                 perArea);
+        DisegnatoreScena::Scegli(l, nullptr, DisegnatoreScena::VisibileDi(m, immagine),
+                                 {DisegnatoreScena::VisibileDi(m, immagine)}, tutte);
+        ASSERT_EQ(perArea.size(), 2u);
+        EXPECT_EQ(perArea[1], tutte[0]);
+        std::vector<int> attese;
+        for (int i : tutte[0])
+            if (Tocca(l.IngombroDi(l.primitive[size_t(i)]), aree[0]))
+                attese.push_back(i);
+        EXPECT_EQ(perArea[0], attese);
+        EXPECT_LT(perArea[0].size(), perArea[1].size());
+    }
     // Layers not shown give no band anything.
     std::vector<std::vector<int>> perArea;
     const std::vector<int> altri = {5};
