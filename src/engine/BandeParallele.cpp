@@ -83,6 +83,12 @@ void BandeParallele::Attendi()
     fatto_.wait(lock, [&] { return inCorso_ == 0; });
 }
 
+void BandeParallele::AttendiPrima()
+{
+    std::unique_lock lock(mutex_);
+    fase_.wait(lock, [&] { return inCorso_ == 0 || primaFatta_ == turno_; });
+}
+
 void BandeParallele::Qui(const Lavoro& prima, const Lavoro& poi, const std::function<void()>& fine)
 {
     // Text caches of their own: the threads' ones hold fonts of threads
@@ -145,6 +151,7 @@ void BandeParallele::Ciclo(int filo)
             inCorso_ = 0;
         }
         fatto_.notify_all();
+        fase_.notify_all();
     }
 }
 
