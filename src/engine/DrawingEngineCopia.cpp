@@ -195,7 +195,8 @@ QImage DrawingEngine::RiduciAdAnteprima(QSize pixel, Preparazione* dimezza)
         return {};
     QImage piena = std::move(copia_.immagine);
     copia_.anteprima = true;
-    // Shared, its pixels would not be the new image's.
+    // Halved here unless the new image takes these very pixels (the same
+    // size, not shared with another image).
     if (!dimezza || piena.size() != pixel || !MetaInParti(piena) || !piena.isDetached()) {
         copia_.immagine = Meta(piena);
         return piena;
