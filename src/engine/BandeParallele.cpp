@@ -47,13 +47,6 @@ BandeParallele::~BandeParallele()
         t.join();
 }
 
-const CacheTesti* BandeParallele::CacheDi(int filo) const
-{
-    if (::getpid() != processo_ || filo < 0 || filo >= Fili())
-        return nullptr;
-    return cache_[size_t(filo)].get();
-}
-
 void BandeParallele::Avvia(Lavoro lavoro, std::function<void()> fine)
 {
     AvviaInFasi(std::move(lavoro), {}, std::move(fine));

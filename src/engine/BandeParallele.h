@@ -26,9 +26,6 @@ public:
     BandeParallele& operator=(const BandeParallele&) = delete;
 
     int Fili() const { return int(fili_.size()); }
-    // The text cache of thread `filo`, for another thread to take layouts
-    // from; null in a forked process (its threads are not there).
-    const CacheTesti* CacheDi(int filo) const;
     using Lavoro = std::function<void(int filo, CacheTesti& cache)>;
     // Runs the job once on every thread and returns at once (after the
     // previous job ended); `fine` runs on the thread that ends last.

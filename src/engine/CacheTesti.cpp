@@ -10,7 +10,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <span>
 
 namespace engine
 {
@@ -155,7 +154,6 @@ void CacheTesti::FaiPosto()
             return t.turno == turno && t.serie == k.serie && t.pixel == k.pixel;
         });
     };
-    const std::lock_guard blocco(mutex_);
     size_t tolti = std::erase_if(
         testi_, [&](const auto& v) { return v.second.turno != turno && !mostrata(v.first); });
     if (testi_.size() >= massimi_)
@@ -170,10 +168,7 @@ void CacheTesti::FaiPosto()
 void CacheTesti::Svuota()
 {
     SvuotaTavole();
-    {
-        const std::lock_guard blocco(mutex_);
-        testi_.clear();
-    }
+    testi_.clear();
     grezzi_.clear(); // the layouts that used them went
     inchiostri_.clear();
     fontCorsa_ = -1;
@@ -187,7 +182,6 @@ const CacheTesti::Font& CacheTesti::FontDi(const ListaVisualizzazione& l, int st
 {
     if (!(base == base_) || direzione != direzione_) {
         Svuota();
-        const std::lock_guard blocco(mutex_);
         base_ = base;
         direzione_ = direzione;
     }
@@ -215,10 +209,10 @@ int CacheTesti::Grezzo(const QRawFont& r)
     return int(grezzi_.size()) - 1;
 }
 
-template <class Glifi> void CacheTesti::Misura(int grezzo, const Glifi& glifi)
+void CacheTesti::Misura(int grezzo, const QList<quint32>& glifi)
 {
     Inchiostro& in = inchiostri_[size_t(grezzo)];
-    for (const quint32 g : glifi) {
+    for (quint32 g : glifi) {
         if (g < in.misurati.size() && in.misurati[g])
             continue;
         if (g >= in.misurati.size())
@@ -278,15 +272,12 @@ CacheTesti::Dispone(const QString& testo, const Font& f, bool larghezza)
         size_t(corse.size()) > std::numeric_limits<uint16_t>::max())
         return {};
     std::vector<uint16_t> fontDi;
-    const int primo = Primo(f);
-    bool nelPrimo = primo >= 0;
     for (const QGlyphRun& c : corse) {
         const int i = Grezzo(c.rawFont());
         if (i < 0)
             return {};
         Misura(i, c.glyphIndexes());
         fontDi.push_back(uint16_t(i));
-        nelPrimo = nelPrimo && i == primo;
     }
     const Pianta pianta = PiantaDi(sizeof(Disposto), size_t(corse.size()), glifi, conY);
     std::unique_ptr<Disposto, Libera> d(new (::operator new(pianta.fine)) Disposto);
@@ -295,7 +286,6 @@ CacheTesti::Dispone(const QString& testo, const Font& f, bool larghezza)
     d->corse_ = uint16_t(corse.size());
     d->glifi_ = uint16_t(glifi);
     d->conY_ = conY;
-    d->nelPrimo_ = nelPrimo;
     char* dati = reinterpret_cast<char*>(d.get());
     auto* corsa = reinterpret_cast<Disposto::Corsa*>(dati + pianta.corse);
     auto* glifo = reinterpret_cast<uint16_t*>(dati + pianta.glifo);
@@ -335,18 +325,12 @@ const CacheTesti::Disposto* CacheTesti::Testo(const ListaVisualizzazione& l, int
     if (tenuto) {
         tenuto->turno = turno_;
         Disposto& d = *tenuto->disposto;
-        if (larghezza && std::isnan(d.larghezza_)) {
-            const float w = float(QFontMetricsF(f.font).horizontalAdvance(l.testi[size_t(testo)]));
-            const std::lock_guard blocco(mutex_); // a thread may be copying it
-            d.larghezza_ = w;
-        }
+        if (larghezza && std::isnan(d.larghezza_))
+            d.larghezza_ = float(QFontMetricsF(f.font).horizontalAdvance(l.testi[size_t(testo)]));
         return &d;
     }
     if (!Semplice(l.testi[size_t(testo)]))
         return nullptr;
-    auto preso = fonte_ ? DallaFonte(k, f) : nullptr;
-    if (preso && larghezza && std::isnan(preso->larghezza_))
-        preso->larghezza_ = float(QFontMetricsF(f.font).horizontalAdvance(l.testi[size_t(testo)]));
     // Beyond its size the cache makes room from the layouts of lists and
     // sizes the paint going on does not show (another zoom level), then from
     // those neither it nor the paint before used (a view moved on), and keeps
@@ -354,72 +338,28 @@ const CacheTesti::Disposto* CacheTesti::Testo(const ListaVisualizzazione& l, int
     if (testi_.size() >= massimi_) {
         // Full of this paint's own layouts: the rest are not kept (making
         // room would throw away layouts this paint uses again next time).
-        if (pieno_ != turno_) {
-            FaiPosto();
-            if (testi_.size() >= massimi_)
-                pieno_ = turno_;
-        }
         if (pieno_ == turno_) {
             ++nonTenuti_;
-            if (!preso) {
-                ++disposti_;
-                return nullptr;
-            }
-            prestito_ = std::move(preso);
-            return prestito_.get();
+            ++disposti_;
+            return nullptr;
+        }
+        FaiPosto();
+        if (testi_.size() >= massimi_) {
+            pieno_ = turno_;
+            ++nonTenuti_;
+            ++disposti_;
+            return nullptr;
         }
     }
-    if (!preso) {
-        ++disposti_;
-        preso = Dispone(l.testi[size_t(testo)], f, larghezza);
-        if (!preso)
-            return nullptr;
-    }
-    Tenuto* nuovo = nullptr;
-    {
-        const std::lock_guard blocco(mutex_);
-        nuovo = &testi_.emplace(k, Tenuto{std::move(preso), turno_}).first->second;
-    }
+    ++disposti_;
+    auto d = Dispone(l.testi[size_t(testo)], f, larghezza);
+    if (!d)
+        return nullptr;
+    Tenuto& nuovo = testi_.emplace(k, Tenuto{std::move(d), turno_}).first->second;
     Tavola& t = TavolaDi(l, pixel);
     if (size_t(testo) < t.perTesto.size())
-        t.perTesto[size_t(testo)] = nuovo;
-    return nuovo->disposto.get();
-}
-
-int CacheTesti::Primo(const Font& f)
-{
-    if (f.indicePrimo == -2) {
-        f.primo = QRawFont::fromFont(f.font);
-        f.indicePrimo = f.primo.isValid() ? Grezzo(f.primo) : -1;
-    }
-    return f.indicePrimo;
-}
-
-std::unique_ptr<CacheTesti::Disposto, CacheTesti::Libera> CacheTesti::DallaFonte(const Chiave& k,
-                                                                                 const Font& f)
-{
-    const int primo = Primo(f);
-    if (primo < 0)
-        return {};
-    std::unique_ptr<Disposto, Libera> d;
-    {
-        const std::lock_guard blocco(fonte_->mutex_);
-        if (!(fonte_->base_ == base_) || fonte_->direzione_ != direzione_)
-            return {};
-        const auto it = fonte_->testi_.find(k);
-        if (it == fonte_->testi_.end() || !it->second.disposto->nelPrimo_)
-            return {};
-        const Disposto& o = *it->second.disposto;
-        const size_t byte = o.Byte();
-        d.reset(static_cast<Disposto*>(std::memcpy(::operator new(byte), &o, byte)));
-    }
-    // Its runs in this thread's copy of the face.
-    auto* corsa = const_cast<Disposto::Corsa*>(d->Corse());
-    for (uint16_t r = 0; r < d->corse_; ++r)
-        corsa[r].font = uint16_t(primo);
-    Misura(primo, std::span<const uint16_t>(d->Glifo(), d->glifi_));
-    ++presi_;
-    return d;
+        t.perTesto[size_t(testo)] = &nuovo;
+    return nuovo.disposto.get();
 }
 
 void CacheTesti::Disegna(QPainter& p, const QPointF& origine, const Disposto& d)

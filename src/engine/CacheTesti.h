@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -26,9 +25,6 @@ class ListaVisualizzazione;
 // make room; when its own fill it, the texts beyond are laid out each time
 // they are painted, and the next paint finds room for them too, up to the
 // cache's ceiling and as far as the room it shares with other caches allows.
-// A text missing here can be taken from another painting thread's cache
-// (its source) instead of laid out again, when its glyphs are all of the
-// font's own face: they are drawn here in this thread's copy of that face.
 class CacheTesti
 {
 public:
@@ -50,10 +46,6 @@ public:
 
     struct Font {
         QFont font;
-        // This thread's raw font of the font's own face and its index among
-        // the cache's ones (-1: none, -2: not looked for yet).
-        mutable QRawFont primo;
-        mutable int indicePrimo = -2;
     };
     // The text style `stile` of the list (-1: the base font) at that pixel size.
     static QFont CreaFont(const ListaVisualizzazione& l, int stile, int pixel, const QFont& base);
@@ -74,8 +66,6 @@ public:
         double Larghezza() const { return larghezza_; }
         size_t Glifi() const { return glifi_; }
         size_t Byte() const;
-        // Its glyphs are all of the font's own face (no fallback font).
-        bool NelPrimo() const { return nelPrimo_; }
 
     private:
         friend class CacheTesti;
@@ -87,7 +77,6 @@ public:
         uint16_t corse_ = 0;
         uint16_t glifi_ = 0;
         bool conY_ = false; // glyphs off the base line
-        bool nelPrimo_ = false;
         // Then: Corsa[corse_], uint16_t glifo[glifi_], float x[glifi_], float y[glifi_] if conY_.
         const Corsa* Corse() const;
         const uint16_t* Glifo() const;
@@ -100,8 +89,7 @@ public:
 
     // Text `testo` of the list laid out in that font (of this cache), with
     // its advance when `larghezza`, or nullptr when the cache is full or the
-    // text cannot be kept: draw it with QPainter::drawText. A layout taken
-    // from the source that a full cache does not keep lasts until the next call.
+    // text cannot be kept: draw it with QPainter::drawText.
     const Disposto* Testo(const ListaVisualizzazione& l, int testo, int pixel, const Font& f,
                           bool larghezza = true);
     // Draws a layout of this cache as QPainter::drawText(origine, text) would
@@ -118,20 +106,12 @@ public:
     // Draws the glyphs gathered (with the painter's pen and transform) and forgets them.
     void Scarica(QPainter& p);
 
-    // The cache whose layouts a text missing here is taken from (null: none).
-    // The source goes on painting on its own thread meanwhile.
-    void Fonte(const CacheTesti* fonte) { fonte_ = fonte; }
-    // Texts taken from a source so far.
-    size_t Presi() const { return presi_; }
-
     size_t Testi() const { return testi_.size(); }
     size_t Massimi() const { return massimi_; }
     // Texts laid out so far, kept or not.
     size_t Disposti() const { return disposti_; }
 
 private:
-    // Index of this thread's raw font of the font's own face (-1: none).
-    int Primo(const Font& f);
     // As many of `voluti` more layouts as the shared room gives.
     size_t Prendi(size_t voluti);
     // The layout of `testo`, or null when its glyphs do not fit one.
@@ -156,9 +136,6 @@ private:
             return size_t(h ^ (h >> 29));
         }
     };
-    // The layout of key `k` copied from the source, in this cache's copy of
-    // the face; null when the source has none in the font's own face.
-    std::unique_ptr<Disposto, Libera> DallaFonte(const Chiave& k, const Font& f);
     std::unordered_map<Chiave, Font, Hash> fonts_;
     struct Tenuto {
         std::unique_ptr<Disposto, Libera> disposto;
@@ -188,7 +165,7 @@ private:
         std::vector<bool> misurati;
     };
     std::vector<Inchiostro> inchiostri_;
-    template <class Glifi> void Misura(int grezzo, const Glifi& glifi);
+    void Misura(int grezzo, const QList<quint32>& glifi);
     QFont base_;
     Qt::LayoutDirection direzione_ = Qt::LeftToRight;
     size_t massimi_;
@@ -198,13 +175,6 @@ private:
     uint64_t pieno_ = 0;   // the paint that found the cache full of its own layouts
     size_t nonTenuti_ = 0; // the layouts that paint could not keep
     size_t disposti_ = 0;
-    size_t presi_ = 0;
-    const CacheTesti* fonte_ = nullptr;
-    // Held by this cache's thread while it adds or drops layouts or changes
-    // its base font, and by a thread reading them from here.
-    mutable std::mutex mutex_;
-    // A layout taken from the source when this cache keeps no more.
-    std::unique_ptr<Disposto, Libera> prestito_;
     // A run being drawn: its glyphs and places as the painter takes them.
     QGlyphRun corsa_;
     int fontCorsa_ = -1; // the raw font corsa_ holds

@@ -1,14 +1,12 @@
 #include "engine/DisegnatoreScena.h"
 #include "engine/DrawingEngine.h"
 #include "engine/MetaImmagine.h"
-#include "engine/TurniBande.h"
 #include "engine/VistaDisegno.h"
 
 #include <QDataStream>
 #include <QIODevice>
 #include <QThread>
 #include <algorithm>
-#include <tuple>
 
 // The kept image of the drawing: painted again in parts after writes, whole
 // (in bands on a few threads) after a new window, shown moved meanwhile.
@@ -21,8 +19,6 @@ namespace
 
 const QColor kColoreEvidenza(255, 0, 255);
 constexpr int kFiliMassimi = 3;
-// Bands to a thread: the last ones can go to a thread with nothing left.
-constexpr int kBandePerFilo = 3;
 
 QByteArray Firma(const StatoVista& sv, const ScenaDisegno& s, bool conFinestra)
 {
@@ -102,39 +98,29 @@ void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::func
 {
     auto& bande = Bande();
     const int fili = bande.Fili();
-    // One thread alone paints its rows in one band.
-    const auto parti = s.Bande(fili, fili > 1 ? kBandePerFilo : 1);
-    // Each thread paints its own bands from the top; one that has painted
-    // its own takes the last band not begun of the thread with most left
-    // (a core slowed by other work then holds the frame back less), with the
-    // texts the band's own thread has laid out.
-    auto turni = std::make_shared<TurniBande>(fili);
-    for (size_t j = 0; j < parti.size(); ++j)
-        turni->Aggiungi(parti[j].first, j);
+    const auto parti = s.Bande(fili);
     // Each thread paints its bands through its own image over the same pixels.
     uchar* pixel = img.bits();
     const QSize d = img.size();
     const qsizetype riga = img.bytesPerLine();
     const QImage::Format formato = img.format();
     const qreal dpr = img.devicePixelRatio();
-    auto dipingi = [=, this, &s,
-                    &bande](int filo, CacheTesti& cache,
-                            const std::vector<std::vector<ScenaDisegno::Scelte>>* scelte) {
+    auto dipingi = [=, this, &s](int filo, CacheTesti& cache,
+                                 const std::vector<std::vector<ScenaDisegno::Scelte>>* scelte) {
         QImage vista(pixel, d.width(), d.height(), riga, formato);
         vista.setDevicePixelRatio(dpr);
         QPainter p(&vista);
         cache.NuovoTurno(); // one frame, however many bands
         std::vector<const ScenaDisegno::Scelte*> mie;
-        for (auto [j, casa] = turni->Prendi(filo); casa >= 0;
-             std::tie(j, casa) = turni->Prendi(filo)) {
+        for (size_t j = 0; j < parti.size(); ++j) {
+            if (parti[j].first != filo)
+                continue;
             mie.clear();
             if (scelte)
                 for (const auto& parte : *scelte)
                     mie.push_back(&parte[j]);
-            cache.Fonte(casa == filo ? nullptr : bande.CacheDi(casa));
             s.Dipingi(p, parti[j].second, &cache, &annulla_, scelte ? &mie : nullptr);
         }
-        cache.Fonte(nullptr);
     };
     if (parti.size() <= 1) {
         if (prima)

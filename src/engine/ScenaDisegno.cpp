@@ -80,15 +80,15 @@ void ScenaDisegno::Dipingi(QPainter& p, const QRect& area, CacheTesti* cache,
     p.restore();
 }
 
-std::vector<std::pair<int, QRect>> ScenaDisegno::Bande(int fili, int per) const
+std::vector<std::pair<int, QRect>> ScenaDisegno::Bande(int fili) const
 {
     std::vector<std::pair<int, QRect>> bande;
     const int w = dimensione.width(), h = dimensione.height();
-    if (fili < 1 || per < 1 || w <= 0 || h <= 0)
+    if (fili < 1 || w <= 0 || h <= 0)
         return bande;
     // Band b holds the rows [r0 - (b + 1) alto, r0 - b alto), r0 being the row
     // of the drawing's y = 0.
-    const int alto = std::max(1, (h + fili * per - 1) / (fili * per));
+    const int alto = std::max(1, (h + fili - 1) / fili);
     const double r0 = std::round(mondoAPixel.map(QPointF(0, 0)).y());
     if (!std::isfinite(r0) || std::abs(r0) > 1e15) {
         bande.push_back({0, QRect(0, 0, w, h)});
@@ -97,8 +97,7 @@ std::vector<std::pair<int, QRect>> ScenaDisegno::Bande(int fili, int per) const
     for (int y = 0; y < h;) {
         const double b = std::floor((r0 - 1 - y) / alto);
         const int fine = int(std::min<double>(h, r0 - b * alto));
-        const double gruppo = std::floor(b / per);
-        const int filo = int(gruppo - std::floor(gruppo / fili) * fili);
+        const int filo = int(b - std::floor(b / fili) * fili);
         bande.push_back({filo, QRect(0, y, w, fine - y)});
         y = fine;
     }

@@ -55,10 +55,10 @@ struct ScenaDisegno {
     void Dipingi(QPainter& p, const QRect& area, CacheTesti* cache,
                  const std::atomic<bool>* annulla = nullptr,
                  const std::vector<const Scelte*>* scelte = nullptr) const;
-    // Horizontal bands over the image and the thread of each (0..fili-1),
-    // `per` bands in a row to a thread. Bands are fixed to the drawing, so a
-    // text keeps its thread (and its layout) when the view moves up or down.
-    std::vector<std::pair<int, QRect>> Bande(int fili, int per = 1) const;
+    // Horizontal bands over the image and the thread of each (0..fili-1).
+    // Bands are fixed to the drawing, so a text keeps its thread (and its
+    // layout) when the view moves up or down.
+    std::vector<std::pair<int, QRect>> Bande(int fili) const;
     // The pixels that changed since `prima` was painted, when only the lists
     // changed in place; false when the image must be painted again whole.
     bool Ritocchi(const ScenaDisegno& prima, std::vector<QRect>& zone) const;
