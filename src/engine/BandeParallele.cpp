@@ -72,12 +72,18 @@ void BandeParallele::AvviaInFasi(Lavoro prima, Lavoro poi, std::function<void()>
 
 void BandeParallele::Attendi()
 {
+    // A forked process ran its jobs whole; the lock may have been held by a
+    // thread of the parent when it forked.
+    if (::getpid() != processo_)
+        return;
     std::unique_lock lock(mutex_);
     fatto_.wait(lock, [&] { return inCorso_ == 0; });
 }
 
 void BandeParallele::AttendiPrima()
 {
+    if (::getpid() != processo_)
+        return; // as Attendi
     std::unique_lock lock(mutex_);
     fase_.wait(lock, [&] { return inCorso_ == 0 || primaFatta_ == turno_; });
 }

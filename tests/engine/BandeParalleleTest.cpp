@@ -129,6 +129,38 @@ TEST(BandeParallele, AJobInAForkedProcessRunsOnTheCallingThread)
     EXPECT_EQ(Parti(bande), 0b111); // the parent's threads still run
 }
 
+// A process forked while the threads run jobs (one of them may hold their
+// lock at that moment) waits for nothing of theirs: waiting for a job there
+// returns at once.
+TEST(BandeParallele, AProcessForkedDuringJobsIsNotHeldByTheirLock)
+{
+    BandeParallele bande(3);
+    std::atomic<bool> basta{false};
+    std::thread lavori([&] {
+        while (!basta) {
+            bande.AvviaInFasi([](int, CacheTesti&) {}, [](int, CacheTesti&) {});
+            bande.Attendi();
+        }
+    });
+    int fermi = 0;
+    for (int k = 0; k < 200 && fermi == 0; ++k) {
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            ::alarm(2);
+            bande.Attendi();
+            bande.AttendiPrima();
+            ::_exit(0);
+        }
+        int stato = 0;
+        ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+        fermi += !WIFEXITED(stato);
+    }
+    basta = true;
+    lavori.join();
+    EXPECT_EQ(fermi, 0) << "children held by the lock";
+}
+
 // On a machine of one core one painting thread paints the whole image: its
 // cache holds a zoom level of a large drawing (some 21,000 texts in view),
 // so that from the third frame on nothing is laid out again.
