@@ -80,14 +80,6 @@ void BandeParallele::Attendi()
     fatto_.wait(lock, [&] { return inCorso_ == 0; });
 }
 
-void BandeParallele::AttendiPrima()
-{
-    if (::getpid() != processo_)
-        return; // as Attendi
-    std::unique_lock lock(mutex_);
-    fase_.wait(lock, [&] { return inCorso_ == 0 || primaFatta_ == turno_; });
-}
-
 void BandeParallele::Qui(const Lavoro& prima, const Lavoro& poi, const std::function<void()>& fine)
 {
     // Text caches of their own: the threads' ones hold fonts of threads
@@ -150,7 +142,6 @@ void BandeParallele::Ciclo(int filo)
             inCorso_ = 0;
         }
         fatto_.notify_all();
-        fase_.notify_all();
     }
 }
 

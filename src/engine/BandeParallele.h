@@ -35,9 +35,6 @@ public:
     void AvviaInFasi(Lavoro prima, Lavoro poi, std::function<void()> fine = {});
     // Waits for the job running, if any.
     void Attendi();
-    // Waits until every thread has done the first step of the job running
-    // (a job of one step: the job), if any.
-    void AttendiPrima();
 
 private:
     void Ciclo(int filo);

@@ -222,13 +222,9 @@ private:
     mutable FormeEvidenziate evidenze_;
     bool ridisegnoInAttesa_ = false;
     void PortaCopiaAlPasso(const ScenaDisegno& s);
-    // Work to do before any band is painted, in `fili` shares (this one
-    // `filo`): the painting threads do it first, together.
-    using Preparazione = std::function<void(int filo, int fili)>;
-    void DipingiInBande(QImage& img, const ScenaDisegno& s, std::function<void()> fine,
-                        const Preparazione& prima = {});
+    void DipingiInBande(QImage& img, const ScenaDisegno& s, std::function<void()> fine);
     // `libera`: an image whose pixels the new one may take (null: none).
-    void AvviaResa(ScenaDisegno s, QImage libera = {}, const Preparazione& prima = {});
+    void AvviaResa(ScenaDisegno s, QImage libera = {});
     void ResaPronta(uint64_t turno);
     void FermaResa();
     BandeParallele& Bande();
@@ -239,10 +235,8 @@ private:
         // image is painted; never shown as sharp again.
         bool anteprima = false;
     };
-    // Gives back the image it replaced (null when it replaced none). With
-    // `dimezza`, when the new image `pixel` will take its pixels, the half
-    // image is made by the painting threads first: `dimezza` does its share.
-    QImage RiduciAdAnteprima(QSize pixel = {}, Preparazione* dimezza = nullptr);
+    // Gives back the image it replaced (null when it replaced none).
+    QImage RiduciAdAnteprima();
     Copia copia_;
     Copia resa_; // being painted
     bool resaInCorso_ = false;

@@ -1,6 +1,5 @@
 #include "engine/DisegnatoreScena.h"
 #include "engine/DrawingEngine.h"
-#include "engine/MetaImmagine.h"
 #include "engine/VistaDisegno.h"
 
 #include <QDataStream>
@@ -35,6 +34,33 @@ QByteArray Firma(const StatoVista& sv, const ScenaDisegno& s, bool conFinestra)
     }
     d << s.raster.cacheKey() << sv.pixelAMondo << quint64(s.riferimento ? s.riferimento->serie : 0);
     return f;
+}
+
+// The image at half its width and height in 16 bits a pixel, as a smooth
+// scaling to half then a conversion give it: each pixel the mean of four,
+// each channel cut to its bits.
+QImage Meta(const QImage& piena)
+{
+    if (piena.format() != QImage::Format_RGB32 || piena.width() % 2 || piena.height() % 2)
+        return piena.scaled(piena.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB16);
+    QImage meta(piena.size() / 2, QImage::Format_RGB16);
+    meta.setDevicePixelRatio(piena.devicePixelRatio());
+    const int w = meta.width(), h = meta.height();
+    for (int y = 0; y < h; ++y) {
+        const auto* a = reinterpret_cast<const quint32*>(piena.constScanLine(2 * y));
+        const auto* b = reinterpret_cast<const quint32*>(piena.constScanLine(2 * y + 1));
+        auto* o = reinterpret_cast<quint16*>(meta.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const quint32 p0 = a[2 * x], p1 = a[2 * x + 1], p2 = b[2 * x], p3 = b[2 * x + 1];
+            const quint32 rb =
+                (p0 & 0xff00ff) + (p1 & 0xff00ff) + (p2 & 0xff00ff) + (p3 & 0xff00ff);
+            const quint32 g = (p0 & 0xff00) + (p1 & 0xff00) + (p2 & 0xff00) + (p3 & 0xff00);
+            const quint32 r = (rb >> 18) & 0xff, v = (g >> 10) & 0xff, bl = (rb >> 2) & 0xff;
+            o[x] = quint16(((r >> 3) << 11) | ((v >> 2) << 5) | (bl >> 3));
+        }
+    }
+    return meta;
 }
 
 // A 16-bit image in 32 bits, as a conversion gives it: each channel's bits
@@ -93,12 +119,10 @@ BandeParallele& DrawingEngine::Bande()
     return *bande_;
 }
 
-void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::function<void()> fine,
-                                   const Preparazione& prima)
+void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::function<void()> fine)
 {
     auto& bande = Bande();
-    const int fili = bande.Fili();
-    const auto parti = s.Bande(fili);
+    const auto parti = s.Bande(bande.Fili());
     // Each thread paints its bands through its own image over the same pixels.
     uchar* pixel = img.bits();
     const QSize d = img.size();
@@ -123,8 +147,6 @@ void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::func
         }
     };
     if (parti.size() <= 1) {
-        if (prima)
-            prima(0, 1);
         bande.Avvia([dipingi](int filo, CacheTesti& cache) { dipingi(filo, cache, nullptr); },
                     std::move(fine));
         return;
@@ -134,11 +156,10 @@ void DrawingEngine::DipingiInBande(QImage& img, const ScenaDisegno& s, std::func
     std::vector<QRect> aree;
     for (const auto& parte : parti)
         aree.push_back(parte.second);
+    const int fili = bande.Fili();
     auto scelte = std::make_shared<std::vector<std::vector<ScenaDisegno::Scelte>>>(size_t(fili));
     bande.AvviaInFasi(
-        [scelte, aree, fili, prima, &s](int filo, CacheTesti&) {
-            if (prima)
-                prima(filo, fili);
+        [scelte, aree, fili, &s](int filo, CacheTesti&) {
             (*scelte)[size_t(filo)] = s.Scegli(aree, filo, fili);
         },
         [scelte, dipingi](int filo, CacheTesti& cache) { dipingi(filo, cache, scelte.get()); },
@@ -175,27 +196,17 @@ void DrawingEngine::PortaCopiaAlPasso(const ScenaDisegno& s)
 // The old image only stands in while the new one is painted: at half its
 // width and height and half the bytes a pixel, before the new one takes its
 // room; it is drawn over the size of the view it shows.
-QImage DrawingEngine::RiduciAdAnteprima(QSize pixel, Preparazione* dimezza)
+QImage DrawingEngine::RiduciAdAnteprima()
 {
     if (copia_.anteprima || copia_.immagine.isNull())
         return {};
     QImage piena = std::move(copia_.immagine);
+    copia_.immagine = Meta(piena);
     copia_.anteprima = true;
-    // Halved here unless the new image takes these very pixels (the same
-    // size, not shared with another image).
-    if (!dimezza || piena.size() != pixel || !MetaInParti(piena) || !piena.isDetached()) {
-        copia_.immagine = Meta(piena);
-        return piena;
-    }
-    // The new image takes these pixels: the threads halve them before they
-    // paint over them.
-    copia_.immagine = MetaVuota(piena);
-    const PixelMeta pixelMeta = PixelDi(piena, copia_.immagine);
-    *dimezza = [pixelMeta](int filo, int fili) { MetaParte(pixelMeta, filo, fili); };
     return piena;
 }
 
-void DrawingEngine::AvviaResa(ScenaDisegno s, QImage libera, const Preparazione& prima)
+void DrawingEngine::AvviaResa(ScenaDisegno s, QImage libera)
 {
     FermaResa();
     // The bands paint every pixel: the memory of the image it replaces will do.
@@ -209,13 +220,10 @@ void DrawingEngine::AvviaResa(ScenaDisegno s, QImage libera, const Preparazione&
     resa_.scena = std::move(s);
     resaInCorso_ = true;
     const uint64_t turno = ++turnoResa_;
-    DipingiInBande(
-        resa_.immagine, resa_.scena,
-        [this, turno] {
-            QMetaObject::invokeMethod(
-                this, [this, turno] { ResaPronta(turno); }, Qt::QueuedConnection);
-        },
-        prima);
+    DipingiInBande(resa_.immagine, resa_.scena, [this, turno] {
+        QMetaObject::invokeMethod(
+            this, [this, turno] { ResaPronta(turno); }, Qt::QueuedConnection);
+    });
 }
 
 void DrawingEngine::ResaPronta(uint64_t turno)
@@ -282,12 +290,7 @@ void DrawingEngine::DisegnaScenaSubito(QPainter& p, const QSize& dimensione)
         // The kept image where its drawing now stands, until the sharp one is ready.
         const QTransform sposta = copia_.scena.mondoAPixel.inverted() * s.mondoAPixel;
         if (!resaInCorso_ || resa_.scena.firma != s.firma) {
-            FermaResa();
-            Preparazione dimezza;
-            QImage libera = RiduciAdAnteprima(s.dimensione * s.dpr, &dimezza);
-            AvviaResa(std::move(s), std::move(libera), dimezza);
-            // The stand-in is ready once the threads have halved it.
-            Bande().AttendiPrima();
+            AvviaResa(std::move(s), RiduciAdAnteprima());
         }
         // White where the moved image leaves the view (none after a zoom in).
         const QRectF mossa = sposta.mapRect(QRectF(QPointF(0, 0), QSizeF(copia_.scena.dimensione)));

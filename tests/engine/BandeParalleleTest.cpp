@@ -74,41 +74,6 @@ TEST(BandeParallele, TheSecondStepOfAJobWaitsForEveryFirstOne)
     }
 }
 
-// The caller can wait for the first step alone: every thread has done it,
-// while the second goes on; a job of one step is waited for whole.
-TEST(BandeParallele, WaitingForTheFirstStepLeavesTheSecondRunning)
-{
-    for (int fili : {1, 3}) {
-        BandeParallele bande(fili);
-        std::atomic<int> primi{0}, secondi{0};
-        std::atomic<bool> via{false};
-        bande.AvviaInFasi(
-            [&](int filo, CacheTesti&) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10 * filo));
-                ++primi;
-            },
-            [&](int, CacheTesti&) {
-                while (!via)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                ++secondi;
-            });
-        bande.AttendiPrima();
-        EXPECT_EQ(primi, fili);
-        EXPECT_EQ(secondi, 0);
-        via = true;
-        bande.Attendi();
-        EXPECT_EQ(secondi, fili);
-        std::atomic<int> parti{0};
-        bande.Avvia([&](int, CacheTesti&) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ++parti;
-        });
-        bande.AttendiPrima();
-        EXPECT_EQ(parti, fili) << fili << " threads";
-        bande.AttendiPrima(); // no job: at once
-    }
-}
-
 // A forked process has only the thread that forked: a job there runs whole
 // on it instead of waiting for threads that are not there.
 TEST(BandeParallele, AJobInAForkedProcessRunsOnTheCallingThread)
@@ -149,7 +114,6 @@ TEST(BandeParallele, AProcessForkedDuringJobsIsNotHeldByTheirLock)
         if (figlio == 0) {
             ::alarm(2);
             bande.Attendi();
-            bande.AttendiPrima();
             ::_exit(0);
         }
         int stato = 0;
