@@ -7,8 +7,7 @@ AreeToccate::AreeToccate(const std::vector<QRectF>& aree, const QRectF& lista) :
 {
     bool tutta = false;
     for (const QRectF& a : aree) {
-        tutta_.push_back(a.left() <= lista.left() && a.right() >= lista.right() &&
-                         a.top() <= lista.top() && a.bottom() >= lista.bottom());
+        tutta_.push_back(Contiene(a, lista));
         tutta = tutta || tutta_.back();
     }
     for (size_t k = 0; k < aree.size(); ++k)

@@ -8,6 +8,20 @@
 namespace engine
 {
 
+// Whether the boxes meet (edges included).
+inline bool Tocca(const QRectF& a, const QRectF& b)
+{
+    return a.left() <= b.right() && a.right() >= b.left() && a.top() <= b.bottom() &&
+           a.bottom() >= b.top();
+}
+
+// Whether a holds b (edges included).
+inline bool Contiene(const QRectF& a, const QRectF& b)
+{
+    return a.left() <= b.left() && a.right() >= b.right() && a.top() <= b.top() &&
+           a.bottom() >= b.bottom();
+}
+
 // Which of a few areas a shape's box meets (edges included). Bands one above
 // the other (the same left and right) are found from their tops and bottoms
 // in order; other areas one by one. An area that holds the whole list shows
@@ -35,12 +49,6 @@ public:
     }
 
 private:
-    static bool Tocca(const QRectF& a, const QRectF& b)
-    {
-        return a.left() <= b.right() && a.right() >= b.left() && a.top() <= b.bottom() &&
-               a.bottom() >= b.top();
-    }
-
     const std::vector<QRectF>& aree_;
     std::vector<char> tutta_;
     std::vector<size_t> ordine_; // the areas by their tops

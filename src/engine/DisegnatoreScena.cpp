@@ -44,18 +44,6 @@ QList<qreal> TrattiniDelTipo(int linea)
     }
 }
 
-bool Tocca(const QRectF& a, const QRectF& b)
-{
-    return a.left() <= b.right() && a.right() >= b.left() && a.top() <= b.bottom() &&
-           a.bottom() >= b.top();
-}
-
-bool Contiene(const QRectF& a, const QRectF& b)
-{
-    return a.left() <= b.left() && a.right() >= b.right() && a.top() <= b.top() &&
-           a.bottom() >= b.bottom();
-}
-
 // The share of b inside a (0 when b has no area).
 double Parte(const QRectF& a, const QRectF& b)
 {
