@@ -6,6 +6,7 @@
 // time at the strips before (5,000 over 2,500, 10,000 over 5,000), and
 // stays within 2.2.
 #include "CalcoloDaBottone.h"
+#include "ProgrammaDiCalcolo.h"
 #include "ReteDisegnata.h"
 #include "RispondeSi.h"
 #include "network/AnalisiRete.h"
@@ -96,14 +97,7 @@ int main(int argc, char** argv)
     QApplication applicazione(argc, argv);
     QTemporaryDir dir;
     cartella = &dir;
-    qputenv("XDG_CONFIG_HOME", cartella->path().toUtf8());
-    app::IMPOSTAZIONI = app::Impostazioni{};
-    app::IMPOSTAZIONI.ARCHIVIOTH =
-        QCoreApplication::applicationDirPath() + "/../bin/archivi/ArchCalidorane.dat";
-    app::CreaRegistro();
-    project::mProgetto::DisponibilitaPostaElettronica = [] { return 0; };
-    network::InstallaRete();
-    platform::ImpostaResponder(std::make_shared<RispondeSi>());
+    banco::PreparaProgrammaDiCalcolo(dir);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

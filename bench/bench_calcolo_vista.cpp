@@ -10,6 +10,7 @@
 // button's; "ratio" is the button over the calculation alone in the same
 // rounds, and should stay within 2 in the median and the worst of five.
 #include "CalcoloDaBottone.h"
+#include "ProgrammaDiCalcolo.h"
 #include "ReteDisegnata.h"
 #include "RispondeSi.h"
 #include "app/Impostazioni.h"
@@ -198,14 +199,7 @@ int main(int argc, char** argv)
     QApplication applicazione(argc, argv);
     QTemporaryDir dir;
     cartella = &dir;
-    qputenv("XDG_CONFIG_HOME", cartella->path().toUtf8());
-    app::IMPOSTAZIONI = app::Impostazioni{};
-    app::IMPOSTAZIONI.ARCHIVIOTH =
-        QCoreApplication::applicationDirPath() + "/../bin/archivi/ArchCalidorane.dat";
-    app::CreaRegistro();
-    project::mProgetto::DisponibilitaPostaElettronica = [] { return 0; };
-    network::InstallaRete();
-    platform::ImpostaResponder(std::make_shared<RispondeSi>());
+    banco::PreparaProgrammaDiCalcolo(dir);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
