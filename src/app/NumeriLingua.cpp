@@ -11,16 +11,21 @@
 namespace app
 {
 
+QLocale LocaleLingua(int lingua)
+{
+    static const QLocale::Language lingue[] = {
+        QLocale::Italian,  QLocale::English, QLocale::French,  QLocale::German,
+        QLocale::Spanish,  QLocale::Dutch,   QLocale::Swedish, QLocale::NorwegianBokmal,
+        QLocale::Romanian, QLocale::Czech};
+    return QLocale(LinguaValida(lingua) ? lingue[lingua / 1000] : QLocale::Italian);
+}
+
 QString SegnoDecimale(int lingua)
 {
     static const std::array<QString, 10> segni = [] {
-        const QLocale::Language lingue[] = {
-            QLocale::Italian,  QLocale::English, QLocale::French,  QLocale::German,
-            QLocale::Spanish,  QLocale::Dutch,   QLocale::Swedish, QLocale::NorwegianBokmal,
-            QLocale::Romanian, QLocale::Czech};
         std::array<QString, 10> s;
         for (size_t i = 0; i < s.size(); ++i)
-            s[i] = QLocale(lingue[i]).decimalPoint();
+            s[i] = LocaleLingua(int(i) * 1000).decimalPoint();
         return s;
     }();
     return segni[LinguaValida(lingua) ? size_t(lingua / 1000) : 0];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -11,8 +12,11 @@ namespace app
 // of the interface language (LINGUA), never the process locale. Files,
 // databases and drawing fields keep the point (TestoNumerico, Formatta).
 
-// The decimal sign of a language offset (0 Italian ... 9000 Czech): a
-// comma in every language of the program but English.
+// The number conventions of a language offset (0 Italian ... 9000 Czech);
+// Italian for an offset that is not a language.
+QLocale LocaleLingua(int lingua);
+// The decimal sign of a language offset: a comma in every language of the
+// program but English.
 QString SegnoDecimale(int lingua);
 // A number already written with a point ("1175.00", "2.2 - 2.8") with the
 // decimal sign of the interface language.

@@ -7,6 +7,7 @@
 #include "app/Impostazioni.h"
 #include "app/InputNumerico.h"
 #include "app/InterfacciaProgetto.h"
+#include "app/PercorsoPianta.h"
 #include "app/RegistroLavori.h"
 #include "app/ScambioProgetto.h"
 #include "app/ScritturaProgetto.h"
@@ -160,8 +161,7 @@ private:
 };
 
 // The plan's path, stored relative to the project's folder, as the folder
-// of a copy sees it (relative where the rule of the drawing-area command
-// makes it relative, else absolute); an absolute one stays.
+// of a copy sees it; an absolute one stays.
 void riportaPianta(const QString& fileDb, const QString& vecchia, const QString& nuova)
 {
     db::Database copia(fileDb);
@@ -170,9 +170,7 @@ void riportaPianta(const QString& fileDb, const QString& vecchia, const QString&
                                 .trimmed();
     if (salvato.isEmpty() || QDir::isAbsolutePath(salvato))
         return;
-    const QString assoluto = QDir::cleanPath(QDir(vecchia).absoluteFilePath(salvato));
-    const QString relativo = QDir(nuova).relativeFilePath(assoluto);
-    const QString valore = QDir::isAbsolutePath(relativo) ? assoluto : relativo;
+    const QString valore = PercorsoDaSalvare(PercorsoAssoluto(salvato, vecchia), nuova);
     if (valore != salvato)
         copia.Execute(QStringLiteral("UPDATE DatiGenerali SET NomeFileSfondo = ?"), {valore});
 }

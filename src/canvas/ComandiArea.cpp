@@ -1,6 +1,7 @@
 #include "canvas/ComandiArea.h"
 
 #include "app/GestioneErrori.h"
+#include "app/PercorsoPianta.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "canvas/Canvas.h"
@@ -24,7 +25,6 @@
 #include "ui/buttonbar/sdBar.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -46,22 +46,6 @@ ComandiArea::ComandiArea(Canvas& canvas) : c_(canvas)
         a->setChecked(p.MostraSfondo);
 }
 
-// --- Paths -----------------------------------------------------------------------------
-
-QString ComandiArea::PercorsoDaSalvare(const QString& file, const QString& cartellaProgetto)
-{
-    if (file.isEmpty() || cartellaProgetto.isEmpty())
-        return file;
-    return QDir(cartellaProgetto).relativeFilePath(QFileInfo(file).absoluteFilePath());
-}
-
-QString ComandiArea::PercorsoAssoluto(const QString& salvato, const QString& cartellaProgetto)
-{
-    if (salvato.isEmpty() || QDir::isAbsolutePath(salvato) || cartellaProgetto.isEmpty())
-        return salvato;
-    return QDir::cleanPath(QDir(cartellaProgetto).absoluteFilePath(salvato));
-}
-
 // --- The missing plan ---------------------------------------------------------------------
 
 void ComandiArea::ScriviSfondo(int opzione, const QString& file, bool conArea)
@@ -72,14 +56,14 @@ void ComandiArea::ScriviSfondo(int opzione, const QString& file, bool conArea)
     if (conArea)
         rs["AreaDimensionata"] = p.AreaDimensionata;
     rs["OpzioneSfondo"] = opzione;
-    rs["NomeFileSfondo"] = PercorsoDaSalvare(file, p.NomeDirLavoro());
+    rs["NomeFileSfondo"] = app::PercorsoDaSalvare(file, p.NomeDirLavoro());
     rs.Update();
 }
 
 bool ComandiArea::ScegliFileSfondo(QString& NomeFile, bool Vettoriale)
 {
     project::mProgetto& p = c_.Progetto();
-    const QString assoluto = PercorsoAssoluto(NomeFile, p.NomeDirLavoro());
+    const QString assoluto = app::PercorsoAssoluto(NomeFile, p.NomeDirLavoro());
     if (!assoluto.isEmpty() && QFileInfo(assoluto).isFile()) {
         NomeFile = assoluto;
         return true;
@@ -160,7 +144,7 @@ void ComandiArea::mnSettaAreaDisegno_Click()
 {
     project::mProgetto& p = c_.Progetto();
     c_.InterrompiComando();
-    const QString fileAttuale = PercorsoAssoluto(p.NomeFileSfondo, p.NomeDirLavoro());
+    const QString fileAttuale = app::PercorsoAssoluto(p.NomeFileSfondo, p.NomeDirLavoro());
     mSettaAreaDisegno dialogo(&p);
     dialogo.SetUnita(p.Unita);
     dialogo.SetOpzioneSfondo(p.OpzioneSfondo);

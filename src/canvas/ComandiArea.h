@@ -29,10 +29,6 @@ public:
     // was cancelled; the stored name stays, to be looked for next time).
     bool ScegliFileSfondo(QString& NomeFile, bool Vettoriale);
 
-    // The form of a plan's path kept in DatiGenerali, and back.
-    static QString PercorsoDaSalvare(const QString& file, const QString& cartellaProgetto);
-    static QString PercorsoAssoluto(const QString& salvato, const QString& cartellaProgetto);
-
 private:
     // True when the drawing holds anything besides its border, or the
     // project has zones, pipes or door units.

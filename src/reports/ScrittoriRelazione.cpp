@@ -1,11 +1,9 @@
 #include "reports/ScrittoriRelazione.h"
 
-#include "app/Impostazioni.h"
+#include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "reports/rtf/cRTF.h"
-
-#include <array>
 
 namespace reports
 {
@@ -70,29 +68,6 @@ void ScriviIntestazione(cRTF& rtf, const QString& progetto, const QString& titol
     rtf.EndHeaderFooter();
 }
 
-QLocale LocaleLingua(int lingua)
-{
-    static const QLocale::Language lingue[] = {
-        QLocale::Italian,  QLocale::English, QLocale::French,  QLocale::German,
-        QLocale::Spanish,  QLocale::Dutch,   QLocale::Swedish, QLocale::NorwegianBokmal,
-        QLocale::Romanian, QLocale::Czech};
-    const int i = lingua / 1000;
-    return QLocale(i >= 0 && i < 10 ? lingue[i] : QLocale::Italian);
-}
-
-QString NumeroRelazione(QString testoConPunto)
-{
-    static const auto segni = [] {
-        std::array<QString, 10> s;
-        for (int i = 0; i < 10; ++i)
-            s[size_t(i)] = LocaleLingua(i * 1000).decimalPoint();
-        return s;
-    }();
-    const int i = app::IMPOSTAZIONI.LINGUA / 1000;
-    const QString& segno = segni[size_t(i >= 0 && i < 10 ? i : 0)];
-    return testoConPunto.replace(QLatin1Char('.'), segno);
-}
-
 QString TestoValore(const QVariant& valore)
 {
     if (valore.isNull())
@@ -100,7 +75,7 @@ QString TestoValore(const QVariant& valore)
     switch (valore.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return NumeroRelazione(app::TestoNumerico(valore.toDouble()));
+        return app::InLingua(app::TestoNumerico(valore.toDouble()));
     case QMetaType::Bool:
         return valore.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     default:
@@ -114,7 +89,7 @@ QString TestoFormato(const QVariant& valore, int decimali)
         return {};
     bool ok = false;
     const double v = valore.toDouble(&ok);
-    return ok ? NumeroRelazione(app::Formatta(v, decimali)) : QString();
+    return ok ? app::InLingua(app::Formatta(v, decimali)) : QString();
 }
 
 QString DescrizioneTipoAttacco(const QVariant& tipoAndataRitorno)

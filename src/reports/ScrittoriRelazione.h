@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -40,10 +39,6 @@ QString TestoValore(const QVariant& valore);
 // A value with a fixed number of decimals (the "0", "0.0", "0.00"
 // patterns); a Null as the empty text.
 QString TestoFormato(const QVariant& valore, int decimali);
-// A number written with a point as decimal sign, in the report's language.
-QString NumeroRelazione(QString testoConPunto);
-// The number conventions of a language offset (0 Italian ... 9000 Czech).
-QLocale LocaleLingua(int lingua);
 
 // The text of a strip connection type: D same side, B opposite side (also
 // for the double lines), D series, B series; empty for another value.

@@ -469,16 +469,6 @@ TEST_F(Area, APlanThatCannotBeLaidIsReportedOnceNotAtEveryRedraw)
     EXPECT_TRUE(testsupport::Messaggi().Inattesi().isEmpty());
 }
 
-TEST(PercorsoSfondo, IsKeptRelativeToTheProjectFolder)
-{
-    using canvas::ComandiArea;
-    EXPECT_EQ(ComandiArea::PercorsoDaSalvare("/d/p/piani/a.bmp", "/d/p/"), "piani/a.bmp");
-    EXPECT_EQ(ComandiArea::PercorsoDaSalvare("/d/q/a.bmp", "/d/p/"), "../q/a.bmp");
-    EXPECT_EQ(ComandiArea::PercorsoAssoluto("../q/a.bmp", "/d/p/"), "/d/q/a.bmp");
-    EXPECT_EQ(ComandiArea::PercorsoAssoluto("/x/a.bmp", "/d/p/"), "/x/a.bmp");
-    EXPECT_EQ(ComandiArea::PercorsoAssoluto("", "/d/p/"), "");
-}
-
 // The canvas's own refusals and questions are in the user's language.
 TEST_F(Area, TheCommandsOwnMessagesFollowTheLanguage)
 {

@@ -1,7 +1,7 @@
 #include "reports/quantities/FormatoPrezzo.h"
 
+#include "app/NumeriLingua.h"
 #include "app/modGenerale.h"
-#include "reports/ScrittoriRelazione.h"
 
 #include <QLocale>
 #include <cmath>
@@ -21,7 +21,7 @@ QString FormattaPrezzo(const QVariant& valore, const QString& formato, int lingu
     const QString fisso = app::Formatta(std::abs(v), decimali);
     const qsizetype p = fisso.indexOf(QLatin1Char('.'));
     QString intera = p < 0 ? fisso : fisso.left(p);
-    const QLocale locale = LocaleLingua(lingua);
+    const QLocale locale = app::LocaleLingua(lingua);
     if (gruppi)
         for (qsizetype i = intera.size() - 3; i > 0; i -= 3)
             intera.insert(i, locale.groupSeparator());
