@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -56,10 +57,14 @@ class TemporaneaDelProcesso
 public:
     TemporaneaDelProcesso()
     {
-        const char* madre = std::getenv("TMPDIR");
-        std::string modello =
-            std::string(madre && *madre ? madre : "/tmp") + "/kestrelvane-test.XXXXXX";
-        if (!::mkdtemp(modello.data())) {
+        const char* variabile = std::getenv("TMPDIR");
+        const std::string madre = variabile && *variabile ? variabile : "/tmp";
+        std::string modello = madre + "/kestrelvane-test.XXXXXX";
+        // With the mode of the folder it is made in: tests that hand a file
+        // to another user reach it through this folder as through that one.
+        struct stat info = {};
+        if (::stat(madre.c_str(), &info) != 0 || !::mkdtemp(modello.data()) ||
+            ::chmod(modello.c_str(), info.st_mode & 07777) != 0) {
             std::perror(modello.c_str());
             std::exit(1);
         }
