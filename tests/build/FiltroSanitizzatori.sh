@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # scripts/test-sanitizers refuses a label filter that matches no test folder
-# before it builds anything, and lets a folder's anchored label through.
+# before it builds anything, and lets a folder's anchored label through; a
+# folder that only mentions a test is no test folder, and an excluding
+# filter (-LE) goes to ctest unchecked.
 set -euo pipefail
 sorgente=$1
 copia=$(mktemp -d)
@@ -11,23 +13,31 @@ cp "$sorgente/scripts/test-sanitizers" "$copia/scripts/"
 # Reaching the set-up means the filter was let through.
 printf '#!/bin/sh\necho "set-up reached"\nexit 3\n' >"$copia/scripts/install-deps"
 chmod +x "$copia/scripts/install-deps"
-prova() { # filter, expected exit code, expected text
+prova() { # expected exit code, expected text, the script's arguments
+  local atteso=$1 testo=$2
+  shift 2
   set +e
-  uscita=$("$copia/scripts/test-sanitizers" -L "$1" 2>&1)
+  uscita=$("$copia/scripts/test-sanitizers" "$@" 2>&1)
   codice=$?
   set -e
-  if [ "$codice" != "$2" ] || ! grep -qF -- "$3" <<<"$uscita"; then
-    echo "-L '$1': exit $codice (expected $2), output:"
+  if [ "$codice" != "$atteso" ] || ! grep -qF -- "$testo" <<<"$uscita"; then
+    echo "$*: exit $codice (expected $atteso), output:"
     echo "$uscita"
     exit 1
   fi
 }
-prova 'nessuna-cartella' 1 "no test folder's label matches: nessuna-cartella"
-prova 'nessuna-cartella' 1 "'^db\$'"
-prova '^db$' 3 "set-up reached"
-prova 'ui/buttonbar' 3 "set-up reached"
+prova 1 "no test folder's label matches: nessuna-cartella" -L 'nessuna-cartella'
+prova 1 "'^db\$'" -L 'nessuna-cartella'
+prova 1 "no test folder's label matches: ^support\$" -L '^support$'
+prova 1 "no test folder's label matches: ^support\$" --label-regex '^support$'
+prova 3 "set-up reached" -L '^db$'
+prova 3 "set-up reached" -L '^build$'
+prova 3 "set-up reached" -L 'ui/buttonbar'
+prova 3 "set-up reached" -LE '^db$'
+prova 3 "set-up reached" --label-exclude '^db$'
+prova 3 "set-up reached" -L '^db$' -LE 'nessuna-cartella'
 if [ -e "$copia/build" ]; then
   echo "a refused filter still made a build folder"
   exit 1
 fi
-echo "a filter that matches no folder is refused before the build"
+echo "a filter that matches no folder is refused before the build; -LE goes through"

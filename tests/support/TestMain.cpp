@@ -7,8 +7,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace testsupport
 {
@@ -37,6 +44,46 @@ class Ambiente : public testing::EmptyTestEventListener
         platform::ImpostaCartellaProgramma(QString());
         cartella.reset();
     }
+};
+
+// The system's temporary folder of this test program alone, made in the one
+// it was started with and removed when it ends. Test programs run side by
+// side, and the program rightly cleans dead writers' files from the
+// temporary folder while a test beside it may still look at them. Set
+// before Qt first reads TMPDIR; a forked child that exits leaves it to
+// the process that made it.
+class TemporaneaDelProcesso
+{
+public:
+    TemporaneaDelProcesso()
+    {
+        const char* variabile = std::getenv("TMPDIR");
+        const std::string madre = variabile && *variabile ? variabile : "/tmp";
+        std::string modello = madre + "/kestrelvane-test.XXXXXX";
+        // With the mode of the folder it is made in: tests that hand a file
+        // to another user reach it through this folder as through that one.
+        struct stat info = {};
+        if (::stat(madre.c_str(), &info) != 0 || !::mkdtemp(modello.data()) ||
+            ::chmod(modello.c_str(), info.st_mode & 07777) != 0) {
+            std::perror(modello.c_str());
+            std::exit(1);
+        }
+        percorso_ = modello;
+        ::setenv("TMPDIR", percorso_.c_str(), 1);
+    }
+    ~TemporaneaDelProcesso()
+    {
+        if (::getpid() != padre_)
+            return;
+        std::error_code errore;
+        std::filesystem::remove_all(percorso_, errore);
+    }
+    TemporaneaDelProcesso(const TemporaneaDelProcesso&) = delete;
+    TemporaneaDelProcesso& operator=(const TemporaneaDelProcesso&) = delete;
+
+private:
+    const pid_t padre_ = ::getpid();
+    std::string percorso_;
 };
 
 } // namespace
@@ -70,6 +117,8 @@ QString CartellaFixture()
 
 int main(int argc, char** argv)
 {
+    // Static: removed at exit() too, after everything made below.
+    static const testsupport::TemporaneaDelProcesso temporanea;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::Applicazione app(argc, argv);
