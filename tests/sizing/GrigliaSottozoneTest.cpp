@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTableView>
 #include <clocale>
@@ -105,18 +106,23 @@ protected:
 
     // The cell of a row's field opened as the designer opens it, `testo`
     // typed over what it shows (none: left as shown) and Return pressed.
-    static void Digita(mDatiSottozone& d, int riga, const char* campo, const QString& testo)
+    // Returns what the cell showed when opened.
+    static QString Digita(mDatiSottozone& d, int riga, const char* campo, const QString& testo)
     {
         QTableView* g = d.grdSottozone;
         const QModelIndex cella = g->model()->index(riga, d.Modello().Colonna(campo));
         g->setCurrentIndex(cella);
         g->edit(cella);
-        QWidget* editor = g->indexWidget(cella);
-        ASSERT_NE(editor, nullptr) << campo;
+        auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(cella));
+        EXPECT_NE(editor, nullptr) << campo << ": no line to type in";
+        if (!editor)
+            return QString();
+        const QString mostrato = editor->text();
         for (const QChar c : testo)
             PremiInGriglia(editor, c.unicode(), QString(c));
         PremiInGriglia(editor, Qt::Key_Return);
         QApplication::processEvents(); // the grid takes the cell's text on its next turn
+        return mostrato;
     }
 
     QList<double> Lunghezze() const
@@ -140,11 +146,11 @@ TEST_F(GrigliaSottozone, TypedLengthsAreReadWithEitherSignAndLeftCellsKeepTheirV
             app::IMPOSTAZIONI.LINGUA = lingua;
             db::Database(file).Execute("DELETE FROM DatiSottozone");
             const qint32 zona = Zona();
-            QString mostrato, rifiuto;
+            QString aperta, mostrato, rifiuto;
             Esegui(zona, [&](mDatiSottozone& d) {
                 d.tlbOpzioni_BtnClick(kNuovaSottozona);
                 d.tlbOpzioni_BtnClick(kNuovaSottozona);
-                Digita(d, 0, "Lunghezza", {});
+                aperta = Digita(d, 0, "Lunghezza", {});
                 Digita(d, 1, "Lunghezza", "14,5");
                 Digita(d, 2, "Lunghezza", "14.5");
                 for (int riga : {1, 2})
@@ -162,6 +168,7 @@ TEST_F(GrigliaSottozone, TypedLengthsAreReadWithEitherSignAndLeftCellsKeepTheirV
                 rifiuto = testsupport::Messaggi().Messaggi().value(0).testo;
             });
             EXPECT_EQ(Lunghezze(), (QList<double>{14.567, 14.5, 14.5}));
+            EXPECT_EQ(aperta, "14,567");
             EXPECT_EQ(mostrato, "14,5");
             EXPECT_EQ(rifiuto, app::TestoValoreNonValido(sizing::NomeCampo(705), "20000,5",
                                                          app::TestoLimiti({0, 10000})));
