@@ -34,7 +34,7 @@ QStringList& archivi()
     return a;
 }
 
-void avvisa(const QString& testo)
+void avvisaInvio(const QString& testo)
 {
     platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }
@@ -85,7 +85,7 @@ void offriSalvataggio(const QString& archivio, int messaggio)
     if (destinazione.isEmpty())
         return;
     if (const QString motivo = copiaArchivio(archivio, destinazione); !motivo.isEmpty())
-        avvisa(CaricaTesto(937).arg(destinazione, motivo)); // the file could not be saved
+        avvisaInvio(CaricaTesto(937).arg(destinazione, motivo)); // the file could not be saved
 }
 
 platform::EsitoConsegna xdgEmail(const MessaggioMail& m)
@@ -146,7 +146,7 @@ bool MandaMail(InterfacciaProgetto& progetto)
     QString archivio;
     IgnoraErrori([&] { archivio = ComprimiFile(progetto, progetto.Finestra()); });
     if (archivio.isEmpty()) {
-        avvisa(CaricaTesto(813)); // the project could not be zipped
+        avvisaInvio(CaricaTesto(813)); // the project could not be zipped
         return false;
     }
     // The window's caption: the project folder's name.

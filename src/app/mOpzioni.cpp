@@ -11,6 +11,7 @@
 #include "app/modGenerale.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
+#include "db/ValoreMostrato.h"
 #include "platform/MessageService.h"
 
 #include <QCheckBox>
@@ -340,19 +341,20 @@ void mOpzioni::CaricaDpLineare()
         db::Recordset rs(dbLavoro, QStringLiteral("SELECT * FROM DatiGenerali"));
         const QVariant valore = rs.EOF_() ? QVariant() : rs["DpLineareTubi"].Valore();
         txtDpLin->setText(valore.isNull() ? QString() : Formatta(valore.toDouble(), 0));
+        db::RicordaValore(txtDpLin, valore);
         dpCaricato_ = !rs.EOF_();
     } catch (const std::exception& e) {
         txtDpLin->clear();
+        db::RicordaValore(txtDpLin, QVariant());
         avvisa(804, e); // the linear pressure drop could not be read
     }
     txtDpLin->setEnabled(dpCaricato_);
-    dpMostrato_ = txtDpLin->text();
 }
 
 void mOpzioni::SalvaDpLineare()
 {
     // An unchanged box keeps the stored value (the box shows it rounded).
-    if (!dpCaricato_ || txtDpLin->text() == dpMostrato_)
+    if (!dpCaricato_ || db::ValoreInvariato(txtDpLin))
         return;
     try {
         db::Database dbLavoro(pathProgetto_);
@@ -367,7 +369,7 @@ void mOpzioni::SalvaDpLineare()
 
 bool mOpzioni::DpLineareValida()
 {
-    if (pathProgetto_.isEmpty() || !dpCaricato_ || txtDpLin->text() == dpMostrato_)
+    if (pathProgetto_.isEmpty() || !dpCaricato_ || db::ValoreInvariato(txtDpLin))
         return true;
     const QString t = txtDpLin->text();
     double v = 0;

@@ -83,7 +83,6 @@ private:
     bool percorsiModificati_ = false;
     bool caricamentoFinito_ = false;
     bool dpCaricato_ = false;
-    QString dpMostrato_;
 };
 
 // The Options command of the main window (progetto = nullptr) and of a

@@ -8,6 +8,7 @@
 #include "canvas/Modale.h"
 #include "canvas/Numeri.h"
 #include "canvas/mSettaAreaDisegno.h"
+#include "db/ValoreMostrato.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,8 +46,8 @@ void mDimensioneTesti::Form_Load()
     chiusoConOK_ = false;
     const double valori[2] = {dimensione_, dimensione2_};
     for (int i = 0; i < 2; ++i) {
-        mostrati_[i] = app::NumeroInLingua(valori[i]);
-        txt_[i]->setText(mostrati_[i]);
+        txt_[i]->setText(app::NumeroInLingua(valori[i]));
+        db::RicordaValore(txt_[i], valori[i]);
     }
     setWindowTitle(app::CaricaTesto(515));
     app::TraduciForm(this);
@@ -63,9 +64,9 @@ void mDimensioneTesti::cmdOK_Click()
     double valori[2] = {dimensione_, dimensione2_};
     const int etichette[2] = {516, 517};
     for (int i = 0; i < 2; ++i) {
-        const QString t = txt_[i]->text().trimmed();
-        if (t == mostrati_[i])
+        if (db::ValoreInvariato(txt_[i]))
             continue;
+        const QString t = txt_[i]->text().trimmed();
         if (!ControllaAltezzaTesto(t, etichette[i], dimensioneMassima_, valori[i])) {
             txt_[i]->setFocus();
             return;

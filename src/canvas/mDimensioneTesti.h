@@ -35,7 +35,6 @@ private:
     double dimensione_ = 0, dimensione2_ = 0, dimensioneMassima_;
     bool chiusoConOK_ = false;
     QLineEdit* txt_[2] = {};
-    QString mostrati_[2];
 };
 
 } // namespace canvas

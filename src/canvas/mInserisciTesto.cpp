@@ -8,6 +8,7 @@
 #include "canvas/Numeri.h"
 #include "canvas/mProprietaVestizione.h"
 #include "canvas/mSettaAreaDisegno.h"
+#include "db/ValoreMostrato.h"
 #include "platform/MessageService.h"
 
 #include <QGridLayout>
@@ -86,6 +87,7 @@ void mInserisciTesto::Form_Load()
     chiusoConOK_ = false;
     lblUM_->setText(unitaDiMisura_);
     txtDimensione_->setText(app::FormattaInLingua(dimensione_, 1));
+    db::RicordaValore(txtDimensione_, dimensione_);
     (rotation_ < 90 ? optZero_ : optNovanta_)->setChecked(true);
     setWindowTitle(app::CaricaTesto(134));
     app::TraduciForm(this);
@@ -105,7 +107,8 @@ void mInserisciTesto::btnInserisci_Click()
         platform::MsgBox(app::CaricaTesto(139), platform::Pulsanti::OK);
         return;
     }
-    if (!ControllaAltezzaTesto(txtDimensione_->text(), 136, dimensioneMassima_, dimensione)) {
+    if (!ControllaAltezzaTesto(db::TestoDaLeggere(txtDimensione_), 136, dimensioneMassima_,
+                               dimensione)) {
         txtDimensione_->setFocus();
         return;
     }

@@ -8,6 +8,7 @@
 #include "canvas/Modale.h"
 #include "canvas/Numeri.h"
 #include "canvas/mSettaAreaDisegno.h"
+#include "db/ValoreMostrato.h"
 #include "platform/MessageService.h"
 
 #include <QGridLayout>
@@ -115,8 +116,10 @@ void mPassiGrigliaESnap::Form_Load()
         findChild<QLabel*>(QLatin1String(c.unita))->setText(unita_);
     const double valori[6] = {v_.PassoHGrid, v_.PassoVGrid, v_.PosXGrid,
                               v_.PosYGrid,   v_.PassoHSnap, v_.PassoVSnap};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         Casella(campi[i].casella)->setText(app::FormattaInLingua(valori[i], campi[i].decimali));
+        db::RicordaValore(Casella(campi[i].casella), valori[i]);
+    }
     setWindowTitle(app::CaricaTesto(166));
     app::TraduciForm(this);
 }
@@ -143,12 +146,15 @@ app::LimitiNumero mPassiGrigliaESnap::LimitiPasso(int i) const
 bool mPassiGrigliaESnap::LeggiCasella(int i, double& valore) const
 {
     const Campo& c = campi[i];
-    const QString testo = Casella(c.casella)->text();
+    const QLineEdit* casella = Casella(c.casella);
+    const QString testo = db::TestoDaLeggere(casella);
     double letto = 0;
     const bool numero = ENumero(testo) && app::LeggiValoreNumerico(testo, letto);
-    // Rounded to the decimals shown.
+    // A typed value rounded to the decimals shown, one left as shown kept whole.
     if (numero)
-        valore = app::ValoreNumerico(app::Formatta(letto, c.decimali));
+        valore = db::ValoreInvariato(casella)
+                     ? letto
+                     : app::ValoreNumerico(app::Formatta(letto, c.decimali));
     if (!c.cornice) { // the node: any number
         if (!numero)
             Rifiuta(c, testo, app::CaricaTesto(907));

@@ -8,6 +8,7 @@
 #include "canvas/Modale.h"
 #include "canvas/Numeri.h"
 #include "canvas/mSettaAreaDisegno.h"
+#include "db/ValoreMostrato.h"
 #include "platform/MessageService.h"
 
 #include <QComboBox>
@@ -176,8 +177,8 @@ void mProprietaVestizione::Form_Load()
     if (layoutTesto_) {
         txtTesto_->setText(testo_);
         lblUM_->setText(unitaDiMisura_);
-        dimensioneIniziale_ = app::FormattaInLingua(dimensione_, 1);
-        txtDimensione_->setText(dimensioneIniziale_);
+        txtDimensione_->setText(app::FormattaInLingua(dimensione_, 1));
+        db::RicordaValore(txtDimensione_, dimensione_);
         (rotation_ < 90 ? optZero_ : optNovanta_)->setChecked(true);
     }
     adjustSize();
@@ -230,15 +231,16 @@ void mProprietaVestizione::cmdOK_Click()
                              platform::Icona::Esclamazione);
             return;
         }
-        const QString dimensione = txtDimensione_->text().trimmed();
+        // A height left as shown (one decimal) keeps the text's own.
+        const bool cambiata = !db::ValoreInvariato(txtDimensione_);
         double letta = 0;
-        if (dimensione != dimensioneIniziale_ &&
-            !ControllaAltezzaTesto(dimensione, 369, dimensioneMassima_, letta)) {
+        if (cambiata && !ControllaAltezzaTesto(txtDimensione_->text().trimmed(), 369,
+                                               dimensioneMassima_, letta)) {
             txtDimensione_->setFocus();
             return;
         }
         testo_ = testo;
-        dimensioneCambiata_ = dimensione != dimensioneIniziale_;
+        dimensioneCambiata_ = cambiata;
         if (dimensioneCambiata_)
             dimensione_ = letta;
     } else {

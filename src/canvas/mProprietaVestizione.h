@@ -77,7 +77,7 @@ private:
     bool chiusoConOK_ = false, layoutTesto_ = false;
     qint16 indiceColore_ = 7, tipoLinea_ = 0;
     qint16 coloreIniziale_ = 7, lineaIniziale_ = 0;
-    QString testoIniziale_, dimensioneIniziale_;
+    QString testoIniziale_;
     double rotazioneIniziale_ = 0;
     bool dimensioneCambiata_ = false;
 

@@ -7,6 +7,7 @@
 #include "app/modGenerale.h"
 #include "canvas/Modale.h"
 #include "canvas/Numeri.h"
+#include "db/ValoreMostrato.h"
 #include "engine/DrawingEngine.h"
 #include "platform/MessageService.h"
 #include "project/DisegnoPrincipale.h"
@@ -138,8 +139,7 @@ void mSettaAreaDisegno::Form_Load()
     }
     if (opzione_ >= 1 && opzione_ <= 3)
         opzioni[opzione_ - 1]->setChecked(true);
-    txtLatoX_->setText(app::FormattaInLingua(areaX_, 1));
-    txtLatoY_->setText(app::FormattaInLingua(areaY_, 1));
+    MostraLati(areaX_, areaY_);
     txtLatoX_->setEnabled(true);
     txtLatoY_->setEnabled(true);
     chiusoConOK_ = false;
@@ -238,8 +238,7 @@ void mSettaAreaDisegno::optVett_Click()
         TornaASenzaSfondo();
         return;
     }
-    txtLatoX_->setText(app::FormattaInLingua(larghezza, 1));
-    txtLatoY_->setText(app::FormattaInLingua(altezza, 1));
+    MostraLati(larghezza, altezza);
     startX_ = xmin;
     startY_ = ymin;
     pianoScelto_ = true;
@@ -285,6 +284,14 @@ void mSettaAreaDisegno::ApriFileVector()
     nomeFile_ = file;
 }
 
+void mSettaAreaDisegno::MostraLati(double x, double y)
+{
+    txtLatoX_->setText(app::FormattaInLingua(x, 1));
+    txtLatoY_->setText(app::FormattaInLingua(y, 1));
+    db::RicordaValore(txtLatoX_, x);
+    db::RicordaValore(txtLatoY_, y);
+}
+
 void mSettaAreaDisegno::RifiutaLato(int motivo, int etichetta, const std::optional<QString>& testo)
 {
     // Which box, what was typed and what it takes, in the unit chosen.
@@ -323,7 +330,7 @@ void mSettaAreaDisegno::cmdOK_Click()
         double valori[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
             const auto& l = lati[i];
-            const QString t = l.casella->text();
+            const QString t = db::TestoDaLeggere(l.casella);
             double& v = valori[i];
             const bool cifre = !t.trimmed().isEmpty() && ENumero(t);
             // Digits beyond a double's range are too large (or, negative, no side).

@@ -70,6 +70,8 @@ private:
     // A side refused (message motivo: no number, or too large): the box
     // (its caption), the text typed and the values it takes.
     void RifiutaLato(int motivo, int etichetta, const std::optional<QString>& testo);
+    // The sides in their boxes, one decimal shown, kept whole.
+    void MostraLati(double x, double y);
 
     double startX_ = 0, startY_ = 0, unita_ = 1, areaX_ = 0, areaY_ = 0;
     int opzione_ = 1;

@@ -2,6 +2,7 @@
 
 #include "db/Errori.h"
 #include "db/ModelloTabella.h"
+#include "db/ValoreMostrato.h"
 #include "db/ValoreRifiutato.h"
 
 #include <QAbstractItemView>
@@ -92,23 +93,6 @@ void DataControl::Associa(QWidget* controllo, const QString& campo, Formato form
         MostraControlli();
 }
 
-QString DataControl::TestoDi(const QWidget* controllo)
-{
-    if (auto* e = qobject_cast<const QLineEdit*>(controllo))
-        return e->text();
-    if (auto* l = qobject_cast<const QLabel*>(controllo))
-        return l->text();
-    if (auto* c = qobject_cast<const QCheckBox*>(controllo))
-        return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (auto* c = qobject_cast<const QComboBox*>(controllo))
-        return c->currentText();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(controllo))
-        return p->toPlainText();
-    if (auto* t = qobject_cast<const QTextEdit*>(controllo))
-        return t->toPlainText();
-    return QString();
-}
-
 void DataControl::MostraIn(QWidget* controllo, const QString& testo, const QVariant& valore)
 {
     if (auto* e = qobject_cast<QLineEdit*>(controllo))
@@ -157,14 +141,15 @@ void DataControl::MostraLegame(Legame& l)
         v = (*rs_)[l.campo].Valore();
     const QString testo = l.formato ? l.formato(v) : TestoNormale(v);
     MostraIn(l.controllo, testo, v);
-    l.letto = TestoDi(l.controllo);
+    RicordaValore(l.controllo, v);
+    l.letto = TestoCasella(l.controllo);
 }
 
 bool DataControl::ControlloModificato(const QWidget* controllo) const
 {
     for (const Legame& l : legami_)
         if (l.controllo == controllo)
-            return TestoDi(controllo) != l.letto;
+            return TestoCasella(controllo) != l.letto;
     return false;
 }
 
@@ -181,7 +166,7 @@ void DataControl::UpdateRecord()
     QVector<int> cambiati;
     for (int i = 0; i < legami_.size(); ++i) {
         const Legame& l = legami_[i];
-        if (l.controllo && TestoDi(l.controllo) != l.letto)
+        if (l.controllo && TestoCasella(l.controllo) != l.letto)
             cambiati << i;
     }
     if (cambiati.isEmpty())
@@ -189,7 +174,7 @@ void DataControl::UpdateRecord()
     // A typed text the field cannot store stops the whole row unwritten.
     for (int i : cambiati) {
         const Legame& l = legami_[i];
-        const QString testo = TestoDi(l.controllo);
+        const QString testo = TestoDaLeggere(l.controllo);
         if (!qobject_cast<QCheckBox*>(l.controllo.data()) && !testo.isEmpty() &&
             !rs.Accetta(l.campo, testo))
             throw ValoreRifiutato(l.controllo, l.campo, testo);
@@ -200,7 +185,7 @@ void DataControl::UpdateRecord()
     try {
         for (int i : cambiati) {
             Legame& l = legami_[i];
-            const QString testo = TestoDi(l.controllo);
+            const QString testo = TestoDaLeggere(l.controllo);
             if (qobject_cast<QCheckBox*>(l.controllo.data()))
                 rs[l.campo] = QVariant(testo == QLatin1String("1"));
             else
@@ -214,7 +199,7 @@ void DataControl::UpdateRecord()
         throw;
     }
     for (int i : cambiati)
-        legami_[i].letto = TestoDi(legami_[i].controllo);
+        legami_[i].letto = TestoCasella(legami_[i].controllo);
 }
 
 ModelloTabella* DataControl::Modello()

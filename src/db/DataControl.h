@@ -66,7 +66,8 @@ public:
     // value into the shown text (default: the plain value, "" for Null).
     void Associa(QWidget* controllo, const QString& campo, Formato formato = {});
     // Writes into the current row the bound widgets changed since they were
-    // last read (their pending edits), leaving the other fields as they are.
+    // last read (their pending edits), leaving the other fields as they are;
+    // a value shown with RicordaValore is written whole (db/ValoreMostrato.h).
     // A text its field cannot store raises ValoreRifiutato and writes none.
     void UpdateRecord();
     // Whether a bound widget was changed since it was last read (a pending
@@ -105,7 +106,6 @@ private:
     void RigheCambiate() override;
     void MostraControlli();
     void MostraLegame(Legame& l);
-    static QString TestoDi(const QWidget* controllo);
     static void MostraIn(QWidget* controllo, const QString& testo, const QVariant& valore);
 
     QString nomeDatabase_;

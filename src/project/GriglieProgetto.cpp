@@ -1,5 +1,6 @@
 #include "project/GriglieProgetto.h"
 
+#include "app/DelegatoNumeri.h"
 #include "app/GestioneErrori.h"
 #include "app/InputNumerico.h"
 #include "app/NumeriLingua.h"
@@ -100,46 +101,13 @@ const ColonnaNumerica numeriTubi[] = {{"LunghezzaTot", 243, {0, 100000}},
 // Draws the cells of a grid with the style set its owner gives them; the
 // numeric columns are typed as text and refused, with their limits, when
 // the text is no number within them.
-class DelegatoStili : public QStyledItemDelegate
+class DelegatoStili : public app::DelegatoNumeri
 {
 public:
     DelegatoStili(const GriglieProgetto& griglie, QTableView* vista,
                   std::span<const ColonnaNumerica> numeri = {})
-        : QStyledItemDelegate(vista), griglie_(griglie), vista_(vista), numeri_(numeri)
+        : app::DelegatoNumeri(vista), griglie_(griglie), vista_(vista), numeri_(numeri)
     {
-    }
-
-    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opzione,
-                          const QModelIndex& indice) const override
-    {
-        if (Numerica(indice))
-            return new QLineEdit(padre);
-        return QStyledItemDelegate::createEditor(padre, opzione, indice);
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& indice) const override
-    {
-        const QVariant v = indice.data(Qt::EditRole);
-        if (auto* riga = qobject_cast<QLineEdit*>(editor); riga && Numerica(indice))
-            riga->setText(v.isNull() ? QString() : app::NumeroInLingua(v.toDouble()));
-        else
-            QStyledItemDelegate::setEditorData(editor, indice);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* modello,
-                      const QModelIndex& indice) const override
-    {
-        const ColonnaNumerica* c = Numerica(indice);
-        auto* riga = qobject_cast<QLineEdit*>(editor);
-        if (!c || !riga) {
-            QStyledItemDelegate::setModelData(editor, modello, indice);
-            return;
-        }
-        // A cell left as it was shown keeps its stored value whole.
-        const QVariant prima = indice.data(Qt::EditRole);
-        if (riga->text() == (prima.isNull() ? QString() : app::NumeroInLingua(prima.toDouble())))
-            return;
-        double v = 0;
-        if (app::ControllaNumeroDigitato(riga->text(), c->chiave, c->limiti, &v))
-            modello->setData(indice, v, Qt::EditRole);
     }
 
 protected:
@@ -158,8 +126,18 @@ protected:
         }
     }
 
+    bool Numerica(const QModelIndex& indice) const override { return Colonna(indice); }
+    void ScriviNumero(QAbstractItemModel* modello, const QModelIndex& indice,
+                      const QString& testo) const override
+    {
+        const ColonnaNumerica* c = Colonna(indice);
+        double v = 0;
+        if (c && app::ControllaNumeroDigitato(testo, c->chiave, c->limiti, &v))
+            modello->setData(indice, v, Qt::EditRole);
+    }
+
 private:
-    const ColonnaNumerica* Numerica(const QModelIndex& indice) const
+    const ColonnaNumerica* Colonna(const QModelIndex& indice) const
     {
         const auto* modello = qobject_cast<const db::ModelloTabella*>(indice.model());
         if (!modello)

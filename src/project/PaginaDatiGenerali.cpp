@@ -7,6 +7,7 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
+#include "db/ValoreMostrato.h"
 #include "platform/MessageService.h"
 
 #include <QComboBox>
@@ -164,7 +165,7 @@ bool PaginaDatiGenerali::eventFilter(QObject* oggetto, QEvent* evento)
 void PaginaDatiGenerali::cmbTMandata_LostFocus()
 {
     double t = 0; // beyond a double's range: refused where it is stored
-    app::LeggiValoreNumerico(cmbTMandata_->currentText(), t);
+    app::LeggiValoreNumerico(db::TestoDaLeggere(cmbTMandata_), t);
     if (t > limiteStandard) {
         optSpeciale_->setChecked(true);
         optStandard_->setEnabled(false);
@@ -183,7 +184,7 @@ bool PaginaDatiGenerali::TemperatureValide()
         const app::LimitiNumero limiti = casella == cmbTMandata_
                                              ? app::LimitiNumero{0, 200.0}
                                              : app::LimitiNumero{0, 100.0, false};
-        if (!app::ControllaNumeroDigitato(casella->currentText(), chiave, limiti)) {
+        if (!app::ControllaNumeroDigitato(db::TestoDaLeggere(casella), chiave, limiti)) {
             casella->setFocus();
             return false;
         }
@@ -226,8 +227,9 @@ void PaginaDatiGenerali::AggiornaDatiGenerali()
     }
 
     double t = 0, dt = 0;
-    if (app::LeggiValoreNumerico(cmbTMandata_->currentText(), t) &&
-        app::LeggiValoreNumerico(cmbSaltoTermico_->currentText(), dt) && t - dt < ritornoMinimo)
+    if (app::LeggiValoreNumerico(db::TestoDaLeggere(cmbTMandata_), t) &&
+        app::LeggiValoreNumerico(db::TestoDaLeggere(cmbSaltoTermico_), dt) &&
+        t - dt < ritornoMinimo)
         platform::MsgBox(app::CaricaTesto(313) + QLatin1Char('\r') + app::CaricaTesto(314),
                          platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }

@@ -11,7 +11,6 @@
 #include "sizing/InputNumerico.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 
 namespace sizing
 {
@@ -172,7 +171,7 @@ bool ModelloElementi::removeRows(int riga, int quante, const QModelIndex& parent
 }
 
 DelegatoElementi::DelegatoElementi(const ModelloElementi& modello, QObject* parent)
-    : QStyledItemDelegate(parent), modello_(modello)
+    : app::DelegatoNumeri(parent), modello_(modello)
 {
 }
 
@@ -187,29 +186,28 @@ const std::vector<VoceElenco>* DelegatoElementi::Elenco(const QModelIndex& indic
     return nullptr;
 }
 
-QWidget* DelegatoElementi::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+QWidget* DelegatoElementi::createEditor(QWidget* parent, const QStyleOptionViewItem& opzioni,
                                         const QModelIndex& indice) const
 {
-    if (const auto* elenco = Elenco(indice)) {
-        auto* combo = new QComboBox(parent);
-        combo->addItem(QString());
-        for (const VoceElenco& v : *elenco)
-            combo->addItem(v.descr);
-        return combo;
-    }
-    return new QLineEdit(parent);
+    const auto* elenco = Elenco(indice);
+    if (!elenco)
+        return app::DelegatoNumeri::createEditor(parent, opzioni, indice);
+    auto* combo = new QComboBox(parent);
+    combo->addItem(QString());
+    for (const VoceElenco& v : *elenco)
+        combo->addItem(v.descr);
+    return combo;
 }
 
 void DelegatoElementi::setEditorData(QWidget* editor, const QModelIndex& indice) const
 {
-    const QVariant v = indice.data(Qt::EditRole);
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        combo->setCurrentIndex(qMax(0, combo->findText(v.toString(), Qt::MatchFixedString)));
-    } else if (auto* riga = qobject_cast<QLineEdit*>(editor)) {
-        riga->setText(v.isNull()                        ? QString()
-                      : v.typeId() == QMetaType::Double ? app::NumeroInLingua(v.toDouble())
-                                                        : v.toString());
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (!combo) {
+        app::DelegatoNumeri::setEditorData(editor, indice);
+        return;
     }
+    const QString v = indice.data(Qt::EditRole).toString();
+    combo->setCurrentIndex(qMax(0, combo->findText(v, Qt::MatchFixedString)));
 }
 
 void DelegatoElementi::setModelData(QWidget* editor, QAbstractItemModel* modello,
@@ -217,14 +215,8 @@ void DelegatoElementi::setModelData(QWidget* editor, QAbstractItemModel* modello
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         modello->setData(indice, combo->currentText());
-    else if (auto* riga = qobject_cast<QLineEdit*>(editor)) {
-        // A number left as it was shown keeps its stored value whole.
-        const QVariant prima = indice.data(Qt::EditRole);
-        if (prima.typeId() == QMetaType::Double &&
-            riga->text() == app::NumeroInLingua(prima.toDouble()))
-            return;
-        modello->setData(indice, riga->text());
-    }
+    else
+        app::DelegatoNumeri::setModelData(editor, modello, indice);
 }
 
 } // namespace sizing

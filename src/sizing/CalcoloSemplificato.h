@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/DelegatoNumeri.h"
 #include "sizing/ElenchiArchivio.h"
 
 #include <QIdentityProxyModel>
-#include <QStyledItemDelegate>
 
 namespace db
 {
@@ -58,8 +58,8 @@ private:
 };
 
 // The cell editors of the element grid: the archive's structures and
-// exposures as drop-down lists, a plain line for numbers.
-class DelegatoElementi : public QStyledItemDelegate
+// exposures as drop-down lists, the numbers as every grid takes them.
+class DelegatoElementi : public app::DelegatoNumeri
 {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "db/DataControl.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
+#include "db/ValoreMostrato.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "sizing/InputNumerico.h"
@@ -205,6 +206,7 @@ bool mDatiCalidorane::AggiornaMaxLunghezza()
     const double lato = Numero(Zona(o->QualeLato));
     const double massimo = lato - 1.0;
     lblMaxLunghezza->setText(app::NumeroInLingua(massimo));
+    db::RicordaValore(lblMaxLunghezza, massimo);
     const double lunghezza = Numero(Riga(QStringLiteral("LunghezzaLinee")));
     if (lunghezza == 0 || lunghezza > massimo) {
         Scrivi(QStringLiteral("LunghezzaLinee"), lato - 2.0);
@@ -251,6 +253,7 @@ void mDatiCalidorane::MostraLunghezzeSottozone()
         stile.clear();
     });
     txtLuLinee->setText(app::NumeroInLingua(totale));
+    db::RicordaValore(txtLuLinee, totale);
     lblLunghLinee->setText(testo);
     lblLunghLinee->setStyleSheet(stile);
 }
@@ -423,12 +426,13 @@ void mDatiCalidorane::ControllaLunghezzaLinee(bool salva)
     }
     Guardia g(inAggiornamento_);
     if (!txtLuLinee->isHidden()) { // a D-series length comes from the sub-zones
-        const double massimo = app::ValoreNumerico(lblMaxLunghezza->text());
+        const double massimo = app::ValoreNumerico(db::TestoDaLeggere(lblMaxLunghezza));
         double l = 0;
-        const bool letta = LeggiNumeroDigitato(txtLuLinee->text(), l);
+        const bool letta = LeggiNumeroDigitato(db::TestoDaLeggere(txtLuLinee), l);
         if (!lblMaxLunghezza->text().isEmpty() && (!letta || l <= 0 || l > massimo)) {
             const QString ammessa = app::NumeroInLingua(massimo);
             txtLuLinee->setText(ammessa);
+            db::RicordaValore(txtLuLinee, massimo);
             platform::MsgBox(app::CaricaTesto(80) + '\n' + app::CaricaTesto(81) + ' ' + ammessa +
                                  QStringLiteral(" m"),
                              platform::Pulsanti::OK, platform::Icona::Esclamazione,
@@ -514,15 +518,16 @@ bool mDatiCalidorane::DisegnoAbilitato() const
 
 void mDatiCalidorane::AbilitaDisegno()
 {
-    tlbOpzioni->SetBottoneAbilitato(pulsanteDisegna,
-                                    sizing::AbilitaDisegno(app::ValoreNumerico(lblResaTot->text()),
-                                                           Riga(QStringLiteral("DaRicalcolare"))));
+    tlbOpzioni->SetBottoneAbilitato(
+        pulsanteDisegna, sizing::AbilitaDisegno(app::ValoreNumerico(db::TestoDaLeggere(lblResaTot)),
+                                                Riga(QStringLiteral("DaRicalcolare"))));
 }
 
 void mDatiCalidorane::AvvisaLunghezzaLinee()
 {
     db::Database progetto(nomeProgetto_);
-    sizing::AvvisaLunghezzaLinee(progetto, idCalid_, app::ValoreNumerico(txtLuLinee->text()));
+    sizing::AvvisaLunghezzaLinee(progetto, idCalid_,
+                                 app::ValoreNumerico(db::TestoDaLeggere(txtLuLinee)));
     Guardia g(inAggiornamento_);
     dbDatiCalid_->Rs().Rileggi();
 }

@@ -9,6 +9,7 @@
 #include "db/DataControl.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
+#include "db/ValoreMostrato.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "project/EstensioneStrisce.h"
@@ -130,7 +131,7 @@ void mDatiCalidorane::Copia()
     {
         Guardia g(inAggiornamento_);
         Scrivi(QStringLiteral("LunghezzaLinee"),
-               app::ValoreNumerico(lblMaxLunghezza->text()) - 1.0);
+               app::ValoreNumerico(db::TestoDaLeggere(lblMaxLunghezza)) - 1.0);
         dbDatiCalid_->RipristinaControllo(txtLuLinee);
     }
     SettaModificato();
@@ -154,12 +155,13 @@ void mDatiCalidorane::Calcola()
             input.variante = i;
             break;
         }
-    input.lunghezzaLinee = txtLuLinee->text();
-    input.numeroLinee = txtNumLinee->text();
+    // A box the designer left reads as its stored value whole.
+    input.lunghezzaLinee = db::TestoDaLeggere(txtLuLinee);
+    input.numeroLinee = db::TestoDaLeggere(txtNumLinee);
     input.modello = cmbModelli->currentText();
     input.orientamento = cmbOrientamento->currentText();
     double altezza = 0;
-    if (!LeggiNumeroDigitato(txtHInst->text(), altezza))
+    if (!LeggiNumeroDigitato(db::TestoDaLeggere(txtHInst), altezza))
         altezza = Numero(Riga(QStringLiteral("Altezza CL")));
     input.altezzaInstallazione = altezza;
     const ProgettoStriscia dati{tempMandata_, dt_, progetto_.tipoEsecuzione};

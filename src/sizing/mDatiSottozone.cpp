@@ -1,5 +1,6 @@
 #include "sizing/mDatiSottozone.h"
 
+#include "app/DelegatoNumeri.h"
 #include "app/GestioneErrori.h"
 #include "app/NumeriLingua.h"
 #include "app/PulsantiDialogo.h"
@@ -109,6 +110,8 @@ void mDatiSottozone::CreaControlli()
     grdSottozone->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdSottozone->setSelectionMode(QAbstractItemView::SingleSelection);
     grdSottozone->horizontalHeader()->setStretchLastSection(true);
+    // Lengths typed in the language's decimal sign, as in every grid.
+    grdSottozone->setItemDelegate(new app::DelegatoNumeri(grdSottozone));
     v->addWidget(grdSottozone);
 
     auto* destra = new QVBoxLayout;

@@ -7,6 +7,7 @@
 #include "db/DataControl.h"
 #include "db/Database.h"
 #include "db/ModelloTabella.h"
+#include "db/ValoreMostrato.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
 #include "sizing/CalcoloSemplificato.h"
@@ -194,8 +195,7 @@ void mDatiZona::CaricaZona()
         }
     }
 
-    txtFabbisognoTotale->setText(app::FormattaInLingua(fabbisognoTotale_, 0));
-    txtFabbisognoTotale1->setText(app::FormattaInLingua(fabbisognoTotale_, 0));
+    MostraTotale();
 
     // A volume of the share by volume that the designer typed is kept; a
     // zone without one starts from its own volume.
@@ -286,7 +286,7 @@ void mDatiZona::OptCalcOption_Click(int indice)
     paginaMostrata_ = indice;
     if (indice == 2) {
         double p = 0;
-        if (LeggiNumeroDigitato(txtPercentuale->text(), p) && p == 0)
+        if (LeggiNumeroDigitato(db::TestoDaLeggere(txtPercentuale), p) && p == 0)
             ImpostaPercentualePredefinita();
     }
     RicalcolaQuota();
@@ -320,17 +320,25 @@ void mDatiZona::AzzeraSuddivisioni()
     DataDatiZone().UpdateControls();
 }
 
+void mDatiZona::MostraTotale()
+{
+    // Shown in whole watts, kept whole.
+    for (QLineEdit* casella : {txtFabbisognoTotale, txtFabbisognoTotale1}) {
+        casella->setText(app::FormattaInLingua(fabbisognoTotale_, 0));
+        db::RicordaValore(casella, fabbisognoTotale_);
+    }
+}
+
 bool mDatiZona::TotaleDigitato(QLineEdit* casella)
 {
     double totale = 0;
-    if (!ControllaNumeroDigitato(casella->text(), 99, {0, 1e9}, &totale)) {
-        casella->setText(app::FormattaInLingua(fabbisognoTotale_, 0));
+    if (!ControllaNumeroDigitato(db::TestoDaLeggere(casella), 99, {0, 1e9}, &totale)) {
+        MostraTotale();
         return false;
     }
     const bool cambiato = totale != fabbisognoTotale_;
     fabbisognoTotale_ = totale;
-    txtFabbisognoTotale->setText(app::FormattaInLingua(fabbisognoTotale_, 0));
-    txtFabbisognoTotale1->setText(app::FormattaInLingua(fabbisognoTotale_, 0));
+    MostraTotale();
     // A new building total: every share of it at once, not only the zone shown.
     if (cambiato && SalvaModifiche()) {
         SuddividiPerVolume();
@@ -455,7 +463,7 @@ void mDatiZona::AggiornaSomme()
 void mDatiZona::MostraTempOperante()
 {
     double t = 0;
-    if (!LeggiNumeroDigitato(cmbTemperaturaAmbiente->currentText(), t))
+    if (!LeggiNumeroDigitato(db::TestoDaLeggere(cmbTemperaturaAmbiente), t))
         t = Numero(dbDatiZona_->Rs()[QStringLiteral("Temperatura")].Valore());
     lblTempOperanteMedia->setText(app::NumeroInLingua(t + 2));
 }
@@ -533,7 +541,7 @@ bool mDatiZona::ControllaAltezza()
 {
     if (!SalvaModifiche())
         return false;
-    if (app::ValoreNumerico(cmbHCalidoraneZona->currentText()) >= altezzaMinima)
+    if (app::ValoreNumerico(db::TestoDaLeggere(cmbHCalidoraneZona)) >= altezzaMinima)
         return true;
     platform::MsgBox(app::CaricaTesto(122) + '\n' + app::CaricaTesto(123), platform::Pulsanti::OK,
                      platform::Icona::Esclamazione, app::CaricaTesto(70));

@@ -162,6 +162,8 @@ private:
     bool SalvaDatiZona();
     bool SalvaModifiche();
     bool ControllaCampi();
+    // The building total in both of its boxes.
+    void MostraTotale();
     bool TotaleDigitato(QLineEdit* casella);
     void Spostati(int passo);
     void Copia();

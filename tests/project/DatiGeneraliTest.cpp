@@ -1,6 +1,7 @@
 #include "ProgettoFixture.h"
 
 #include "app/TabellaStringhe.h"
+#include "db/DataControl.h"
 #include "project/PaginaDatiGenerali.h"
 
 #include <QComboBox>
@@ -131,4 +132,36 @@ TEST_F(DatiGenerali, StoredValuesComeBackOnOpening)
     EXPECT_EQ(pagina.txtIndirizzo(1)->text(), "Zona industriale");
     EXPECT_EQ(pagina.cmbTMandata()->currentText(), "140");
     EXPECT_TRUE(pagina.optSpeciale()->isChecked());
+}
+
+// Temperatures stored with more digits than the page shows (ten): the
+// execution and the return-temperature note follow the stored values.
+TEST_F(DatiGenerali, StoredTemperaturesShownRoundedAreReadWhole)
+{
+    struct Caso {
+        double mandata, salto;
+        const char* mostrata;
+        bool speciale, avviso;
+    };
+    const Caso casi[] = {{100.00000000001, 20, "100", true, false},
+                         {80, 45.00000000001, "80", false, true},
+                         {80, 45, "80", false, false}};
+    auto p = Apri(false);
+    PaginaDatiGenerali& pagina = p->PaginaGenerale();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.salto);
+        testsupport::Messaggi().Azzera();
+        ScriviGenerale("TMandata", c.mandata);
+        ScriviGenerale("DT", c.salto);
+        p->DataDatiGenerali().Refresh();
+        EXPECT_EQ(pagina.cmbTMandata()->currentText(), c.mostrata);
+        pagina.cmbTMandata_LostFocus();
+        EXPECT_EQ(pagina.optSpeciale()->isChecked(), c.speciale);
+        if (c.avviso)
+            testsupport::Messaggi().Prevedi(platform::rOK);
+        p->AggiornaDatiGenerali();
+        EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), c.avviso ? 1 : 0);
+        EXPECT_EQ(Generale("TMandata").toDouble(), c.mandata);
+        EXPECT_EQ(Generale("DT").toDouble(), c.salto);
+    }
 }

@@ -24,7 +24,7 @@ namespace
 const char* const orizzontale = "Horizontal - left side connection"; // along LatoX
 const char* const verticale = "Vertical - top side connection";      // along LatoY
 const char* const italiano = "Orizzontale - Attacco sinistro";       // not an English entry
-constexpr int esci = 0, avanti = 2, calcola = 4, disegna = 5;
+constexpr int esci = 0, avanti = 2, copia = 3, calcola = 4, disegna = 5;
 
 // The strip layout as the dialog sees it: what it is asked, and what the
 // row holds when it is asked.
@@ -273,4 +273,60 @@ TEST_F(DialogoStrisceModale, SubZonesSavedOnTheDrawingMarkTheRow)
     EXPECT_EQ(Campo(id, "DaRicalcolare").toInt(), 1);
     EXPECT_FALSE(disegnoAbilitato);
     EXPECT_EQ(Testi(), QString());
+}
+
+// A zone 6.123456789012 m deep: its lines take at most 5.123456789012 m,
+// shown to ten digits, and a new row starts one metre shorter. A command
+// that reads the length box or the maximum keeps them whole unless the
+// designer typed a length.
+TEST_F(DialogoStrisceModale, TheCommandsReadALengthShownRoundedWhole)
+{
+    const double profondita = 6.123456789012, massimo = profondita - 1;
+    const auto comando = [](int pulsante) {
+        return [pulsante](mDatiCalidorane& d) { d.tlbOpzioni_BtnClick(pulsante); };
+    };
+    struct Caso {
+        const char* nome;
+        double lunghezza; // stored before the dialog opens (0: none yet)
+        const char* mostrata;
+        std::function<void(mDatiCalidorane&)> passo;
+        double attesa;
+        int avvisi = 0; // the small-flow note after a calculation
+    };
+    const Caso casi[] = {
+        {"a new row, Calculate", 0, "4.123456789", comando(calcola), massimo - 1, 1},
+        {"the longest line, Calculate", massimo, "5.123456789", comando(calcola), massimo, 1},
+        {"the longest line, Exit", massimo, "5.123456789", [](mDatiCalidorane&) {}, massimo},
+        {"a length typed, Calculate", 0, "4.123456789",
+         [](mDatiCalidorane& d) {
+             d.txtLuLinee->setText("4,5");
+             d.tlbOpzioni_BtnClick(calcola);
+         },
+         4.5, 1},
+        {"a copy of another row", 3, "3",
+         [](mDatiCalidorane& d) {
+             AlDialogo<mCopiaStriscia>([](mCopiaStriscia& c) { c.cmdCopia_Click(); });
+             d.tlbOpzioni_BtnClick(copia);
+         },
+         massimo - 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (int i = 0; i < c.avvisi; ++i)
+            testsupport::Messaggi().Prevedi(platform::rOK);
+        const qint32 id = Riga(profondita, 20, {{"LunghezzaLinee", c.lunghezza}});
+        // The row a copy takes.
+        Riga(profondita, 20, {{"Modello", "Radiant strip KV 900"}, {"LunghezzaLinee", 2.5}});
+        QString mostrata;
+        Esegui(id, [&](mDatiCalidorane& d) {
+            mostrata = d.txtLuLinee->text();
+            c.passo(d);
+            d.tlbOpzioni_BtnClick(esci);
+        });
+        const double lunghezza = Campo(id, "LunghezzaLinee").toDouble();
+        EXPECT_EQ(mostrata, c.mostrata);
+        EXPECT_EQ(lunghezza, c.attesa) << QString::number(lunghezza, 'g', 17).toStdString();
+        EXPECT_EQ(NumeroMessaggi(), c.avvisi) << Testi().toStdString();
+        testsupport::Messaggi().Azzera();
+    }
 }

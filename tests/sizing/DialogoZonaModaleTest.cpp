@@ -42,7 +42,7 @@ class DialogoZonaModale : public ZonaFixture
 {
 protected:
     // The dialog on a zone, shown with exec(); passo acts inside it.
-    void Esegui(qint32 zona, std::function<void(mDatiZona&)> passo)
+    void Esegui(qint32 zona, std::function<void(mDatiZona&)> passo, double totale = 0)
     {
         dataZone = std::make_unique<db::DataControl>();
         dataZone->SetDatabaseName(file);
@@ -53,6 +53,7 @@ protected:
         dialogo->SetDataZone(dataZone.get());
         dialogo->SetNomeProgetto(file);
         dialogo->SetIDZona(zona);
+        dialogo->SetFabbisognoTotale(totale);
         bool eseguito = false;
         AlDialogo<mDatiZona>([&](mDatiZona& d) {
             d.activateWindow();
@@ -107,4 +108,18 @@ TEST_F(DialogoZonaModale, TypedValuesAreNotCompletedFromTheList)
         EXPECT_EQ(d.lblTempOperanteMedia->text(), "4");
     });
     EXPECT_DOUBLE_EQ(Numero(z1, "Temperatura"), 2);
+}
+
+// A building total with a decimal, shown in whole watts ("1235"), shared by
+// volume: the dialog left with Exit keeps the total and the zone's share.
+TEST_F(DialogoZonaModale, TheBuildingTotalShownRoundedIsKeptWhole)
+{
+    const qint32 zona = AggiungiZona({1, 100, 3, 2, 1234.5, 300});
+    QString mostrato;
+    Esegui(
+        zona, [&](mDatiZona& d) { mostrato = d.txtFabbisognoTotale->text(); }, 1234.5);
+    EXPECT_EQ(mostrato, "1235");
+    EXPECT_EQ(dialogo->FabbisognoLocale(), 1234.5);
+    EXPECT_EQ(Numero(zona, "Fabbisogno"), 1234.5);
+    EXPECT_EQ(Testi(), QString());
 }
