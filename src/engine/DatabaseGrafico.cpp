@@ -457,7 +457,7 @@ bool DatabaseGrafico::Rilascia(uint64_t segno)
     return righe;
 }
 
-void DatabaseGrafico::Ricarica()
+void DatabaseGrafico::Ricarica(bool annullato)
 {
     const uint64_t generazione = generazione_ + 1;
     tracciato_ = TracciatoRecord();
@@ -489,7 +489,7 @@ void DatabaseGrafico::Ricarica()
         if (ripristinato)
             CaricaDaFile();
         else
-            CaricaRisolto();
+            CaricaRisolto(annullato);
         scartato_ = false;
     } catch (const platform::Errore& e) {
         qWarning() << "DatabaseGrafico:" << e.Descrizione();

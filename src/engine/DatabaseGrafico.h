@@ -50,7 +50,9 @@ public:
     // the copy reads the files as rolled back in memory; the journal waits for
     // the next release or opening. When they cannot be read the copy is left
     // aside: it saves nothing and the next opening reads the files again.
-    void Ricarica();
+    // `annullato`: the journal is the one of a change being undone, read
+    // back as rolled back when whoever decides cannot be asked.
+    void Ricarica(bool annullato = false);
     // A database that is not durable (one that holds nothing that cannot be
     // made again) is released without syncing its files: a failed release
     // is still rolled back, but a power cut may cost its last releases.
@@ -118,7 +120,7 @@ private:
     // whether a journal was written.
     bool Rilascia(uint64_t segno);
     void CaricaDaFile();
-    void CaricaRisolto();
+    void CaricaRisolto(bool annullato);
     void ControllaLunghezza(qint64 dimensione, int n) const;
     void ControllaRecord(const char* r, uint32_t n) const;
     // Records primo to fine (not included) whole, as in the file.

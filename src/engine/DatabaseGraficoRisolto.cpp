@@ -14,14 +14,14 @@ namespace engine
 // The files as their journal puts them back, read from memory: the copy
 // shows the drawing as before while the journal stays on disk. Nothing is
 // left to write; the index is written whole by the next release.
-void DatabaseGrafico::CaricaRisolto()
+void DatabaseGrafico::CaricaRisolto(bool annullato)
 {
     // shapelib reads files by name: a copy in shared memory, off the full
     // disk, in a folder that names this process (a kill leaves it to the
     // next writer there or the next start).
     const platform::CartellaProvvisoria cartella(QStringLiteral("kestrelvane-risolto"),
                                                  QStringLiteral("/dev/shm"));
-    const QByteArray dati = GiornaleRipristino::Risolto(FileDbf());
+    const QByteArray dati = GiornaleRipristino::Risolto(FileDbf(), annullato);
     QFile copia(cartella.FilePath(QStringLiteral("copia.dbf")));
     if (!copia.open(QIODevice::WriteOnly) || copia.write(dati) != dati.size() || !copia.flush())
         ScritturaFile::Solleva(ENOSPC, copia.fileName());

@@ -215,15 +215,22 @@ void GiornaleRipristino::Risolvi(const QString& fileDbf, bool consultaDecisione)
     ScritturaFile::SincronizzaCartella(percorso);
 }
 
-QByteArray GiornaleRipristino::Risolto(const QString& fileDbf)
+QByteArray GiornaleRipristino::Risolto(const QString& fileDbf, bool annullato)
 {
     QByteArray dati;
     if (!LeggiGiornale(fileDbf, dati))
         ScritturaFile::Solleva(ENOENT, fileDbf);
     QByteArray b;
     Contenuto c;
-    if (!LeggiGiornale(Percorso(fileDbf), b) || !c.Leggi(b) || Tenuto(fileDbf, c, true))
+    if (!LeggiGiornale(Percorso(fileDbf), b) || !c.Leggi(b))
         return dati;
+    try {
+        if (Tenuto(fileDbf, c, true))
+            return dati;
+    } catch (const platform::Errore&) {
+        if (!annullato)
+            throw;
+    }
     for (const auto& t : c.tratti) {
         const qsizetype fine = qsizetype(t.posizione) + t.dati.size();
         if (dati.size() < fine)

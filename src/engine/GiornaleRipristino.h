@@ -49,8 +49,9 @@ public:
     static void Annulla(const QString& fileDbf);
     // The file's bytes as Ripristina would leave them, worked out in memory
     // without writing anything: what a copy reads when the disk refuses the
-    // roll-back itself.
-    static QByteArray Risolto(const QString& fileDbf);
+    // roll-back itself. With `annullato` (the journal of a change being
+    // undone), a decision that cannot be read counts as not kept.
+    static QByteArray Risolto(const QString& fileDbf, bool annullato = false);
     // The mark of the journal beside the file; 0 when there is none, it is
     // not whole or it belongs to a single release.
     static uint64_t Segno(const QString& fileDbf);

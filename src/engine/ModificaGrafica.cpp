@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 
 namespace engine
 {
@@ -113,8 +114,11 @@ void ModificaGrafica::Annulla() noexcept
             qWarning() << "ModificaGrafica:" << e.Descrizione();
         }
     }
+    // The journals this change wrote are undone even when the store that
+    // decides is out of reach (its own commit cut short on a full disk).
     for (const auto& db : uniti_)
-        db->Ricarica();
+        db->Ricarica(std::find(giornali_.begin(), giornali_.end(), db->FileDbf()) !=
+                     giornali_.end());
     Termina();
 }
 
