@@ -215,6 +215,30 @@ QString motivo(const std::exception& e)
     return TestoCausa(errore->Numero(), errore->Descrizione()) + '\n' + errore->Descrizione();
 }
 
+// The number of the failure a save-as told; 0 when it has none.
+int numeroDetto(const std::exception& e)
+{
+    const auto* errore = dynamic_cast<const platform::Errore*>(&e);
+    return errore ? errore->Numero() : 0;
+}
+
+// Opens a project window at the end of a save-as. A failure with the
+// number the command has just told (a disk still full) is not told again:
+// one box per command.
+InterfacciaProgetto* apriDopoSalvataggio(const QString& cartella, int detto)
+{
+    InterfacciaProgetto* finestra = nullptr;
+    ConGestioneErrori(etichettaSalva, [&] {
+        try {
+            finestra = ApriLavoro(cartella);
+        } catch (const platform::Errore& e) {
+            if (e.Numero() != detto)
+                throw;
+        }
+    });
+    return finestra;
+}
+
 } // namespace
 
 void ImpostaSceltaFileSalvataggio(SceltaFileSalvataggio s)
@@ -374,7 +398,7 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
         IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
         avvisaFallimento(nuova, motivo(e));
         blocco.reset();
-        ConGestioneErrori(etichettaSalva, [&] { ApriLavoro(vecchia); });
+        apriDopoSalvataggio(vecchia, numeroDetto(e));
         return nullptr;
     }
     appoggio.reset();
@@ -382,9 +406,17 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
 
     // 4. The copy opens in a new window.
     InterfacciaProgetto* copia = nullptr;
-    ConGestioneErrori(etichettaSalva, [&] { copia = ApriLavoro(nuova, std::move(blocco)); });
+    int detto = 0;
+    ConGestioneErrori(etichettaSalva, [&] {
+        try {
+            copia = ApriLavoro(nuova, std::move(blocco));
+        } catch (const platform::Errore& e) {
+            detto = e.Numero();
+            throw;
+        }
+    });
     if (!copia)
-        ConGestioneErrori(etichettaSalva, [&] { ApriLavoro(vecchia); });
+        apriDopoSalvataggio(vecchia, detto);
     return copia;
 }
 

@@ -2,9 +2,13 @@
 
 #include "GuastoSqlite.h"
 #include "app/GestioneErrori.h"
+#include "app/InterfacciaProgetto.h"
+#include "app/SalvaLavoro.h"
+#include "app/ScambioProgetto.h"
 #include "engine/ScritturaFile.h"
 #include "platform/MessageService.h"
 #include "project/EstensioneUSP.h"
+#include "project/FabbricaProgetto.h"
 #include "project/ModificaProgetto.h"
 #include "units/Aerotermi.h"
 #include "units/PosizionaUSP.h"
@@ -262,4 +266,40 @@ TEST_F(DiscoPienoDa, ADoorUnitTurnedIsToldOnce)
         Scegli("mnRuotaP180");
         Destro(200, 600);
     });
+}
+
+// A save-as into a new folder, the disk full from each of its file
+// operations on: told once, with the full disk as the cause; a copy that
+// is in place whole is not told as failed.
+TEST_F(DiscoPienoDa, ASaveAsIsToldOnce)
+{
+    project::InstallaFinestraProgetto();
+    const QString copia = testsupport::CartellaTemporanea() + "/Copia";
+    const QString fallito = app::CaricaTesto(792).arg(copia);
+    const auto salva = [&] {
+        QDir(copia).removeRecursively();
+        app::CopiaFileLavoro(*p, copia);
+    };
+    p->DBC().SalvaTutto();
+    const Esito intero = Figlio(0, salva);
+    ASSERT_GT(intero.operazioni, 2);
+    ASSERT_EQ(intero.scatole, QStringList());
+    int detti = 0, complete = 0;
+    for (int n = 1; n <= intero.operazioni; ++n) {
+        const std::string dove = "disk full from operation " + std::to_string(n) + " of " +
+                                 std::to_string(intero.operazioni);
+        const Esito e = Figlio(n, salva);
+        const QString tutte = e.scatole.join('\n');
+        EXPECT_LE(e.scatole.size(), 1) << dove << ":\n" << tutte.toStdString();
+        EXPECT_TRUE(e.pieno) << dove << ":\n" << tutte.toStdString();
+        // The copy's database moves in last: there and no swap pending, it is whole.
+        if (QFileInfo::exists(copia + "/PrjCalidorane.dat") && !app::ScambioInterrotto(copia)) {
+            ++complete;
+            EXPECT_FALSE(tutte.contains(fallito)) << dove << ":\n" << tutte.toStdString();
+        }
+        detti += !e.scatole.isEmpty();
+    }
+    EXPECT_GT(detti, 0);
+    EXPECT_GT(complete, 0); // the disk filled up after the copy was in, too
+    app::ImpostaFabbricaProgetto(nullptr);
 }
