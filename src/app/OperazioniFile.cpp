@@ -1,6 +1,8 @@
 #include "app/OperazioniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,14 +20,35 @@ GuastoFile& guasto()
 
 bool consentito(const char* operazione, const QString& file)
 {
-    return !guasto() || guasto()(QString::fromLatin1(operazione), file);
+    if (!guasto())
+        return true;
+    const QString nome = QString::fromLatin1(operazione);
+    errno = 0;
+    if (guasto()(nome, file))
+        return true;
+    if (errno == 0)
+        errno = EIO;
+    return false;
 }
 
 } // namespace
 
 bool RinominaFile(const QString& da, const QString& a)
 {
-    return consentito("rinomina", da) && QFile::rename(da, a);
+    if (!consentito("rinomina", da))
+        return false;
+    const QByteArray origine = QFile::encodeName(da), bersaglio = QFile::encodeName(a);
+    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, bersaglio.constData(),
+                    RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename.
+    if (QFileInfo::exists(a)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(origine.constData(), bersaglio.constData()) == 0;
 }
 
 bool SostituisciFile(const QString& da, const QString& a)

@@ -9,7 +9,9 @@ namespace app
 // Renames and removals of the project commands that move a project's
 // files (save-as, new project, the recovery of an interrupted save-as).
 // They go through one point so that tests can make one of them fail or
-// end the process just before it.
+// end the process just before it. A failure leaves its cause in errno.
+// A rename never replaces a file already there, nor copies across file
+// systems (the project's files move within one).
 bool RinominaFile(const QString& da, const QString& a);
 // A rename that replaces an existing target in one step.
 bool SostituisciFile(const QString& da, const QString& a);
@@ -20,7 +22,8 @@ void SincronizzaCartella(const QString& cartella);
 
 // Called before each operation with its kind ("rinomina", "rimuovi") and
 // the file; returning false makes the operation fail without touching the
-// file. nullptr restores the plain operations.
+// file, with the errno the hook leaves (EIO when none). nullptr restores the
+// plain operations.
 using GuastoFile = std::function<bool(const QString& operazione, const QString& file)>;
 void ImpostaGuastoFile(GuastoFile guasto);
 

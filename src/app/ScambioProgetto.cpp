@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <cerrno>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace app
@@ -109,10 +111,16 @@ QStringList databaseUltimo(QStringList nomi)
 
 void spostaTutti(const QString& da, const QString& a, const QStringList& nomi)
 {
-    for (const QString& nome : nomi)
-        if (!RinominaFile(QDir(da).filePath(nome), QDir(a).filePath(nome)))
-            errore(platform::codici::PermessoNegato,
-                   CaricaTesto(1029).arg(QDir(da).filePath(nome), a)); // "Cannot move %1 to %2"
+    for (const QString& nome : nomi) {
+        const QString file = QDir(da).filePath(nome);
+        if (RinominaFile(file, QDir(a).filePath(nome)))
+            continue;
+        // The system's cause, with the number that fits it.
+        const int causa = errno;
+        errore(platform::ErroreFile(file, std::error_code(causa, std::generic_category())).Numero(),
+               CaricaTesto(1029).arg(file, a) + QStringLiteral(": ") + // "Cannot move %1 to %2"
+                   platform::CausaSistema(causa));
+    }
 }
 
 // Removes the project's files from a private folder, then the folder if
