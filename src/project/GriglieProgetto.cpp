@@ -14,6 +14,7 @@
 #include "graphicdb/RecordGrafici.h"
 #include "project/EstensioneDimensionamento.h"
 #include "project/EstensioneRete.h"
+#include "project/LimitiZoneStrisce.h"
 #include "project/ZoneProgetto.h"
 #include "project/mProgetto.h"
 #include "ui/buttonbar/sdBarEX.h"
@@ -97,6 +98,16 @@ struct ColonnaNumerica {
 const ColonnaNumerica numeriTubi[] = {{"LunghezzaTot", 243, {0, 100000}},
                                       {"CorrLunghezza", 244, {-100000, 100000}},
                                       {"AltreCurve", 245, {0, 10000}}};
+// The zone grid's and the strip grid's numbers, within their dialogs' limits;
+// no dialog takes a strip's output: any heat that is not negative.
+const ColonnaNumerica numeriZone[] = {{"Sup_pianta", 255, limiti::superficie},
+                                      {"Altezza CL", 660, limiti::altezzaStrisce},
+                                      {"Temperatura", 257, limiti::temperatura},
+                                      {"Fabbisogno", 258, limiti::fabbisogno}};
+const ColonnaNumerica numeriCalid[] = {{"NLinee", 263, limiti::numeroLinee},
+                                       {"LunghezzaLinee", 264, limiti::lunghezzaLinee},
+                                       {"Altezza CL", 256, limiti::altezzaStrisce},
+                                       {"Resa", 265, limiti::fabbisogno}};
 
 // Draws the cells of a grid with the style set its owner gives them; the
 // numeric columns are typed as text and refused, with their limits, when
@@ -197,17 +208,18 @@ void GriglieProgetto::CreaControlli()
         int chiavePulsante;
         void (GriglieProgetto::*comando)();
         void (GriglieProgetto::*rigaCambiata)();
+        std::span<const ColonnaNumerica> numeri;
     };
     const Pagina pagine[] = {
         {2, p_.grdDatiZone(), &p_.DataDatiZone(), &lblDatiZone_, "lblDatiZone", 253,
          &btnDettaglioZona_, "btnDettaglioZona", 254, &GriglieProgetto::btnDettaglioZona_Click,
-         &GriglieProgetto::grdDatiZone_RowColChange},
+         &GriglieProgetto::grdDatiZone_RowColChange, numeriZone},
         {3, p_.grdDatiCalid(), &p_.DataDatiCalid(), &lblDatiCalid_, "lblDatiCalid", 259,
          &btnDettaglioCalid_, "btnDettaglioCalid", 260, &GriglieProgetto::btnDettaglioCalid_Click,
-         &GriglieProgetto::grdDatiCalid_RowColChange},
+         &GriglieProgetto::grdDatiCalid_RowColChange, numeriCalid},
         {4, p_.grdDatiTubi(), &p_.DataDatiTubazioni(), &lblDatiTubi_, "lblDatiTubi", 240,
          &btnUnitaDiMisura_, "btnUnitaDiMisura", 241, &GriglieProgetto::btnUnitaDiMisura_Click,
-         &GriglieProgetto::grdDatiTubi_RowColChange},
+         &GriglieProgetto::grdDatiTubi_RowColChange, numeriTubi},
     };
     for (const Pagina& pg : pagine) {
         QFrame* cornice = p_.frmAzioni(pg.cornice);
@@ -221,10 +233,7 @@ void GriglieProgetto::CreaControlli()
         corpo->addLayout(testa);
         corpo->addWidget(pg.griglia, 1);
 
-        pg.griglia->setItemDelegate(
-            pg.griglia == p_.grdDatiTubi()
-                ? new DelegatoStili(*this, pg.griglia, std::span<const ColonnaNumerica>(numeriTubi))
-                : new DelegatoStili(*this, pg.griglia));
+        pg.griglia->setItemDelegate(new DelegatoStili(*this, pg.griglia, pg.numeri));
         pg.griglia->verticalHeader()->setDefaultSectionSize(pg.griglia->fontMetrics().height() + 6);
         const auto comando = pg.comando;
         const auto riga = pg.rigaCambiata;

@@ -11,6 +11,7 @@
 #include "db/ValoreMostrato.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
+#include "project/LimitiZoneStrisce.h"
 #include "sizing/InputNumerico.h"
 #include "sizing/mAndataRitorno.h"
 #include "ui/buttonbar/sdBar.h"
@@ -460,9 +461,9 @@ bool mDatiCalidorane::CampiValidi(bool soloAltezza)
         int chiave;
         LimitiNumero limiti;
     };
-    const Campo campi[] = {{txtHInst, 441, {0, 100, false}},
-                           {txtLuLinee, 39, {0, 1000, false}},
-                           {txtNumLinee, 46, {0, 1000}}};
+    const Campo campi[] = {{txtHInst, 441, project::limiti::altezzaStrisce},
+                           {txtLuLinee, 39, project::limiti::lunghezzaLinee},
+                           {txtNumLinee, 46, project::limiti::numeroLinee}};
     for (const Campo& c : campi) {
         if (!dbDatiCalid_->ControlloModificato(c.controllo))
             continue;

@@ -10,6 +10,7 @@
 #include "db/ValoreMostrato.h"
 #include "platform/Errore.h"
 #include "platform/MessageService.h"
+#include "project/LimitiZoneStrisce.h"
 #include "sizing/CalcoloSemplificato.h"
 #include "sizing/InputNumerico.h"
 #include "sizing/LarghezzaGriglia.h"
@@ -489,12 +490,12 @@ bool mDatiZona::ControllaCampi()
         LimitiNumero limiti;
     };
     const Campo campi[] = {
-        {cmbHCalidoraneZona, 90, {0, 100, false}},
-        {cmbTemperaturaAmbiente, 91, {-50, 100}},
-        {txtFabbisognoDellaZona, 98, {0, 1e9}},
+        {cmbHCalidoraneZona, 90, project::limiti::altezzaStrisce},
+        {cmbTemperaturaAmbiente, 91, project::limiti::temperatura},
+        {txtFabbisognoDellaZona, 98, project::limiti::fabbisogno},
         {txtVolumeZona, 101, {0, 1e8}},
         {txtPercentuale, 100, {0, 100}},
-        {txtSPianta, 103, {0, 1e6}},
+        {txtSPianta, 103, project::limiti::superficie},
         {txtAltezza, 104, {0, 100}},
         {cmbRicambi, 105, {0, 100}},
         {txtDT, 106, {0, 100}},
