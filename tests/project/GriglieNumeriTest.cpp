@@ -4,6 +4,7 @@
 // its stored value whole, and a number out of range is refused at once with
 // its range while the row keeps its value.
 
+#include "LocaleProcesso.h"
 #include "ProgettoFixture.h"
 
 #include "app/InputNumerico.h"
@@ -12,45 +13,13 @@
 #include "db/Recordset.h"
 #include "platform/ScriptedResponder.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QTableView>
-#include <clocale>
 
 using project::mProgetto;
 
 namespace
 {
-
-// The process locale of a scope, the C library's and Qt's.
-class LocaleProcesso
-{
-public:
-    explicit LocaleProcesso(const char* nome)
-    {
-        presente_ = std::setlocale(LC_ALL, nome) != nullptr;
-        QLocale::setDefault(QLocale(QString::fromLatin1(nome).section('.', 0, 0)));
-    }
-    ~LocaleProcesso()
-    {
-        std::setlocale(LC_ALL, "C");
-        QLocale::setDefault(prima_);
-    }
-    bool Presente() const { return presente_; }
-
-private:
-    QLocale prima_;
-    bool presente_ = false;
-};
-
-void Premi(QWidget* w, int tasto, const QString& testo = {})
-{
-    QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier, testo);
-    QApplication::sendEvent(w, &giu);
-    QKeyEvent su(QEvent::KeyRelease, tasto, Qt::NoModifier, testo);
-    QApplication::sendEvent(w, &su);
-}
 
 // A numeric column of a grid: the page that shows it, its field, the table
 // it is stored in, its caption, its range and a text beyond it.
@@ -143,8 +112,8 @@ protected:
             return QString();
         const QString mostrato = editor->property("text").toString();
         for (const QChar c : testo)
-            Premi(editor, c.unicode(), QString(c));
-        Premi(editor, Qt::Key_Return);
+            testsupport::PremiTasto(editor, c.unicode(), QString(c));
+        testsupport::PremiTasto(editor, Qt::Key_Return);
         QApplication::processEvents(); // the grid takes the cell's text on its next turn
         return mostrato;
     }
@@ -155,7 +124,7 @@ protected:
 TEST_F(GriglieNumeri, TypedNumbersAreReadWithEitherSignAndCheckedAgainstTheirRange)
 {
     for (const char* locale : {"C", "it_IT.UTF-8"}) {
-        const LocaleProcesso processo(locale);
+        const testsupport::LocaleProcesso processo(locale);
         ASSERT_TRUE(processo.Presente()) << locale << " (scripts/install-deps generates it)";
         for (const int lingua : {3000, 0}) {
             app::IMPOSTAZIONI.LINGUA = lingua;
@@ -195,7 +164,7 @@ TEST_F(GriglieNumeri, TypedNumbersAreReadWithEitherSignAndCheckedAgainstTheirRan
 // A text cell of the same grids takes what is typed as it is.
 TEST_F(GriglieNumeri, TextCellsKeepTheirText)
 {
-    const LocaleProcesso processo("C");
+    const testsupport::LocaleProcesso processo("C");
     Righe();
     auto p = Apri(true);
     p->show();

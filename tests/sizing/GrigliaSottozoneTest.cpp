@@ -4,6 +4,7 @@
 // opened and left keeps its stored value whole, and a length out of range is
 // refused at once with its range.
 
+#include "LocaleProcesso.h"
 #include "Modali.h"
 #include "ZonaFixture.h"
 
@@ -13,12 +14,9 @@
 #include "sizing/mDatiSottozone.h"
 #include "ui/buttonbar/sdBar.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTableView>
-#include <clocale>
 
 using sizing::mDatiSottozone;
 using testsupport::AlDialogo;
@@ -27,35 +25,6 @@ namespace
 {
 
 constexpr int kEsciSottozone = 0, kNuovaSottozona = 3;
-
-// The process locale of a scope, the C library's and Qt's.
-class LocaleProcesso
-{
-public:
-    explicit LocaleProcesso(const char* nome)
-    {
-        presente_ = std::setlocale(LC_ALL, nome) != nullptr;
-        QLocale::setDefault(QLocale(QString::fromLatin1(nome).section('.', 0, 0)));
-    }
-    ~LocaleProcesso()
-    {
-        std::setlocale(LC_ALL, "C");
-        QLocale::setDefault(prima_);
-    }
-    bool Presente() const { return presente_; }
-
-private:
-    QLocale prima_;
-    bool presente_ = false;
-};
-
-void PremiInGriglia(QWidget* w, int tasto, const QString& testo = {})
-{
-    QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier, testo);
-    QApplication::sendEvent(w, &giu);
-    QKeyEvent su(QEvent::KeyRelease, tasto, Qt::NoModifier, testo);
-    QApplication::sendEvent(w, &su);
-}
 
 } // namespace
 
@@ -119,8 +88,8 @@ protected:
             return QString();
         const QString mostrato = editor->text();
         for (const QChar c : testo)
-            PremiInGriglia(editor, c.unicode(), QString(c));
-        PremiInGriglia(editor, Qt::Key_Return);
+            testsupport::PremiTasto(editor, c.unicode(), QString(c));
+        testsupport::PremiTasto(editor, Qt::Key_Return);
         QApplication::processEvents(); // the grid takes the cell's text on its next turn
         return mostrato;
     }
@@ -139,7 +108,7 @@ protected:
 TEST_F(GrigliaSottozone, TypedLengthsAreReadWithEitherSignAndLeftCellsKeepTheirValue)
 {
     for (const char* locale : {"C", "it_IT.UTF-8", "de_DE.UTF-8"}) {
-        const LocaleProcesso processo(locale);
+        const testsupport::LocaleProcesso processo(locale);
         ASSERT_TRUE(processo.Presente()) << locale << " (scripts/install-deps generates it)";
         for (const int lingua : {3000, 0}) {
             SCOPED_TRACE(std::string(locale) + (lingua ? " German" : " Italian"));
