@@ -330,25 +330,19 @@ bool ListaVisualizzazione::Aggiorna(const DatabaseGrafico& db)
         return false;
     LettoreEntita lettore(db, *this);
     lettore.mirato = true;
+    std::vector<int> toccati; // layers whose places may have gone
     for (uint32_t n : entita) {
-        const auto [primo, conta] = PezziDi(n);
-        for (int i = primo; i < primo + conta; ++i) {
-            Primitiva& p = primitive[size_t(i)];
-            if (p.morto)
-                continue;
-            TogliDaGriglia(i);
-            Segna(IngombroDi(p));
-            p.morto = true;
-            posto[size_t(i)].strato = -1; // its place waits for the new reading
-            ++morti_;
-        }
+        Togli(n, toccati);
         const int inizio = int(primitive.size());
         if (!db.Cancellato(n) && db.Sezione(n) == 'E')
             lettore.Leggi(n, QTransform(), 1.0, 0.0, 7, 0, 0, n);
-        Rimpiazza(n, inizio, int(primitive.size()) - inizio);
+        Rimpiazza(n, inizio);
     }
-    const size_t vivi = primitive.size() - morti_;
-    if (morti_ > vivi / 4 + 64 || aggiunti_ > vivi / 2 + 64)
+    TogliPostiLiberi(toccati);
+    Compatta();
+    ContaStrati();
+    const size_t vivi = primitive.size() - liberi_.size();
+    if (liberi_.size() > vivi / 4 + 64 || aggiunti_ > vivi / 2 + 64)
         return false;
     generazione = db.Generazione();
     ++versione;
@@ -514,58 +508,6 @@ void ListaVisualizzazione::PreparaBox(int primo, int conta)
     }
 }
 
-void ListaVisualizzazione::Rimpiazza(uint32_t record, int primo, int conta)
-{
-    if (record >= perRecord.size())
-        perRecord.resize(size_t(record) + 1, {0, 0});
-    perRecord[record] = conta > 0 ? std::pair<int, int>{primo, conta} : std::pair<int, int>{0, 0};
-    if (conta == 0)
-        return;
-    posto.resize(primitive.size());
-    PreparaBox(primo, conta);
-    aggiunti_ += size_t(conta);
-    for (int j = primo; j < primo + conta; ++j) {
-        const Primitiva& p = primitive[size_t(j)];
-        estensione = Unito(estensione, Box(p));
-        tutto_ = Unito(tutto_, IngombroDi(p));
-        MettiInGriglia(j);
-        Segna(IngombroDi(p));
-        MettiInOrdine(j);
-    }
-    ContaStrati();
-}
-
-void ListaVisualizzazione::MettiInOrdine(int j)
-{
-    const Primitiva& p = primitive[size_t(j)];
-    const uint32_t record = p.record;
-    // Its layer's places of the record, taken in order; then a new place.
-    auto s = std::lower_bound(strati.begin(), strati.end(), p.layer,
-                              [](const Strato& a, int layer) { return a.layer < layer; });
-    if (s == strati.end() || s->layer != p.layer) {
-        s = strati.insert(s, Strato{p.layer, {}});
-        for (auto t = s + 1; t != strati.end(); ++t)
-            for (int k : t->pezzi)
-                if (posto[size_t(k)].strato >= 0)
-                    ++posto[size_t(k)].strato;
-    }
-    auto& v = s->pezzi;
-    const auto dal = std::partition_point(
-        v.begin(), v.end(), [&](int k) { return primitive[size_t(k)].record < record; });
-    auto al = dal;
-    while (al != v.end() && primitive[size_t(*al)].record == record &&
-           !primitive[size_t(*al)].morto)
-        ++al;
-    if (al != v.end() && primitive[size_t(*al)].record == record) {
-        *al = j;
-    } else {
-        al = v.insert(al, j);
-        for (auto k = al + 1; k != v.end(); ++k)
-            ++posto[size_t(*k)].indice;
-    }
-    posto[size_t(j)] = {int(s - strati.begin()), int(al - v.begin())};
-}
-
 void ListaVisualizzazione::ContaStrati()
 {
     inizioStrato.resize(strati.size() + 1);
@@ -588,11 +530,12 @@ void ListaVisualizzazione::Completa()
     std::map<int, std::vector<int>> perLayer; // layer id -> live shapes, as read
     std::vector<int>* corrente = nullptr;
     int layerCorrente = 0;
-    morti_ = 0;
+    liberi_.clear();
+    postiLiberi_ = 0;
     for (int i = 0; i < int(primitive.size()); ++i) {
         Primitiva& p = primitive[size_t(i)];
         if (p.morto) {
-            ++morti_;
+            liberi_.insert(i);
             continue;
         }
         auto& r = perRecord[p.record];

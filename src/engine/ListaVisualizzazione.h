@@ -11,6 +11,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -33,9 +34,9 @@ public:
         int colore = 7;
         int linea = 0;
     };
-    // The shapes of one layer in paint order (by record, then as read); the
-    // places of shapes read again stay until a new reading of the record takes
-    // them, so dead shapes are skipped.
+    // The shapes of one layer in paint order (by record, then as read). Only
+    // while the list follows writes, the place of a dead shape i holds -1 - i
+    // until a new reading of its record takes it or it goes.
     struct Strato {
         int layer = 0;
         std::vector<int> pezzi;
@@ -216,9 +217,28 @@ private:
     double AvanzamentoMassimo(int stile) const;
     void ContaStrati();
     void Segna(const QRectF& zona);
-    void Rimpiazza(uint32_t record, int primo, int conta);
+    // The record's shapes leave the grid and the paint order; their slots are
+    // free for its new reading. Notes the layers that lost a place.
+    void Togli(uint32_t record, std::vector<int>& strati);
+    // The new reading of a record from `inizio` to the end goes into its
+    // freed slots when it fits, else stays at the end.
+    void Rimpiazza(uint32_t record, int inizio);
+    void Colloca(uint32_t record, int primo, int conta);
     // The shape takes its layer's next place of its record, or a new place.
     void MettiInOrdine(int j);
+    // The places no new reading took go from the paint order of the layers.
+    void TogliPostiLiberi(std::vector<int>& strati);
+    // Records from the end of the list move into free slots, so that the list
+    // holds as many shapes as the drawing. Records move down over at most
+    // kScorrimento shapes: free slots that would need more wait for new
+    // readings (or the list is made again when they grow many).
+    void Compatta();
+    static constexpr int kScorrimento = 256;
+    bool LiberaVersoFine();
+    // The first of `conta` free slots in a row, all before `prima`; -1 when none.
+    int Buco(int conta, int prima) const;
+    void SpostaRecord(uint32_t record, int dove);
+    void Sposta(int da, int a);
 
     int nx_ = 0, ny_ = 0;
     QPointF grigliaOrigine_;
@@ -233,7 +253,9 @@ private:
     std::vector<int> grandi_;         // over many cells, or painted far beyond their box
     double sporgenza_ = 0;            // how far beyond its box a shape in a cell is painted
     std::vector<double> avanzamenti_; // per text style (the first: none), in ems
-    size_t morti_ = 0;
+    // Slots of dead shapes, ascending: in neither the grid nor the paint order.
+    std::set<int> liberi_;
+    int postiLiberi_ = 0; // places of dead shapes in the paint order
     size_t aggiunti_ = 0; // shapes put in the grid since it was built
     QRectF tutto_;        // the painted extents of every shape
     // Painted extents changed by writes, each with the version it made.

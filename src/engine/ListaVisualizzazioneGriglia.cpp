@@ -28,7 +28,7 @@ void ListaVisualizzazione::CostruisciGriglia()
     grandi_.clear();
     sporgenza_ = 0;
     aggiunti_ = 0;
-    const size_t vivi = primitive.size() - morti_;
+    const size_t vivi = primitive.size() - liberi_.size();
     if (vivi == 0) {
         nx_ = ny_ = 0;
         return;

@@ -16,7 +16,7 @@ struct Primitiva {
     uint8_t stile = 7; // polygons: 1 marked, 7 normal; paths: 1 filled, 2 tinted, else outlined
     char giustificazione = 'L'; // texts: 'C' centred, 'L' left
     bool daBlocco = false;      // a shape of a block reference
-    bool morto = false;         // replaced by a later reading of its record
+    bool morto = false;         // not drawn: a free slot of its list, or an unread image
     int16_t colore = 7;         // resolved colour index (-1 beyond the short range: painted black)
     int layer = 0;
     int linea = 0;       // resolved line type

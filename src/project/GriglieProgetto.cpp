@@ -185,6 +185,16 @@ QPushButton* Pulsante(const QString& nome, int chiave, QWidget* padre)
     return b;
 }
 
+// The columns fit their contents, the last one too, before it takes the
+// rest of the grid's width.
+void AdattaColonne(QTableView* griglia)
+{
+    QHeaderView* testata = griglia->horizontalHeader();
+    testata->setStretchLastSection(false);
+    griglia->resizeColumnsToContents();
+    testata->setStretchLastSection(true);
+}
+
 } // namespace
 
 GriglieProgetto::GriglieProgetto(mProgetto& progetto, ZoneProgetto& zone)
@@ -338,8 +348,7 @@ void GriglieProgetto::DisponiColonne(QTableView* griglia)
         testata->moveSection(testata->visualIndex(colonna), posto++);
         griglia->setColumnHidden(colonna, c->messaggio == 0);
     }
-    testata->setStretchLastSection(true);
-    griglia->resizeColumnsToContents();
+    AdattaColonne(griglia);
 }
 
 void GriglieProgetto::Didascalie()
@@ -365,7 +374,7 @@ void GriglieProgetto::Didascalie()
     // their page is shown.
     for (QTableView* griglia : {p_.grdDatiTubi(), p_.grdDatiZone(), p_.grdDatiCalid()})
         if (griglia->isVisible())
-            griglia->resizeColumnsToContents();
+            AdattaColonne(griglia);
     app::IgnoraErrori([this] { MostraSommaZone(); });
 }
 

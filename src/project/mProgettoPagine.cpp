@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QTableView>
 
@@ -89,6 +90,17 @@ void mProgetto::MostraPulsantiZoom(bool visibile)
 namespace
 {
 
+// Lays out again, innermost first, the layouts inside the widget that wait
+// for the event loop since their texts changed (a language change), so that
+// its size hint is the one of the texts it shows now.
+void ImpaginaOra(QWidget* w)
+{
+    for (QWidget* figlio : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        ImpaginaOra(figlio);
+    if (QLayout* l = w->layout())
+        l->activate();
+}
+
 // The drawing frame between the title and `basso`, the option frame at its
 // right edge and the canvas filling the rest.
 void DisponiDisegno(QFrame* disegno, QFrame* opzioni, QWidget* vista, int sinistra, int alto,
@@ -96,6 +108,7 @@ void DisponiDisegno(QFrame* disegno, QFrame* opzioni, QWidget* vista, int sinist
 {
     disegno->setGeometry(sinistra, alto, larghezza, qMax(0, basso - alto));
     // Wider than designed where a language's captions need it.
+    ImpaginaOra(opzioni);
     const int l = qMax(larghezzaOpzioni, opzioni->minimumSizeHint().width());
     opzioni->setGeometry(disegno->width() - l, 0, l, disegno->height());
     vista->setGeometry(0, 0, qMax(0, disegno->width() - l), disegno->height());

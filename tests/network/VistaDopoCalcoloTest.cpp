@@ -2,6 +2,7 @@
 
 #include "engine/DatabaseGrafico.h"
 #include "engine/DrawingEngine.h"
+#include "engine/ListaVisualizzazione.h"
 #include "project/RidisegnoProgetto.h"
 
 #include <QImage>
@@ -145,4 +146,35 @@ TEST_F(VistaDopoCalcolo, AnEvaluationUndoneLeavesTheViewAsBefore)
     EXPECT_EQ(Diversi(dopo, conStriscia), 0);
     EXPECT_EQ(Diversi(dopo, DaCapo()), 0);
     EXPECT_GT(Diversi(dopo, prima), 0); // the second strip's pipes are drawn
+}
+
+// Evaluating again the same network deletes its node numbers and writes them
+// again: the main drawing's display list keeps its size, shape for shape and
+// place for place, and the view shows the same pixels.
+TEST_F(VistaDopoCalcolo, EvaluatingAgainKeepsTheDisplayListAndTheImage)
+{
+    Disegna();
+    Valuta();
+    const QStringList numeri = Numeri("NUMERIANDATA");
+    ASSERT_FALSE(numeri.isEmpty());
+    engine::DrawingEngine& dbc = p->DBC();
+    dbc.DbcSelezionaDatabase(p->NomeDBGraficoMAIN);
+    const auto db = dbc.Stato().db;
+    dbc.DbcSelezionaDatabase(QString());
+    ASSERT_TRUE(db);
+    const auto dimensioni = [&] {
+        const auto l = dbc.Lista(db);
+        const int posti = l->inizioStrato.empty() ? 0 : l->inizioStrato.back();
+        return std::pair<size_t, int>(l->primitive.size(), posti);
+    };
+    const QImage prima = Mostrata();
+    const auto dimensioniPrima = dimensioni();
+    for (int volta = 1; volta <= 4; ++volta) {
+        SCOPED_TRACE(volta);
+        Valuta();
+        ASSERT_EQ(Numeri("NUMERIANDATA"), numeri);
+        EXPECT_EQ(dimensioni(), dimensioniPrima);
+        EXPECT_EQ(Diversi(Mostrata(), prima), 0);
+    }
+    EXPECT_EQ(Diversi(Mostrata(), DaCapo()), 0);
 }
