@@ -646,7 +646,7 @@ TEST_F(StampaDisegno, AnExportCutShortLeavesNothingInTheProjectFolder)
         QCoreApplication::processEvents();
         while (p->DBC().CompletaResa())
             QCoreApplication::processEvents();
-        QThreadPool::globalInstance()->waitForDone();
+        testsupport::SvuotaPoolQt();
         const pid_t figlio = fork();
         if (figlio == 0) {
             engine::ScritturaFile::SimulaArresto(n);
@@ -735,7 +735,7 @@ TEST_F(StampaDisegno, WhatAKilledPrintOrExportLeftTheNextOneRemoves)
             QCoreApplication::processEvents();
             while (p->DBC().CompletaResa())
                 QCoreApplication::processEvents();
-            QThreadPool::globalInstance()->waitForDone();
+            testsupport::SvuotaPoolQt();
             const pid_t figlio = fork();
             if (figlio == 0) {
                 engine::ScritturaFile::SimulaArresto(n);

@@ -296,7 +296,7 @@ protected:
         QCoreApplication::processEvents();
         while (p->DBC().CompletaResa())
             QCoreApplication::processEvents();
-        QThreadPool::globalInstance()->waitForDone();
+        testsupport::SvuotaPoolQt();
         int canale[2];
         if (::pipe(canale) != 0)
             return {-2};

@@ -137,10 +137,10 @@ protected:
         QCoreApplication::processEvents();
         while (p->DBC().CompletaResa())
             QCoreApplication::processEvents();
-        QThreadPool::globalInstance()->waitForDone();
+        testsupport::SvuotaPoolQt();
         int canale[2];
         if (::pipe(canale) != 0)
-            return {-1};
+            return Esito{-1, {}, true};
         const pid_t figlio = ::fork();
         if (figlio == 0) {
             ::close(canale[0]);

@@ -3,7 +3,9 @@
 #include "platform/Errore.h"
 #include "platform/ScriptedResponder.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QThreadPool>
 #include <QVariant>
 #include <functional>
 #include <ostream>
@@ -28,6 +30,18 @@ struct ProgrammaTerminato { // not a std::exception: error handlers must let it 
     explicit ProgrammaTerminato(int c) : codice(c) {}
     int codice;
 };
+
+// Qt's thread pools left with no thread, idle or ending, before a fork:
+// threads are not copied, and one ending at the fork may hold a lock the
+// child's new threads need. Painting uses a pool of its own, a child of the
+// application, beside the global one.
+inline void SvuotaPoolQt()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        for (QThreadPool* pool : app->findChildren<QThreadPool*>(Qt::FindDirectChildrenOnly))
+            pool->waitForDone();
+}
 
 // The number of the platform::Errore a step raises (0 when it raises
 // none); its description goes to *descrizione when asked for.
