@@ -554,6 +554,8 @@ void GriglieProgetto::FiltroTubi(bool andata, bool ritorno, qint16 rete, int tit
     p_.MostraNumeriAndata = andata;
     p_.MostraNumeriRitorno = ritorno;
     p_.ReteVisualizzata = rete;
+    // The heading keeps naming this network when the window is translated.
+    app::ImpostaChiave(lblDatiTubi_, titolo);
     lblDatiTubi_->setText(app::CaricaTesto(titolo));
     db::DataControl& dati = p_.DataDatiTubazioni();
     // The network types go in as bound values.
