@@ -3,6 +3,7 @@
 // stored text, and in between reads as if drawn in the other language.
 
 #include "CanvasFixture.h"
+#include "TestiLingua.h"
 
 namespace
 {
@@ -23,22 +24,7 @@ protected:
         rs.Update();
     }
 
-    // Every text the conversion may rewrite, in row order.
-    QStringList Testi()
-    {
-        db::Database d(FileLavoro());
-        QStringList r;
-        auto leggi = [&](const char* sql) {
-            db::Recordset rs(d, sql);
-            for (; !rs.EOF_(); rs.MoveNext())
-                for (int c = 0; c < rs.FieldCount(); ++c)
-                    r << (rs[c].IsNull() ? QStringLiteral("<Null>") : rs[c].Testo());
-        };
-        leggi("SELECT Orientamento, Modello, lblAndataRitorno FROM DatiCalidorane ORDER BY ID");
-        leggi("SELECT Struttura, CoefEsposizione FROM ZoneCalcSemplificato ORDER BY rowid");
-        leggi("SELECT NomeTubo FROM DatiTubiCalcolo ORDER BY ID_Tratto");
-        return r;
-    }
+    QStringList Testi() const { return testsupport::TestiInLingua(FileLavoro()); }
     // What a zone drawn in that language stores, for each of n zones.
     static QStringList Disegnati(int lingua, int n)
     {
