@@ -1,6 +1,7 @@
 #include "app/NomiIniziali.h"
 
 #include "app/Impostazioni.h"
+#include "app/TabellaStringhe.h"
 
 namespace app
 {
@@ -13,13 +14,12 @@ void RiempiNomiIniziali()
         "Horizontal conexión izquierda",     "Horizontal - left side connection",
         "Horizontal - left side connection", "Horizontal - left side connection",
         "Horizontal - left side connection", "Horizontal - left side connection"};
-    static const char* const attacco[10] = {
-        "Tipo D - stesso lato", "D - same side", "D - même côté",  "D - Einseitig",
-        "D - mismo lado",       "D - éénzijdig", "D - samma sida", "D - samme side",
-        "D - same side",        "D - same side"};
     for (int i = 0; i < 10; ++i) {
         NomiOrientamentoIniziale[i] = QString::fromUtf8(orientamento[i]);
-        NomiTipoAttaccoIniziale[i] = QString::fromUtf8(attacco[i]);
+        // A new strip row is of connection type 0 (D - same side): its text
+        // is the one the connection dialog and a language change write for
+        // that type, so that the stored text reads the same whoever wrote it.
+        NomiTipoAttaccoIniziale[i] = TestoChiave(ChiaveMessaggio(i * 1000, 10));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "project/mProgetto.h"
 #include "ui/buttonbar/sdBarEX.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,11 +29,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
 #include <span>
+#include <vector>
 
 namespace project
 {
@@ -185,13 +189,86 @@ QPushButton* Pulsante(const QString& nome, int chiave, QWidget* padre)
     return b;
 }
 
-// The columns fit their contents, the last one too, before it takes the
-// rest of the grid's width.
+// The width the columns have in the grid's view: beside the row numbers
+// and, when the rows need it, the vertical scroll bar.
+int LarghezzaPerColonne(const QTableView* griglia)
+{
+    const int cornice = 2 * griglia->frameWidth();
+    int posto = griglia->width() - cornice;
+    const QHeaderView* righe = griglia->verticalHeader();
+    if (!righe->isHidden())
+        posto -= std::max(righe->minimumWidth(), righe->sizeHint().width());
+    const QHeaderView* testata = griglia->horizontalHeader();
+    int altezza = griglia->height() - cornice;
+    if (!testata->isHidden())
+        altezza -= std::max(testata->minimumHeight(), testata->sizeHint().height());
+    const Qt::ScrollBarPolicy regola = griglia->verticalScrollBarPolicy();
+    const bool conBarra = regola == Qt::ScrollBarAlwaysOn ||
+                          (regola == Qt::ScrollBarAsNeeded && righe->length() > altezza);
+    if (!conBarra)
+        return posto;
+    const QStyle* stile = griglia->style();
+    if (stile->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, griglia) == 0)
+        posto -= griglia->verticalScrollBar()->sizeHint().width();
+    if (stile->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, griglia))
+        posto -= stile->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, griglia);
+    return posto;
+}
+
+// Columns too wide for the view together give up width, the widest first,
+// down to what their captions need: long cells are elided, no caption is
+// cut. Only captions wider than the view together leave it scrolling.
+void StringiColonne(QTableView* griglia, int posto)
+{
+    QHeaderView* testata = griglia->horizontalHeader();
+    struct Colonna {
+        int indice, contenuto, minimo;
+    };
+    std::vector<Colonna> colonne;
+    int totale = 0;
+    int massimo = 0;
+    for (int c = 0; c < testata->count(); ++c) {
+        if (testata->isSectionHidden(c))
+            continue;
+        const int w = testata->sectionSize(c);
+        colonne.push_back({c, w, std::min(w, testata->sectionSizeHint(c))});
+        totale += w;
+        massimo = std::max(massimo, w);
+    }
+    if (totale <= posto)
+        return;
+    const auto larghezza = [&](const Colonna& c, int limite) {
+        return std::max(c.minimo, std::min(c.contenuto, limite));
+    };
+    const auto somma = [&](int limite) {
+        int s = 0;
+        for (const Colonna& c : colonne)
+            s += larghezza(c, limite);
+        return s;
+    };
+    // The widest limit on a column's width that lets them fit.
+    int limite = 0;
+    for (int alto = massimo; limite < alto;) {
+        const int medio = (limite + alto + 1) / 2;
+        if (somma(medio) <= posto)
+            limite = medio;
+        else
+            alto = medio - 1;
+    }
+    for (const Colonna& c : colonne)
+        testata->resizeSection(c.indice, larghezza(c, limite));
+}
+
+// The columns fit their contents, the last one too, within the grid's view,
+// before the last one takes the rest of its width.
 void AdattaColonne(QTableView* griglia)
 {
+    if (!griglia->model())
+        return;
     QHeaderView* testata = griglia->horizontalHeader();
     testata->setStretchLastSection(false);
     griglia->resizeColumnsToContents();
+    StringiColonne(griglia, LarghezzaPerColonne(griglia));
     testata->setStretchLastSection(true);
 }
 
@@ -254,6 +331,8 @@ void GriglieProgetto::CreaControlli()
                 [this, griglia] { DisponiColonne(griglia); });
         connect(griglia->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, riga] { Esegui(QString(), riga); });
+        // A grid of another size fits its columns again.
+        griglia->installEventFilter(this);
         DisponiColonne(griglia);
     }
     lblSommaZone_ = new QLabel(p_.frmAzioni(2));
@@ -308,6 +387,15 @@ void GriglieProgetto::CreaOpzioniCalcolo()
             [this] { Esegui(QString(), &GriglieProgetto::btnDPBilComplessivi_Click); });
     corpo->addWidget(gruppo);
     corpo->addStretch(1);
+}
+
+bool GriglieProgetto::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (evento->type() == QEvent::Resize)
+        for (QTableView* griglia : {p_.grdDatiZone(), p_.grdDatiCalid(), p_.grdDatiTubi()})
+            if (oggetto == griglia)
+                AdattaColonne(griglia);
+    return QObject::eventFilter(oggetto, evento);
 }
 
 void GriglieProgetto::Esegui(const QString& etichetta, void (GriglieProgetto::*comando)())
@@ -554,6 +642,8 @@ void GriglieProgetto::FiltroTubi(bool andata, bool ritorno, qint16 rete, int tit
     p_.MostraNumeriAndata = andata;
     p_.MostraNumeriRitorno = ritorno;
     p_.ReteVisualizzata = rete;
+    // The heading keeps naming this network when the window is translated.
+    app::ImpostaChiave(lblDatiTubi_, titolo);
     lblDatiTubi_->setText(app::CaricaTesto(titolo));
     db::DataControl& dati = p_.DataDatiTubazioni();
     // The network types go in as bound values.

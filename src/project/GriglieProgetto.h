@@ -71,6 +71,9 @@ public:
     // Option2 .. Option6 as 0 .. 4.
     QRadioButton* Opzione(int indice) const { return opzioni_.at(size_t(indice)); }
 
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
     void CreaControlli();
     void CreaOpzioniCalcolo();

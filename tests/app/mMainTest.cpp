@@ -254,6 +254,8 @@ TEST_F(mMainTest, WebAddressWithoutHandlerGivesAClearMessage)
     EXPECT_TRUE(testsupport::Messaggi().Messaggi().at(0).testo.contains(mMain::IndirizzoWeb));
 }
 
+// A new zone's connection text is the string table's text of type 0, the one
+// the connection dialog and a language change write.
 TEST_F(mMainTest, DefaultTextsOfANewZoneFollowTheLanguage)
 {
     mMain m;
@@ -261,11 +263,11 @@ TEST_F(mMainTest, DefaultTextsOfANewZoneFollowTheLanguage)
         int lingua;
         const char* orientamento;
         const char* attacco;
-    } casi[] = {{0, "Orizzontale - Attacco sinistro", "Tipo D - stesso lato"},
+    } casi[] = {{0, "Orizzontale - Attacco sinistro", "D - stesso lato"},
                 {2000, "Horizontal - Entrée gauche", "D - même côté"},
-                {3000, "Horizontal - left side connection", "D - Einseitig"},
-                {5000, "Horizontal - left side connection", "D - éénzijdig"},
-                {9000, "Horizontal - left side connection", "D - same side"}};
+                {3000, "Horizontal - left side connection", "D - gleiche Seite"},
+                {5000, "Horizontal - left side connection", "D - zelfde zijde"},
+                {9000, "Horizontal - left side connection", "D - stejná strana"}};
     for (const auto& c : casi) {
         IMPOSTAZIONI.LINGUA = c.lingua;
         EXPECT_EQ(OrientamentoIniziale(), QString::fromUtf8(c.orientamento));

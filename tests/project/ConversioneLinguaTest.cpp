@@ -1,4 +1,5 @@
 #include "ProgettoFixture.h"
+#include "TestiLingua.h"
 
 #include "app/TabellaStringhe.h"
 #include "app/mMain.h"
@@ -63,22 +64,7 @@ protected:
                   "(2, NULL), (3, 'Rame')");
     }
 
-    // Every converted field, in row order.
-    QStringList Testi() const
-    {
-        db::Database d(FileLavoro());
-        QStringList r;
-        auto leggi = [&](const char* sql) {
-            db::Recordset rs(d, sql);
-            for (; !rs.EOF_(); rs.MoveNext())
-                for (int c = 0; c < rs.FieldCount(); ++c)
-                    r << (rs[c].IsNull() ? QString("<Null>") : rs[c].Testo());
-        };
-        leggi("SELECT Orientamento, Modello, lblAndataRitorno FROM DatiCalidorane ORDER BY ID");
-        leggi("SELECT Struttura, CoefEsposizione FROM ZoneCalcSemplificato ORDER BY rowid");
-        leggi("SELECT NomeTubo FROM DatiTubiCalcolo ORDER BY ID_Tratto");
-        return r;
-    }
+    QStringList Testi() const { return testsupport::TestiInLingua(FileLavoro()); }
 };
 
 } // namespace

@@ -1,0 +1,107 @@
+// The network page's pipe grid in the main window filling a 1366 x 768
+// screen: its columns fit the grid's view in every language, no caption cut.
+
+#include "ProgettoFixture.h"
+#include "Schermo.h"
+
+#include "app/mMain.h"
+#include "project/GriglieProgetto.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace
+{
+
+class GrigliaReteSchermo : public ProgettoFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgettoFixture::SetUp();
+        // Opening in another language converts the pipe names.
+        app::IMPOSTAZIONI.ARCHIVIOTH =
+            testsupport::CartellaProgramma() + QStringLiteral("/archivi/ArchCalidorane.dat");
+        Apri(false)->close();
+        // A calculated supply network of nine segments, one more than the
+        // grid shows, on the archive's first nine pipes (the long multilayer
+        // names among them), with numbers as the calculation rounds them.
+        db::Database a(app::IMPOSTAZIONI.ARCHIVIOTH, db::Apertura::SolaLettura);
+        db::Recordset tubi(a, "SELECT D0, DNom FROM Tubazioni ORDER BY ID_Tubo LIMIT 9");
+        db::Database d(FileLavoro());
+        int n = 1;
+        for (; !tubi.EOF_(); tubi.MoveNext(), ++n)
+            d.Execute("INSERT INTO DatiTubiCalcolo (ID_Tratto, TipoDiRete, Nodi, LunghezzaTot, "
+                      "CorrLunghezza, AltreCurve, NomeTubo, DNTubo, Portata, Velocita, DPBil, "
+                      "DPCalid, DPTubo, DPValle) VALUES (?, 2, ?, ?, 0, 2, ?, ?, ?, 0.26, ?, 300, "
+                      "?, ?)",
+                      {n, QStringLiteral("%1 - %2").arg(n).arg(n + 1), 11.9 + n, tubi[0].Testo(),
+                       tubi[1].Testo(), 1240 - 120 * n, 1360 - 136 * n, 49 + n, 4520 - 50 * n});
+        ASSERT_EQ(n, 10);
+    }
+
+    // Captions shown narrower than they need (cut by the column or by the
+    // grid's edge), with the two widths.
+    static QStringList DidascalieTagliate(const QTableView& g)
+    {
+        QStringList r;
+        const QHeaderView* h = g.horizontalHeader();
+        for (int c = 0; c < h->count(); ++c) {
+            if (g.isColumnHidden(c))
+                continue;
+            const int mostrata =
+                std::min(h->sectionSize(c), g.viewport()->width() - h->sectionViewportPosition(c));
+            if (mostrata < h->sectionSizeHint(c))
+                r << QStringLiteral("%1 (%2 < %3)")
+                         .arg(g.model()->headerData(c, Qt::Horizontal).toString())
+                         .arg(mostrata)
+                         .arg(h->sectionSizeHint(c));
+        }
+        return r;
+    }
+};
+
+const char* const sigle[] = {"it", "en", "fr", "de", "es", "nl", "sv", "no", "ro", "cs"};
+
+} // namespace
+
+TEST_F(GrigliaReteSchermo, ThePipeGridFitsItsViewInEveryLanguage)
+{
+    if (!testsupport::SulloSchermo(1366, 768))
+        return;
+    const QString cartella = qEnvironmentVariable("KV_SCHERMATE");
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        SCOPED_TRACE(sigle[lingua / 1000]);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        app::mMain m;
+        m.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        m.showMaximized();
+        project::mProgetto* p = ApriInArea(m.areaMdi(), true);
+        p->sdOptions_BtnClick(
+            qint16(project::mProgetto::IndicePagina(project::Pagina::CalcoloTubi)));
+        p->Griglie().Opzione(0)->setChecked(true);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QTableView* g = p->grdDatiTubi();
+        ASSERT_TRUE(g->isVisible());
+        ASSERT_EQ(g->model()->rowCount(), 9);
+
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << "the grid scrolls sideways";
+        EXPECT_EQ(DidascalieTagliate(*g), QStringList());
+        EXPECT_GE(g->horizontalHeader()->length(), g->viewport()->width()) << "a gap at the right";
+        // The seventh row whole, under no sideways scroll bar.
+        EXPECT_LE(g->rowViewportPosition(6) + g->rowHeight(6), g->viewport()->height());
+
+        if (!cartella.isEmpty()) {
+            QDir().mkpath(cartella);
+            EXPECT_TRUE(m.grab().save(
+                QStringLiteral("%1/pagina-rete-%2.png").arg(cartella, sigle[lingua / 1000])));
+        }
+        m.areaMdi()->closeAllSubWindows();
+    }
+}
