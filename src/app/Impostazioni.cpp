@@ -4,9 +4,15 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace app
 {
@@ -53,6 +59,22 @@ void avvisaLinguaNonValida(int lingua)
                      platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }
 
+// What a closing killed before its rename left beside the settings file:
+// this program's partial copies, once their writer no longer runs, and an
+// earlier version's ("Calidorane20.INI.XXXXXX"), which name no writer and
+// are taken once no writer could still be at them.
+void rimuoviCopieIniParziali()
+{
+    const QString cartella = QFileInfo(PercorsoINI()).absolutePath();
+    platform::RimuoviProvvisoriAbbandonati(cartella);
+    static const QRegularExpression antica(
+        '^' + QRegularExpression::escape(QLatin1String(NomeFileINI)) + "\\.[A-Za-z0-9]{6}$");
+    const QDateTime limite = QDateTime::currentDateTime().addSecs(-60);
+    for (const QFileInfo& f : QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden))
+        if (antica.match(f.fileName()).hasMatch() && f.lastModified() < limite)
+            QFile::remove(f.absoluteFilePath());
+}
+
 } // namespace
 
 QString& Impostazioni::Recente(int i)
@@ -86,6 +108,7 @@ bool LinguaValida(int lingua)
 
 void LeggiINI()
 {
+    rimuoviCopieIniParziali();
     platform::IniFile ini(PercorsoINI());
     if (!ini.Carica())
         platform::MsgBox(CaricaTesto(828).arg(PercorsoINI()), // the default values are used

@@ -40,6 +40,7 @@ QString CartellaLavoriPredefinita();
 bool LinguaValida(int lingua);
 
 // Fills the globals from the settings file; defaults for missing keys.
+// What a closing killed part-way left beside the file is removed first.
 void LeggiINI();
 // Writes the globals back (all but TIPO). Returns false when the file
 // cannot be written, or exists but cannot be read (it is then left as it

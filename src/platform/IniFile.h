@@ -17,8 +17,9 @@ public:
     // Reads the file; a missing file is an empty profile. Returns false
     // (and keeps an empty profile) when the file exists but cannot be read.
     bool Carica();
-    // Writes the file whole (a crash never leaves half a file). Returns
-    // false when it cannot be written.
+    // Writes the file whole (a crash never leaves half a file; a writer
+    // killed part-way leaves a temporary file of its own beside it, see
+    // FileProvvisori.h). Returns false when it cannot be written.
     bool Salva() const;
 
     QString Leggi(const QString& sezione, const QString& chiave,
