@@ -19,7 +19,8 @@ namespace app
 namespace
 {
 
-constexpr int kLinguaNonValida = 827; // "The settings file names an invalid language ..."
+constexpr int kLinguaNonValida = 827;  // "The settings file names an invalid language ..."
+constexpr int kFileDanneggiato = 1392; // "The settings file ... was damaged ... kept as ..."
 
 constexpr const char* PERCORSI = "PERCORSI";
 constexpr const char* OPZIONI = "OPZIONI";
@@ -73,6 +74,26 @@ void rimuoviCopieIniParziali()
     for (const QFileInfo& f : QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden))
         if (antica.match(f.fileName()).hasMatch() && f.lastModified() < limite)
             QFile::remove(f.absoluteFilePath());
+}
+
+// A damaged settings file goes aside under a name of its own, never over
+// one kept before. Returns that name, empty when it could not be moved.
+QString tieniIniDanneggiato()
+{
+    const QString base = PercorsoINI() + QStringLiteral(".danneggiato");
+    QString nome = base;
+    for (int n = 2; QFileInfo::exists(nome) && n < 1000; ++n)
+        nome = base + QString::number(n);
+    return QFile::rename(PercorsoINI(), nome) ? nome : QString();
+}
+
+// Told in Italian, then in English: the language it named is lost.
+void avvisaIniDanneggiato(const QString& tenuto)
+{
+    platform::MsgBox(
+        TestoChiave(ChiaveMessaggio(0, kFileDanneggiato)).arg(PercorsoINI(), tenuto) + '\n' +
+            TestoChiave(ChiaveMessaggio(1000, kFileDanneggiato)).arg(PercorsoINI(), tenuto),
+        platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }
 
 } // namespace
@@ -150,6 +171,17 @@ void LeggiINI()
     ConGestioneErrori(etichetta, [&] { s.PROG2 = leggi(GENERALI, "PROG2", ""); });
     s.GEOMETRIA = leggi(FINESTRA, "GEOMETRIA", "");
     s.STATOFINESTRA = leggi(FINESTRA, "STATO", "");
+    if (!ini.Danneggiato())
+        return;
+    // Told once: the damaged bytes are kept aside and a clean file holds the defaults.
+    const QString tenuto = tieniIniDanneggiato();
+    if (tenuto.isEmpty()) {
+        platform::MsgBox(CaricaTesto(828).arg(PercorsoINI()), // the default values are used
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        return;
+    }
+    avvisaIniDanneggiato(tenuto);
+    ScriviINI();
 }
 
 bool ScriviINI()
@@ -158,6 +190,9 @@ bool ScriviINI()
     // Keep what the program does not know (TIPO among it): a file that
     // cannot be read is never written over.
     if (!ini.Carica())
+        return false;
+    // A file damaged since the start is kept aside, never written over.
+    if (ini.Danneggiato() && tieniIniDanneggiato().isEmpty())
         return false;
     const auto& s = IMPOSTAZIONI;
     ini.Scrivi(PERCORSI, "INSTALLAZIONE", s.INSTALLAZIONE);

@@ -36,6 +36,18 @@ bool eChiave(const QString& riga, const QString& chiave)
     return riga.left(uguale).trimmed().compare(chiave, Qt::CaseInsensitive) == 0;
 }
 
+// The first line that is not blank nor a comment names a section.
+bool eProfilo(const QStringList& righe)
+{
+    for (const QString& r : righe) {
+        const QString t = r.trimmed();
+        if (t.isEmpty() || t.startsWith(';') || t.startsWith('#'))
+            continue;
+        return eSezione(t);
+    }
+    return false;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString& percorso) : percorso_(percorso) {}
@@ -43,6 +55,7 @@ IniFile::IniFile(const QString& percorso) : percorso_(percorso) {}
 bool IniFile::Carica()
 {
     righe_.clear();
+    danneggiato_ = false;
     QFile file(percorso_);
     if (!file.exists())
         return true;
@@ -58,6 +71,10 @@ bool IniFile::Carica()
             r.chop(1);
     while (!righe_.isEmpty() && righe_.last().isEmpty())
         righe_.removeLast();
+    if (dati.contains('\0') || !eProfilo(righe_)) {
+        danneggiato_ = true;
+        righe_.clear();
+    }
     return true;
 }
 

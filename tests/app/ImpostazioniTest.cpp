@@ -256,3 +256,55 @@ TEST_F(ImpostazioniTest, APartialSettingsFileOfAKilledClosingIsRemovedAtStart)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), scritto);
 }
+
+// A damaged settings file (empty, zero-filled as a power cut leaves it,
+// garbage) is told once, kept aside as it was, and replaced by a clean one
+// holding the default settings; the next start reads it without a word.
+TEST_F(ImpostazioniTest, ADamagedSettingsFileIsToldOnceKeptAsideAndWrittenClean)
+{
+    const struct {
+        const char* nome;
+        QByteArray dati;
+    } casi[] = {
+        {"empty", QByteArray()},
+        {"zero-filled", QByteArray(4096, '\0')},
+        {"valid, then zeros", QByteArray("[OPZIONI]\nLINGUA=1000\n") + QByteArray(512, '\0')},
+        {"garbage", QByteArray("\x8f\x01\xfe\x7fPK\x03\x04 zz\n\xff\xfe=\x02", 16)},
+    };
+    const QDir cartella(QFileInfo(PercorsoINI()).absolutePath());
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : cartella.entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(cartella.filePath(f)));
+        scriviINI(c.dati);
+        IMPOSTAZIONI = Impostazioni{};
+        IMPOSTAZIONI.LINGUA = 3000;
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        LeggiINI();
+        ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+        const auto& box = testsupport::Messaggi().Messaggi().first();
+        EXPECT_EQ(box.icona, platform::Icona::Esclamazione);
+        EXPECT_TRUE(box.testo.contains(PercorsoINI())) << box.testo.toStdString();
+        EXPECT_EQ(IMPOSTAZIONI.LINGUA, 0);
+
+        // The damaged bytes, as they were, in the one other file it names.
+        QStringList altri = cartella.entryList(QDir::Files | QDir::Hidden);
+        altri.removeAll(NomeFileINI);
+        ASSERT_EQ(altri.size(), 1) << altri.join(' ').toStdString();
+        EXPECT_TRUE(box.testo.contains(cartella.filePath(altri.first())));
+        QFile tenuto(cartella.filePath(altri.first()));
+        ASSERT_TRUE(tenuto.open(QIODevice::ReadOnly));
+        EXPECT_EQ(tenuto.readAll(), c.dati);
+
+        QFile pulito(PercorsoINI());
+        ASSERT_TRUE(pulito.open(QIODevice::ReadOnly));
+        const QByteArray nuovo = pulito.readAll();
+        EXPECT_FALSE(nuovo.contains('\0'));
+        EXPECT_EQ(leggiDalFile("OPZIONI", "LINGUA"), "0");
+        EXPECT_EQ(leggiDalFile("PERCORSI", "MASTER"), "/opt/kv/Master/");
+
+        LeggiINI(); // told once
+        EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    }
+}
