@@ -1,5 +1,6 @@
 #include "app/ConversioneLavoro.h"
 
+#include "app/CopiaDiSicurezza.h"
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
 #include "app/TabellaStringhe.h"
@@ -424,7 +425,7 @@ bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb)
 bool ConvertiLavoro(const QString& cartella, const QString& percorsoDb)
 {
     const QString origine = SenzaBarraFinale(cartella);
-    if (!CopiaCartella(origine, origine + QStringLiteral(".10"))) {
+    if (!CopiaDiSicurezza(origine)) {
         // No backup copy: go on without one?
         const int risposta =
             platform::MsgBox(CaricaTesto(812) + '\n' + CaricaTesto(344), platform::Pulsanti::SiNo,

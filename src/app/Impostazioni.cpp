@@ -4,16 +4,23 @@
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace app
 {
 namespace
 {
 
-constexpr int kLinguaNonValida = 827; // "The settings file names an invalid language ..."
+constexpr int kLinguaNonValida = 827;  // "The settings file names an invalid language ..."
+constexpr int kFileDanneggiato = 1392; // "The settings file ... was damaged ... kept as ..."
 
 constexpr const char* PERCORSI = "PERCORSI";
 constexpr const char* OPZIONI = "OPZIONI";
@@ -53,6 +60,42 @@ void avvisaLinguaNonValida(int lingua)
                      platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }
 
+// What a closing killed before its rename left beside the settings file:
+// this program's partial copies, once their writer no longer runs, and an
+// earlier version's ("Calidorane20.INI.XXXXXX"), which name no writer and
+// are taken once no writer could still be at them.
+void rimuoviCopieIniParziali()
+{
+    const QString cartella = QFileInfo(PercorsoINI()).absolutePath();
+    platform::RimuoviProvvisoriAbbandonati(cartella);
+    static const QRegularExpression antica(
+        '^' + QRegularExpression::escape(QLatin1String(NomeFileINI)) + "\\.[A-Za-z0-9]{6}$");
+    const QDateTime limite = QDateTime::currentDateTime().addSecs(-60);
+    for (const QFileInfo& f : QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden))
+        if (antica.match(f.fileName()).hasMatch() && f.lastModified() < limite)
+            QFile::remove(f.absoluteFilePath());
+}
+
+// A damaged settings file goes aside under a name of its own, never over
+// one kept before. Returns that name, empty when it could not be moved.
+QString tieniIniDanneggiato()
+{
+    const QString base = PercorsoINI() + QStringLiteral(".danneggiato");
+    QString nome = base;
+    for (int n = 2; QFileInfo::exists(nome) && n < 1000; ++n)
+        nome = base + QString::number(n);
+    return QFile::rename(PercorsoINI(), nome) ? nome : QString();
+}
+
+// Told in Italian, then in English: the language it named is lost.
+void avvisaIniDanneggiato(const QString& tenuto)
+{
+    platform::MsgBox(
+        TestoChiave(ChiaveMessaggio(0, kFileDanneggiato)).arg(PercorsoINI(), tenuto) + '\n' +
+            TestoChiave(ChiaveMessaggio(1000, kFileDanneggiato)).arg(PercorsoINI(), tenuto),
+        platform::Pulsanti::OK, platform::Icona::Esclamazione);
+}
+
 } // namespace
 
 QString& Impostazioni::Recente(int i)
@@ -86,6 +129,7 @@ bool LinguaValida(int lingua)
 
 void LeggiINI()
 {
+    rimuoviCopieIniParziali();
     platform::IniFile ini(PercorsoINI());
     if (!ini.Carica())
         platform::MsgBox(CaricaTesto(828).arg(PercorsoINI()), // the default values are used
@@ -127,6 +171,17 @@ void LeggiINI()
     ConGestioneErrori(etichetta, [&] { s.PROG2 = leggi(GENERALI, "PROG2", ""); });
     s.GEOMETRIA = leggi(FINESTRA, "GEOMETRIA", "");
     s.STATOFINESTRA = leggi(FINESTRA, "STATO", "");
+    if (!ini.Danneggiato())
+        return;
+    // Told once: the damaged bytes are kept aside and a clean file holds the defaults.
+    const QString tenuto = tieniIniDanneggiato();
+    if (tenuto.isEmpty()) {
+        platform::MsgBox(CaricaTesto(828).arg(PercorsoINI()), // the default values are used
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        return;
+    }
+    avvisaIniDanneggiato(tenuto);
+    ScriviINI();
 }
 
 bool ScriviINI()
@@ -135,6 +190,9 @@ bool ScriviINI()
     // Keep what the program does not know (TIPO among it): a file that
     // cannot be read is never written over.
     if (!ini.Carica())
+        return false;
+    // A file damaged since the start is kept aside, never written over.
+    if (ini.Danneggiato() && tieniIniDanneggiato().isEmpty())
         return false;
     const auto& s = IMPOSTAZIONI;
     ini.Scrivi(PERCORSI, "INSTALLAZIONE", s.INSTALLAZIONE);

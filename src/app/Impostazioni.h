@@ -40,10 +40,13 @@ QString CartellaLavoriPredefinita();
 bool LinguaValida(int lingua);
 
 // Fills the globals from the settings file; defaults for missing keys.
+// What a closing killed part-way left beside the file is removed first. A
+// damaged file is told once, kept aside, and replaced by a clean one.
 void LeggiINI();
 // Writes the globals back (all but TIPO). Returns false when the file
 // cannot be written, or exists but cannot be read (it is then left as it
-// was, and the changes are lost, as before).
+// was, and the changes are lost, as before). A file damaged meanwhile is
+// kept aside first.
 bool ScriviINI();
 
 } // namespace app

@@ -325,10 +325,13 @@ void mOpzioni::cmbLingua_Click()
         if (InterfacciaProgetto* p = Lavoro(int(i)); p && !progetti.contains(p))
             progetti << p;
     for (InterfacciaProgetto* p : progetti)
-        ConGestioneErrori(QStringLiteral("Cambia lingua"), [&] {
-            p->CambiaLingua();
-            p->ConvertiLavoroPerLingua(vecchia, nuova);
-        });
+        if (!ConGestioneErrori(QStringLiteral("Cambia lingua"),
+                               [&] {
+                                   p->CambiaLingua();
+                                   p->ConvertiLavoroPerLingua(vecchia, nuova);
+                               }) &&
+            p == progettoChiamante_)
+            scritturaFallita_ = true;
     if (mMain* m = FinestraPrincipale())
         TraduciForm(m);
 }
@@ -363,6 +366,7 @@ void mOpzioni::SalvaDpLineare()
         rs["DpLineareTubi"] = ValoreNumerico(txtDpLin->text());
         rs.Update();
     } catch (const std::exception& e) {
+        scritturaFallita_ = true;
         avvisa(805, e); // the linear pressure drop could not be saved
     }
 }
@@ -447,9 +451,15 @@ void MostraOpzioni(InterfacciaProgetto* progetto)
     } else {
         dialogo.exec();
     }
-    // Runs from a menu command: a failure is reported, never thrown on.
-    if (progetto)
-        ConGestioneErrori(QStringLiteral("Opzioni"), [&] { progetto->RileggiDpLineareTubi(); });
+    // Runs from a menu command: a failure is reported, never thrown on, and
+    // one the dialog already told is not told again.
+    if (!progetto)
+        return;
+    const auto rileggi = [&] { progetto->RileggiDpLineareTubi(); };
+    if (dialogo.ScritturaProgettoFallita())
+        IgnoraErrori(rileggi);
+    else
+        ConGestioneErrori(QStringLiteral("Opzioni"), rileggi);
 }
 
 void ImpostaSceltaPercorso(std::function<QString(const QString&, bool)> scelta)

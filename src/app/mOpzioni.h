@@ -48,6 +48,8 @@ public:
 
     bool PercorsiModificati() const { return percorsiModificati_; }
     bool CaricamentoFinito() const { return caricamentoFinito_; }
+    // A write of the calling project's database failed and was told.
+    bool ScritturaProgettoFallita() const { return scritturaFallita_; }
 
     QTabWidget* tabOpzioni = nullptr;
     QComboBox* cmbLingua = nullptr;
@@ -83,10 +85,13 @@ private:
     bool percorsiModificati_ = false;
     bool caricamentoFinito_ = false;
     bool dpCaricato_ = false;
+    bool scritturaFallita_ = false;
 };
 
 // The Options command of the main window (progetto = nullptr) and of a
-// project window: the dialog, then the project re-reads its pressure drop.
+// project window: the dialog, then the project re-reads its pressure drop
+// (quietly when the dialog already told that the project could not be
+// written: the stored value is the one it had).
 void MostraOpzioni(InterfacciaProgetto* progetto);
 // Tests replace the Browse dialogs: (current text, folder?) -> the choice,
 // "" for cancel (nullptr restores them).

@@ -1,9 +1,14 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileProvvisori.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform
 {
@@ -31,6 +36,18 @@ bool eChiave(const QString& riga, const QString& chiave)
     return riga.left(uguale).trimmed().compare(chiave, Qt::CaseInsensitive) == 0;
 }
 
+// The first line that is not blank nor a comment names a section.
+bool eProfilo(const QStringList& righe)
+{
+    for (const QString& r : righe) {
+        const QString t = r.trimmed();
+        if (t.isEmpty() || t.startsWith(';') || t.startsWith('#'))
+            continue;
+        return eSezione(t);
+    }
+    return false;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString& percorso) : percorso_(percorso) {}
@@ -38,6 +55,7 @@ IniFile::IniFile(const QString& percorso) : percorso_(percorso) {}
 bool IniFile::Carica()
 {
     righe_.clear();
+    danneggiato_ = false;
     QFile file(percorso_);
     if (!file.exists())
         return true;
@@ -53,20 +71,55 @@ bool IniFile::Carica()
             r.chop(1);
     while (!righe_.isEmpty() && righe_.last().isEmpty())
         righe_.removeLast();
+    if (dati.contains('\0') || !eProfilo(righe_)) {
+        danneggiato_ = true;
+        righe_.clear();
+    }
     return true;
 }
 
 bool IniFile::Salva() const
 {
-    QDir().mkpath(QFileInfo(percorso_).absolutePath());
-    QSaveFile file(percorso_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    const QString cartella = QFileInfo(percorso_).absolutePath();
+    QDir().mkpath(cartella);
+    QByteArray testo;
+    for (const auto& r : righe_)
+        testo += r.toUtf8() + '\n';
+    // Written whole under a name of this writer's own, synced, then renamed
+    // over the file: a writer killed part-way leaves only its own partial
+    // copy, which the next start removes.
+    const QString parziale = NomeProvvisorio(percorso_);
+    const QByteArray p = QFile::encodeName(parziale);
+    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
         return false;
-    for (const auto& r : righe_) {
-        file.write(r.toUtf8());
-        file.write("\n");
+    // The file keeps its permissions.
+    struct stat prima {
+    };
+    if (::stat(QFile::encodeName(percorso_).constData(), &prima) == 0)
+        ::fchmod(fd, prima.st_mode & 07777);
+    bool scritto = true;
+    for (qsizetype fatto = 0; scritto && fatto < testo.size();) {
+        const ssize_t n = ::write(fd, testo.constData() + fatto, size_t(testo.size() - fatto));
+        if (n < 0 && errno == EINTR)
+            continue;
+        scritto = n > 0;
+        fatto += n > 0 ? n : 0;
     }
-    return file.commit();
+    scritto = scritto && ::fsync(fd) == 0;
+    scritto = ::close(fd) == 0 && scritto;
+    if (!scritto || ::rename(p.constData(), QFile::encodeName(percorso_).constData()) != 0) {
+        ::unlink(p.constData());
+        return false;
+    }
+    // The rename itself survives a power cut.
+    if (const int d =
+            ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+    return true;
 }
 
 int IniFile::rigaSezione(const QString& sezione) const

@@ -17,8 +17,13 @@ public:
     // Reads the file; a missing file is an empty profile. Returns false
     // (and keeps an empty profile) when the file exists but cannot be read.
     bool Carica();
-    // Writes the file whole (a crash never leaves half a file). Returns
-    // false when it cannot be written.
+    // After Carica: the file is there but is no profile (empty, holding
+    // zero bytes as a power cut leaves them, or not starting with a
+    // section); it is read as an empty one.
+    bool Danneggiato() const { return danneggiato_; }
+    // Writes the file whole (a crash never leaves half a file; a writer
+    // killed part-way leaves a temporary file of its own beside it, see
+    // FileProvvisori.h). Returns false when it cannot be written.
     bool Salva() const;
 
     QString Leggi(const QString& sezione, const QString& chiave,
@@ -34,6 +39,7 @@ private:
 
     QString percorso_;
     QStringList righe_;
+    bool danneggiato_ = false;
 };
 
 } // namespace platform

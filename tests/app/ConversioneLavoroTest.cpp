@@ -3,10 +3,16 @@
 #include "TestSupport.h"
 #include "app/Impostazioni.h"
 #include "db/Recordset.h"
+#include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -510,3 +516,98 @@ TEST_F(Conversione, CreaCampoSkipsAnExistingNameWhateverItsCase)
 }
 
 } // namespace
+
+namespace
+{
+
+// Every file under a folder, by its path in it, with its bytes' digest.
+QMap<QString, QByteArray> ContenutoCartella(const QString& cartella)
+{
+    QMap<QString, QByteArray> contenuto;
+    QDirIterator it(cartella, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        contenuto.insert(QDir(cartella).relativeFilePath(file), Impronta(file).toHex().left(12));
+    }
+    return contenuto;
+}
+
+} // namespace
+
+// The backup before a conversion is the folder as it was, whole, or none:
+// an earlier backup cut short (its database missing, or half copied) is
+// made afresh rather than added to; a whole one is kept as it is; a copy
+// that fails part-way (a full disk) leaves nothing that looks like one.
+TEST_F(Conversione, TheBackupIsWholeOrNone)
+{
+    QFile altro(cartella_ + "/DBCMain.dbf");
+    ASSERT_TRUE(altro.open(QIODevice::WriteOnly));
+    altro.write(QByteArray(3000, 'd'));
+    altro.close();
+    const QString backup = cartella_ + ".10";
+    const QString lavori = QFileInfo(cartella_).absolutePath();
+    const QMap<QString, QByteArray> prima = ContenutoCartella(cartella_);
+    const struct {
+        const char* nome;
+        QMap<QString, QByteArray> lasciato; // file name -> bytes of the earlier backup
+        int guasto;                         // file operation that fails from then on
+    } casi[] = {
+        {"cut short, without its database", {{"DBCMain.dbf", QByteArray(3000, 'd')}}, 0},
+        {"cut short, half the database",
+         {{"DBCMain.dbf", QByteArray(3000, 'd')}, {"PrjCalidorane.dat", QByteArray(512, 'p')}},
+         0},
+        {"full disk part-way", {}, 2},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir(backup).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(backup));
+        for (auto it = c.lasciato.begin(); it != c.lasciato.end(); ++it) {
+            QFile f(backup + "/" + it.key());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(it.value());
+        }
+        if (c.lasciato.isEmpty())
+            QDir(backup).removeRecursively();
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(rSi);
+        testsupport::Messaggi().Prevedi(rNo); // no backup: do not go on
+        engine::ScritturaFile::SimulaGuasto(c.guasto, ENOSPC, true);
+        const bool convertito = ControllaVersioneLavoro(cartella_, percorso_);
+        engine::ScritturaFile::SimulaGuasto(0, 0);
+        EXPECT_EQ(ContenutoCartella(cartella_).keys(), prima.keys());
+        if (c.guasto) {
+            EXPECT_FALSE(convertito);
+            EXPECT_EQ(Messaggi(), 2);
+            EXPECT_FALSE(QFileInfo::exists(backup));
+        } else {
+            EXPECT_TRUE(convertito);
+            EXPECT_EQ(ContenutoCartella(backup), prima);
+        }
+        // Nothing of the attempt beside the project.
+        EXPECT_EQ(QDir(lavori).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({"Scuola"}) + (c.guasto ? QStringList() : QStringList{"Scuola.10"}));
+        if (convertito) { // back to the older project for the next case
+            QDir(cartella_).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(cartella_));
+            for (const QString& f : prima.keys())
+                ASSERT_TRUE(QFile::copy(backup + "/" + f, cartella_ + "/" + f));
+        }
+    }
+
+    // A whole backup of the folder as it is is kept as it is.
+    ASSERT_TRUE(QDir().mkpath(backup));
+    for (const QString& f : prima.keys())
+        ASSERT_TRUE(QFile::copy(cartella_ + "/" + f, backup + "/" + f));
+    const QDateTime fatto = QDateTime::currentDateTime().addDays(-1);
+    {
+        QFile f(backup + "/PrjCalidorane.dat");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(fatto, QFileDevice::FileModificationTime));
+    }
+    testsupport::Messaggi().Azzera();
+    testsupport::Messaggi().Prevedi(rSi);
+    EXPECT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    EXPECT_EQ(ContenutoCartella(backup), prima);
+    EXPECT_EQ(QFileInfo(backup + "/PrjCalidorane.dat").lastModified(), fatto);
+}

@@ -1,10 +1,15 @@
 #include "app/GestioneErrori.h"
 #include "TestSupport.h"
 #include "app/Impostazioni.h"
+#include "platform/CausaSistema.h"
 #include "platform/Errore.h"
 
 #include <QHash>
+#include <QSet>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace app;
 
@@ -155,5 +160,39 @@ TEST(MostraErrore, StandardTextsInEveryLanguage)
     IMPOSTAZIONI.LINGUA = 3000;
     EXPECT_EQ(TestoErroreStandard(61), "Datenträger voll");
     EXPECT_EQ(TestoMostraErrore(6, QString(), TestoErroreStandard(6)).count("Überlauf"), 1);
+    IMPOSTAZIONI.LINGUA = 0;
+}
+
+// Each cause a rename, copy, sync or removal can raise has its own words in
+// each language, never the system's English; causes that tell the designer
+// the same thing share them.
+TEST(CausaSistema, FileCausesInEveryLanguage)
+{
+    const std::vector<std::vector<int>> cause = {
+        {ENOSPC},          {EDQUOT}, {EACCES, EPERM},  {ETXTBSY},      {EROFS},
+        {ENOENT, ENOTDIR}, {EIO},    {ENAMETOOLONG},   {EXDEV},        {EMLINK},
+        {ELOOP},           {EBUSY},  {EMFILE, ENFILE}, {EISDIR},       {ENOTEMPTY},
+        {EEXIST},          {EFBIG},  {ESTALE},         {ENXIO, ENODEV}};
+    InstallaTestiPulsanti();
+    QHash<int, QString> inglese;
+    for (const int lingua : {1000, 0, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}) {
+        IMPOSTAZIONI.LINGUA = lingua;
+        QSet<QString> dette;
+        for (const auto& gruppo : cause) {
+            const QString testo = platform::CausaSistema(gruppo.front());
+            SCOPED_TRACE(QString("%1 %2").arg(lingua).arg(testo).toStdString());
+            for (const int e : gruppo) {
+                EXPECT_EQ(platform::CausaSistema(e), testo) << e;
+                EXPECT_NE(testo, QString::fromLocal8Bit(std::strerror(e))) << e;
+            }
+            EXPECT_FALSE(testo.isEmpty());
+            EXPECT_FALSE(dette.contains(testo));
+            dette.insert(testo);
+            if (lingua == 1000)
+                inglese[gruppo.front()] = testo;
+            else
+                EXPECT_NE(testo, inglese[gruppo.front()]);
+        }
+    }
     IMPOSTAZIONI.LINGUA = 0;
 }

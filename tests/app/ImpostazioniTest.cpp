@@ -3,11 +3,16 @@
 #include "platform/IniFile.h"
 #include "platform/Sistema.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace app;
@@ -205,4 +210,101 @@ TEST_F(ImpostazioniTest, AbortOnBadValueEndsProgramWithoutWriting)
     msg.Prevedi(platform::rOK); // "Chiusura del programma"
     EXPECT_THROW(LeggiINI(), testsupport::ProgrammaTerminato);
     EXPECT_EQ(msg.Messaggi().last().testo, "Chiusura del programma");
+}
+
+// A closing killed while it writes the settings file (here by the file size
+// limit, part-way through) leaves its partial copy beside it; the next start
+// removes it, as it does a partial copy an earlier version left long ago,
+// and reads the settings that were there.
+TEST_F(ImpostazioniTest, APartialSettingsFileOfAKilledClosingIsRemovedAtStart)
+{
+    const QByteArray scritto = "[OPZIONI]\nLINGUA=1000\n";
+    scriviINI(scritto);
+    const QString antica = PercorsoINI() + ".aB3xYz"; // an earlier version's partial copy
+    {
+        QFile f(antica);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[PERCORSI]\nLAV");
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                  QFileDevice::FileModificationTime));
+    }
+    testsupport::SvuotaPoolQt();
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        const rlimit niente{0, 0};
+        const rlimit poco{64, 64};
+        ::setrlimit(RLIMIT_CORE, &niente);
+        ::setrlimit(RLIMIT_FSIZE, &poco);
+        IMPOSTAZIONI.LINGUA = 2000;
+        IMPOSTAZIONI.LAVORI = QString(200, QChar('x'));
+        ScriviINI();
+        ::_exit(0);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGXFSZ) << stato;
+    const QDir cartella(QFileInfo(PercorsoINI()).absolutePath());
+    const auto file = [&] { return cartella.entryList(QDir::Files | QDir::Hidden); };
+    ASSERT_EQ(file().size(), 3) << file().join(' ').toStdString();
+
+    LeggiINI();
+    EXPECT_EQ(file(), QStringList({NomeFileINI}));
+    EXPECT_EQ(IMPOSTAZIONI.LINGUA, 1000);
+    QFile f(PercorsoINI());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), scritto);
+}
+
+// A damaged settings file (empty, zero-filled as a power cut leaves it,
+// garbage) is told once, kept aside as it was, and replaced by a clean one
+// holding the default settings; the next start reads it without a word.
+TEST_F(ImpostazioniTest, ADamagedSettingsFileIsToldOnceKeptAsideAndWrittenClean)
+{
+    const struct {
+        const char* nome;
+        QByteArray dati;
+    } casi[] = {
+        {"empty", QByteArray()},
+        {"zero-filled", QByteArray(4096, '\0')},
+        {"valid, then zeros", QByteArray("[OPZIONI]\nLINGUA=1000\n") + QByteArray(512, '\0')},
+        {"garbage", QByteArray("\x8f\x01\xfe\x7fPK\x03\x04 zz\n\xff\xfe=\x02", 16)},
+    };
+    const QDir cartella(QFileInfo(PercorsoINI()).absolutePath());
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : cartella.entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(cartella.filePath(f)));
+        scriviINI(c.dati);
+        IMPOSTAZIONI = Impostazioni{};
+        IMPOSTAZIONI.LINGUA = 3000;
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        LeggiINI();
+        ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+        const auto& box = testsupport::Messaggi().Messaggi().first();
+        EXPECT_EQ(box.icona, platform::Icona::Esclamazione);
+        EXPECT_TRUE(box.testo.contains(PercorsoINI())) << box.testo.toStdString();
+        EXPECT_EQ(IMPOSTAZIONI.LINGUA, 0);
+
+        // The damaged bytes, as they were, in the one other file it names.
+        QStringList altri = cartella.entryList(QDir::Files | QDir::Hidden);
+        altri.removeAll(NomeFileINI);
+        ASSERT_EQ(altri.size(), 1) << altri.join(' ').toStdString();
+        EXPECT_TRUE(box.testo.contains(cartella.filePath(altri.first())));
+        QFile tenuto(cartella.filePath(altri.first()));
+        ASSERT_TRUE(tenuto.open(QIODevice::ReadOnly));
+        EXPECT_EQ(tenuto.readAll(), c.dati);
+
+        QFile pulito(PercorsoINI());
+        ASSERT_TRUE(pulito.open(QIODevice::ReadOnly));
+        const QByteArray nuovo = pulito.readAll();
+        EXPECT_FALSE(nuovo.contains('\0'));
+        EXPECT_EQ(leggiDalFile("OPZIONI", "LINGUA"), "0");
+        EXPECT_EQ(leggiDalFile("PERCORSI", "MASTER"), "/opt/kv/Master/");
+
+        LeggiINI(); // told once
+        EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    }
 }

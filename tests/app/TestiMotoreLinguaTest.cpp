@@ -74,7 +74,7 @@ TEST_F(TestiMotoreLingua, AWriteOnAFullDiskGivesItsCauseInGerman)
 TEST_F(TestiMotoreLingua, TheSystemsCommonCausesAreGivenInGerman)
 {
     const QString file = cartella + "/bericht.rtf";
-    // de.tsv: 892, 852, 853, 854, 933, 934.
+    // de.tsv: 892, 852, 853, 854, 933, 934, 1389.
     const struct {
         int codice;
         QString causa;
@@ -85,8 +85,9 @@ TEST_F(TestiMotoreLingua, TheSystemsCommonCausesAreGivenInGerman)
         {ENOENT, "der Pfad ist nicht vorhanden"},
         {EIO, "das Gerät hat einen Lese- oder Schreibfehler gemeldet"},
         {ENAMETOOLONG, "der Name ist zu lang"},
-        // A rare one keeps the system's own words.
-        {EFBIG, QString::fromLocal8Bit(std::strerror(EFBIG))},
+        {EFBIG, "die Datei ist größer, als der Datenträger erlaubt"},
+        // One no file operation raises keeps the system's own words.
+        {EDOM, QString::fromLocal8Bit(std::strerror(EDOM))},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.codice);
