@@ -8,6 +8,7 @@
 #include "engine/RegistroDatabase.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
 
 #include <QDir>
 #include <QFile>
@@ -361,7 +362,7 @@ namespace
 // of the given process.
 QStringList CopieRisolte(pid_t pid)
 {
-    return QDir("/dev/shm")
+    return QDir(platform::CartellaMemoriaCondivisa())
         .entryList({QString(".kestrelvane-risolto.%1-*").arg(pid)}, QDir::Dirs | QDir::Hidden);
 }
 
@@ -438,5 +439,5 @@ TEST_F(Modifica, TheCopyReadBackFromItsJournalGoesOnceItsWriterIsKilled)
     ASSERT_EQ(waitpid(vivo, &stato, 0), vivo);
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
     for (const QString& f : CopieRisolte(vivo)) // ended by itself: its own to remove
-        QDir("/dev/shm/" + f).removeRecursively();
+        QDir(platform::CartellaMemoriaCondivisa() + '/' + f).removeRecursively();
 }
