@@ -7,7 +7,9 @@ set(CMAKE_UNITY_BUILD ${CV_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
 # Files compiled on their own: their file-local names (helpers, constants,
-# fixtures) are spelled like another file's of the same target.
+# fixtures) are spelled like another file's of the same target. The other
+# files of a target compile as one unit (tests/build/NomiLocaliDistinti.sh),
+# so that a batch boundary moved by a file added brings no clash.
 set(CV_UNITY_A_PARTE
   src/app/ScambioProgetto.cpp
   src/engine/DrawingEngineVista.cpp

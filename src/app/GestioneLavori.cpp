@@ -30,7 +30,7 @@ namespace app
 namespace
 {
 
-std::function<void(mGestioneProgetti&)>& esecuzione()
+std::function<void(mGestioneProgetti&)>& esecuzioneGestione()
 {
     static std::function<void(mGestioneProgetti&)> f;
     return f;
@@ -103,7 +103,7 @@ void creaCartella(const QString& cartella)
         throw platform::ErroreFile(cartella, codice);
 }
 
-void copiaFile(const QString& origine, const QString& destinazione)
+void copiaSovrascrivendo(const QString& origine, const QString& destinazione)
 {
     std::error_code codice;
     if (!std::filesystem::exists(origine.toStdString(), codice))
@@ -153,7 +153,7 @@ struct FileNuovoProgetto {
         creaCartella(cartella);
         const QString master = AssicuraMaster();
         QFile::remove(copia);
-        copiaFile(master, copia);
+        copiaSovrascrivendo(master, copia);
     }
 
     // The copy takes the old database's place in one rename; an old journal
@@ -254,8 +254,8 @@ QStringList FileDelProgetto()
 
 bool MostraGestioneProgetti(mGestioneProgetti& dialogo)
 {
-    if (esecuzione())
-        esecuzione()(dialogo);
+    if (esecuzioneGestione())
+        esecuzioneGestione()(dialogo);
     else
         dialogo.exec();
     return dialogo.ChiusoConOK;
@@ -263,7 +263,7 @@ bool MostraGestioneProgetti(mGestioneProgetti& dialogo)
 
 void ImpostaEsecuzioneGestione(std::function<void(mGestioneProgetti&)> f)
 {
-    esecuzione() = std::move(f);
+    esecuzioneGestione() = std::move(f);
 }
 
 InterfacciaProgetto* ApriLavoro(const QString& cartella, std::unique_ptr<QLockFile> blocco)

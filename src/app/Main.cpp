@@ -19,7 +19,7 @@ mMain* Main(const QStringList& argomenti, int attesaLogo)
     // Working folders of exports, e-mail archives and drawings read back
     // from their journal that a kill cut short.
     platform::RimuoviProvvisoriAbbandonati(QDir::tempPath());
-    platform::RimuoviProvvisoriAbbandonati(QStringLiteral("/dev/shm"));
+    platform::RimuoviProvvisoriAbbandonati(platform::CartellaMemoriaCondivisa());
     {
         mLogo logo;
         if (const QScreen* schermo = logo.screen())

@@ -31,11 +31,11 @@ namespace canvas
 namespace
 {
 
-constexpr int kFiltroDxf = 821; // "Vector image DXF (*.dxf)"
+constexpr int kFiltroDxfArea = 821; // "Vector image DXF (*.dxf)"
 // The drawing component shows no larger raster (64 million pixels).
 constexpr qint64 pixelMassimi = 64ll * 1024 * 1024;
 
-QLabel* Etichetta(int chiave, QWidget* padre)
+QLabel* EtichettaArea(int chiave, QWidget* padre)
 {
     auto* l = new QLabel(app::CaricaTesto(chiave), padre);
     app::ImpostaChiave(l, chiave);
@@ -108,13 +108,13 @@ mSettaAreaDisegno::mSettaAreaDisegno(QWidget* parent) : QDialog(parent)
     cmbUnita_->addItems(
         {QStringLiteral("m"), QStringLiteral("dm"), QStringLiteral("cm"), QStringLiteral("mm")});
     connect(cmbUnita_, &QComboBox::activated, this, [this] { cmbUnita_Click(); });
-    lati->addWidget(Etichetta(377, frame2), 0, 0);
+    lati->addWidget(EtichettaArea(377, frame2), 0, 0);
     lati->addWidget(txtLatoX_, 0, 1);
     lati->addWidget(label1_, 0, 2);
-    lati->addWidget(Etichetta(378, frame2), 1, 0);
+    lati->addWidget(EtichettaArea(378, frame2), 1, 0);
     lati->addWidget(txtLatoY_, 1, 1);
     lati->addWidget(label3_, 1, 2);
-    lati->addWidget(Etichetta(376, frame2), 2, 0);
+    lati->addWidget(EtichettaArea(376, frame2), 2, 0);
     lati->addWidget(cmbUnita_, 2, 1);
     corpo->addWidget(frame2);
 
@@ -276,7 +276,7 @@ void mSettaAreaDisegno::ApriFileVector()
 {
     const QString file = Modale::ScegliFile(
         this, app::CaricaTesto(382),
-        app::CaricaTesto(kFiltroDxf) + QStringLiteral(";;") + app::CaricaTesto(527), cartella_);
+        app::CaricaTesto(kFiltroDxfArea) + QStringLiteral(";;") + app::CaricaTesto(527), cartella_);
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         nomeFile_.clear();
         return;

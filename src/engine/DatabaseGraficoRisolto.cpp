@@ -20,7 +20,7 @@ void DatabaseGrafico::CaricaRisolto(bool annullato)
     // disk, in a folder that names this process (a kill leaves it to the
     // next writer there or the next start).
     const platform::CartellaProvvisoria cartella(QStringLiteral("kestrelvane-risolto"),
-                                                 QStringLiteral("/dev/shm"));
+                                                 platform::CartellaMemoriaCondivisa());
     const QByteArray dati = GiornaleRipristino::Risolto(FileDbf(), annullato);
     QFile copia(cartella.FilePath(QStringLiteral("copia.dbf")));
     if (!copia.open(QIODevice::WriteOnly) || copia.write(dati) != dati.size() || !copia.flush())

@@ -15,7 +15,7 @@ namespace
 constexpr double kPi = std::numbers::pi;
 // Parameter steps per knot span when a spline is turned into Béziers.
 constexpr int kPassiSpan = 8;
-constexpr int kSegmentiMassimi = 4096;
+constexpr int kSegmentiSplineMassimi = 4096;
 // Qt flattens a curve to within about half a unit of it: a subpath is
 // scaled to at least this many units across before it is flattened.
 constexpr double kUnitaPerLato = 512;
@@ -148,7 +148,7 @@ QPainterPath Spline(int grado, const std::vector<double>& nodi, const std::vecto
     auto valuta = [&](double u) { return DeBoor(p, U, punti, W, std::clamp(u, inizio, fine)); };
     path.moveTo(valuta(inizio));
     int segmenti = 0;
-    for (int k = p; k < n && segmenti < kSegmentiMassimi; ++k) {
+    for (int k = p; k < n && segmenti < kSegmentiSplineMassimi; ++k) {
         const double a = U[size_t(k)], b = U[size_t(k) + 1];
         if (!(b > a))
             continue;

@@ -17,7 +17,7 @@ namespace engine
 namespace
 {
 
-constexpr double kMmPerPollice = 25.4;
+constexpr double kMmPerPolliceUscita = 25.4;
 constexpr double kPuntiPerPollice = 72.0;
 
 DatabaseGrafico& Selezionato(DrawingEngine& dbc, const char* operazione)
@@ -114,8 +114,8 @@ void UscitaDisegno::DbcStampaInScala(int alto, int sinistra, double& x1, double&
             platform::TestoMessaggio(859, "The scale or the window to print is not valid"));
     // Millimetres on paper per drawing unit, then device pixels per unit.
     const double mm = 1000.0 / unita / scala;
-    const double sx = mm / kMmPerPollice * dispositivo_->logicalDpiX();
-    const double sy = mm / kMmPerPollice * dispositivo_->logicalDpiY();
+    const double sx = mm / kMmPerPolliceUscita * dispositivo_->logicalDpiX();
+    const double sy = mm / kMmPerPolliceUscita * dispositivo_->logicalDpiY();
     QTransform m;
     m.translate(sinistra * dispositivo_->logicalDpiX() / kPuntiPerPollice,
                 alto * dispositivo_->logicalDpiY() / kPuntiPerPollice);

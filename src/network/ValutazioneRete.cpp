@@ -10,7 +10,7 @@ namespace network
 namespace
 {
 
-using Linea = QPair<qint32, qint32>; // ID_Calidorane, NumeroStriscia
+using LineaStriscia = QPair<qint32, qint32>; // ID_Calidorane, NumeroStriscia
 
 class Valutazione
 {
@@ -38,7 +38,7 @@ private:
     void ReteAbbinate(TrattiDalNodo& albero);
     void ReteDSerie(TrattiDalNodo& albero);
     void ReteBSerie(TrattiDalNodo& albero);
-    std::map<Linea, std::vector<const PezzoStriscia*>> Linee(qint16 tipo) const;
+    std::map<LineaStriscia, std::vector<const PezzoStriscia*>> Linee(qint16 tipo) const;
     const AttaccoDisegnato* Attacco(const QString& id) const
     {
         auto it = d_.Attacchi.constFind(id.trimmed());
@@ -126,12 +126,12 @@ void Valutazione::Strisce(Rete rete, const std::function<void(TrattiDalNodo&)>& 
 // connection of the piece whose return-side connection is a return one.
 void Valutazione::ReteAbbinate(TrattiDalNodo& albero)
 {
-    std::vector<Linea> avviate;
+    std::vector<LineaStriscia> avviate;
     const QString *ritorno = nullptr, *coppia = nullptr;
     for (const PezzoStriscia& p : d_.Terminali.Strisce()) {
         if (p.Tipo != 2)
             continue;
-        const Linea linea{p.ID_Calidorane, p.NumeroStriscia};
+        const LineaStriscia linea{p.ID_Calidorane, p.NumeroStriscia};
         if (std::find(avviate.begin(), avviate.end(), linea) != avviate.end())
             continue;
         if (p.Verso == 4) {
@@ -154,9 +154,9 @@ void Valutazione::ReteAbbinate(TrattiDalNodo& albero)
     }
 }
 
-std::map<Linea, std::vector<const PezzoStriscia*>> Valutazione::Linee(qint16 tipo) const
+std::map<LineaStriscia, std::vector<const PezzoStriscia*>> Valutazione::Linee(qint16 tipo) const
 {
-    std::map<Linea, std::vector<const PezzoStriscia*>> linee;
+    std::map<LineaStriscia, std::vector<const PezzoStriscia*>> linee;
     for (const PezzoStriscia& p : d_.Terminali.Strisce())
         if (p.Tipo == tipo && p.NumeroStriscia >= 1)
             linee[{p.ID_Calidorane, p.NumeroStriscia}].push_back(&p);

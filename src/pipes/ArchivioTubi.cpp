@@ -22,15 +22,15 @@ namespace pipes
 namespace
 {
 
-struct Linea {
+struct LineaDisegnata {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int record = 0;
 };
 
 // The pipe's LINE records in route order (the database stays selected).
-std::vector<Linea> LineeTubo(engine::DrawingEngine& dbc, const QString& id)
+std::vector<LineaDisegnata> LineeTubo(engine::DrawingEngine& dbc, const QString& id)
 {
-    std::vector<Linea> linee;
+    std::vector<LineaDisegnata> linee;
     const QString e = QStringLiteral("E"), chiave = id.trimmed();
     for (bool ok = graphicdb::CercaEntitaEsatta(dbc, chiave);
          ok && graphicdb::InSezione(dbc, e) && graphicdb::CampoTesto(dbc, "ID") == chiave;
@@ -41,11 +41,11 @@ std::vector<Linea> LineeTubo(engine::DrawingEngine& dbc, const QString& id)
     return linee;
 }
 
-std::vector<Linea> LineeNelDisegno(project::mProgetto& p, const QString& id)
+std::vector<LineaDisegnata> LineeNelDisegno(project::mProgetto& p, const QString& id)
 {
     engine::DrawingEngine& dbc = p.DBC();
     graphicdb::ApriDatabase(dbc, p.NomeDBGraficoMAIN);
-    std::vector<Linea> linee = LineeTubo(dbc, id);
+    std::vector<LineaDisegnata> linee = LineeTubo(dbc, id);
     graphicdb::RilasciaDatabase(dbc);
     return linee;
 }
@@ -116,7 +116,7 @@ bool ScriviRigheTubo(project::mProgetto& p, db::Database& dbLavoro, const QStrin
                      qint16 tipologia, const NodoTubo& inizio, const NodoTubo& fine)
 {
     std::vector<std::array<double, 4>> linee;
-    for (const Linea& l : LineeNelDisegno(p, id))
+    for (const LineaDisegnata& l : LineeNelDisegno(p, id))
         linee.push_back({l.x1, l.y1, l.x2, l.y2});
     return ScriviRigheTubo(dbLavoro, id, tipologia, inizio, fine, linee);
 }
@@ -184,9 +184,9 @@ void AggiornaTuboAlNodo(project::mProgetto& p, const QString& id, const QString&
 {
     std::vector<Estremo> estremi;
     for (const QString& tubo : TubiAlNodo(p, id, nomeDB)) {
-        const std::vector<Linea> linee = LineeNelDisegno(p, tubo);
+        const std::vector<LineaDisegnata> linee = LineeNelDisegno(p, tubo);
         for (size_t k = 0; k < linee.size(); ++k) {
-            const Linea& l = linee[k];
+            const LineaDisegnata& l = linee[k];
             const bool inizio =
                 Coincide(l.x1, vecchioX, p.Unita) && Coincide(l.y1, vecchioY, p.Unita);
             if (!inizio &&

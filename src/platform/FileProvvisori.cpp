@@ -60,6 +60,12 @@ bool Rimuovi(const QFileInfo& voce)
     return QDir().rmdir(voce.absoluteFilePath());
 }
 
+QString& memoriaCondivisa()
+{
+    static QString cartella;
+    return cartella;
+}
+
 } // namespace
 
 QString NomeProvvisorio(const QString& bersaglio)
@@ -81,6 +87,16 @@ bool ProcessoAttivo(qint64 pid)
     if (pid <= 0 || pid > qint64(INT32_MAX))
         return false;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+QString CartellaMemoriaCondivisa()
+{
+    return memoriaCondivisa().isEmpty() ? QStringLiteral("/dev/shm") : memoriaCondivisa();
+}
+
+void ImpostaCartellaMemoriaCondivisa(const QString& cartella)
+{
+    memoriaCondivisa() = cartella;
 }
 
 int RimuoviProvvisoriAbbandonati(const QString& cartella)

@@ -26,6 +26,12 @@ int RimuoviProvvisoriAbbandonati(const QString& cartella);
 // Whether the process with that id runs on this machine.
 bool ProcessoAttivo(qint64 pid);
 
+// The folder in shared memory for working copies kept off the disk
+// (/dev/shm). Each test program sets one of its own, as it does the
+// temporary folder; empty restores it.
+QString CartellaMemoriaCondivisa();
+void ImpostaCartellaMemoriaCondivisa(const QString& cartella);
+
 // A working folder of this process's own in `cartella` (the system's
 // temporary folder when empty), readable by the user alone, removed with
 // what it holds when the object goes. Throws platform::Errore (a full disk

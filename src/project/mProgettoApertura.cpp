@@ -3,6 +3,7 @@
 
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
+#include "app/PercorsoPianta.h"
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
@@ -53,10 +54,8 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
         OpzioneSfondo = rs["OpzioneSfondo"].Intero();
         if (OpzioneSfondo > 1) {
             // Stored relative to the project folder where it lies near it.
-            NomeFileSfondo = app::NonNullo(rs["NomeFileSfondo"]).toString().trimmed();
-            if (!NomeFileSfondo.isEmpty() && QDir::isRelativePath(NomeFileSfondo))
-                NomeFileSfondo =
-                    QDir::cleanPath(QDir(NomeDirLavoro()).absoluteFilePath(NomeFileSfondo));
+            NomeFileSfondo = app::PercorsoAssoluto(
+                app::NonNullo(rs["NomeFileSfondo"]).toString().trimmed(), NomeDirLavoro());
         }
         Unita = rs["Unita"].Reale();
         StartX = rs["StartX"].Reale();

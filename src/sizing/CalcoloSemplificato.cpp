@@ -36,7 +36,7 @@ const ColonnaNumerica colonneNumeriche[] = {
     {&cDT, 113, {0, 100}},
 };
 
-double Numero(const QVariant& v)
+double NumeroOZero(const QVariant& v)
 {
     return v.isNull() ? 0.0 : v.toDouble();
 }
@@ -121,8 +121,9 @@ void ModelloElementi::ScriviRiga(int riga, const QString& campo, const QVariant&
             elenchi_ ? ElenchiArchivio::Trova(elenchi_->Esposizioni(), rs[cEsposizione].Testo())
                      : nullptr;
         if (e)
-            rs[cFabbisogno] = PerditaElemento(e->valore, Numero(rs[cTrasmittanza].Valore()),
-                                              Numero(rs[cSup].Valore()), Numero(rs[cDT].Valore()));
+            rs[cFabbisogno] =
+                PerditaElemento(e->valore, NumeroOZero(rs[cTrasmittanza].Valore()),
+                                NumeroOZero(rs[cSup].Valore()), NumeroOZero(rs[cDT].Valore()));
         rs.Update();
     } catch (...) {
         if (rs.EditMode() != db::Recordset::ModoModifica::Nessuna)

@@ -19,7 +19,7 @@ namespace
     asm volatile("" : : "r"(pila) : "memory");
 }
 
-QString Piano()
+QString PianoMisure()
 {
     // A vertical measure reading upward (50: angle in degrees), as an
     // architect's CAD writes it beside a wall, and a level text.
@@ -48,7 +48,7 @@ double Rotazione(const engine::ListaVisualizzazione& l, const QString& testo)
 
 TEST(AngoloTestiDxf, AVerticalMeasureReadsUpwardWhateverTheMemoryHeldBefore)
 {
-    const QString file = Piano();
+    const QString file = PianoMisure();
     // 0 and 0xff bytes are what a binary or a junk file leaves; 0x7f does no harm.
     for (const unsigned char byte : {0x00, 0xff, 0x7f, 0x00}) {
         SCOPED_TRACE(int(byte));

@@ -8,6 +8,7 @@
 #include "engine/RegistroDatabase.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
 
 #include <QDir>
 #include <QFile>
@@ -361,7 +362,7 @@ namespace
 // of the given process.
 QStringList CopieRisolte(pid_t pid)
 {
-    return QDir("/dev/shm")
+    return QDir(platform::CartellaMemoriaCondivisa())
         .entryList({QString(".kestrelvane-risolto.%1-*").arg(pid)}, QDir::Dirs | QDir::Hidden);
 }
 
@@ -372,7 +373,9 @@ QStringList CopieRisolte(pid_t pid)
 // next copy is made; a running writer's stays.
 TEST_F(Modifica, TheCopyReadBackFromItsJournalGoesOnceItsWriterIsKilled)
 {
-    auto scrittore = [&](bool ucciso, int tubo) {
+    // A running writer tells through `pronto` that it holds its copy, and
+    // holds it until `tubo` is closed.
+    auto scrittore = [&](bool ucciso, int tubo, int pronto) {
         DrawingEngine dbc;
         ModificaGrafica m;
         Cambia(dbc);
@@ -381,7 +384,9 @@ TEST_F(Modifica, TheCopyReadBackFromItsJournalGoesOnceItsWriterIsKilled)
             if (!CopieRisolte(::getpid()).isEmpty()) {
                 if (ucciso)
                     ::raise(SIGKILL);
-                char c;
+                char c = 1;
+                if (::write(pronto, &c, 1) != 1)
+                    ::_exit(5);
                 while (::read(tubo, &c, 1) > 0) {
                 }
                 ::_exit(0);
@@ -395,23 +400,29 @@ TEST_F(Modifica, TheCopyReadBackFromItsJournalGoesOnceItsWriterIsKilled)
     const pid_t morto = fork();
     ASSERT_GE(morto, 0);
     if (morto == 0)
-        scrittore(true, -1);
+        scrittore(true, -1, -1);
     int stato = 0;
     ASSERT_EQ(waitpid(morto, &stato, 0), morto);
     ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL) << stato;
     ASSERT_EQ(CopieRisolte(morto).size(), 1);
 
-    int tubo[2];
+    int tubo[2], pronto[2];
     ASSERT_EQ(::pipe(tubo), 0);
+    ASSERT_EQ(::pipe(pronto), 0);
     const pid_t vivo = fork();
     ASSERT_GE(vivo, 0);
     if (vivo == 0) {
         ::close(tubo[1]);
-        scrittore(false, tubo[0]);
+        ::close(pronto[0]);
+        scrittore(false, tubo[0], pronto[1]);
     }
     ::close(tubo[0]);
-    for (int i = 0; i < 500 && CopieRisolte(vivo).isEmpty(); ++i)
-        ::usleep(10000);
+    ::close(pronto[1]);
+    // Its copy seen in the folder is not enough: this process's own change
+    // below must not resolve the journal the writer is still reading.
+    char c = 0;
+    ASSERT_EQ(::read(pronto[0], &c, 1), 1);
+    ::close(pronto[0]);
     ASSERT_EQ(CopieRisolte(vivo).size(), 1);
 
     // The next copy, in this process: the killed writer's goes, the running
@@ -438,5 +449,5 @@ TEST_F(Modifica, TheCopyReadBackFromItsJournalGoesOnceItsWriterIsKilled)
     ASSERT_EQ(waitpid(vivo, &stato, 0), vivo);
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
     for (const QString& f : CopieRisolte(vivo)) // ended by itself: its own to remove
-        QDir("/dev/shm/" + f).removeRecursively();
+        QDir(platform::CartellaMemoriaCondivisa() + '/' + f).removeRecursively();
 }

@@ -11,7 +11,7 @@ using namespace engine;
 namespace
 {
 
-QString Nome(const QString& base = "DBCMain")
+QString NomeDb(const QString& base = "DBCMain")
 {
     return testsupport::CartellaTemporanea() + "/" + base;
 }
@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         dbc.DbcPrepara(1);
-        dbc.DbcCreaDatabase(Nome(), 50);
+        dbc.DbcCreaDatabase(NomeDb(), 50);
         for (const char* l : {"0", "LOCALE", "MODIFICA", "PILASTRO", "ZONA", "VESTIZIONE"})
             dbc.DbcCreaLayer(l, 7, 0);
     }
@@ -84,7 +84,7 @@ TEST_F(Record, EntityLayerIsThePaddedLayerIdAndSurvivesRelease)
     dbc.DbcLayerCorrente("MODIFICA");
     dbc.DbcSelezionaDatabase("");
     dbc.DbcPrepara(1);
-    dbc.DbcSelezionaDatabase(Nome());
+    dbc.DbcSelezionaDatabase(NomeDb());
     dbc.DbcAggiungiLinea("", 0, 0, 1, 1);
     const QString layer = dbc.DbcLeggiCampo("Layer");
     EXPECT_EQ(layer, "2         ");
@@ -158,8 +158,8 @@ TEST_F(Record, RecordsUnderOneIdKeepTheOrderTheyWereAdded)
     EXPECT_EQ(segmenti(), QList<double>({0, 1, 2, 3, 4}));
     dbc.DbcSelezionaDatabase("");
     DrawingEngine altro;
-    altro.DbcSelezionaDatabase(Nome());
-    dbc.DbcSelezionaDatabase(Nome());
+    altro.DbcSelezionaDatabase(NomeDb());
+    dbc.DbcSelezionaDatabase(NomeDb());
     EXPECT_EQ(segmenti(), QList<double>({0, 1, 2, 3, 4}));
 }
 
@@ -265,7 +265,7 @@ TEST_F(Record, IdsAreNeverGivenTwiceEvenAfterDeleteAndReopen)
     dbc.DbcSelezionaDatabase("");
     DrawingEngine altro;
     altro.DbcPrepara(1);
-    altro.DbcSelezionaDatabase(Nome());
+    altro.DbcSelezionaDatabase(NomeDb());
     altro.DbcAggiungiLinea("", 0, 0, 3, 3);
     const QString c = altro.DbcIDCorrente();
     EXPECT_NE(c, a);
@@ -300,7 +300,7 @@ TEST_F(Record, EmptyDatabaseAndNoCurrentRecordGiveDefinedResults)
     EXPECT_EQ(vuoto.DbcLeggiCampo("ID"), "");
     EXPECT_THROW(vuoto.DbcAggiungiLinea("", 0, 0, 1, 1), platform::Errore);
 
-    vuoto.DbcCreaDatabase(Nome("DBCGrid"), 50);
+    vuoto.DbcCreaDatabase(NomeDb("DBCGrid"), 50);
     vuoto.DbcCerca("E1");
     EXPECT_FALSE(vuoto.DbcTrovato());
     EXPECT_TRUE(vuoto.DbcFineRecord());
@@ -396,7 +396,7 @@ TEST_F(Record, ADatabaseSurvivesReleaseAndReopenUnchanged)
 
     DrawingEngine altro;
     altro.DbcPrepara(1);
-    altro.DbcSelezionaDatabase(Nome());
+    altro.DbcSelezionaDatabase(NomeDb());
     EXPECT_EQ(Contenuto(altro), prima);
 }
 
@@ -404,11 +404,11 @@ TEST_F(Record, CreatingUnderAnExistingNameReplacesIt)
 {
     dbc.DbcAggiungiLinea("", 0, 0, 1, 1);
     dbc.DbcSelezionaDatabase("");
-    dbc.DbcCreaDatabase(Nome(), 50);
+    dbc.DbcCreaDatabase(NomeDb(), 50);
     EXPECT_EQ(dbc.DbcNumeroRecord(), 0);
     dbc.DbcCreaLayer("0", 7, 0);
     dbc.DbcSelezionaDatabase("");
-    dbc.DbcSelezionaDatabase(Nome());
+    dbc.DbcSelezionaDatabase(NomeDb());
     EXPECT_EQ(Contenuto(dbc).size(), 1);
 }
 
@@ -417,7 +417,7 @@ TEST_F(Record, CreatingUnderAnExistingNameReplacesIt)
 // told to read everything.
 TEST(RegistroModifiche, ARecentGenerationStillReachesItsChanges)
 {
-    auto db = DatabaseGrafico::Crea(Nome("Registro"));
+    auto db = DatabaseGrafico::Crea(NomeDb("Registro"));
     for (int i = 0; i < 50; ++i)
         db->Aggiungi("E", QString::number(i + 1));
     const uint64_t iniziale = db->Generazione();

@@ -110,7 +110,7 @@ private:
 
 using testsupport::NumeroErrore;
 
-DatiStriscia Dati(double fabbisogno)
+DatiStriscia DatiFabbisogno(double fabbisogno)
 {
     DatiStriscia d;
     d.TempMandata = 80;
@@ -123,7 +123,7 @@ DatiStriscia Dati(double fabbisogno)
     return d;
 }
 
-const std::vector<LunghezzaSottozona> NessunaSottozona{{0, 0}};
+const std::vector<LunghezzaSottozona> SenzaSottozone{{0, 0}};
 
 } // namespace
 
@@ -304,34 +304,37 @@ TEST(ArchivioCalidorane, CalcoliSullArchivioDelleImpostazioni)
     app::IMPOSTAZIONI.LINGUA = 1000;
 
     // 3000 W over 3 lines: 1000 W a line, which the middle model gives.
-    EXPECT_EQ(2, modCalcoli::CalcolaArchivio(3, Dati(3000), NessunaSottozona).IDModello);
+    EXPECT_EQ(2, modCalcoli::CalcolaArchivio(3, DatiFabbisogno(3000), SenzaSottozone).IDModello);
     // Lines of 750, 1000 and 1250 W: 4, 3 and 3 lines, spaced 2.25, 3 and 3 m.
-    EXPECT_EQ(2, modCalcoli::CalcolaLineeArchivio(Dati(3000), NessunaSottozona).IDModello);
-    DatiStriscia basso = Dati(3000);
+    EXPECT_EQ(2, modCalcoli::CalcolaLineeArchivio(DatiFabbisogno(3000), SenzaSottozone).IDModello);
+    DatiStriscia basso = DatiFabbisogno(3000);
     basso.AltezzaInstallazione = 2.9;
-    EXPECT_EQ(1, modCalcoli::CalcolaLineeArchivio(basso, NessunaSottozona).IDModello);
+    EXPECT_EQ(1, modCalcoli::CalcolaLineeArchivio(basso, SenzaSottozone).IDModello);
 
-    RisultatoCalcolo r = modCalcoli::CalcolaResaModello("Medio", 3, Dati(2300), NessunaSottozona);
+    RisultatoCalcolo r =
+        modCalcoli::CalcolaResaModello("Medio", 3, DatiFabbisogno(2300), SenzaSottozone);
     EXPECT_EQ(2, r.IDModello);
     EXPECT_NEAR(3500, r.Resa, 1e-9);
-    r = modCalcoli::CalcolaLineeModello("medio", Dati(2300), NessunaSottozona);
+    r = modCalcoli::CalcolaLineeModello("medio", DatiFabbisogno(2300), SenzaSottozone);
     EXPECT_EQ(2, r.IDModello);
     EXPECT_EQ(3, r.NLinee);
     // An unknown name: no suitable model.
-    EXPECT_EQ(-1,
-              modCalcoli::CalcolaResaModello("Nessuno", 3, Dati(2300), NessunaSottozona).IDModello);
-    EXPECT_EQ(-1,
-              modCalcoli::CalcolaLineeModello("Nessuno", Dati(2300), NessunaSottozona).IDModello);
+    EXPECT_EQ(-1, modCalcoli::CalcolaResaModello("Nessuno", 3, DatiFabbisogno(2300), SenzaSottozone)
+                      .IDModello);
+    EXPECT_EQ(
+        -1,
+        modCalcoli::CalcolaLineeModello("Nessuno", DatiFabbisogno(2300), SenzaSottozone).IDModello);
 
     // The Italian column under the Italian interface.
     app::IMPOSTAZIONI.LINGUA = 0;
-    EXPECT_EQ(3,
-              modCalcoli::CalcolaLineeModello("IT Grande", Dati(2300), NessunaSottozona).IDModello);
-    EXPECT_EQ(-1,
-              modCalcoli::CalcolaLineeModello("Grande", Dati(2300), NessunaSottozona).IDModello);
+    EXPECT_EQ(3, modCalcoli::CalcolaLineeModello("IT Grande", DatiFabbisogno(2300), SenzaSottozone)
+                     .IDModello);
+    EXPECT_EQ(
+        -1,
+        modCalcoli::CalcolaLineeModello("Grande", DatiFabbisogno(2300), SenzaSottozone).IDModello);
     app::IMPOSTAZIONI.LINGUA = 1234;
     EXPECT_EQ(platform::codici::ChiamataNonValida, NumeroErrore([&] {
-                  modCalcoli::CalcolaLineeModello("Grande", Dati(2300), NessunaSottozona);
+                  modCalcoli::CalcolaLineeModello("Grande", DatiFabbisogno(2300), SenzaSottozone);
               }));
 }
 
@@ -342,7 +345,7 @@ TEST(ArchivioCalidorane, ResePezziConUnaSolaLettura)
     a.Aggiungi(1, "A");
     app::IMPOSTAZIONI.ARCHIVIOTH = a.Percorso();
     app::IMPOSTAZIONI.LINGUA = 1000;
-    DatiStriscia d = Dati(2300);
+    DatiStriscia d = DatiFabbisogno(2300);
     const auto rese = modCalcoli::CalcolaReseStrisce("A", 3, d, {7, 3.5, 0});
     ASSERT_EQ(3u, rese.size());
     EXPECT_NEAR(700, rese[0].ResaLinea, 1e-9);

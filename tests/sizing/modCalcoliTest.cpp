@@ -275,7 +275,7 @@ namespace
 {
 
 // The error number; a raised error always has a description.
-int NumeroErrore(const std::function<void()>& f)
+int NumeroErroreDescritto(const std::function<void()>& f)
 {
     QString descrizione;
     const int numero = testsupport::NumeroErrore(f, &descrizione);
@@ -324,7 +324,7 @@ TEST(modCalcoli, DatiNonValidiDannoUnErroreChiaro)
     };
     for (const auto& c : casi) {
         const int n = c.lineeDate;
-        EXPECT_EQ(c.numero, NumeroErrore([&] {
+        EXPECT_EQ(c.numero, NumeroErroreDescritto([&] {
                       if (n == 0)
                           mc::CalcolaLineeModello(ModelloA(), c.dati, NessunaSottozona);
                       else
@@ -339,22 +339,23 @@ TEST(modCalcoli, ModelloNonValidoDaUnErroreChiaro)
 {
     DatiModello senzaTubi = ModelloA();
     senzaTubi.Ntubi = 0;
-    EXPECT_EQ(platform::codici::DivisionePerZero, NumeroErrore([&] {
+    EXPECT_EQ(platform::codici::DivisionePerZero, NumeroErroreDescritto([&] {
                   mc::CalcolaResaModello(senzaTubi, 3, Dati(2300), NessunaSottozona);
               }));
-    EXPECT_EQ(platform::codici::DivisionePerZero, NumeroErrore([&] {
+    EXPECT_EQ(platform::codici::DivisionePerZero, NumeroErroreDescritto([&] {
                   mc::CalcolaArchivio({ModelloA(), senzaTubi}, 3, Dati(2300), NessunaSottozona);
               }));
     DatiModello infinito = ModelloA();
     infinito.C1 = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(platform::codici::Overflow, NumeroErrore([&] {
+    EXPECT_EQ(platform::codici::Overflow, NumeroErroreDescritto([&] {
                   mc::CalcolaResaModello(infinito, 3, Dati(2300), NessunaSottozona);
               }));
     DatiModello muto = ModelloA();
     muto.C1 = 0;
-    EXPECT_EQ(platform::codici::DivisionePerZero,
-              NumeroErrore([&] { mc::CalcolaLineeModello(muto, Dati(2300), NessunaSottozona); }));
-    EXPECT_EQ(platform::codici::DivisionePerZero, NumeroErrore([&] {
+    EXPECT_EQ(platform::codici::DivisionePerZero, NumeroErroreDescritto([&] {
+                  mc::CalcolaLineeModello(muto, Dati(2300), NessunaSottozona);
+              }));
+    EXPECT_EQ(platform::codici::DivisionePerZero, NumeroErroreDescritto([&] {
                   DatiStriscia d = Dati(2300);
                   d.DT = 0;
                   mc::CalcolaResaStriscia(ModelloA(), 3, d);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "platform/Applicazione.h"
+#include "platform/FileProvvisori.h"
 #include "platform/Sistema.h"
 
 #include <QApplication>
@@ -46,19 +47,17 @@ class Ambiente : public testing::EmptyTestEventListener
     }
 };
 
-// The system's temporary folder of this test program alone, made in the one
-// it was started with and removed when it ends. Test programs run side by
-// side, and the program rightly cleans dead writers' files from the
-// temporary folder while a test beside it may still look at them. Set
-// before Qt first reads TMPDIR; a forked child that exits leaves it to
-// the process that made it.
-class TemporaneaDelProcesso
+// A folder of this test program alone, made in a shared one and removed
+// when it ends: the system's temporary folder, and the one in shared
+// memory. Test programs run side by side, and the program rightly cleans
+// dead writers' files from those folders while a test beside it may still
+// look at them. A forked child that exits leaves it to the process that
+// made it.
+class CartellaDelProcesso
 {
 public:
-    TemporaneaDelProcesso()
+    explicit CartellaDelProcesso(const std::string& madre)
     {
-        const char* variabile = std::getenv("TMPDIR");
-        const std::string madre = variabile && *variabile ? variabile : "/tmp";
         std::string modello = madre + "/kestrelvane-test.XXXXXX";
         // With the mode of the folder it is made in: tests that hand a file
         // to another user reach it through this folder as through that one.
@@ -69,22 +68,30 @@ public:
             std::exit(1);
         }
         percorso_ = modello;
-        ::setenv("TMPDIR", percorso_.c_str(), 1);
     }
-    ~TemporaneaDelProcesso()
+    ~CartellaDelProcesso()
     {
         if (::getpid() != padre_)
             return;
         std::error_code errore;
         std::filesystem::remove_all(percorso_, errore);
     }
-    TemporaneaDelProcesso(const TemporaneaDelProcesso&) = delete;
-    TemporaneaDelProcesso& operator=(const TemporaneaDelProcesso&) = delete;
+    CartellaDelProcesso(const CartellaDelProcesso&) = delete;
+    CartellaDelProcesso& operator=(const CartellaDelProcesso&) = delete;
+
+    const std::string& Percorso() const { return percorso_; }
 
 private:
     const pid_t padre_ = ::getpid();
     std::string percorso_;
 };
+
+// The temporary folder the program was started with.
+std::string TemporaneaIniziale()
+{
+    const char* variabile = std::getenv("TMPDIR");
+    return variabile && *variabile ? variabile : "/tmp";
+}
 
 } // namespace
 
@@ -118,7 +125,11 @@ QString CartellaFixture()
 int main(int argc, char** argv)
 {
     // Static: removed at exit() too, after everything made below.
-    static const testsupport::TemporaneaDelProcesso temporanea;
+    static const testsupport::CartellaDelProcesso temporanea(testsupport::TemporaneaIniziale());
+    ::setenv("TMPDIR", temporanea.Percorso().c_str(), 1); // before Qt first reads it
+    static const testsupport::CartellaDelProcesso memoria(
+        platform::CartellaMemoriaCondivisa().toStdString());
+    platform::ImpostaCartellaMemoriaCondivisa(QString::fromStdString(memoria.Percorso()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::Applicazione app(argc, argv);
