@@ -1,5 +1,6 @@
 #include "app/SalvaLavoro.h"
 
+#include "app/Appoggio.h"
 #include "app/BloccoProgetto.h"
 #include "app/DatabaseProgetto.h"
 #include "app/GestioneErrori.h"
@@ -29,7 +30,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <memory>
-#include <sys/stat.h>
 
 namespace app
 {
@@ -43,7 +43,6 @@ enum : int {
     kNonLeggibile = 791,      // "Cannot read %1: %2"
     kNonSalvato = 792,        // "The project could not be saved in %1. The original ..."
     kCartellaNonCreata = 793, // "Cannot create the folder %1"
-    kNonScrivibile = 794,     // "Cannot write %1"
     kFileMancante = 795,      // "The project file %1 is missing."
     kLavoroAperto = 796       // "The project is already open"
 };
@@ -128,37 +127,6 @@ void copiaFile(const QString& origine, const QString& destinazione)
         throw platform::Errore(e.Numero(), descrizione.replace(parziale, destinazione));
     }
 }
-
-// The private folder of a save-as beside its target, made only once the
-// source's record names it: a kill leaves no copy that nothing names.
-class Appoggio
-{
-public:
-    Appoggio(const QString& sorgente, const QString& destinazione)
-    {
-        const QString genitore = QFileInfo(destinazione).absolutePath();
-        const QString percorso = NomeCartellaLibera(
-            genitore, "." + QFileInfo(destinazione).fileName() + QStringLiteral(".salva-"));
-        RegistraCopiaInCorso(sorgente, percorso, destinazione);
-        if (::mkdir(QFile::encodeName(percorso).constData(), 0700) != 0)
-            errore(platform::codici::PermessoNegato, CaricaTesto(kNonScrivibile).arg(genitore));
-        percorso_ = percorso;
-    }
-    ~Appoggio()
-    {
-        if (rimuovi_ && !percorso_.isEmpty())
-            QDir(percorso_).removeRecursively();
-    }
-    Appoggio(const Appoggio&) = delete;
-    Appoggio& operator=(const Appoggio&) = delete;
-
-    const QString& path() const { return percorso_; }
-    void setAutoRemove(bool rimuovi) { rimuovi_ = rimuovi; }
-
-private:
-    QString percorso_;
-    bool rimuovi_ = true;
-};
 
 // The plan's path, stored relative to the project's folder, as the folder
 // of a copy sees it; an absolute one stays.

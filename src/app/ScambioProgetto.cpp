@@ -26,9 +26,11 @@ namespace
 {
 
 const QString prefissoRiparo = QStringLiteral(".salva-vecchio-");
+const QString prefissoAppoggio = QStringLiteral(".salva-copia-");
 
-// The journal of a swap. Folders are kept by name only: `appoggio` beside
-// the target, `riparo` inside it.
+// The journal of a swap. Folders are kept by name only: `riparo` inside
+// the target, `appoggio` inside it too or, as older runs made it, beside it
+// (the name tells which).
 struct Giornale {
     int fase = 1; // 1: old files going aside; 2: the copy moving in
     QString appoggio;
@@ -41,8 +43,28 @@ QString percorsoGiornale(const QString& destinazione)
     return QDir(destinazione).filePath(ScambioProgetto::NomeGiornale);
 }
 
+QRegularExpression nomePrivato(const QString& prefisso)
+{
+    return QRegularExpression('^' + QRegularExpression::escape(prefisso) + "[A-Za-z0-9]{6}$");
+}
+
+// The copy's folder inside the target.
+bool appoggioInterno(const QString& nome)
+{
+    return nomePrivato(prefissoAppoggio).match(nome).hasMatch();
+}
+
+// The copy's folder beside the target, named after it.
+bool appoggioAccanto(const QString& destinazione, const QString& nome)
+{
+    const QString bersaglio = QFileInfo(QDir::cleanPath(destinazione)).fileName();
+    return !bersaglio.isEmpty() && nomePrivato("." + bersaglio + ".salva-").match(nome).hasMatch();
+}
+
 QString cartellaAppoggio(const QString& destinazione, const Giornale& g)
 {
+    if (appoggioInterno(g.appoggio))
+        return QDir(destinazione).filePath(g.appoggio);
     return QDir(QFileInfo(destinazione).absolutePath()).filePath(g.appoggio);
 }
 
@@ -87,17 +109,13 @@ bool leggiGiornale(const QString& destinazione, Giornale& g)
         else if (chiave == QLatin1String("file"))
             g.file = valore.split('/', Qt::SkipEmptyParts);
     }
-    const QString nome = QFileInfo(QDir::cleanPath(destinazione)).fileName();
-    const QRegularExpression appoggio('^' + QRegularExpression::escape("." + nome + ".salva-") +
-                                      "[A-Za-z0-9]{6}$");
-    const QRegularExpression riparo('^' + QRegularExpression::escape(prefissoRiparo) +
-                                    "[A-Za-z0-9]{6}$");
     const QStringList noti = FileDelProgetto();
     for (const QString& f : g.file)
         if (!noti.contains(f))
             return false;
-    return (g.fase == 1 || g.fase == 2) && appoggio.match(g.appoggio).hasMatch() &&
-           (g.riparo.isEmpty() || riparo.match(g.riparo).hasMatch());
+    return (g.fase == 1 || g.fase == 2) &&
+           (appoggioInterno(g.appoggio) || appoggioAccanto(destinazione, g.appoggio)) &&
+           (g.riparo.isEmpty() || nomePrivato(prefissoRiparo).match(g.riparo).hasMatch());
 }
 
 // The names in moving order: the project database last.
@@ -261,6 +279,15 @@ Ripresa RiprendiScambioInterrotto(const QString& cartella)
     return Ripresa::Annullata;
 }
 
+QString NuovaCartellaAppoggio(const QString& destinazione)
+{
+    const QString d = QDir::cleanPath(destinazione);
+    if (QFileInfo(d).isDir())
+        return NomeCartellaLibera(d, prefissoAppoggio);
+    return NomeCartellaLibera(QFileInfo(d).absolutePath(),
+                              "." + QFileInfo(d).fileName() + QStringLiteral(".salva-"));
+}
+
 QString NomeCartellaLibera(const QString& genitore, const QString& prefisso)
 {
     static const QLatin1String cifre(
@@ -310,13 +337,14 @@ void RimuoviCopiaInterrotta(const QString& sorgente)
             destinazione = riga.section('=', 1);
     }
     file.close();
-    // Ours: beside the target, named after it as the save-as names it.
-    const QString nome = QFileInfo(destinazione).fileName();
-    const QRegularExpression privata('^' + QRegularExpression::escape("." + nome + ".salva-") +
-                                     "[A-Za-z0-9]{6}$");
-    if (nome.isEmpty() || !QDir::isAbsolutePath(appoggio) ||
-        QFileInfo(appoggio).absolutePath() != QFileInfo(destinazione).absolutePath() ||
-        !privata.match(QFileInfo(appoggio).fileName()).hasMatch())
+    // Ours: inside the target, or beside it named after it.
+    const QString nome = QFileInfo(appoggio).fileName();
+    const QString dove = QFileInfo(appoggio).absolutePath();
+    const bool interno = dove == QDir::cleanPath(destinazione) && appoggioInterno(nome);
+    const bool accanto =
+        dove == QFileInfo(destinazione).absolutePath() && appoggioAccanto(destinazione, nome);
+    if (!QDir::isAbsolutePath(appoggio) || !QDir::isAbsolutePath(destinazione) ||
+        !(interno || accanto))
         return;
     // A swap in progress owns the copy: the target's opening settles it.
     if (!ScambioInterrotto(destinazione))
