@@ -40,7 +40,6 @@ const QString etichettaSalva = QStringLiteral("Salvataggio lavoro");
 
 // Messages of the save commands.
 enum : int {
-    kNonLeggibile = 791,      // "Cannot read %1: %2"
     kNonSalvato = 792,        // "The project could not be saved in %1. The original ..."
     kCartellaNonCreata = 793, // "Cannot create the folder %1"
     kFileMancante = 795,      // "The project file %1 is missing."
@@ -93,39 +92,6 @@ QString chiediFile(const QString& iniziale)
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return {};
     return dialogo.selectedFiles().constFirst();
-}
-
-// Copies a file; the target is replaced only when the copy is complete.
-// A failure names the target and its real cause (a full disk is error 61).
-void copiaFile(const QString& origine, const QString& destinazione)
-{
-    QFile sorgente(origine);
-    if (!sorgente.open(QIODevice::ReadOnly))
-        errore(platform::codici::FileNonTrovato,
-               CaricaTesto(kNonLeggibile).arg(origine, sorgente.errorString()));
-    // Named after this process: a partial a kill leaves goes with the next
-    // save into that folder or with the save-as folder's cleaning.
-    const QString parziale = platform::NomeProvvisorio(destinazione);
-    try {
-        {
-            engine::ScritturaFile copia(parziale, engine::ScritturaFile::Modo::Nuovo);
-            qint64 posizione = 0;
-            QByteArray blocco;
-            while (!(blocco = sorgente.read(1 << 20)).isEmpty()) {
-                copia.Scrivi(posizione, blocco.constData(), size_t(blocco.size()));
-                posizione += blocco.size();
-            }
-            if (sorgente.error() != QFileDevice::NoError)
-                errore(platform::codici::FileNonTrovato,
-                       CaricaTesto(kNonLeggibile).arg(origine, sorgente.errorString()));
-            copia.Sincronizza();
-        }
-        engine::ScritturaFile::Rinomina(parziale, destinazione);
-    } catch (const platform::Errore& e) {
-        QFile::remove(parziale);
-        QString descrizione = e.Descrizione();
-        throw platform::Errore(e.Numero(), descrizione.replace(parziale, destinazione));
-    }
 }
 
 // The plan's path, stored relative to the project's folder, as the folder
@@ -250,7 +216,7 @@ void SalvaLavoro(bool conNome)
     if (!proprio)
         ConGestioneErrori(etichettaSalva, [&] {
             platform::RimuoviProvvisoriAbbandonati(QFileInfo(scelto).absolutePath());
-            copiaFile(progetto->NomeFileLavoroTemp(), scelto);
+            CopiaFileSincronizzata(progetto->NomeFileLavoroTemp(), scelto);
         });
     azzeraModificato(*progetto);
 }
@@ -329,7 +295,7 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
             const QString origine = QDir(vecchia).filePath(nome);
             if (!QFileInfo(origine).isFile())
                 errore(platform::codici::FileNonTrovato, CaricaTesto(kFileMancante).arg(origine));
-            copiaFile(origine, QDir(appoggio->path()).filePath(nome));
+            CopiaFileSincronizzata(origine, QDir(appoggio->path()).filePath(nome));
         }
     } catch (const db::ValoreRifiutato& e) {
         RifiutaValoreDigitato(e);
@@ -350,7 +316,8 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
     // 3. What the closing wrote, then the swap into the target.
     try {
         SalvaDatabaseGraficiAperti(vecchia);
-        copiaFile(QDir(vecchia).filePath(nomeDb), QDir(appoggio->path()).filePath(nomeDb));
+        CopiaFileSincronizzata(QDir(vecchia).filePath(nomeDb),
+                               QDir(appoggio->path()).filePath(nomeDb));
         riportaPianta(QDir(appoggio->path()).filePath(nomeDb), dirSorgente, nuova);
         if (!QFileInfo(nuova).isDir() && !QDir().mkpath(nuova))
             errore(platform::codici::PercorsoNonTrovato,

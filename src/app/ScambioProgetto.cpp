@@ -147,10 +147,16 @@ void svuotaCartella(const QString& cartella)
 {
     if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
         return;
-    for (const QString& nome : FileDelProgetto())
-        for (const QString& file : {nome, nome + QStringLiteral(".kv-copia")}) // and a partial copy
-            if (QFileInfo(QDir(cartella).filePath(file)).isFile())
+    // The project's files and the working files made beside them (partial
+    // copies, journals, a graphic database being made).
+    static const QStringList basi = {QString::fromLatin1(NomeFileProgetto), "DBCMain", "DBCCalid",
+                                     "DBCAppoggio", "DBCGrid"};
+    for (const QString& file : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        for (const QString& base : basi)
+            if (file.startsWith(base, Qt::CaseInsensitive)) {
                 RimuoviFile(QDir(cartella).filePath(file));
+                break;
+            }
     // The partial copies of writers that no longer run.
     platform::RimuoviProvvisoriAbbandonati(cartella);
     QDir().rmdir(cartella);
