@@ -210,6 +210,11 @@ void mProgetto::RipristinaDatabaseMancanti()
     }
     if (!EsisteDatabaseGrafico(NomeDBGraficoCALID))
         ImpostaDisegno(PassoDisegno::DatabaseStrisce);
+    // One left without its blocks and layers (an interrupted new project of
+    // an earlier version) gets them, its entities kept.
+    else if (!DBC().DbcIlleggibile(NomeDBGraficoCALID) &&
+             !DBGraficoCalidImpostato(DBC(), NomeDBGraficoCALID))
+        CompletaDBGraficoCalid(DBC(), *this, DataDatiGenerali());
 }
 
 void mProgetto::ImpostaDisegno(PassoDisegno passo)
