@@ -1,12 +1,13 @@
 #include "app/Appoggio.h"
 
+#include "app/OperazioniFile.h"
 #include "app/ScambioProgetto.h"
 #include "app/TabellaStringhe.h"
-#include "platform/Errore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace app
@@ -16,9 +17,11 @@ Appoggio::Appoggio(const QString& sorgente, const QString& destinazione)
 {
     const QString percorso = NuovaCartellaAppoggio(destinazione);
     RegistraCopiaInCorso(sorgente, percorso, destinazione);
-    if (::mkdir(QFile::encodeName(percorso).constData(), 0700) != 0)
-        throw platform::Errore(platform::codici::PermessoNegato, // "Cannot write %1"
-                               CaricaTesto(794).arg(QFileInfo(percorso).absolutePath()));
+    if (::mkdir(QFile::encodeName(percorso).constData(), 0700) != 0) {
+        const int causa = errno;
+        const QString genitore = QFileInfo(percorso).absolutePath();
+        ErroreOperazione(causa, genitore, CaricaTesto(794).arg(genitore)); // "Cannot write %1"
+    }
     percorso_ = percorso;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/TabellaStringhe.h"
 #include "engine/ScritturaFile.h"
+#include "platform/CausaSistema.h"
 #include "platform/Errore.h"
 #include "platform/FileProvvisori.h"
 
@@ -105,6 +106,14 @@ void CopiaFileSincronizzata(const QString& origine, const QString& destinazione)
         QString descrizione = e.Descrizione();
         throw platform::Errore(e.Numero(), descrizione.replace(parziale, destinazione));
     }
+}
+
+void ErroreOperazione(int codiceErrno, const QString& file, const QString& testo)
+{
+    const int numero =
+        platform::ErroreFile(file, std::error_code(codiceErrno, std::generic_category())).Numero();
+    throw platform::Errore(numero,
+                           testo + QStringLiteral(": ") + platform::CausaSistema(codiceErrno));
 }
 
 void ImpostaGuastoFile(GuastoFile g)

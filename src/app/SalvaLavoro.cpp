@@ -43,7 +43,8 @@ enum : int {
     kNonSalvato = 792,        // "The project could not be saved in %1. The original ..."
     kCartellaNonCreata = 793, // "Cannot create the folder %1"
     kFileMancante = 795,      // "The project file %1 is missing."
-    kLavoroAperto = 796       // "The project is already open"
+    kLavoroAperto = 796,      // "The project is already open"
+    kCopiaNonAperta = 1373 // "The project has been saved in %1, but the copy could not be opened:"
 };
 
 // A project that is open in this or another copy of the program is not written.
@@ -339,17 +340,17 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
     appoggio.reset();
     IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
 
-    // 4. The copy opens in a new window.
+    // 4. The copy opens in a new window. The copy is made whatever the
+    //    opening meets: a failure says so, with its cause.
     InterfacciaProgetto* copia = nullptr;
     int detto = 0;
-    ConGestioneErrori(etichettaSalva, [&] {
-        try {
-            copia = ApriLavoro(nuova, std::move(blocco));
-        } catch (const platform::Errore& e) {
-            detto = e.Numero();
-            throw;
-        }
-    });
+    try {
+        copia = ApriLavoro(nuova, std::move(blocco));
+    } catch (const std::exception& e) {
+        detto = numeroDetto(e);
+        platform::MsgBox(CaricaTesto(kCopiaNonAperta).arg(nuova) + '\n' + motivo(e),
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
+    }
     if (!copia)
         apriDopoSalvataggio(vecchia, detto);
     return copia;

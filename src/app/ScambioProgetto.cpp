@@ -133,11 +133,7 @@ void spostaTutti(const QString& da, const QString& a, const QStringList& nomi)
         const QString file = QDir(da).filePath(nome);
         if (RinominaFile(file, QDir(a).filePath(nome)))
             continue;
-        // The system's cause, with the number that fits it.
-        const int causa = errno;
-        errore(platform::ErroreFile(file, std::error_code(causa, std::generic_category())).Numero(),
-               CaricaTesto(1029).arg(file, a) + QStringLiteral(": ") + // "Cannot move %1 to %2"
-                   platform::CausaSistema(causa));
+        ErroreOperazione(errno, file, CaricaTesto(1029).arg(file, a)); // "Cannot move %1 to %2"
     }
 }
 
@@ -230,9 +226,10 @@ void ScambioProgetto::Esegui()
     scriviGiornale(destinazione_, g);
     if (!g.riparo.isEmpty() &&
         ::mkdir(QFile::encodeName(cartellaRiparo(destinazione_, g)).constData(), 0700) != 0) {
+        const int causa = errno;
         RimuoviFile(percorsoGiornale(destinazione_));
-        errore(platform::codici::PermessoNegato,
-               CaricaTesto(1028).arg(destinazione_)); // "Cannot write in the folder %1"
+        ErroreOperazione(causa, destinazione_,
+                         CaricaTesto(1028).arg(destinazione_)); // "Cannot write in the folder %1"
     }
     try {
         spostaTutti(destinazione_, cartellaRiparo(destinazione_, g), databaseUltimo(vecchi));
