@@ -170,7 +170,8 @@ void scambiaNuovo(const QString& cartella, std::unique_ptr<Appoggio>& appoggio)
         appoggio = preparaNuovo(cartella);
     appoggio->setAutoRemove(false); // the swap's journal names it
     try {
-        ScambioProgetto(cartella, appoggio->path(), fileDellaCopia(appoggio->path())).Esegui();
+        ScambioProgetto(cartella, appoggio->path(), fileDellaCopia(appoggio->path()), true)
+            .Esegui();
     } catch (...) {
         if (!ScambioInterrotto(cartella))
             appoggio->setAutoRemove(true);

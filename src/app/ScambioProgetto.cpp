@@ -36,6 +36,7 @@ struct Giornale {
     QString appoggio;
     QString riparo;
     QStringList file;
+    bool nuovo = false; // a new project, not a save-as (older journals lack the line)
 };
 
 QString percorsoGiornale(const QString& destinazione)
@@ -85,7 +86,8 @@ void scriviGiornale(const QString& destinazione, const Giornale& g)
 {
     const QByteArray testo = "fase=" + QByteArray::number(g.fase) +
                              "\nappoggio=" + g.appoggio.toUtf8() + "\nriparo=" + g.riparo.toUtf8() +
-                             "\nfile=" + g.file.join('/').toUtf8() + "\n";
+                             "\nfile=" + g.file.join('/').toUtf8() + "\n" +
+                             (g.nuovo ? "comando=nuovo\n" : "");
     engine::ScritturaFile::ScriviIntero(percorsoGiornale(destinazione), testo);
     SincronizzaCartella(destinazione);
 }
@@ -108,6 +110,8 @@ bool leggiGiornale(const QString& destinazione, Giornale& g)
             g.riparo = valore;
         else if (chiave == QLatin1String("file"))
             g.file = valore.split('/', Qt::SkipEmptyParts);
+        else if (chiave == QLatin1String("comando"))
+            g.nuovo = valore == QLatin1String("nuovo");
     }
     const QStringList noti = FileDelProgetto();
     for (const QString& f : g.file)
@@ -206,9 +210,9 @@ void avvisa(const QString& testo)
 } // namespace
 
 ScambioProgetto::ScambioProgetto(const QString& destinazione, const QString& appoggio,
-                                 QStringList file)
+                                 QStringList file, bool nuovo)
     : destinazione_(QDir::cleanPath(destinazione)), appoggio_(QDir::cleanPath(appoggio)),
-      file_(std::move(file))
+      file_(std::move(file)), nuovo_(nuovo)
 {
 }
 
@@ -218,7 +222,7 @@ void ScambioProgetto::Esegui()
     for (const QString& nome : FileDelProgetto())
         if (QFileInfo(QDir(destinazione_).filePath(nome)).isFile())
             vecchi << nome;
-    Giornale g{1, QFileInfo(appoggio_).fileName(), QString(), file_};
+    Giornale g{1, QFileInfo(appoggio_).fileName(), QString(), file_, nuovo_};
     if (!vecchi.isEmpty())
         g.riparo = QFileInfo(NomeCartellaLibera(destinazione_, prefissoRiparo)).fileName();
     // The journal names the folder for the old files before it is made: a
@@ -270,7 +274,8 @@ Ripresa RiprendiScambioInterrotto(const QString& cartella)
     if (g.fase == 2 && QFileInfo(QDir(destinazione).filePath(db)).isFile() &&
         !QFileInfo(QDir(cartellaAppoggio(destinazione, g)).filePath(db)).isFile()) {
         completa(destinazione, g);
-        avvisa(CaricaTesto(802).arg(destinazione)); // the save-as has been completed
+        // The save-as, or the new project, has been completed.
+        avvisa(CaricaTesto(g.nuovo ? 1374 : 802).arg(destinazione));
         return Ripresa::Completata;
     }
     if (!annulla(destinazione, g)) {
@@ -278,7 +283,7 @@ Ripresa RiprendiScambioInterrotto(const QString& cartella)
                testoRimastiIn(destinazione, cartellaRiparo(destinazione, g)));
         return Ripresa::NonRiuscita;
     }
-    avvisa(CaricaTesto(803).arg(destinazione)); // the save-as has been undone
+    avvisa(CaricaTesto(g.nuovo ? 1375 : 803).arg(destinazione)); // it has been undone
     return Ripresa::Annullata;
 }
 

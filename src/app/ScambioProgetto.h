@@ -19,8 +19,10 @@ namespace app
 class ScambioProgetto
 {
 public:
-    // `file`: the names of the copy, all in `appoggio`.
-    ScambioProgetto(const QString& destinazione, const QString& appoggio, QStringList file);
+    // `file`: the names of the copy, all in `appoggio`; `nuovo`: the copy
+    // is a new project (the next opening tells it as such).
+    ScambioProgetto(const QString& destinazione, const QString& appoggio, QStringList file,
+                    bool nuovo = false);
 
     // Runs the swap. On failure the target gets its old files back and the
     // error is raised; when they cannot all be put back, the journal stays
@@ -34,6 +36,7 @@ private:
     QString destinazione_;
     QString appoggio_;
     QStringList file_;
+    bool nuovo_;
 };
 
 // Where a copy is made whole before the swap into `destinazione`, on the

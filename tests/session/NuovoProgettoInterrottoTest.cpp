@@ -172,6 +172,12 @@ protected:
         for (int i = 0; i < 3; ++i)
             testsupport::Messaggi().Prevedi(platform::rOK); // an interrupted swap mended
         ASSERT_TRUE(Riapri());
+        // A swap it finished or undid is told as a new project's.
+        const QString c = QDir::cleanPath(cartella);
+        for (const auto& m : testsupport::Messaggi().Messaggi())
+            EXPECT_TRUE(m.testo == app::CaricaTesto(1374).arg(c) ||
+                        m.testo == app::CaricaTesto(1375).arg(c))
+                << m.testo.toStdString();
         const QString stato = Stato();
         Esito& e = esiti[modo];
         ++e.prove;
