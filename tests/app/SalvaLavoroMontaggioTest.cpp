@@ -153,3 +153,35 @@ TEST_F(SalvaLavoroTest, ACopyAnOlderRunMadeBesideItsTargetIsStillSettled)
         EXPECT_EQ(ResiduiSalvataggio(lavori), QStringList());
     }
 }
+
+// A target the system will not let the copy's folder be made in (a
+// read-only mount): the box names that cause, not a refused permission.
+TEST_F(SalvaLavoroTest, ACopysFolderThatCannotBeMadeIsToldWithTheSystemsCause)
+{
+    const QString sorgente = progetto("Scuola");
+    const QString destinazione = lavori + "SolaLettura";
+    QString motivo;
+    const QStringList righe = testsupport::InMontaggioPrivato(
+        destinazione, "ro,size=1m",
+        [&]() -> QStringList {
+            InterfacciaProgetto* p = ApriLavoro(sorgente);
+            if (!p)
+                return {"the source does not open"};
+            testsupport::Messaggi().Azzera();
+            testsupport::Messaggi().Prevedi(platform::rOK);
+            const bool copia = CopiaFileLavoro(*p, destinazione) != nullptr;
+            QStringList r{QString("copy: %1").arg(copia)};
+            for (const auto& m : testsupport::Messaggi().Messaggi())
+                r << m.testo.simplified();
+            return r;
+        },
+        &motivo);
+    if (righe.isEmpty())
+        GTEST_SKIP() << "no private mount here: " << motivo.toStdString();
+    ASSERT_EQ(righe.size(), 2) << righe.join('\n').toStdString();
+    EXPECT_EQ(righe[0], "copy: 0");
+    EXPECT_TRUE(righe[1].contains(platform::CausaSistema(EROFS).simplified()))
+        << righe[1].toStdString();
+    EXPECT_FALSE(righe[1].contains(platform::CausaSistema(EACCES).simplified()))
+        << righe[1].toStdString();
+}
