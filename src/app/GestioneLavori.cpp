@@ -1,5 +1,6 @@
 #include "app/GestioneLavori.h"
 
+#include "app/Appoggio.h"
 #include "app/BloccoProgetto.h"
 #include "app/ConversioneLavoro.h"
 #include "app/DatabaseProgetto.h"
@@ -103,18 +104,6 @@ void creaCartella(const QString& cartella)
         throw platform::ErroreFile(cartella, codice);
 }
 
-void copiaSovrascrivendo(const QString& origine, const QString& destinazione)
-{
-    std::error_code codice;
-    if (!std::filesystem::exists(origine.toStdString(), codice))
-        throw platform::ErroreFile(origine,
-                                   std::make_error_code(std::errc::no_such_file_or_directory));
-    std::filesystem::copy_file(origine.toStdString(), destinazione.toStdString(),
-                               std::filesystem::copy_options::overwrite_existing, codice);
-    if (codice)
-        throw platform::ErroreFile(destinazione, codice);
-}
-
 // A file the program could not remove or put in place, in the user's language.
 [[noreturn]] void erroreFile(int numero, const QString& file)
 {
@@ -138,49 +127,61 @@ long limite(const QString& cartella, int nome, long predefinito)
     return v > 0 ? v : predefinito;
 }
 
-// The files of a new project made in a folder that may hold an old one.
-struct FileNuovoProgetto {
-    explicit FileNuovoProgetto(const QString& c)
-        : cartella(c), fileDb(c + '/' + NomeFileProgetto),
-          copia(c + "/." + NomeFileProgetto + ".nuovo"), giornale(fileDb + "-journal"),
-          giornaleVecchio(c + "/." + NomeFileProgetto + "-journal.vecchio")
-    {
-    }
+// The project files a folder holds.
+QStringList fileDellaCopia(const QString& cartella)
+{
+    QStringList file;
+    for (const QString& nome : FileDelProgetto())
+        if (QFileInfo(QDir(cartella).filePath(nome)).isFile())
+            file << nome;
+    return file;
+}
 
-    // The master, copied beside the project database.
-    void CopiaMaster() const
-    {
-        creaCartella(cartella);
-        const QString master = AssicuraMaster();
-        QFile::remove(copia);
-        copiaSovrascrivendo(master, copia);
+// A new project made whole in a private folder inside the target (made
+// first), named by a record in the target: what a kill leaves of it goes
+// at the target's next opening. The window that sets it up is hidden and
+// deleted once it is done.
+std::unique_ptr<Appoggio> preparaNuovo(const QString& cartella)
+{
+    creaCartella(cartella);
+    const QString master = AssicuraMaster();
+    auto appoggio = std::make_unique<Appoggio>(cartella, cartella);
+    try {
+        CopiaFileSincronizzata(master, QDir(appoggio->path()).filePath(NomeFileProgetto));
+        InterfacciaProgetto* progetto = CreaFinestraProgetto();
+        if (!progetto)
+            throw platform::Errore(platform::codici::OggettoNonImpostato,
+                                   QStringLiteral("Nessuna finestra di progetto disponibile"));
+        const std::unique_ptr<QWidget> finestra(progetto->Finestra());
+        progetto->PreparaNuovoProgetto(appoggio->path() + '/');
+    } catch (...) {
+        appoggio.reset();
+        IgnoraErrori([&] { ChiudiCopiaInCorso(cartella); });
+        throw;
     }
+    return appoggio;
+}
 
-    // The copy takes the old database's place in one rename; an old journal
-    // is set aside first (it must never meet the new database).
-    void SostituisciDatabase() const
-    {
-        QFile::remove(giornaleVecchio);
-        if (QFileInfo(giornale).isFile() && !RinominaFile(giornale, giornaleVecchio))
-            erroreFile(platform::codici::PermessoNegato, giornale);
-        if (!SostituisciFile(copia, fileDb)) {
-            if (QFileInfo(giornaleVecchio).isFile())
-                RinominaFile(giornaleVecchio, giornale);
-            erroreFile(platform::codici::AccessoPercorso, fileDb);
-        }
-        QFile(fileDb).setPermissions(QFile(fileDb).permissions() | QFileDevice::WriteOwner);
+// The new project takes the old one's place in the one journaled swap; a
+// swap that fails puts the old project back and removes the copy.
+void scambiaNuovo(const QString& cartella, std::unique_ptr<Appoggio>& appoggio)
+{
+    if (!appoggio) // a retry after a swap that failed
+        appoggio = preparaNuovo(cartella);
+    appoggio->setAutoRemove(false); // the swap's journal names it
+    try {
+        ScambioProgetto(cartella, appoggio->path(), fileDellaCopia(appoggio->path()), true)
+            .Esegui();
+    } catch (...) {
+        if (!ScambioInterrotto(cartella))
+            appoggio->setAutoRemove(true);
+        appoggio.reset();
+        IgnoraErrori([&] { ChiudiCopiaInCorso(cartella); });
+        throw;
     }
-
-    // The old project's other files.
-    void TogliFileVecchi() const
-    {
-        CancellaTutto(cartella, {QString::fromLatin1(NomeFileProgetto)});
-        if (QFileInfo(giornaleVecchio).isFile() && !RimuoviFile(giornaleVecchio))
-            erroreFile(platform::codici::PermessoNegato, giornaleVecchio);
-    }
-
-    QString cartella, fileDb, copia, giornale, giornaleVecchio;
-};
+    appoggio.reset();
+    IgnoraErrori([&] { ChiudiCopiaInCorso(cartella); });
+}
 
 } // namespace
 
@@ -197,6 +198,8 @@ void TogliAbbandonati(const QString& cartella, const QLockFile* blocco)
     }
     IgnoraErrori([&] { RimuoviCopiaInterrotta(f); });
     platform::RimuoviProvvisoriAbbandonati(f);
+    // The master's copy an older File > New made beside the project.
+    QFile::remove(f + "/." + NomeFileProgetto + ".nuovo");
 }
 
 bool ControllaCartellaLavoro(const QString& cartella)
@@ -338,28 +341,31 @@ void NuovoLavoro2()
         platform::MsgBox(CaricaTesto(133), platform::Pulsanti::OK, platform::Icona::Esclamazione);
         return;
     }
-    const FileNuovoProgetto f(cartella);
-
-    // The folder is made and the master copied beside the old project
-    // before anything is closed or removed: a new project that cannot be
-    // made leaves the open projects and the old project whole.
-    if (!ConGestioneErrori(etichetta, [&] { f.CopiaMaster(); }))
+    // A folder open here is already locked and mended by its window; any
+    // other is locked and mended first.
+    std::unique_ptr<QLockFile> blocco;
+    if (!FinestraDelLavoro(cartella)) {
+        if (!ConGestioneErrori(etichetta, [&] { creaCartella(cartella); }) ||
+            !BloccaProgetto(cartella, blocco) ||
+            RiprendiScambioInterrotto(cartella) == Ripresa::NonRiuscita)
+            return;
+        TogliAbbandonati(cartella, blocco.get());
+    }
+    // The new project is made whole before anything is closed or replaced:
+    // one that cannot be made leaves the open projects and the old project
+    // whole.
+    std::unique_ptr<Appoggio> appoggio;
+    if (!ConGestioneErrori(etichetta, [&] { appoggio = preparaNuovo(cartella); }))
         return;
     ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
-    std::unique_ptr<QLockFile> blocco;
-    if (!BloccaProgetto(cartella, blocco) ||
-        RiprendiScambioInterrotto(cartella) == Ripresa::NonRiuscita) {
-        QFile::remove(f.copia);
+    if (FinestraDelLavoro(cartella) || (!blocco && !BloccaProgetto(cartella, blocco))) {
+        appoggio.reset();
+        IgnoraErrori([&] { ChiudiCopiaInCorso(cartella); });
         return;
     }
-    // Only once the new database is in place do the old project's other
-    // files go, whatever the answer to a failure.
-    if (!ConGestioneErrori(etichetta, [&] { f.SostituisciDatabase(); })) {
-        QFile::remove(f.copia);
+    if (!ConGestioneErrori(etichetta, [&] { scambiaNuovo(cartella, appoggio); }))
         return;
-    }
-    ConGestioneErrori(etichetta, [&] { f.TogliFileVecchi(); });
-    ConGestioneErrori(etichetta, [&] { creaFinestra(cartella, false, blocco); });
+    ConGestioneErrori(etichetta, [&] { ApriLavoro(cartella, std::move(blocco)); });
 }
 
 } // namespace app

@@ -36,6 +36,11 @@ public:
     // Binds the window to its project: true for an existing project, false
     // for a new one made from the master database.
     virtual void AssegnaDatabaseName(bool esistente) = 0;
+    // Makes a new project whole in a folder (with a trailing "/") that holds
+    // a copy of the master database: the window's defaults written, the four
+    // graphic databases set up, all written and synced. The window stays
+    // hidden and unregistered, and is only good for deleting afterwards.
+    virtual void PreparaNuovoProgetto(const QString& cartella) = 0;
     // Re-translates the window into the current language.
     virtual void CambiaLingua() = 0;
     // Rewrites the archive texts stored in the project from one language

@@ -1,5 +1,11 @@
 #include "app/OperazioniFile.h"
 
+#include "app/TabellaStringhe.h"
+#include "engine/ScritturaFile.h"
+#include "platform/CausaSistema.h"
+#include "platform/Errore.h"
+#include "platform/FileProvvisori.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -69,6 +75,45 @@ void SincronizzaCartella(const QString& cartella)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+void CopiaFileSincronizzata(const QString& origine, const QString& destinazione)
+{
+    QFile sorgente(origine);
+    if (!sorgente.open(QIODevice::ReadOnly))
+        throw platform::Errore(platform::codici::FileNonTrovato,
+                               CaricaTesto(791).arg(origine, sorgente.errorString()));
+    // Named after this process: a partial a kill leaves goes with the next
+    // save into that folder or with the cleaning of the copy's folder.
+    const QString parziale = platform::NomeProvvisorio(destinazione);
+    try {
+        {
+            engine::ScritturaFile copia(parziale, engine::ScritturaFile::Modo::Nuovo);
+            qint64 posizione = 0;
+            QByteArray blocco;
+            while (!(blocco = sorgente.read(1 << 20)).isEmpty()) {
+                copia.Scrivi(posizione, blocco.constData(), size_t(blocco.size()));
+                posizione += blocco.size();
+            }
+            if (sorgente.error() != QFileDevice::NoError) // "Cannot read %1: %2"
+                throw platform::Errore(platform::codici::FileNonTrovato,
+                                       CaricaTesto(791).arg(origine, sorgente.errorString()));
+            copia.Sincronizza();
+        }
+        engine::ScritturaFile::Rinomina(parziale, destinazione);
+    } catch (const platform::Errore& e) {
+        QFile::remove(parziale);
+        QString descrizione = e.Descrizione();
+        throw platform::Errore(e.Numero(), descrizione.replace(parziale, destinazione));
+    }
+}
+
+void ErroreOperazione(int codiceErrno, const QString& file, const QString& testo)
+{
+    const int numero =
+        platform::ErroreFile(file, std::error_code(codiceErrno, std::generic_category())).Numero();
+    throw platform::Errore(numero,
+                           testo + QStringLiteral(": ") + platform::CausaSistema(codiceErrno));
 }
 
 void ImpostaGuastoFile(GuastoFile g)

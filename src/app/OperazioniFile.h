@@ -19,6 +19,14 @@ bool RimuoviFile(const QString& file);
 // Makes the renames and removals done in a folder durable (a power cut
 // after it finds them done).
 void SincronizzaCartella(const QString& cartella);
+// Copies a file, synced; the target is replaced only when the copy is
+// complete. A failure names the target and its real cause (a full disk is
+// error 61).
+void CopiaFileSincronizzata(const QString& origine, const QString& destinazione);
+// Raises the failure of a file operation on `file`: the number that fits the
+// system's cause `codiceErrno`, and `testo` followed by that cause in the
+// user's words.
+[[noreturn]] void ErroreOperazione(int codiceErrno, const QString& file, const QString& testo);
 
 // Called before each operation with its kind ("rinomina", "rimuovi") and
 // the file; returning false makes the operation fail without touching the

@@ -1,5 +1,6 @@
 #include "app/SalvaLavoro.h"
 
+#include "app/Appoggio.h"
 #include "app/BloccoProgetto.h"
 #include "app/DatabaseProgetto.h"
 #include "app/GestioneErrori.h"
@@ -29,7 +30,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <memory>
-#include <sys/stat.h>
 
 namespace app
 {
@@ -40,12 +40,11 @@ const QString etichettaSalva = QStringLiteral("Salvataggio lavoro");
 
 // Messages of the save commands.
 enum : int {
-    kNonLeggibile = 791,      // "Cannot read %1: %2"
     kNonSalvato = 792,        // "The project could not be saved in %1. The original ..."
     kCartellaNonCreata = 793, // "Cannot create the folder %1"
-    kNonScrivibile = 794,     // "Cannot write %1"
     kFileMancante = 795,      // "The project file %1 is missing."
-    kLavoroAperto = 796       // "The project is already open"
+    kLavoroAperto = 796,      // "The project is already open"
+    kCopiaNonAperta = 1373 // "The project has been saved in %1, but the copy could not be opened:"
 };
 
 // A project that is open in this or another copy of the program is not written.
@@ -95,70 +94,6 @@ QString chiediFile(const QString& iniziale)
         return {};
     return dialogo.selectedFiles().constFirst();
 }
-
-// Copies a file; the target is replaced only when the copy is complete.
-// A failure names the target and its real cause (a full disk is error 61).
-void copiaFile(const QString& origine, const QString& destinazione)
-{
-    QFile sorgente(origine);
-    if (!sorgente.open(QIODevice::ReadOnly))
-        errore(platform::codici::FileNonTrovato,
-               CaricaTesto(kNonLeggibile).arg(origine, sorgente.errorString()));
-    // Named after this process: a partial a kill leaves goes with the next
-    // save into that folder or with the save-as folder's cleaning.
-    const QString parziale = platform::NomeProvvisorio(destinazione);
-    try {
-        {
-            engine::ScritturaFile copia(parziale, engine::ScritturaFile::Modo::Nuovo);
-            qint64 posizione = 0;
-            QByteArray blocco;
-            while (!(blocco = sorgente.read(1 << 20)).isEmpty()) {
-                copia.Scrivi(posizione, blocco.constData(), size_t(blocco.size()));
-                posizione += blocco.size();
-            }
-            if (sorgente.error() != QFileDevice::NoError)
-                errore(platform::codici::FileNonTrovato,
-                       CaricaTesto(kNonLeggibile).arg(origine, sorgente.errorString()));
-            copia.Sincronizza();
-        }
-        engine::ScritturaFile::Rinomina(parziale, destinazione);
-    } catch (const platform::Errore& e) {
-        QFile::remove(parziale);
-        QString descrizione = e.Descrizione();
-        throw platform::Errore(e.Numero(), descrizione.replace(parziale, destinazione));
-    }
-}
-
-// The private folder of a save-as beside its target, made only once the
-// source's record names it: a kill leaves no copy that nothing names.
-class Appoggio
-{
-public:
-    Appoggio(const QString& sorgente, const QString& destinazione)
-    {
-        const QString genitore = QFileInfo(destinazione).absolutePath();
-        const QString percorso = NomeCartellaLibera(
-            genitore, "." + QFileInfo(destinazione).fileName() + QStringLiteral(".salva-"));
-        RegistraCopiaInCorso(sorgente, percorso, destinazione);
-        if (::mkdir(QFile::encodeName(percorso).constData(), 0700) != 0)
-            errore(platform::codici::PermessoNegato, CaricaTesto(kNonScrivibile).arg(genitore));
-        percorso_ = percorso;
-    }
-    ~Appoggio()
-    {
-        if (rimuovi_ && !percorso_.isEmpty())
-            QDir(percorso_).removeRecursively();
-    }
-    Appoggio(const Appoggio&) = delete;
-    Appoggio& operator=(const Appoggio&) = delete;
-
-    const QString& path() const { return percorso_; }
-    void setAutoRemove(bool rimuovi) { rimuovi_ = rimuovi; }
-
-private:
-    QString percorso_;
-    bool rimuovi_ = true;
-};
 
 // The plan's path, stored relative to the project's folder, as the folder
 // of a copy sees it; an absolute one stays.
@@ -282,7 +217,7 @@ void SalvaLavoro(bool conNome)
     if (!proprio)
         ConGestioneErrori(etichettaSalva, [&] {
             platform::RimuoviProvvisoriAbbandonati(QFileInfo(scelto).absolutePath());
-            copiaFile(progetto->NomeFileLavoroTemp(), scelto);
+            CopiaFileSincronizzata(progetto->NomeFileLavoroTemp(), scelto);
         });
     azzeraModificato(*progetto);
 }
@@ -361,7 +296,7 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
             const QString origine = QDir(vecchia).filePath(nome);
             if (!QFileInfo(origine).isFile())
                 errore(platform::codici::FileNonTrovato, CaricaTesto(kFileMancante).arg(origine));
-            copiaFile(origine, QDir(appoggio->path()).filePath(nome));
+            CopiaFileSincronizzata(origine, QDir(appoggio->path()).filePath(nome));
         }
     } catch (const db::ValoreRifiutato& e) {
         RifiutaValoreDigitato(e);
@@ -382,7 +317,8 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
     // 3. What the closing wrote, then the swap into the target.
     try {
         SalvaDatabaseGraficiAperti(vecchia);
-        copiaFile(QDir(vecchia).filePath(nomeDb), QDir(appoggio->path()).filePath(nomeDb));
+        CopiaFileSincronizzata(QDir(vecchia).filePath(nomeDb),
+                               QDir(appoggio->path()).filePath(nomeDb));
         riportaPianta(QDir(appoggio->path()).filePath(nomeDb), dirSorgente, nuova);
         if (!QFileInfo(nuova).isDir() && !QDir().mkpath(nuova))
             errore(platform::codici::PercorsoNonTrovato,
@@ -404,17 +340,17 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
     appoggio.reset();
     IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
 
-    // 4. The copy opens in a new window.
+    // 4. The copy opens in a new window. The copy is made whatever the
+    //    opening meets: a failure says so, with its cause.
     InterfacciaProgetto* copia = nullptr;
     int detto = 0;
-    ConGestioneErrori(etichettaSalva, [&] {
-        try {
-            copia = ApriLavoro(nuova, std::move(blocco));
-        } catch (const platform::Errore& e) {
-            detto = e.Numero();
-            throw;
-        }
-    });
+    try {
+        copia = ApriLavoro(nuova, std::move(blocco));
+    } catch (const std::exception& e) {
+        detto = numeroDetto(e);
+        platform::MsgBox(CaricaTesto(kCopiaNonAperta).arg(nuova) + '\n' + motivo(e),
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
+    }
     if (!copia)
         apriDopoSalvataggio(vecchia, detto);
     return copia;

@@ -26,14 +26,17 @@ namespace
 {
 
 const QString prefissoRiparo = QStringLiteral(".salva-vecchio-");
+const QString prefissoAppoggio = QStringLiteral(".salva-copia-");
 
-// The journal of a swap. Folders are kept by name only: `appoggio` beside
-// the target, `riparo` inside it.
+// The journal of a swap. Folders are kept by name only: `riparo` inside
+// the target, `appoggio` inside it too or, as older runs made it, beside it
+// (the name tells which).
 struct Giornale {
     int fase = 1; // 1: old files going aside; 2: the copy moving in
     QString appoggio;
     QString riparo;
     QStringList file;
+    bool nuovo = false; // a new project, not a save-as (older journals lack the line)
 };
 
 QString percorsoGiornale(const QString& destinazione)
@@ -41,8 +44,28 @@ QString percorsoGiornale(const QString& destinazione)
     return QDir(destinazione).filePath(ScambioProgetto::NomeGiornale);
 }
 
+QRegularExpression nomePrivato(const QString& prefisso)
+{
+    return QRegularExpression('^' + QRegularExpression::escape(prefisso) + "[A-Za-z0-9]{6}$");
+}
+
+// The copy's folder inside the target.
+bool appoggioInterno(const QString& nome)
+{
+    return nomePrivato(prefissoAppoggio).match(nome).hasMatch();
+}
+
+// The copy's folder beside the target, named after it.
+bool appoggioAccanto(const QString& destinazione, const QString& nome)
+{
+    const QString bersaglio = QFileInfo(QDir::cleanPath(destinazione)).fileName();
+    return !bersaglio.isEmpty() && nomePrivato("." + bersaglio + ".salva-").match(nome).hasMatch();
+}
+
 QString cartellaAppoggio(const QString& destinazione, const Giornale& g)
 {
+    if (appoggioInterno(g.appoggio))
+        return QDir(destinazione).filePath(g.appoggio);
     return QDir(QFileInfo(destinazione).absolutePath()).filePath(g.appoggio);
 }
 
@@ -63,7 +86,8 @@ void scriviGiornale(const QString& destinazione, const Giornale& g)
 {
     const QByteArray testo = "fase=" + QByteArray::number(g.fase) +
                              "\nappoggio=" + g.appoggio.toUtf8() + "\nriparo=" + g.riparo.toUtf8() +
-                             "\nfile=" + g.file.join('/').toUtf8() + "\n";
+                             "\nfile=" + g.file.join('/').toUtf8() + "\n" +
+                             (g.nuovo ? "comando=nuovo\n" : "");
     engine::ScritturaFile::ScriviIntero(percorsoGiornale(destinazione), testo);
     SincronizzaCartella(destinazione);
 }
@@ -86,18 +110,16 @@ bool leggiGiornale(const QString& destinazione, Giornale& g)
             g.riparo = valore;
         else if (chiave == QLatin1String("file"))
             g.file = valore.split('/', Qt::SkipEmptyParts);
+        else if (chiave == QLatin1String("comando"))
+            g.nuovo = valore == QLatin1String("nuovo");
     }
-    const QString nome = QFileInfo(QDir::cleanPath(destinazione)).fileName();
-    const QRegularExpression appoggio('^' + QRegularExpression::escape("." + nome + ".salva-") +
-                                      "[A-Za-z0-9]{6}$");
-    const QRegularExpression riparo('^' + QRegularExpression::escape(prefissoRiparo) +
-                                    "[A-Za-z0-9]{6}$");
     const QStringList noti = FileDelProgetto();
     for (const QString& f : g.file)
         if (!noti.contains(f))
             return false;
-    return (g.fase == 1 || g.fase == 2) && appoggio.match(g.appoggio).hasMatch() &&
-           (g.riparo.isEmpty() || riparo.match(g.riparo).hasMatch());
+    return (g.fase == 1 || g.fase == 2) &&
+           (appoggioInterno(g.appoggio) || appoggioAccanto(destinazione, g.appoggio)) &&
+           (g.riparo.isEmpty() || nomePrivato(prefissoRiparo).match(g.riparo).hasMatch());
 }
 
 // The names in moving order: the project database last.
@@ -115,11 +137,7 @@ void spostaTutti(const QString& da, const QString& a, const QStringList& nomi)
         const QString file = QDir(da).filePath(nome);
         if (RinominaFile(file, QDir(a).filePath(nome)))
             continue;
-        // The system's cause, with the number that fits it.
-        const int causa = errno;
-        errore(platform::ErroreFile(file, std::error_code(causa, std::generic_category())).Numero(),
-               CaricaTesto(1029).arg(file, a) + QStringLiteral(": ") + // "Cannot move %1 to %2"
-                   platform::CausaSistema(causa));
+        ErroreOperazione(errno, file, CaricaTesto(1029).arg(file, a)); // "Cannot move %1 to %2"
     }
 }
 
@@ -129,10 +147,16 @@ void svuotaCartella(const QString& cartella)
 {
     if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
         return;
-    for (const QString& nome : FileDelProgetto())
-        for (const QString& file : {nome, nome + QStringLiteral(".kv-copia")}) // and a partial copy
-            if (QFileInfo(QDir(cartella).filePath(file)).isFile())
+    // The project's files and the working files made beside them (partial
+    // copies, journals, a graphic database being made).
+    static const QStringList basi = {QString::fromLatin1(NomeFileProgetto), "DBCMain", "DBCCalid",
+                                     "DBCAppoggio", "DBCGrid"};
+    for (const QString& file : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        for (const QString& base : basi)
+            if (file.startsWith(base, Qt::CaseInsensitive)) {
                 RimuoviFile(QDir(cartella).filePath(file));
+                break;
+            }
     // The partial copies of writers that no longer run.
     platform::RimuoviProvvisoriAbbandonati(cartella);
     QDir().rmdir(cartella);
@@ -186,9 +210,9 @@ void avvisa(const QString& testo)
 } // namespace
 
 ScambioProgetto::ScambioProgetto(const QString& destinazione, const QString& appoggio,
-                                 QStringList file)
+                                 QStringList file, bool nuovo)
     : destinazione_(QDir::cleanPath(destinazione)), appoggio_(QDir::cleanPath(appoggio)),
-      file_(std::move(file))
+      file_(std::move(file)), nuovo_(nuovo)
 {
 }
 
@@ -198,7 +222,7 @@ void ScambioProgetto::Esegui()
     for (const QString& nome : FileDelProgetto())
         if (QFileInfo(QDir(destinazione_).filePath(nome)).isFile())
             vecchi << nome;
-    Giornale g{1, QFileInfo(appoggio_).fileName(), QString(), file_};
+    Giornale g{1, QFileInfo(appoggio_).fileName(), QString(), file_, nuovo_};
     if (!vecchi.isEmpty())
         g.riparo = QFileInfo(NomeCartellaLibera(destinazione_, prefissoRiparo)).fileName();
     // The journal names the folder for the old files before it is made: a
@@ -206,9 +230,10 @@ void ScambioProgetto::Esegui()
     scriviGiornale(destinazione_, g);
     if (!g.riparo.isEmpty() &&
         ::mkdir(QFile::encodeName(cartellaRiparo(destinazione_, g)).constData(), 0700) != 0) {
+        const int causa = errno;
         RimuoviFile(percorsoGiornale(destinazione_));
-        errore(platform::codici::PermessoNegato,
-               CaricaTesto(1028).arg(destinazione_)); // "Cannot write in the folder %1"
+        ErroreOperazione(causa, destinazione_,
+                         CaricaTesto(1028).arg(destinazione_)); // "Cannot write in the folder %1"
     }
     try {
         spostaTutti(destinazione_, cartellaRiparo(destinazione_, g), databaseUltimo(vecchi));
@@ -249,7 +274,8 @@ Ripresa RiprendiScambioInterrotto(const QString& cartella)
     if (g.fase == 2 && QFileInfo(QDir(destinazione).filePath(db)).isFile() &&
         !QFileInfo(QDir(cartellaAppoggio(destinazione, g)).filePath(db)).isFile()) {
         completa(destinazione, g);
-        avvisa(CaricaTesto(802).arg(destinazione)); // the save-as has been completed
+        // The save-as, or the new project, has been completed.
+        avvisa(CaricaTesto(g.nuovo ? 1374 : 802).arg(destinazione));
         return Ripresa::Completata;
     }
     if (!annulla(destinazione, g)) {
@@ -257,8 +283,17 @@ Ripresa RiprendiScambioInterrotto(const QString& cartella)
                testoRimastiIn(destinazione, cartellaRiparo(destinazione, g)));
         return Ripresa::NonRiuscita;
     }
-    avvisa(CaricaTesto(803).arg(destinazione)); // the save-as has been undone
+    avvisa(CaricaTesto(g.nuovo ? 1375 : 803).arg(destinazione)); // it has been undone
     return Ripresa::Annullata;
+}
+
+QString NuovaCartellaAppoggio(const QString& destinazione)
+{
+    const QString d = QDir::cleanPath(destinazione);
+    if (QFileInfo(d).isDir())
+        return NomeCartellaLibera(d, prefissoAppoggio);
+    return NomeCartellaLibera(QFileInfo(d).absolutePath(),
+                              "." + QFileInfo(d).fileName() + QStringLiteral(".salva-"));
 }
 
 QString NomeCartellaLibera(const QString& genitore, const QString& prefisso)
@@ -310,13 +345,14 @@ void RimuoviCopiaInterrotta(const QString& sorgente)
             destinazione = riga.section('=', 1);
     }
     file.close();
-    // Ours: beside the target, named after it as the save-as names it.
-    const QString nome = QFileInfo(destinazione).fileName();
-    const QRegularExpression privata('^' + QRegularExpression::escape("." + nome + ".salva-") +
-                                     "[A-Za-z0-9]{6}$");
-    if (nome.isEmpty() || !QDir::isAbsolutePath(appoggio) ||
-        QFileInfo(appoggio).absolutePath() != QFileInfo(destinazione).absolutePath() ||
-        !privata.match(QFileInfo(appoggio).fileName()).hasMatch())
+    // Ours: inside the target, or beside it named after it.
+    const QString nome = QFileInfo(appoggio).fileName();
+    const QString dove = QFileInfo(appoggio).absolutePath();
+    const bool interno = dove == QDir::cleanPath(destinazione) && appoggioInterno(nome);
+    const bool accanto =
+        dove == QFileInfo(destinazione).absolutePath() && appoggioAccanto(destinazione, nome);
+    if (!QDir::isAbsolutePath(appoggio) || !QDir::isAbsolutePath(destinazione) ||
+        !(interno || accanto))
         return;
     // A swap in progress owns the copy: the target's opening settles it.
     if (!ScambioInterrotto(destinazione))

@@ -6,8 +6,9 @@
 namespace app
 {
 
-// The last step of a save-as into a folder: the files of the copy, waiting
-// in a private folder beside the target (`appoggio`), take the place of the
+// The last step of a save-as or a new project into a folder: the files of
+// the copy, waiting in a private folder (`appoggio`, see
+// NuovaCartellaAppoggio), take the place of the
 // project files in the target. A project already there is first moved into
 // a hidden folder inside the target and removed only once the copy is in;
 // the project database of the copy moves in last, so that a folder never
@@ -18,8 +19,10 @@ namespace app
 class ScambioProgetto
 {
 public:
-    // `file`: the names of the copy, all in `appoggio`.
-    ScambioProgetto(const QString& destinazione, const QString& appoggio, QStringList file);
+    // `file`: the names of the copy, all in `appoggio`; `nuovo`: the copy
+    // is a new project (the next opening tells it as such).
+    ScambioProgetto(const QString& destinazione, const QString& appoggio, QStringList file,
+                    bool nuovo = false);
 
     // Runs the swap. On failure the target gets its old files back and the
     // error is raised; when they cannot all be put back, the journal stays
@@ -33,7 +36,14 @@ private:
     QString destinazione_;
     QString appoggio_;
     QStringList file_;
+    bool nuovo_;
 };
+
+// Where a copy is made whole before the swap into `destinazione`, on the
+// target's own file system (a target that is a mount point included):
+// inside the target when it exists, beside it when it does not yet (it is
+// then made in the same parent). Not made here.
+QString NuovaCartellaAppoggio(const QString& destinazione);
 
 // A path in `genitore` named `prefisso` and six letters or digits that no
 // file or folder there has yet: the private folders of a save-as.
@@ -51,9 +61,9 @@ Ripresa RiprendiScambioInterrotto(const QString& cartella);
 bool ScambioInterrotto(const QString& cartella);
 
 // The record, in the source project folder, of the private copy a save-as
-// makes beside its target: written (synced) before the copy's first file,
-// removed once the copy is in or gone. The next opening of the source
-// removes a copy a crash left behind (RimuoviCopiaInterrotta).
+// makes for its target (a new project keeps it in the target itself): written (synced) before the
+// copy's first file, removed once the copy is in or gone. The next opening of the source removes a
+// copy a crash left behind (RimuoviCopiaInterrotta).
 void RegistraCopiaInCorso(const QString& sorgente, const QString& appoggio,
                           const QString& destinazione);
 void ChiudiCopiaInCorso(const QString& sorgente);

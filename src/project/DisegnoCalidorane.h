@@ -23,4 +23,13 @@ namespace project
 void InizializzaDBGraficoCalid(engine::DrawingEngine& dbc, DatiDisegno& dati,
                                db::DataControl& dataDatiGenerali);
 
+// True when the strip graphic database holds every layer, block and text
+// style InizializzaDBGraficoCalid makes.
+bool DBGraficoCalidImpostato(engine::DrawingEngine& dbc, const QString& nomeDB);
+// Adds to an existing strip graphic database what it lacks of its set-up,
+// leaving its entities alone; the ids go where InizializzaDBGraficoCalid
+// writes them.
+void CompletaDBGraficoCalid(engine::DrawingEngine& dbc, DatiDisegno& dati,
+                            db::DataControl& dataDatiGenerali);
+
 } // namespace project

@@ -93,6 +93,7 @@ public:
     // Binds the window to its project: true for an existing project folder,
     // false for a project just made from the master database.
     void AssegnaDatabaseName(bool Apri = false) override;
+    void PreparaNuovoProgetto(const QString& cartella) override;
     void CambiaLingua() override;
     void ConvertiLavoroPerLingua(int OldOffset, int NewOffset) override;
     void RileggiDpLineareTubi() override;
@@ -296,6 +297,7 @@ private:
     QString nomeFileLavoro_, nomeFileLavoroTemp_, nomeDirLavoro_, tag_;
     QSet<QString> sfondiChiesti_;
     bool scaricata_ = false;
+    bool inPreparazione_ = false; // PreparaNuovoProgetto
     bool primaVisualizzazione_ = true;
     int impaginazioni_ = 0;
 

@@ -1,6 +1,7 @@
 // Binding a project window to its project folder.
 #include "project/mProgetto.h"
 
+#include "app/DatabaseProgetto.h"
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
 #include "app/PercorsoPianta.h"
@@ -42,9 +43,10 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
     }
     LiberaDisegniIlleggibili(DBC(), *this);
     NominaDatabaseGrafici(*this, NomeDirLavoro());
-    // The scratch and grid databases are made again whenever they are lost.
-    DBC().DbcImpostaDurevole(NomeDBGraficoAPP, false);
-    DBC().DbcImpostaDurevole(NomeDBGraficoGRID, false);
+    // The scratch and grid databases are made again whenever they are lost;
+    // a project made whole before it is put in place has them synced too.
+    DBC().DbcImpostaDurevole(NomeDBGraficoAPP, inPreparazione_);
+    DBC().DbcImpostaDurevole(NomeDBGraficoGRID, inPreparazione_);
 
     db::Recordset& rs = DataDatiGenerali().Rs();
     QString illeggibili;
@@ -165,6 +167,18 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
                          app::CaricaTesto(1350));
 }
 
+void mProgetto::PreparaNuovoProgetto(const QString& cartella)
+{
+    // Bound without a place in the recent list or the registry.
+    nomeFileLavoro_ = nomeFileLavoroTemp_ = cartella + app::NomeFileProgetto;
+    nomeDirLavoro_ = cartella;
+    scaricata_ = true;
+    inPreparazione_ = true;
+    AssegnaDatabaseName(false);
+    DBC().DbcSelezionaDatabase(QString());
+    DBC().SalvaTutto();
+}
+
 void mProgetto::RipristinaDatabaseMancanti()
 {
     // A main database that holds a drawing is never made again empty, even
@@ -195,6 +209,11 @@ void mProgetto::RipristinaDatabaseMancanti()
     }
     if (!EsisteDatabaseGrafico(NomeDBGraficoCALID))
         ImpostaDisegno(PassoDisegno::DatabaseStrisce);
+    // One left without its blocks and layers (an interrupted new project of
+    // an earlier version) gets them, its entities kept.
+    else if (!DBC().DbcIlleggibile(NomeDBGraficoCALID) &&
+             !DBGraficoCalidImpostato(DBC(), NomeDBGraficoCALID))
+        CompletaDBGraficoCalid(DBC(), *this, DataDatiGenerali());
 }
 
 void mProgetto::ImpostaDisegno(PassoDisegno passo)

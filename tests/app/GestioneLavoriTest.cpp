@@ -10,6 +10,7 @@
 #include "app/mGestioneProgetti.h"
 #include "app/mMain.h"
 #include "db/Database.h"
+#include "platform/CausaSistema.h"
 #include "platform/Sistema.h"
 
 #include <QCoreApplication>
@@ -138,9 +139,10 @@ TEST_F(GestioneLavoriTest, NewProjectInANewFolder)
     NuovoLavoro2();
     const QString cartella = IMPOSTAZIONI.LAVORI + "Nuovo";
     EXPECT_TRUE(QFile::exists(cartella + "/PrjCalidorane.dat"));
-    ASSERT_EQ(create.size(), 1);
-    EXPECT_EQ(create[0]->chiamate, QStringList({"nuovo"}));
-    EXPECT_EQ(create[0]->Finestra()->windowTitle(), "Nuovo");
+    // A hidden window makes the project whole, then it opens as existing.
+    ASSERT_EQ(create.size(), 2);
+    EXPECT_EQ(create.last()->chiamate, QStringList({"esistente"}));
+    EXPECT_EQ(create.last()->Finestra()->windowTitle(), "Nuovo");
     // No leftovers; the lock is the open window's.
     EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden),
               QStringList({NomeFileBlocco, "PrjCalidorane.dat"}));
@@ -154,7 +156,7 @@ TEST_F(GestioneLavoriTest, NewProjectInAnExistingFolderWithoutProject)
     NuovoLavoro2(); // no error box: an existing folder is fine
     EXPECT_TRUE(QFile::exists(IMPOSTAZIONI.LAVORI + "Esistente/PrjCalidorane.dat"));
     EXPECT_TRUE(QFile::exists(IMPOSTAZIONI.LAVORI + "Esistente/note.txt"));
-    EXPECT_EQ(create.size(), 1);
+    EXPECT_EQ(create.size(), 2);
 }
 
 TEST_F(GestioneLavoriTest, OverwritingRemovesOnlyTheProjectsOwnFiles)
@@ -173,7 +175,7 @@ TEST_F(GestioneLavoriTest, OverwritingRemovesOnlyTheProjectsOwnFiles)
     EXPECT_TRUE(QDir(cartella + "/sotto").exists());
     EXPECT_TRUE(QFile::exists(cartella + "/PrjCalidorane.dat"));
     EXPECT_EQ(principale->areaMdi()->subWindowList().size(), 1);
-    EXPECT_EQ(create.last()->chiamate, QStringList({"nuovo"}));
+    EXPECT_EQ(create.last()->chiamate, QStringList({"esistente"}));
 }
 
 TEST_F(GestioneLavoriTest, MissingMasterLeavesTheOldProjectWhole)
@@ -314,16 +316,16 @@ TEST_F(GestioneLavoriTest, NewProjectKeepsAWholeProjectWhateverTheAnswerToAFaile
     const QString delMaster = edificio(IMPOSTAZIONI.MASTER + NomeFileMaster);
     const struct {
         const char* nome;
-        const char* operazione; // the one that fails, once
+        bool
+            dentro; // the rename that fails, once: the new database moving in, or an old file aside
         const char* file;
         int risposta;
-        bool nuovo;   // the new project is in place and open
-        bool restano; // the old drawing files are still there (emptying abandoned)
+        bool nuovo; // the new project is in place and open
     } casi[] = {
-        {"removal, Ignore", "rimuovi", "DBCMain.dbf", platform::rIgnora, true, true},
-        {"removal, Retry", "rimuovi", "DBCMain.dbf", platform::rRiprova, true, false},
-        {"database, Ignore", "rinomina", ".PrjCalidorane.dat.nuovo", platform::rIgnora, false,
-         true},
+        {"old drawing aside, Ignore", false, "DBCMain.dbf", platform::rIgnora, false},
+        {"old drawing aside, Retry", false, "DBCMain.dbf", platform::rRiprova, true},
+        {"new database in, Ignore", true, "PrjCalidorane.dat", platform::rIgnora, false},
+        {"new database in, Retry", true, "PrjCalidorane.dat", platform::rRiprova, true},
     };
     int n = 0;
     for (const auto& c : casi) {
@@ -336,12 +338,13 @@ TEST_F(GestioneLavoriTest, NewProjectKeepsAWholeProjectWhateverTheAnswerToAFaile
             scrivi(cartella + "/" + f);
         bool guasto = false;
         ImpostaGuastoFile([&](const QString& operazione, const QString& file) {
-            if (guasto || operazione != c.operazione || QFileInfo(file).fileName() != c.file)
+            if (guasto || operazione != "rinomina" || QFileInfo(file).fileName() != c.file ||
+                (QFileInfo(file).absolutePath() == cartella) == c.dentro)
                 return true;
             guasto = true;
+            errno = EACCES;
             return false;
         });
-        const int finestre = create.size();
         scegli(nome);
         testsupport::Messaggi().Prevedi(platform::rSi); // overwrite?
         testsupport::Messaggi().Prevedi(c.risposta);
@@ -349,13 +352,16 @@ TEST_F(GestioneLavoriTest, NewProjectKeepsAWholeProjectWhateverTheAnswerToAFaile
         ImpostaGuastoFile(nullptr);
 
         EXPECT_TRUE(guasto);
-        EXPECT_TRUE(testsupport::Messaggi().Messaggi().last().testo.contains("NUOVO LAVORO 2"));
-        EXPECT_EQ(create.size(), finestre + (c.nuovo ? 1 : 0));
+        const QString detto = testsupport::Messaggi().Messaggi().last().testo;
+        EXPECT_TRUE(detto.contains("NUOVO LAVORO 2")) << detto.toStdString();
+        EXPECT_TRUE(detto.contains(platform::CausaSistema(EACCES))) << detto.toStdString();
+        EXPECT_EQ(FinestraDelLavoro(cartella) != nullptr, c.nuovo);
         EXPECT_EQ(edificio(cartella + "/PrjCalidorane.dat"), c.nuovo ? delMaster : "vecchio");
-        EXPECT_EQ(QFile::exists(cartella + "/DBCMain.dbf"), c.restano);
-        EXPECT_EQ(QFile::exists(cartella + "/DBCGrid.dbf"), c.restano);
-        EXPECT_EQ(QDir(cartella).entryList({".PrjCalidorane.dat*"}, QDir::Files | QDir::Hidden),
-                  QStringList());
+        EXPECT_EQ(QFile::exists(cartella + "/DBCMain.dbf"), !c.nuovo);
+        EXPECT_EQ(QFile::exists(cartella + "/DBCGrid.dbf"), !c.nuovo);
+        EXPECT_EQ(QDir(cartella).entryList({".*"},
+                                           QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  c.nuovo ? QStringList{NomeFileBlocco} : QStringList());
         ChiudiTuttiLavori();
     }
 }
@@ -381,8 +387,9 @@ TEST_F(GestioneLavoriTest, AProjectOpenElsewhereIsNeitherOpenedNorReplaced)
     QFile disegno(cartella + "/DBCMain.dbf");
     ASSERT_TRUE(disegno.open(QIODevice::ReadOnly));
     EXPECT_EQ(disegno.readAll(), "disegno");
-    EXPECT_EQ(QDir(cartella).entryList({".PrjCalidorane.dat*"}, QDir::Files | QDir::Hidden),
-              QStringList());
+    EXPECT_EQ(
+        QDir(cartella).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{NomeFileBlocco});
 
     altrove.unlock();
     EXPECT_NE(ApriLavoro(cartella), nullptr);

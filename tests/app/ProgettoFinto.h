@@ -55,6 +55,7 @@ public:
     {
         chiamate << (esistente ? "esistente" : "nuovo");
     }
+    void PreparaNuovoProgetto(const QString&) override { chiamate << "prepara"; }
     void CambiaLingua() override { chiamate << "lingua"; }
     void ConvertiLavoroPerLingua(int, int) override {}
     void RileggiDpLineareTubi() override {}

@@ -41,8 +41,8 @@ QStringList LineeBlocco(const QString& nomeDB, const QString& blocco)
         if (dbc.DbcLeggiCampo("DESCR").trimmed() == blocco)
             id = dbc.DbcLeggiCampo("ID").trimmed();
     QStringList r;
-    for (dbc.DbcCerca("B" + id); !id.isEmpty() && !dbc.DbcFineRecord() &&
-                                 dbc.DbcLeggiCampo("ID").trimmed() == id;
+    for (dbc.DbcCerca("B" + id);
+         !id.isEmpty() && !dbc.DbcFineRecord() && dbc.DbcLeggiCampo("ID").trimmed() == id;
          dbc.DbcAvanza(1))
         if (dbc.DbcLeggiCampo("DESCR").trimmed() == "LINE")
             r << QStringList{layer.value(dbc.DbcLeggiCampo("LAYER").trimmed()),
@@ -348,6 +348,44 @@ TEST_F(AssegnaDatabaseName, MissingGraphicDatabasesAreMadeAgainOnOpening)
     EXPECT_EQ(Sezione(p->NomeDBGraficoAPP, "N").size(), 3);
     EXPECT_EQ(Sezione(p->NomeDBGraficoGRID, "E").size(), 102);
     EXPECT_FALSE(p->IDBloccoCalidorana.isEmpty());
+}
+
+// A strip drawing left without its set-up (an interrupted new project of an
+// earlier version, or damage): the opening gives it its layers, blocks and
+// text style again; a designer's entity in it stays, and the block ids the
+// project stores are the drawing's.
+TEST_F(AssegnaDatabaseName, AStripDrawingWithoutItsSetUpGetsItAgainOnOpening)
+{
+    for (const bool conEntita : {false, true}) {
+        SCOPED_TRACE(conEntita ? "with an entity" : "empty");
+        Apri(false).reset();
+        const QStringList quadrato = LineeBlocco(cartella + "DBCCalid", "CALIDORANA");
+        ASSERT_EQ(quadrato.size(), 4);
+        {
+            engine::DrawingEngine dbc;
+            dbc.DbcPrepara(1);
+            dbc.DbcCreaDatabase(cartella + "DBCCalid", 50);
+            if (conEntita)
+                dbc.DbcAggiungiLinea(QStringLiteral("E"), 1, 2, 3, 4);
+            dbc.DbcSelezionaDatabase(QString());
+        }
+        ScriviGenerale("IDCalidStriscia", QString());
+        auto p = Apri(true);
+        EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+        EXPECT_EQ(LineeBlocco(p->NomeDBGraficoCALID, "CALIDORANA"), quadrato);
+        EXPECT_FALSE(LineeBlocco(p->NomeDBGraficoCALID, "ATTACCO").isEmpty() &&
+                     LineeBlocco(p->NomeDBGraficoCALID, "AEROTERMOSB").isEmpty());
+        EXPECT_EQ(Sezione(p->NomeDBGraficoCALID, "E").size(), conEntita ? 1 : 0);
+        for (const char* layer : {"NUMERICALIDORANE", "LINEEAEROTERMI"})
+            EXPECT_TRUE(project::HaLayer(p->DBC(), p->NomeDBGraficoCALID, layer)) << layer;
+        EXPECT_FALSE(p->IDBloccoCalidorana.isEmpty());
+        EXPECT_EQ(Generale("IDCalidStriscia").toString(), p->IDBloccoCalidorana);
+        p.reset();
+        // Set up once: a second opening changes nothing.
+        const auto prima = Sezione(cartella + "DBCCalid", "N");
+        Apri(true).reset();
+        EXPECT_EQ(Sezione(cartella + "DBCCalid", "N"), prima);
+    }
 }
 
 TEST_F(AssegnaDatabaseName, MissingMainDatabaseIsPreparedAgainByTheFirstDrawingPage)
