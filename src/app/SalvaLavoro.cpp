@@ -8,6 +8,7 @@
 #include "app/Impostazioni.h"
 #include "app/InputNumerico.h"
 #include "app/InterfacciaProgetto.h"
+#include "app/OperazioniFile.h"
 #include "app/PercorsoPianta.h"
 #include "app/RegistroLavori.h"
 #include "app/ScambioProgetto.h"
