@@ -1,6 +1,7 @@
 #include "app/CopiaDiSicurezza.h"
 
 #include "app/BloccoProgetto.h"
+#include "app/OperazioniFile.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
 #include "platform/FileProvvisori.h"
@@ -56,22 +57,12 @@ bool BackupUguale(const QString& cartella, const QString& backup)
     return true;
 }
 
-// One file copied and synced; a failure raises platform::Errore with its cause.
+// One file copied and synced, its folder made first; a failure raises
+// platform::Errore with its cause.
 void CopiaSincronizzata(const QString& origine, const QString& destinazione)
 {
-    QFile sorgente(origine);
-    if (!sorgente.open(QIODevice::ReadOnly))
-        throw platform::Errore(platform::codici::FileNonTrovato, origine);
     QDir().mkpath(QFileInfo(destinazione).absolutePath());
-    engine::ScritturaFile copia(destinazione, engine::ScritturaFile::Modo::Nuovo);
-    qint64 posizione = 0;
-    for (QByteArray blocco; !(blocco = sorgente.read(1 << 20)).isEmpty();) {
-        copia.Scrivi(posizione, blocco.constData(), size_t(blocco.size()));
-        posizione += blocco.size();
-    }
-    if (sorgente.error() != QFileDevice::NoError || posizione != sorgente.size())
-        throw platform::Errore(platform::codici::FileNonTrovato, origine);
-    copia.Sincronizza();
+    CopiaFileSincronizzata(origine, destinazione);
 }
 
 // The whole copy in a private folder beside the backup; its path, to be
