@@ -43,6 +43,25 @@ inline const QStringList noveFile = {"DBCAppoggio.dbf", "DBCAppoggio.ndx", "DBCC
                                      "DBCCalid.ndx",    "DBCGrid.dbf",     "DBCGrid.ndx",
                                      "DBCMain.dbf",     "DBCMain.ndx",     "PrjCalidorane.dat"};
 
+// What a save-as makes for its own use and must not leave behind under a
+// folder: partial copies, its private folders, journals, records and locks
+// (paths relative to the folder).
+inline QStringList Resti(const QString& cartella)
+{
+    QStringList resti;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString nome = it.fileName();
+        if (nome.endsWith(".tmp") || nome.contains(".kv-copia") || nome.contains(".salva") ||
+            nome == NomeFileBlocco || nome == ScambioProgetto::NomeGiornale ||
+            nome == NomeRecordCopia)
+            resti << QDir(cartella).relativeFilePath(p);
+    }
+    return resti;
+}
+
 // Every file under a folder (relative path -> hash), but the lock an open
 // project holds.
 inline QMap<QString, QByteArray> Contenuto(const QString& cartella)

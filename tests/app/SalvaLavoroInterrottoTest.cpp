@@ -28,29 +28,6 @@ TEST_F(SalvaLavoroTest, ASaveAsOntoAProjectWhoseOldLockNamesNoOwnerReplacesIt)
     }
 }
 
-namespace
-{
-
-// What a save-as makes for its own use and must not leave behind: partial
-// copies, its private folders, journals, records and locks.
-QStringList Resti(const QString& cartella)
-{
-    QStringList resti;
-    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        const QString nome = it.fileName();
-        if (nome.endsWith(".tmp") || nome.contains(".kv-copia") || nome.contains(".salva") ||
-            nome == NomeFileBlocco || nome == ScambioProgetto::NomeGiornale ||
-            nome == NomeRecordCopia)
-            resti << QDir(cartella).relativeFilePath(p);
-    }
-    return resti;
-}
-
-} // namespace
-
 // Killed at each file operation, over a project and into a new folder: the
 // next opening of each folder, by path or by the menu, leaves nothing of it.
 TEST_F(SalvaLavoroTest, NothingOfASaveAsKilledAtAnyFileOperationOutlivesTheNextOpenings)

@@ -6,27 +6,6 @@
 
 using namespace salvalavoro;
 
-namespace
-{
-
-// What a save-as makes for its own use, anywhere under the folder.
-QStringList ResiduiSalvataggio(const QString& cartella)
-{
-    QStringList resti;
-    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        const QString nome = it.fileName();
-        if (nome.endsWith(".tmp") || nome.contains(".kv-copia") || nome.contains(".salva") ||
-            nome == ScambioProgetto::NomeGiornale || nome == NomeRecordCopia)
-            resti << p;
-    }
-    return resti;
-}
-
-} // namespace
-
 // The target is a mount point: the save-as replaces the project there, whole,
 // and killed at any of its file operations the next openings leave the old
 // project or the copy, and nothing else.
@@ -81,7 +60,7 @@ TEST_F(SalvaLavoroTest, ASaveAsOntoAMountPointReplacesTheProjectThereAndSurvives
                 const bool origine = ApriLavoro(sorgente) != nullptr;
                 ChiudiTuttiLavori();
                 const QString dentro = edificio(destinazione + "/PrjCalidorane.dat");
-                const QStringList resti = ResiduiSalvataggio(lavori);
+                const QStringList resti = Resti(lavori);
                 if (!bersaglio || !origine || (dentro != "Montato" && dentro != "Scuola") ||
                     !resti.isEmpty())
                     r << QString("%1: target %2, source %3, holds %4, left %5")
@@ -150,7 +129,7 @@ TEST_F(SalvaLavoroTest, ACopyAnOlderRunMadeBesideItsTargetIsStillSettled)
         ASSERT_NE(ApriLavoro(sorgente), nullptr);
         ChiudiTuttiLavori();
         EXPECT_EQ(edificio(destinazione + "/PrjCalidorane.dat"), c.resta);
-        EXPECT_EQ(ResiduiSalvataggio(lavori), QStringList());
+        EXPECT_EQ(Resti(lavori), QStringList());
     }
 }
 
