@@ -4,7 +4,10 @@
 #include "platform/ScriptedResponder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QThread>
 #include <QThreadPool>
 #include <QVariant>
 #include <functional>
@@ -31,6 +34,18 @@ struct ProgrammaTerminato { // not a std::exception: error handlers must let it 
     int codice;
 };
 
+// Whether a thread of a Qt pool is still listed by the system.
+inline bool ThreadDelPoolInVita()
+{
+    const QDir compiti(QStringLiteral("/proc/self/task"));
+    for (const QString& t : compiti.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile nome(compiti.filePath(t + QStringLiteral("/comm")));
+        if (nome.open(QIODevice::ReadOnly) && nome.readAll().startsWith("Thread (pooled)"))
+            return true;
+    }
+    return false;
+}
+
 // Qt's thread pools left with no thread, idle or ending, before a fork:
 // threads are not copied, and one ending at the fork may hold a lock the
 // child's new threads need. Painting uses a pool of its own, a child of the
@@ -41,6 +56,11 @@ inline void SvuotaPoolQt()
     if (QCoreApplication* app = QCoreApplication::instance())
         for (QThreadPool* pool : app->findChildren<QThreadPool*>(Qt::FindDirectChildrenOnly))
             pool->waitForDone();
+    // A pool thread told done may still be ending, its allocator state
+    // locked for a moment (the sanitizers' allocator has no fork guard): a
+    // child forked then would wait on that lock for good.
+    for (int i = 0; i < 200 && ThreadDelPoolInVita(); ++i)
+        QThread::msleep(5);
 }
 
 // The number of the platform::Errore a step raises (0 when it raises
