@@ -44,6 +44,7 @@ TEST_F(SalvaLavoroTest, NothingOfASaveAsKilledAtAnyFileOperationOutlivesTheNextO
             const QString destinazione = sopra ? progetto(nome) : lavori + nome;
             InterfacciaProgetto* p = ApriLavoro(sorgente);
             ASSERT_NE(p, nullptr);
+            testsupport::SvuotaPoolQt();
             const pid_t figlio = fork();
             if (figlio == 0) {
                 engine::ScritturaFile::SimulaArresto(n);

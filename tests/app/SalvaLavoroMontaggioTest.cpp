@@ -40,6 +40,7 @@ TEST_F(SalvaLavoroTest, ASaveAsOntoAMountPointReplacesTheProjectThereAndSurvives
                 p = ApriLavoro(sorgente);
                 if (!p)
                     return r << QString("%1: the source does not open").arg(n);
+                testsupport::SvuotaPoolQt();
                 const pid_t figlio = fork();
                 if (figlio == 0) {
                     engine::ScritturaFile::SimulaArresto(n);

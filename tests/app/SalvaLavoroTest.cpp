@@ -577,6 +577,7 @@ TEST_F(SalvaLavoroTest, TheTemporaryFilesOfAKilledSaveAsGoAtTheNextOpening)
         const QString destinazione = progetto(QString("Bersaglio%1").arg(n));
         InterfacciaProgetto* p = ApriLavoro(sorgente);
         ASSERT_NE(p, nullptr);
+        testsupport::SvuotaPoolQt();
         const pid_t figlio = fork();
         if (figlio == 0) {
             engine::ScritturaFile::SimulaArresto(n);
