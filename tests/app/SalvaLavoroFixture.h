@@ -62,6 +62,21 @@ inline QStringList Resti(const QString& cartella)
     return resti;
 }
 
+// A save-as of `p` into `destinazione` run in a child killed before its
+// n-th file operation; the child's wait status (-1 when it cannot be had).
+inline int CopiaUccisaA(InterfacciaProgetto& p, const QString& destinazione, int n)
+{
+    testsupport::SvuotaPoolQt();
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        engine::ScritturaFile::SimulaArresto(n);
+        CopiaFileLavoro(p, destinazione);
+        _exit(0);
+    }
+    int stato = 0;
+    return figlio > 0 && waitpid(figlio, &stato, 0) == figlio ? stato : -1;
+}
+
 // Every file under a folder (relative path -> hash), but the lock an open
 // project holds.
 inline QMap<QString, QByteArray> Contenuto(const QString& cartella)

@@ -44,15 +44,8 @@ TEST_F(SalvaLavoroTest, NothingOfASaveAsKilledAtAnyFileOperationOutlivesTheNextO
             const QString destinazione = sopra ? progetto(nome) : lavori + nome;
             InterfacciaProgetto* p = ApriLavoro(sorgente);
             ASSERT_NE(p, nullptr);
-            testsupport::SvuotaPoolQt();
-            const pid_t figlio = fork();
-            if (figlio == 0) {
-                engine::ScritturaFile::SimulaArresto(n);
-                CopiaFileLavoro(*p, destinazione);
-                _exit(0);
-            }
-            int stato = 0;
-            ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+            const int stato = CopiaUccisaA(*p, destinazione, n);
+            ASSERT_NE(stato, -1);
             ChiudiTuttiLavori();
             if (!WIFSIGNALED(stato)) {
                 for (const QString& c : {sorgente, destinazione})

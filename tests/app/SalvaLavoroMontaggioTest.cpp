@@ -40,17 +40,9 @@ TEST_F(SalvaLavoroTest, ASaveAsOntoAMountPointReplacesTheProjectThereAndSurvives
                 p = ApriLavoro(sorgente);
                 if (!p)
                     return r << QString("%1: the source does not open").arg(n);
-                testsupport::SvuotaPoolQt();
-                const pid_t figlio = fork();
-                if (figlio == 0) {
-                    engine::ScritturaFile::SimulaArresto(n);
-                    CopiaFileLavoro(*p, destinazione);
-                    _exit(0);
-                }
-                int stato = 0;
-                waitpid(figlio, &stato, 0);
+                const int stato = CopiaUccisaA(*p, destinazione, n);
                 ChiudiTuttiLavori();
-                if (!WIFSIGNALED(stato))
+                if (stato == -1 || !WIFSIGNALED(stato))
                     break;
                 ++uccisi;
                 testsupport::Messaggi().Azzera();
