@@ -8,9 +8,9 @@ namespace app
 
 // The last step of a save-as or a new project into a folder: the files of
 // the copy, waiting in a private folder (`appoggio`, see
-// NuovaCartellaAppoggio), take the place of the
-// project files in the target. A project already there is first moved into
-// a hidden folder inside the target and removed only once the copy is in;
+// NuovaCartellaAppoggio), take the place of the project files in the
+// target. A project already there is first moved into a hidden folder
+// inside the target and removed only once the copy is in;
 // the project database of the copy moves in last, so that a folder never
 // holds half a copy that opens as a project. A journal in the target,
 // written before the first rename and removed after the last step, lets
@@ -61,9 +61,10 @@ Ripresa RiprendiScambioInterrotto(const QString& cartella);
 bool ScambioInterrotto(const QString& cartella);
 
 // The record, in the source project folder, of the private copy a save-as
-// makes for its target (a new project keeps it in the target itself): written (synced) before the
-// copy's first file, removed once the copy is in or gone. The next opening of the source removes a
-// copy a crash left behind (RimuoviCopiaInterrotta).
+// makes for its target (a new project keeps it in the target itself):
+// written (synced) before the copy's first file, removed once the copy is
+// in or gone. The next opening of the source removes a copy a crash left
+// behind (RimuoviCopiaInterrotta).
 void RegistraCopiaInCorso(const QString& sorgente, const QString& appoggio,
                           const QString& destinazione);
 void ChiudiCopiaInCorso(const QString& sorgente);
