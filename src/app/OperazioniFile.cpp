@@ -5,13 +5,13 @@
 #include "platform/CausaSistema.h"
 #include "platform/Errore.h"
 #include "platform/FileProvvisori.h"
+#include "platform/Sistema.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace app
 {
@@ -70,11 +70,7 @@ bool RimuoviFile(const QString& file)
 
 void SincronizzaCartella(const QString& cartella)
 {
-    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    platform::SincronizzaCartella(cartella);
 }
 
 void CopiaFileSincronizzata(const QString& origine, const QString& destinazione)

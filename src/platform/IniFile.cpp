@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/FileProvvisori.h"
+#include "platform/Sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,13 +113,7 @@ bool IniFile::Salva() const
         ::unlink(p.constData());
         return false;
     }
-    // The rename itself survives a power cut.
-    if (const int d =
-            ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        d >= 0) {
-        ::fsync(d);
-        ::close(d);
-    }
+    SincronizzaCartella(cartella); // the rename itself survives a power cut
     return true;
 }
 

@@ -4,12 +4,15 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 namespace platform
 {
@@ -78,6 +81,16 @@ QString CartellaDocumenti()
     if (cartella.isEmpty())
         cartella = QDir::homePath();
     return conBarra(cartella);
+}
+
+void SincronizzaCartella(const QString& cartella)
+{
+    const int fd =
+        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 void Attendi(int millisecondi)

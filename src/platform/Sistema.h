@@ -25,6 +25,10 @@ QString CartellaDatiUtente();
 // trailing "/". The program's default projects folder lies in it.
 QString CartellaDocumenti();
 
+// Makes the renames and removals done in a folder durable (a power cut
+// after it finds them done). A folder that cannot be opened is left as is.
+void SincronizzaCartella(const QString& cartella);
+
 // A wait that keeps the event loop (painting, timers) alive.
 void Attendi(int millisecondi);
 
