@@ -74,7 +74,13 @@ QString CopiaInAppoggio(const QString& cartella, const QString& backup)
     try {
         for (const QString& f : FileDaSalvaguardare(cartella))
             CopiaSincronizzata(QDir(cartella).filePath(f), appoggio.FilePath(f));
+        // Every folder of the copy synced once its files are in: the names
+        // in it survive a power cut too.
         engine::ScritturaFile::SincronizzaCartella(appoggio.FilePath(QStringLiteral("x")));
+        QDirIterator sotto(appoggio.Percorso(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (sotto.hasNext())
+            engine::ScritturaFile::SincronizzaCartella(sotto.next() + QStringLiteral("/x"));
         // The backup opens for whoever could open the folder.
         struct stat st {
         };
