@@ -218,6 +218,8 @@ ScambioProgetto::ScambioProgetto(const QString& destinazione, const QString& app
 
 void ScambioProgetto::Esegui()
 {
+    // The copy's names in its folder are durable before any of them moves.
+    SincronizzaCartella(appoggio_);
     QStringList vecchi;
     for (const QString& nome : FileDelProgetto())
         if (QFileInfo(QDir(destinazione_).filePath(nome)).isFile())
