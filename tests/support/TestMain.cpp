@@ -86,11 +86,11 @@ private:
     std::string percorso_;
 };
 
-// The temporary folder the program was started with.
-std::string TemporaneaIniziale()
+// The folder named by an environment variable, or the given one.
+std::string CartellaIniziale(const char* variabile, const std::string& altrimenti)
 {
-    const char* variabile = std::getenv("TMPDIR");
-    return variabile && *variabile ? variabile : "/tmp";
+    const char* valore = std::getenv(variabile);
+    return valore && *valore ? valore : altrimenti;
 }
 
 } // namespace
@@ -125,10 +125,12 @@ QString CartellaFixture()
 int main(int argc, char** argv)
 {
     // Static: removed at exit() too, after everything made below.
-    static const testsupport::CartellaDelProcesso temporanea(testsupport::TemporaneaIniziale());
+    static const testsupport::CartellaDelProcesso temporanea(
+        testsupport::CartellaIniziale("TMPDIR", "/tmp"));
     ::setenv("TMPDIR", temporanea.Percorso().c_str(), 1); // before Qt first reads it
-    static const testsupport::CartellaDelProcesso memoria(
-        platform::CartellaMemoriaCondivisa().toStdString());
+    // KV_MEMORIA_CONDIVISA gives a check a shared-memory folder of its own.
+    static const testsupport::CartellaDelProcesso memoria(testsupport::CartellaIniziale(
+        "KV_MEMORIA_CONDIVISA", platform::CartellaMemoriaCondivisa().toStdString()));
     platform::ImpostaCartellaMemoriaCondivisa(QString::fromStdString(memoria.Percorso()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
