@@ -8,6 +8,12 @@ sorgente=$1
 command -v ccache >/dev/null || { echo "ccache not installed: nothing to check"; exit 0; }
 radice=$(mktemp -d)
 trap 'rm -rf "$radice"' EXIT
+# The cache as the build sets it up, whatever the caller's environment says
+# of it (CCACHE_DISABLE for a cold build's time, a cache folder of its own,
+# ...): only the cache folder below and the build's own settings count.
+while read -r variabile; do
+  unset "$variabile"
+done < <(compgen -e | grep '^CCACHE_' || true)
 export CCACHE_DIR=$radice/cache
 oggetti=(
   src/platform/CMakeFiles/platform_resources_1.dir/.rcc/qrc_testiqt.cpp.o
