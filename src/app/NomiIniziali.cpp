@@ -1,7 +1,7 @@
 #include "app/NomiIniziali.h"
 
 #include "app/Impostazioni.h"
-#include "app/TabellaStringhe.h"
+#include "app/TipiAttacco.h"
 
 namespace app
 {
@@ -16,10 +16,8 @@ void RiempiNomiIniziali()
         "Horizontal - left side connection", "Horizontal - left side connection"};
     for (int i = 0; i < 10; ++i) {
         NomiOrientamentoIniziale[i] = QString::fromUtf8(orientamento[i]);
-        // A new strip row is of connection type 0 (D - same side): its text
-        // is the one the connection dialog and a language change write for
-        // that type, so that the stored text reads the same whoever wrote it.
-        NomiTipoAttaccoIniziale[i] = TestoChiave(ChiaveMessaggio(i * 1000, 10));
+        // A new strip row is of connection type 0 (D - same side).
+        NomiTipoAttaccoIniziale[i] = TestoTipoAttacco(0, i * 1000);
     }
 }
 

@@ -48,6 +48,19 @@ void AnnullaCalcolo(TrattiDalNodo& albero)
     });
 }
 
+// A pipe imposed by hand is named as the catalogue names it, in the
+// session's language, whatever its tree was stored with: a tree that
+// cannot be balanced keeps it and writes its name back.
+void NominaTubiImposti(TrattiDalNodo& albero, const CatalogoTubi& catalogo)
+{
+    albero.PerOgniTratto([&catalogo](TrattoRete& t) {
+        if (!t.TuboImposto)
+            return;
+        if (const TuboCatalogo* tubo = catalogo.Tubo(t.IDTuboScelto))
+            t.NomeTubo = tubo->nome;
+    });
+}
+
 // Sizes and balances a supply or return tree; its pump head, or the
 // failure.
 bool BilanciaRete(TrattiDalNodo& albero, const CatalogoTubi& catalogo, double j,
@@ -142,6 +155,8 @@ RisultatoCalcolo CalcolaReti(db::Database& dbLavoro, const RetiAnalizzate& reti,
             throw platform::Errore(platform::codici::ChiamataNonValida,
                                    QStringLiteral("A network tree is missing"));
     RisultatoCalcolo r;
+    for (const auto& albero : reti)
+        NominaTubiImposti(*albero, catalogo);
     r.terminali = AssegnaTerminaliReti(dbLavoro, reti);
     RiportaCorrezioniUtente(dbLavoro, reti);
     for (int i = 2; i <= 4; ++i)

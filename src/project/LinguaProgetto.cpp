@@ -1,6 +1,7 @@
 #include "project/LinguaProgetto.h"
 
 #include "app/TabellaStringhe.h"
+#include "app/TipiAttacco.h"
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "platform/Errore.h"
@@ -67,7 +68,8 @@ void TraduciDatiCalidorane(db::Database& dbLavoro, db::Database& archivio, int v
         Traduci(rs, "Orientamento", orientamenti);
         Traduci(rs, "Modello", modelli);
         const QVariant tipo = rs["TipoAndataRitorno"].Valore();
-        const QString testo = tipo.isNull() ? QString() : TestoTipoAttacco(tipo.toInt(), nuova);
+        const QString testo =
+            tipo.isNull() ? QString() : app::TestoTipoAttacco(tipo.toInt(), nuova);
         if (!testo.isEmpty())
             rs["lblAndataRitorno"] = testo;
         rs.Update();
@@ -115,12 +117,27 @@ bool OffsetLinguaValido(int offset)
     return offset >= 0 && offset <= 9000 && offset % 1000 == 0;
 }
 
-QString TestoTipoAttacco(int tipo, int lingua)
+bool UniformaTestiTipoAttacco(db::Database& dbLavoro, int lingua)
 {
-    static const int messaggi[] = {10, 11, 12, 661, 662};
-    if (tipo < 0 || tipo > 4)
-        return QString();
-    return app::TestoChiave(lingua + messaggi[tipo]);
+    if (!OffsetLinguaValido(lingua))
+        return false;
+    const QString conta = QStringLiteral("SELECT Count(*) FROM DatiCalidorane "
+                                         "WHERE TipoAndataRitorno = ? AND lblAndataRitorno = ?");
+    const QString aggiorna = QStringLiteral("UPDATE DatiCalidorane SET lblAndataRitorno = ? "
+                                            "WHERE TipoAndataRitorno = ? AND lblAndataRitorno = ?");
+    bool scritto = false;
+    for (int tipo = 0; tipo < app::NumeroTipiAttacco; ++tipo) {
+        const QString testo = app::TestoTipoAttacco(tipo, lingua);
+        const QString opzione =
+            app::TestoChiave(app::ChiaveMessaggio(lingua, app::MessaggioOpzioneAttacco(tipo)));
+        // Written only where a row holds the caption; each type on its own
+        // is a whole change.
+        if (opzione != testo && dbLavoro.Valore(conta, {tipo, opzione}).toInt() > 0) {
+            dbLavoro.Execute(aggiorna, {testo, tipo, opzione});
+            scritto = true;
+        }
+    }
+    return scritto;
 }
 
 void TraduciTestiArchivio(db::Database& dbLavoro, db::Database& archivio, int vecchia, int nuova)

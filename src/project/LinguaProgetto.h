@@ -13,9 +13,13 @@ namespace project
 // True for a language offset of the string table: 0, 1000, ..., 9000.
 bool OffsetLinguaValido(int offset);
 
-// The connection-type text of a strip row (TipoAndataRitorno 0..4) in the
-// language `lingua`; empty for any other type.
-QString TestoTipoAttacco(int tipo, int lingua);
+// The connection texts that earlier versions stored from the connection
+// dialog's captions where the caption is not the type's text (the series
+// types) become the type's text (app::TestoTipoAttacco) in `lingua`, the
+// language the project records; any other text stays. Nothing is written
+// when no row holds such a caption, nor for an offset that is not valid.
+// True when a row was rewritten.
+bool UniformaTestiTipoAttacco(db::Database& dbLavoro, int lingua);
 
 // Rewrites the archive texts stored in the project database from the
 // language `vecchia` to `nuova`: strip orientation, model and connection

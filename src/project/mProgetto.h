@@ -272,6 +272,9 @@ private:
     void PreparaComponenteDisegno();
     // The page bar with its buttons in the current language.
     void CostruisciBarraPagine();
+    // An opening in the project's own language: connection texts stored
+    // with an earlier wording take the one of their type.
+    void UniformaTestiAttacco(int lingua);
     // The command bars of the door-unit, pipe and calculation pages.
     void CostruisciBarreComandi();
     // Lays the page bar, the title and the page frames in the window.

@@ -86,6 +86,8 @@ void mProgetto::AssegnaDatabaseName(bool Apri)
             const int offset = rs["OffsetLingua"].Intero();
             if (offset != app::IMPOSTAZIONI.LINGUA)
                 ConvertiLavoroPerLingua(offset, app::IMPOSTAZIONI.LINGUA);
+            else
+                UniformaTestiAttacco(offset);
         }
     } else {
         // A new project: the window's defaults into DatiGenerali, then the

@@ -106,6 +106,12 @@ void mProgetto::AggiornaIndicatori()
     indicatori_->Aggiorna(StatoGriglia, StatoSnap, StatoORTHO);
 }
 
+void mProgetto::UniformaTestiAttacco(int lingua)
+{
+    if (UniformaTestiTipoAttacco(DataDatiGenerali().Db(), lingua))
+        DataDatiCalid().Refresh();
+}
+
 void mProgetto::ConvertiLavoroPerLingua(int OldOffset, int NewOffset)
 {
     // The stored texts are in the language the project records, which is

@@ -2,6 +2,7 @@
 
 #include "app/PulsantiDialogo.h"
 #include "app/TabellaStringhe.h"
+#include "app/TipiAttacco.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,8 +16,7 @@ namespace sizing
 namespace
 {
 
-// Option text of each type and its place from the top.
-constexpr int testi[] = {10, 11, 12, 664, 665};
+// The place of each type's option from the top.
 constexpr int posto[] = {0, 2, 3, 1, 4};
 
 } // namespace
@@ -28,7 +28,7 @@ mAndataRitorno::mAndataRitorno(QWidget* parent) : QDialog(parent)
     for (int k = 0; k < 5; ++k) {
         auto* o = new QRadioButton(this);
         o->setObjectName(QStringLiteral("optAndataRitorno%1").arg(k));
-        app::ImpostaChiave(o, testi[k]);
+        app::ImpostaChiave(o, app::MessaggioOpzioneAttacco(k));
         auto* immagine = new QLabel(this);
         immagine->setObjectName(QStringLiteral("Image%1").arg(k + 1));
         immagine->setPixmap(QPixmap(QStringLiteral(":/pictures/attacco%1.svg").arg(k)));

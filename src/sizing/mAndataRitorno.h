@@ -15,7 +15,8 @@ namespace sizing
 // zone's strips are connected (TipoAndataRitorno 0 D same side, 1 B
 // opposite sides, 2 B coupled double, 3 D series, 4 B series), each with a
 // picture of its layout. The caller sets Tipo, shows it, and on ChiusoConOK
-// reads Tipo, ValoreY, DescrTipo and QuantLinee.
+// reads Tipo, ValoreY, DescrTipo and QuantLinee. DescrTipo is the option's
+// caption; a strip row stores app::TestoTipoAttacco of the type.
 class mAndataRitorno : public QDialog
 {
     Q_OBJECT

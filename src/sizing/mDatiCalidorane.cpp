@@ -4,6 +4,7 @@
 #include "app/Impostazioni.h"
 #include "app/NumeriLingua.h"
 #include "app/TabellaStringhe.h"
+#include "app/TipiAttacco.h"
 #include "app/modGenerale.h"
 #include "db/DataControl.h"
 #include "db/Database.h"
@@ -363,7 +364,9 @@ void mDatiCalidorane::cmdSelezionaAndata_Click()
         // A refused pending edit leaves the row and its connection texts alone.
         if (!dialogo.ChiusoConOK() || !CampiValidi())
             return;
-        lblAndataRitorno->setText(dialogo.DescrTipo());
+        // The row stores the type's own text, the one a language change
+        // writes, rather than the option's caption.
+        lblAndataRitorno->setText(app::TestoTipoAttacco(dialogo.Tipo(), app::IMPOSTAZIONI.LINGUA));
         lblQuantitaLinee->setText(dialogo.QuantLinee());
         if (!SalvaModifiche())
             return;

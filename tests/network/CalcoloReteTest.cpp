@@ -311,6 +311,29 @@ TEST_F(CalcoloRete, TuboImpostoECorrezioni)
     EXPECT_EQ(Campo(1, "DNTubo").toString(), "DN 10");
 }
 
+// A pipe imposed by hand is named by the catalogue the calculation reads
+// (the language of the session) also when its tree cannot be balanced:
+// the name its network was stored with in another language is not
+// written back over the one a language change gave the grid.
+TEST_F(CalcoloRete, ImposedPipeKeepsTheCatalogueNameWhenItsTreeFails)
+{
+    Striscia(1, 95.5, {{"A", "R", "", "", 310}});
+    Tratto(*reti[0], 1, 2, 10, 1, "A");
+    Tratto(*reti[1], 2, 3, 12, 1, "R");
+    Calcola();
+    ASSERT_TRUE(reti[0]->SalvaCodiceTubo(1, 13));
+    Calcola(false);
+    const QString nome = Campo(1, "NomeTubo").toString();
+    ASSERT_EQ(nome, Acciaio().Tubo(13)->nome);
+    reti[0]->Item(1).NomeTubo = QStringLiteral("Acciaio DN 25");
+    d->Execute(QStringLiteral("UPDATE DatiCalidorane SET PortataLinea = NULL"));
+    const network::RisultatoCalcolo r = Calcola(false);
+    ASSERT_FALSE(r.andataBilanciata);
+    EXPECT_EQ(Campo(1, "TuboImposto").toInt(), 1);
+    EXPECT_EQ(Campo(1, "NomeTubo").toString(), nome);
+    EXPECT_EQ(reti[0]->Item(1).NomeTubo, nome);
+}
+
 // Every terminal row gets the flow and drop of what is at its own end:
 // two strips (100 kg/h 300 daPa at A1/R1, 60 kg/h 200 daPa at A2/R2) and a
 // door unit (412 kg/h 850 daPa). A row no tree holds still gets its

@@ -175,3 +175,38 @@ TEST_F(ConversioneLingua, EveryOpenProjectFollowsTheOptionsDialog)
               "Vertical/Strip 600/D - same side");
     EXPECT_EQ(a.Valore("SELECT OffsetLingua FROM DatiGenerali").toInt(), 1000);
 }
+
+// A project that earlier versions stored with the connection dialog's own
+// captions for the series types is read with one wording for each type:
+// opened in its language those captions become the type's stored text (a
+// text the program did not write stays), opened in another language every
+// connection text is converted by its type.
+TEST_F(ConversioneLingua, EarlierWordingsOfTheSeriesTypesAreRecognised)
+{
+    const auto semina = [this] {
+        db::Database d(FileLavoro());
+        d.Execute("DELETE FROM DatiCalidorane");
+        d.Execute("INSERT INTO DatiCalidorane (Modello, TipoAndataRitorno, lblAndataRitorno) "
+                  "VALUES ('Striscia 600', 3, 'D - serie'), ('Striscia 600', 4, 'B - serie'), "
+                  "('Striscia 600', 3, 'serie mia'), ('Striscia 600', 0, 'B - serie')");
+        d.Execute("UPDATE DatiGenerali SET OffsetLingua = 0");
+    };
+    const auto testi = [this] {
+        db::Database d(FileLavoro());
+        QStringList r;
+        db::Recordset rs(d, "SELECT lblAndataRitorno FROM DatiCalidorane ORDER BY ID");
+        for (; !rs.EOF_(); rs.MoveNext())
+            r << rs[0].Testo();
+        return r;
+    };
+
+    semina();
+    Apri(true)->close();
+    EXPECT_EQ(testi(), QStringList({app::TestoChiave(661), app::TestoChiave(662), "serie mia",
+                                    "B - serie"}));
+
+    semina();
+    app::IMPOSTAZIONI.LINGUA = 1000;
+    Apri(true)->close();
+    EXPECT_EQ(testi(), QStringList({"D series", "B series", "D series", "D - same side"}));
+}
