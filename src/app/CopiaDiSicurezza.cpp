@@ -61,9 +61,12 @@ QByteArray TestoRegistro(const QString& cartella, const QString& lavoro, const Q
     QJsonArray file;
     for (const QString& f : FileDaSalvaguardare(cartella)) {
         const QString percorso = QDir(cartella).filePath(f);
+        const QByteArray impronta = Sha256(percorso);
+        if (impronta.isEmpty())
+            throw platform::Errore(platform::codici::FileNonTrovato, percorso);
         file.append(QJsonObject{{"nome", f},
                                 {"byte", QFileInfo(percorso).size()},
-                                {"sha256", QString::fromLatin1(Sha256(percorso))}});
+                                {"sha256", QString::fromLatin1(impronta)}});
     }
     const QJsonObject registro{{"copia di sicurezza", VersioneRegistro},
                                {"lavoro", lavoro},
@@ -189,6 +192,8 @@ QString CopiaDiSicurezza(const QString& cartella, const QString& formato)
 {
     const QString origine = QFileInfo(cartella).absoluteFilePath();
     const QString lavoro = QFileInfo(origine).canonicalFilePath();
+    if (lavoro.isEmpty())
+        return {};
     for (int n = 1; n <= NomiDaProvare; ++n) {
         const QString backup = n == 1
                                    ? NomeCopiaDiSicurezza(origine)
