@@ -20,6 +20,10 @@ namespace app
 namespace
 {
 
+// "The backup copy of the project, as it was before the conversion, is in
+// %1: %2 already existed and has been left as it is."
+constexpr int kCopiaAltrove = 1393;
+
 ConversioneGrafica& ConversioneGraficaInstallata()
 {
     static ConversioneGrafica conversione;
@@ -123,6 +127,18 @@ DefCampo DaArgomenti(const QString& nome, int tipo, int dimensione, const QVaria
                                QStringLiteral("Tipo di campo non valido: %1").arg(tipo));
     }
     return {nome, TipoCampo(tipo), dimensione, predefinito, richiesto, attributi};
+}
+
+// The version the database states, for the backup's record; empty when
+// it states none.
+QString VersioneLetta(const QString& percorsoDb)
+{
+    QString versione;
+    try {
+        LeggiStatoVersione(percorsoDb, &versione);
+    } catch (const platform::Errore&) {
+    }
+    return versione;
 }
 
 void EseguiConversione(const QString& cartella, const QString& percorsoDb)
@@ -425,13 +441,20 @@ bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb)
 bool ConvertiLavoro(const QString& cartella, const QString& percorsoDb)
 {
     const QString origine = SenzaBarraFinale(cartella);
-    if (!CopiaDiSicurezza(origine)) {
+    const QString backup = CopiaDiSicurezza(origine, VersioneLetta(percorsoDb));
+    if (backup.isEmpty()) {
         // No backup copy: go on without one?
         const int risposta =
             platform::MsgBox(CaricaTesto(812) + '\n' + CaricaTesto(344), platform::Pulsanti::SiNo,
                              platform::Icona::Esclamazione, CaricaTesto(70));
         if (risposta != platform::rSi)
             return false;
+    } else if (backup != NomeCopiaDiSicurezza(origine)) {
+        // What stands at the usual name is not the program's: where the backup went.
+        platform::MsgBox(CaricaTesto(kCopiaAltrove)
+                             .arg(QDir::toNativeSeparators(backup),
+                                  QDir::toNativeSeparators(NomeCopiaDiSicurezza(origine))),
+                         platform::Pulsanti::OK, platform::Icona::Informazione);
     }
     bool convertito = false;
     ConGestioneErrori(QStringLiteral("Conversione lavoro"), [&] {

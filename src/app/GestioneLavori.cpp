@@ -3,6 +3,7 @@
 #include "app/Appoggio.h"
 #include "app/BloccoProgetto.h"
 #include "app/ConversioneLavoro.h"
+#include "app/CopiaDiSicurezza.h"
 #include "app/DatabaseProgetto.h"
 #include "app/GestioneErrori.h"
 #include "app/Impostazioni.h"
@@ -198,6 +199,8 @@ void TogliAbbandonati(const QString& cartella, const QLockFile* blocco)
     }
     IgnoraErrori([&] { RimuoviCopiaInterrotta(f); });
     platform::RimuoviProvvisoriAbbandonati(f);
+    // The backup copy a conversion killed while it copied left beside it.
+    RimuoviCopieInterrotte(f);
     // The master's copy an older File > New made beside the project.
     QFile::remove(f + "/." + NomeFileProgetto + ".nuovo");
 }

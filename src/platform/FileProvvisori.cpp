@@ -11,9 +11,14 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace platform
 {
@@ -32,32 +37,71 @@ const QString& Macchina()
     return macchina;
 }
 
+// A hidden name without its one dot, as a temporary's name holds it.
+QString SenzaPunto(const QString& nome)
+{
+    return nome.startsWith(QChar('.')) ? nome.mid(1) : nome;
+}
+
 const QRegularExpression& Schema()
 {
     static const QRegularExpression schema(
-        QStringLiteral("^\\..+\\.([0-9]{1,10})-([0-9a-f]{8})\\.[0-9a-f]{8}\\.tmp$"));
+        QStringLiteral("^\\.(.+)\\.([0-9]{1,10})-([0-9a-f]{8})\\.[0-9a-f]{8}\\.tmp$"));
     return schema;
 }
 
-bool Abbandonato(const QString& nome)
+// `bersaglio`, when given: only a temporary of what would have that name.
+bool Abbandonato(const QString& nome, const QString& bersaglio)
 {
     const QRegularExpressionMatch m = Schema().match(nome);
-    if (!m.hasMatch() || m.captured(2) != Macchina())
+    if (!m.hasMatch() || m.captured(3) != Macchina())
         return false;
-    const qint64 pid = m.captured(1).toLongLong();
+    if (!bersaglio.isEmpty() && m.captured(1) != SenzaPunto(bersaglio))
+        return false;
+    const qint64 pid = m.captured(2).toLongLong();
     return pid > 0 && pid != qint64(::getpid()) && !ProcessoAttivo(pid);
 }
 
+// Removes `nome` from the open folder `madre`, a folder with all it holds;
+// a link is removed itself, never followed, whatever it points to.
+bool RimuoviDa(int madre, const char* nome)
+{
+    struct stat st {
+    };
+    if (::fstatat(madre, nome, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(madre, nome, 0) == 0 || errno == ENOENT;
+    // O_NOFOLLOW: a folder swapped for a link meanwhile is not entered.
+    const int fd = ::openat(madre, nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* cartella = ::fdopendir(fd);
+    if (!cartella) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<std::string> voci;
+    while (const dirent* voce = ::readdir(cartella))
+        if (std::strcmp(voce->d_name, ".") != 0 && std::strcmp(voce->d_name, "..") != 0)
+            voci.emplace_back(voce->d_name);
+    bool tutte = true;
+    for (const std::string& voce : voci)
+        tutte = RimuoviDa(::dirfd(cartella), voce.c_str()) && tutte;
+    ::closedir(cartella);
+    return tutte && ::unlinkat(madre, nome, AT_REMOVEDIR) == 0;
+}
+
+// A file, or a working folder whole with its subfolders.
 bool Rimuovi(const QFileInfo& voce)
 {
-    if (!voce.isDir() || voce.isSymLink())
-        return QFile::remove(voce.absoluteFilePath());
-    // A working folder: the files in it, then the folder.
-    QDir cartella(voce.absoluteFilePath());
-    for (const QFileInfo& f :
-         cartella.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        QFile::remove(f.absoluteFilePath());
-    return QDir().rmdir(voce.absoluteFilePath());
+    const int madre = ::open(QFile::encodeName(voce.absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (madre < 0)
+        return false;
+    const bool rimossa = RimuoviDa(madre, QFile::encodeName(voce.fileName()).constData());
+    ::close(madre);
+    return rimossa;
 }
 
 QString& memoriaCondivisa()
@@ -72,8 +116,7 @@ QString NomeProvvisorio(const QString& bersaglio)
 {
     const QFileInfo info(bersaglio);
     // Hidden, and a hidden target's name keeps its one dot.
-    const QString nome =
-        info.fileName().startsWith(QChar('.')) ? info.fileName().mid(1) : info.fileName();
+    const QString nome = SenzaPunto(info.fileName());
     return info.absoluteDir().filePath(
         QStringLiteral(".%1.%2-%3.%4.tmp")
             .arg(nome)
@@ -99,7 +142,7 @@ void ImpostaCartellaMemoriaCondivisa(const QString& cartella)
     memoriaCondivisa() = cartella;
 }
 
-int RimuoviProvvisoriAbbandonati(const QString& cartella)
+int RimuoviProvvisoriAbbandonati(const QString& cartella, const QString& bersaglio)
 {
     if (cartella.isEmpty())
         return 0;
@@ -107,7 +150,7 @@ int RimuoviProvvisoriAbbandonati(const QString& cartella)
     const QFileInfoList voci = QDir(cartella).entryInfoList(
         QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& voce : voci)
-        if (Abbandonato(voce.fileName()) && Rimuovi(voce))
+        if (Abbandonato(voce.fileName(), bersaglio) && Rimuovi(voce))
             ++rimossi;
     return rimossi;
 }

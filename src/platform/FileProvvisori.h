@@ -17,11 +17,12 @@ namespace platform
 // A name of this process's own beside `bersaglio` (an absolute path).
 QString NomeProvvisorio(const QString& bersaglio);
 
-// Removes from `cartella` the temporary files and folders (a folder with
-// the files in it) whose writer ran on this machine and no longer runs.
-// Anything else is left alone; what cannot be removed stays. Returns how
-// many were removed.
-int RimuoviProvvisoriAbbandonati(const QString& cartella);
+// Removes from `cartella` the temporary files and folders (a folder whole,
+// its subfolders too; a link in it is removed, never followed) whose writer
+// ran on this machine and no longer runs; with `bersaglio`, only those made
+// for a target of that name. Anything else is left alone; what cannot be
+// removed stays. Returns how many were removed.
+int RimuoviProvvisoriAbbandonati(const QString& cartella, const QString& bersaglio = QString());
 
 // Whether the process with that id runs on this machine.
 bool ProcessoAttivo(qint64 pid);

@@ -2,6 +2,7 @@
 #include "FormatoPrecedente.h"
 #include "TestSupport.h"
 #include "app/Impostazioni.h"
+#include "app/OperazioniFile.h"
 #include "db/Recordset.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
@@ -395,11 +396,11 @@ TEST_F(Conversione, AMissingArchiveIsReportedAndTheConversionGoesOn)
 
 TEST_F(Conversione, WithoutABackupTheUserChooses)
 {
-    // A file where the backup folder would go makes the copy fail.
-    QFile ostacolo(cartella_ + ".10");
-    ASSERT_TRUE(ostacolo.open(QIODevice::WriteOnly));
-    ostacolo.write("x");
-    ostacolo.close();
+    // A full disk when the copy is put in place makes the backup fail.
+    ImpostaGuastoFile([](const QString& operazione, const QString&) {
+        errno = ENOSPC;
+        return operazione != "rinomina";
+    });
     const QByteArray prima = Impronta(percorso_);
 
     testsupport::Messaggi().Prevedi(rSi);
@@ -412,10 +413,15 @@ TEST_F(Conversione, WithoutABackupTheUserChooses)
                             "inutilizzabile.\nProcedere?");
     EXPECT_EQ(avviso.icona, platform::Icona::Esclamazione);
     EXPECT_EQ(Impronta(percorso_), prima);
+    // Nothing of the copy is left beside the project.
+    EXPECT_EQ(
+        QDir(cartella_ + "/..").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"Scuola"});
 
     testsupport::Messaggi().Prevedi(rSi);
     testsupport::Messaggi().Prevedi(rSi);
     EXPECT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
+    ImpostaGuastoFile(nullptr);
     EXPECT_EQ(LeggiStatoVersione(percorso_), StatoVersione::Corrente);
 }
 
@@ -535,9 +541,10 @@ QMap<QString, QByteArray> ContenutoCartella(const QString& cartella)
 } // namespace
 
 // The backup before a conversion is the folder as it was, whole, or none:
-// an earlier backup cut short (its database missing, or half copied) is
-// made afresh rather than added to; a whole one is kept as it is; a copy
-// that fails part-way (a full disk) leaves nothing that looks like one.
+// an earlier backup cut short (its database missing, or half copied) that
+// the program did not make whole is left as it is and the backup goes
+// beside it, under a name the user is told; a copy that fails part-way (a
+// full disk) leaves nothing that looks like one.
 TEST_F(Conversione, TheBackupIsWholeOrNone)
 {
     QFile altro(cartella_ + "/DBCMain.dbf");
@@ -545,6 +552,7 @@ TEST_F(Conversione, TheBackupIsWholeOrNone)
     altro.write(QByteArray(3000, 'd'));
     altro.close();
     const QString backup = cartella_ + ".10";
+    const QString accanto = backup + " (2)";
     const QString lavori = QFileInfo(cartella_).absolutePath();
     const QMap<QString, QByteArray> prima = ContenutoCartella(cartella_);
     const struct {
@@ -569,33 +577,41 @@ TEST_F(Conversione, TheBackupIsWholeOrNone)
         }
         if (c.lasciato.isEmpty())
             QDir(backup).removeRecursively();
+        const QMap<QString, QByteArray> lasciato = ContenutoCartella(backup);
         testsupport::Messaggi().Azzera();
         testsupport::Messaggi().Prevedi(rSi);
-        testsupport::Messaggi().Prevedi(rNo); // no backup: do not go on
+        testsupport::Messaggi().Prevedi(c.guasto ? rNo : platform::rOK);
         engine::ScritturaFile::SimulaGuasto(c.guasto, ENOSPC, true);
         const bool convertito = ControllaVersioneLavoro(cartella_, percorso_);
         engine::ScritturaFile::SimulaGuasto(0, 0);
         EXPECT_EQ(ContenutoCartella(cartella_).keys(), prima.keys());
+        EXPECT_EQ(Messaggi(), 2);
         if (c.guasto) {
             EXPECT_FALSE(convertito);
-            EXPECT_EQ(Messaggi(), 2);
             EXPECT_FALSE(QFileInfo::exists(backup));
         } else {
             EXPECT_TRUE(convertito);
-            EXPECT_EQ(ContenutoCartella(backup), prima);
+            EXPECT_EQ(ContenutoCartella(backup), lasciato);
+            EXPECT_TRUE(UltimoTesto().contains(QDir::toNativeSeparators(accanto)));
+            for (auto it = prima.begin(); it != prima.end(); ++it)
+                EXPECT_EQ(ContenutoCartella(accanto).value(it.key()), it.value());
         }
         // Nothing of the attempt beside the project.
         EXPECT_EQ(QDir(lavori).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList({"Scuola"}) + (c.guasto ? QStringList() : QStringList{"Scuola.10"}));
+                  c.guasto ? QStringList{"Scuola"}
+                           : QStringList({"Scuola", "Scuola.10", "Scuola.10 (2)"}));
         if (convertito) { // back to the older project for the next case
             QDir(cartella_).removeRecursively();
             ASSERT_TRUE(QDir().mkpath(cartella_));
             for (const QString& f : prima.keys())
-                ASSERT_TRUE(QFile::copy(backup + "/" + f, cartella_ + "/" + f));
+                ASSERT_TRUE(QFile::copy(accanto + "/" + f, cartella_ + "/" + f));
+            QDir(accanto).removeRecursively();
         }
     }
 
-    // A whole backup of the folder as it is is kept as it is.
+    // A copy of the folder as it is that the program did not make is kept
+    // as it is too.
+    QDir(backup).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(backup));
     for (const QString& f : prima.keys())
         ASSERT_TRUE(QFile::copy(cartella_ + "/" + f, backup + "/" + f));
@@ -607,6 +623,7 @@ TEST_F(Conversione, TheBackupIsWholeOrNone)
     }
     testsupport::Messaggi().Azzera();
     testsupport::Messaggi().Prevedi(rSi);
+    testsupport::Messaggi().Prevedi(platform::rOK);
     EXPECT_TRUE(ControllaVersioneLavoro(cartella_, percorso_));
     EXPECT_EQ(ContenutoCartella(backup), prima);
     EXPECT_EQ(QFileInfo(backup + "/PrjCalidorane.dat").lastModified(), fatto);

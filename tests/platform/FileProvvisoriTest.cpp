@@ -142,4 +142,47 @@ TEST(FileProvvisori, AWorkingFolderIsPrivateAndGoesWithItsFiles)
     }
 }
 
+// A working folder a killed writer left goes whole, its subfolders too; a
+// link in it goes itself, what it points to outside stays as it is. The
+// temporaries of another target stay when only one target's are asked for.
+TEST(FileProvvisori, AnAbandonedWorkingFolderGoesWholeAndNoLinkInItIsFollowed)
+{
+    QTemporaryDir d;
+    const QString cartella = d.filePath("lavori");
+    const QString fuori = d.filePath("fuori");
+    QDir().mkpath(cartella);
+    QDir().mkpath(fuori + "/sotto");
+    Scrivi(fuori + "/preventivo.txt");
+    Scrivi(fuori + "/sotto/nota.txt");
+    const pid_t ucciso = fork();
+    if (ucciso == 0) {
+        for (const char* nome : {"Scuola.10", "Altro.10"}) {
+            auto* copia = new platform::CartellaProvvisoria(nome, cartella);
+            QDir().mkpath(copia->FilePath("Allegati/vuota"));
+            QFile f(copia->FilePath("Allegati/pianta.dxf"));
+            f.open(QIODevice::WriteOnly);
+            f.close();
+            QFile::link(fuori, copia->FilePath("Allegati/cartella-fuori"));
+            QFile::link(fuori + "/preventivo.txt", copia->FilePath("preventivo-fuori.txt"));
+            QFile::link(fuori + "/manca", copia->FilePath("interrotto"));
+        }
+        ::raise(SIGKILL);
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(ucciso, &stato, 0), ucciso);
+    ASSERT_TRUE(WIFSIGNALED(stato));
+    const QStringList lasciate = Voci(cartella);
+    ASSERT_EQ(lasciate.size(), 2) << lasciate.join(' ').toStdString();
+
+    EXPECT_EQ(platform::RimuoviProvvisoriAbbandonati(cartella, "Scuola.10"), 1);
+    EXPECT_EQ(Voci(cartella), lasciate.filter(".Altro.10."));
+    EXPECT_EQ(platform::RimuoviProvvisoriAbbandonati(cartella), 1);
+    EXPECT_EQ(Voci(cartella), QStringList());
+    EXPECT_EQ(Voci(fuori), QStringList({"preventivo.txt", "sotto"}));
+    EXPECT_EQ(Voci(fuori + "/sotto"), QStringList{"nota.txt"});
+    QFile f(fuori + "/preventivo.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "parziale");
+}
+
 } // namespace
