@@ -450,6 +450,10 @@ void mMain::Form_Activate()
         barra_->setStyleSheet(QString()); // toolbars are flat already
         primaAttivazione_ = false;
     }
+    // Translated first: a box of the opening below stands over this window.
+    ConGestioneErrori(etichetta, [this] { TraduciForm(this); });
+    // The web panel's tooltip: the Connect to Web command's text.
+    IgnoraErrori([this] { web_->setToolTip(CaricaTesto(157).remove('&')); });
     if (!lineaComando_.isEmpty()) {
         const QString cartella = QString(lineaComando_).replace('"', ' ').trimmed();
         lineaComando_.clear(); // opened once, even when the open fails
@@ -459,9 +463,6 @@ void mMain::Form_Activate()
         });
     }
     ConGestioneErrori(etichetta, [] { AggiornaMenuRecenti(); });
-    ConGestioneErrori(etichetta, [this] { TraduciForm(this); });
-    // The web panel's tooltip: the Connect to Web command's text.
-    IgnoraErrori([this] { web_->setToolTip(CaricaTesto(157).remove('&')); });
 }
 
 // Showing the window runs its first activation, also where the desktop

@@ -1,6 +1,7 @@
 #include "app/mMain.h"
 #include "ProgettoFinto.h"
 #include "TestSupport.h"
+#include "app/BloccoProgetto.h"
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/NomiIniziali.h"
@@ -17,9 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
 #include <QShortcut>
@@ -154,6 +157,36 @@ TEST_F(mMainTest, FailedCommandLineOpenStillGoesOn)
               "Nella routine «ATTIVAZIONE»\n");
     EXPECT_TRUE(m.azione("mnRecenti0")->isVisible()); // went on with the recent list
     EXPECT_TRUE(m.LineaComando().isEmpty());
+}
+
+// A box of the command line's opening (the project is in use in another
+// copy) stands over menus already in the session's language.
+TEST_F(mMainTest, ABoxOfTheCommandLineOpeningStandsOverTranslatedMenus)
+{
+    for (int lingua : {3000, 9000}) {
+        SCOPED_TRACE(lingua);
+        IMPOSTAZIONI.LINGUA = lingua;
+        const QString cartella = testsupport::CartellaTemporanea() + "/Casa";
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        QLockFile altrove(cartella + "/" + NomeFileBlocco); // the other copy
+        ASSERT_TRUE(altrove.tryLock(0));
+        mMain m({cartella});
+        QStringList sottoIlBox;
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().AllaDomanda([&](const platform::RichiestaMessaggio&) {
+            for (QAction* a : m.menuBar()->actions())
+                if (a->isVisible())
+                    sottoIlBox << a->text();
+        });
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        m.show(); // its first activation opens the folder
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+        EXPECT_TRUE(testsupport::Messaggi().Messaggi().at(0).testo.contains("Casa"));
+        EXPECT_EQ(sottoIlBox, QStringList({CaricaTesto(140), CaricaTesto(148), CaricaTesto(155)}));
+        EXPECT_EQ(sottoIlBox.first(), QString(lingua == 3000 ? "&Datei" : "&Soubor"));
+    }
 }
 
 TEST_F(mMainTest, ExitWritesSettingsOnceAndIsCancelledWhileAProjectStaysOpen)
