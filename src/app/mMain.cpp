@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace app
 {
@@ -121,14 +122,41 @@ mMain::mMain(const QStringList& argomenti, QWidget* parent) : QMainWindow(parent
 void mMain::ImpostaDimensioni()
 {
     const QScreen* schermo = QGuiApplication::primaryScreen();
-    const QSize disponibile = schermo ? schermo->availableSize() : DimensioniIniziali;
-    resize(DimensioniIniziali.boundedTo(disponibile));
+    if (schermo)
+        setGeometry(GeometriaIniziale(schermo->availableGeometry(), QMargins()));
+    else
+        resize(DimensioniIniziali);
     if (schermo && schermo->size() == QSize(800, 600))
         setWindowState(windowState() | Qt::WindowMaximized);
-    if (!IMPOSTAZIONI.GEOMETRIA.isEmpty())
-        restoreGeometry(QByteArray::fromBase64(IMPOSTAZIONI.GEOMETRIA.toLatin1()));
+    primaCollocazione_ = true;
+    if (!IMPOSTAZIONI.GEOMETRIA.isEmpty() &&
+        restoreGeometry(QByteArray::fromBase64(IMPOSTAZIONI.GEOMETRIA.toLatin1())))
+        primaCollocazione_ = false;
     if (!IMPOSTAZIONI.STATOFINESTRA.isEmpty())
         restoreState(QByteArray::fromBase64(IMPOSTAZIONI.STATOFINESTRA.toLatin1()));
+}
+
+QRect mMain::GeometriaIniziale(const QRect& disponibile, const QMargins& cornice)
+{
+    const QRect interno = disponibile.marginsRemoved(cornice);
+    QRect r(QPoint(), DimensioniIniziali.boundedTo(interno.size()));
+    r.moveCenter(interno.center());
+    return r;
+}
+
+// The frame is known only once the window is shown (with a window manager,
+// once it is framed): a first start's window whose frame overflows the
+// screen's available area is fitted again.
+void mMain::AdattaCornice()
+{
+    if (!primaCollocazione_ || !windowHandle() || isMaximized() || isFullScreen() || isMinimized())
+        return;
+    const QMargins cornice = windowHandle()->frameMargins();
+    const QRect disponibile = screen()->availableGeometry();
+    if (!disponibile.contains(frameGeometry()))
+        setGeometry(GeometriaIniziale(disponibile, cornice));
+    if (!cornice.isNull())
+        primaCollocazione_ = false;
 }
 
 mMain::~mMain()
@@ -450,6 +478,10 @@ void mMain::Form_Activate()
         barra_->setStyleSheet(QString()); // toolbars are flat already
         primaAttivazione_ = false;
     }
+    // Translated first: a box of the opening below stands over this window.
+    ConGestioneErrori(etichetta, [this] { TraduciForm(this); });
+    // The web panel's tooltip: the Connect to Web command's text.
+    IgnoraErrori([this] { web_->setToolTip(CaricaTesto(157).remove('&')); });
     if (!lineaComando_.isEmpty()) {
         const QString cartella = QString(lineaComando_).replace('"', ' ').trimmed();
         lineaComando_.clear(); // opened once, even when the open fails
@@ -459,9 +491,6 @@ void mMain::Form_Activate()
         });
     }
     ConGestioneErrori(etichetta, [] { AggiornaMenuRecenti(); });
-    ConGestioneErrori(etichetta, [this] { TraduciForm(this); });
-    // The web panel's tooltip: the Connect to Web command's text.
-    IgnoraErrori([this] { web_->setToolTip(CaricaTesto(157).remove('&')); });
 }
 
 // Showing the window runs its first activation, also where the desktop
@@ -471,6 +500,7 @@ void mMain::showEvent(QShowEvent* evento)
     QMainWindow::showEvent(evento);
     if (primaAttivazione_)
         QTimer::singleShot(0, this, [this] {
+            AdattaCornice();
             if (primaAttivazione_)
                 Form_Activate();
         });
@@ -478,8 +508,10 @@ void mMain::showEvent(QShowEvent* evento)
 
 bool mMain::event(QEvent* evento)
 {
-    if (evento->type() == QEvent::WindowActivate)
+    if (evento->type() == QEvent::WindowActivate) {
+        AdattaCornice();
         Form_Activate();
+    }
     return QMainWindow::event(evento);
 }
 

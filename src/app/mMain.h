@@ -31,6 +31,9 @@ public:
     static constexpr const char* IndirizzoSoftwareHouse = "https://www.softwarehouse.example/";
     // The size of the first start (bounded by the screen).
     static constexpr QSize DimensioniIniziali{1280, 860};
+    // The first start's geometry (the window's inside) on a screen's available
+    // area: DimensioniIniziali at most, its frame within the area, centred.
+    static QRect GeometriaIniziale(const QRect& disponibile, const QMargins& cornice);
 
     // Public members, in the order other windows rely on.
     void mnNuovo_Click();
@@ -91,6 +94,7 @@ protected:
 
 private:
     void ImpostaDimensioni();
+    void AdattaCornice();
     void creaMenu();
     void creaBarra();
     void creaBarraStato();
@@ -106,6 +110,8 @@ private:
     QMenu* menuFinestra_ = nullptr;
     QList<QAction*> finestreElencate_;
     bool primaAttivazione_ = true;
+    // The first start's placement, until its frame is known to fit.
+    bool primaCollocazione_ = false;
     QString lineaComando_;
 };
 

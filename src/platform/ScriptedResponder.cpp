@@ -24,12 +24,15 @@ void ScriptedResponder::Azzera()
     messaggi_.clear();
     richiesteInput_.clear();
     inattesi_.clear();
+    allaDomanda_ = nullptr;
     beep_ = 0;
 }
 
 int ScriptedResponder::Rispondi(const RichiestaMessaggio& richiesta)
 {
     messaggi_.append(richiesta);
+    if (allaDomanda_)
+        allaDomanda_(richiesta);
     if (risposte_.isEmpty()) {
         inattesi_.append(QStringLiteral("[%1] %2").arg(richiesta.titolo, richiesta.testo));
         return rispostaPredefinita(richiesta);

@@ -26,6 +26,12 @@ public:
         input_.append({testo, annulla});
     }
 
+    // Runs f at each box before it is answered, while the box stands.
+    void AllaDomanda(std::function<void(const RichiestaMessaggio&)> f)
+    {
+        allaDomanda_ = std::move(f);
+    }
+
     const QList<RichiestaMessaggio>& Messaggi() const { return messaggi_; }
     const QList<RichiestaInput>& Input() const { return richiesteInput_; }
     const QStringList& Inattesi() const { return inattesi_; }
@@ -42,6 +48,7 @@ private:
         QString testo;
         bool annulla;
     };
+    std::function<void(const RichiestaMessaggio&)> allaDomanda_;
     QList<int> risposte_;
     QList<InputPrevisto> input_;
     QList<RichiestaMessaggio> messaggi_;

@@ -12,6 +12,7 @@
 #include "db/Recordset.h"
 #include "engine/DrawingEngine.h"
 #include "graphicdb/RecordGrafici.h"
+#include "project/AdattaColonne.h"
 #include "project/EstensioneDimensionamento.h"
 #include "project/EstensioneRete.h"
 #include "project/LimitiZoneStrisce.h"
@@ -187,89 +188,6 @@ QPushButton* Pulsante(const QString& nome, int chiave, QWidget* padre)
     b->setObjectName(nome);
     app::ImpostaChiave(b, chiave);
     return b;
-}
-
-// The width the columns have in the grid's view: beside the row numbers
-// and, when the rows need it, the vertical scroll bar.
-int LarghezzaPerColonne(const QTableView* griglia)
-{
-    const int cornice = 2 * griglia->frameWidth();
-    int posto = griglia->width() - cornice;
-    const QHeaderView* righe = griglia->verticalHeader();
-    if (!righe->isHidden())
-        posto -= std::max(righe->minimumWidth(), righe->sizeHint().width());
-    const QHeaderView* testata = griglia->horizontalHeader();
-    int altezza = griglia->height() - cornice;
-    if (!testata->isHidden())
-        altezza -= std::max(testata->minimumHeight(), testata->sizeHint().height());
-    const Qt::ScrollBarPolicy regola = griglia->verticalScrollBarPolicy();
-    const bool conBarra = regola == Qt::ScrollBarAlwaysOn ||
-                          (regola == Qt::ScrollBarAsNeeded && righe->length() > altezza);
-    if (!conBarra)
-        return posto;
-    const QStyle* stile = griglia->style();
-    if (stile->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, griglia) == 0)
-        posto -= griglia->verticalScrollBar()->sizeHint().width();
-    if (stile->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, griglia))
-        posto -= stile->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, griglia);
-    return posto;
-}
-
-// Columns too wide for the view together give up width, the widest first,
-// down to what their captions need: long cells are elided, no caption is
-// cut. Only captions wider than the view together leave it scrolling.
-void StringiColonne(QTableView* griglia, int posto)
-{
-    QHeaderView* testata = griglia->horizontalHeader();
-    struct Colonna {
-        int indice, contenuto, minimo;
-    };
-    std::vector<Colonna> colonne;
-    int totale = 0;
-    int massimo = 0;
-    for (int c = 0; c < testata->count(); ++c) {
-        if (testata->isSectionHidden(c))
-            continue;
-        const int w = testata->sectionSize(c);
-        colonne.push_back({c, w, std::min(w, testata->sectionSizeHint(c))});
-        totale += w;
-        massimo = std::max(massimo, w);
-    }
-    if (totale <= posto)
-        return;
-    const auto larghezza = [&](const Colonna& c, int limite) {
-        return std::max(c.minimo, std::min(c.contenuto, limite));
-    };
-    const auto somma = [&](int limite) {
-        int s = 0;
-        for (const Colonna& c : colonne)
-            s += larghezza(c, limite);
-        return s;
-    };
-    // The widest limit on a column's width that lets them fit.
-    int limite = 0;
-    for (int alto = massimo; limite < alto;) {
-        const int medio = (limite + alto + 1) / 2;
-        if (somma(medio) <= posto)
-            limite = medio;
-        else
-            alto = medio - 1;
-    }
-    for (const Colonna& c : colonne)
-        testata->resizeSection(c.indice, larghezza(c, limite));
-}
-
-// The columns fit their contents, the last one too, within the grid's view,
-// before the last one takes the rest of its width.
-void AdattaColonne(QTableView* griglia)
-{
-    if (!griglia->model())
-        return;
-    QHeaderView* testata = griglia->horizontalHeader();
-    testata->setStretchLastSection(false);
-    griglia->resizeColumnsToContents();
-    StringiColonne(griglia, LarghezzaPerColonne(griglia));
-    testata->setStretchLastSection(true);
 }
 
 } // namespace

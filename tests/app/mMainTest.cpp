@@ -1,6 +1,8 @@
 #include "app/mMain.h"
 #include "ProgettoFinto.h"
+#include "Schermo.h"
 #include "TestSupport.h"
+#include "app/BloccoProgetto.h"
 #include "app/Impostazioni.h"
 #include "app/InterfacciaProgetto.h"
 #include "app/NomiIniziali.h"
@@ -17,12 +19,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
@@ -154,6 +160,36 @@ TEST_F(mMainTest, FailedCommandLineOpenStillGoesOn)
               "Nella routine «ATTIVAZIONE»\n");
     EXPECT_TRUE(m.azione("mnRecenti0")->isVisible()); // went on with the recent list
     EXPECT_TRUE(m.LineaComando().isEmpty());
+}
+
+// A box of the command line's opening (the project is in use in another
+// copy) stands over menus already in the session's language.
+TEST_F(mMainTest, ABoxOfTheCommandLineOpeningStandsOverTranslatedMenus)
+{
+    for (int lingua : {3000, 9000}) {
+        SCOPED_TRACE(lingua);
+        IMPOSTAZIONI.LINGUA = lingua;
+        const QString cartella = testsupport::CartellaTemporanea() + "/Casa";
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        QLockFile altrove(cartella + "/" + NomeFileBlocco); // the other copy
+        ASSERT_TRUE(altrove.tryLock(0));
+        mMain m({cartella});
+        QStringList sottoIlBox;
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().AllaDomanda([&](const platform::RichiestaMessaggio&) {
+            for (QAction* a : m.menuBar()->actions())
+                if (a->isVisible())
+                    sottoIlBox << a->text();
+        });
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        m.show(); // its first activation opens the folder
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+        EXPECT_TRUE(testsupport::Messaggi().Messaggi().at(0).testo.contains("Casa"));
+        EXPECT_EQ(sottoIlBox, QStringList({CaricaTesto(140), CaricaTesto(148), CaricaTesto(155)}));
+        EXPECT_EQ(sottoIlBox.first(), QString(lingua == 3000 ? "&Datei" : "&Soubor"));
+    }
 }
 
 TEST_F(mMainTest, ExitWritesSettingsOnceAndIsCancelledWhileAProjectStaysOpen)
@@ -328,6 +364,54 @@ TEST_F(mMainTest, ShowingTheWindowRunsItsFirstActivation)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(aperte, QStringList({"/lavori/Casa"}));
+}
+
+// With no saved placement the whole window, its frame too, lies within the
+// screen's available area: the status bar is on the screen.
+TEST_F(mMainTest, TheFirstStartFitsTheScreenWithItsFrame)
+{
+    if (!testsupport::SulloSchermo(1366, 768))
+        return;
+    mMain m;
+    m.show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QRect disponibile = m.screen()->availableGeometry();
+    if (QGuiApplication::platformName() == "offscreen") // its windows have a frame
+        EXPECT_NE(m.frameGeometry(), m.geometry()) << "no frame to fit";
+    EXPECT_TRUE(disponibile.contains(m.frameGeometry()))
+        << m.frameGeometry().x() << "," << m.frameGeometry().y() << " " << m.frameGeometry().width()
+        << " x " << m.frameGeometry().height();
+    const QRect barra(m.statusBar()->mapToGlobal(QPoint(0, 0)), m.statusBar()->size());
+    EXPECT_TRUE(disponibile.contains(barra));
+}
+
+// The first start's window on available areas of several screens, framed
+// as window managers frame it: the frame within the area, the window as large
+// as the area lets it be up to its first size.
+TEST_F(mMainTest, TheFirstStartsGeometryLeavesRoomForTheFrame)
+{
+    struct Caso {
+        QRect disponibile;
+        QMargins cornice;
+    };
+    const Caso casi[] = {
+        {{0, 0, 1366, 768}, {4, 30, 4, 4}},    {{0, 28, 1366, 740}, {1, 37, 1, 1}},
+        {{0, 0, 1280, 720}, {0, 0, 0, 0}},     {{0, 0, 1920, 1050}, {4, 30, 4, 4}},
+        {{1920, 0, 1024, 738}, {2, 24, 2, 2}}, {{0, 0, 800, 570}, {4, 30, 4, 4}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.disponibile.height());
+        const QRect interno = mMain::GeometriaIniziale(c.disponibile, c.cornice);
+        const QRect finestra = interno.marginsAdded(c.cornice);
+        EXPECT_TRUE(c.disponibile.contains(finestra));
+        EXPECT_EQ(interno.width(),
+                  std::min(mMain::DimensioniIniziali.width(),
+                           c.disponibile.width() - c.cornice.left() - c.cornice.right()));
+        EXPECT_EQ(interno.height(),
+                  std::min(mMain::DimensioniIniziali.height(),
+                           c.disponibile.height() - c.cornice.top() - c.cornice.bottom()));
+    }
 }
 
 // The main window opens large enough for a project window's page bar, and

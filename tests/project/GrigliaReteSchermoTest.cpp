@@ -1,10 +1,12 @@
 // The network page's pipe grid in the main window filling a 1366 x 768
-// screen: its columns fit the grid's view in every language, no caption cut.
+// screen: its columns fit the grid's view in every language, no caption cut;
+// at 1280 x 720 the pipe's size stays whole.
 
 #include "ProgettoFixture.h"
 #include "Schermo.h"
 
 #include "app/mMain.h"
+#include "db/ModelloTabella.h"
 #include "project/GriglieProgetto.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 namespace
@@ -64,6 +67,30 @@ protected:
         }
         return r;
     }
+
+    // Captions not shown whole on at most two lines in the header, with the
+    // width they had.
+    static QStringList DidascalieIlleggibili(const QTableView& g)
+    {
+        QStringList r;
+        const QHeaderView* h = g.horizontalHeader();
+        const QFontMetrics fm(h->font());
+        const int margine = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int c = 0; c < h->count(); ++c) {
+            if (g.isColumnHidden(c))
+                continue;
+            const QString testo = g.model()->headerData(c, Qt::Horizontal).toString();
+            const int spazio =
+                std::min(h->sectionSize(c), g.viewport()->width() - h->sectionViewportPosition(c)) -
+                2 * margine;
+            const QRect serve = fm.boundingRect(QRect(0, 0, spazio, 1000),
+                                                Qt::AlignCenter | Qt::TextWordWrap, testo);
+            if (serve.width() > spazio || serve.height() > 2 * fm.lineSpacing() ||
+                serve.height() + 2 * margine > h->height())
+                r << QStringLiteral("%1 (%2)").arg(testo).arg(spazio);
+        }
+        return r;
+    }
 };
 
 const char* const sigle[] = {"it", "en", "fr", "de", "es", "nl", "sv", "no", "ro", "cs"};
@@ -101,6 +128,52 @@ TEST_F(GrigliaReteSchermo, ThePipeGridFitsItsViewInEveryLanguage)
             QDir().mkpath(cartella);
             EXPECT_TRUE(m.grab().save(
                 QStringLiteral("%1/pagina-rete-%2.png").arg(cartella, sigle[lingua / 1000])));
+        }
+        m.areaMdi()->closeAllSubWindows();
+    }
+}
+
+// In a window 1280 px wide the pipe's size stays readable in every language:
+// the DN cells are shown whole (the German "Cu 15x1" among them), while the
+// captions that are wide around short numbers give up width.
+TEST_F(GrigliaReteSchermo, ThePipesSizeStaysReadableAt1280)
+{
+    if (!testsupport::SulloSchermo(1280, 720))
+        return;
+    const QString cartella = qEnvironmentVariable("KV_SCHERMATE");
+    for (int lingua = 0; lingua <= 9000; lingua += 1000) {
+        SCOPED_TRACE(sigle[lingua / 1000]);
+        app::IMPOSTAZIONI.LINGUA = lingua;
+        app::mMain m;
+        m.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        m.showMaximized();
+        project::mProgetto* p = ApriInArea(m.areaMdi(), true);
+        p->sdOptions_BtnClick(
+            qint16(project::mProgetto::IndicePagina(project::Pagina::CalcoloTubi)));
+        p->Griglie().Opzione(0)->setChecked(true);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QTableView* g = p->grdDatiTubi();
+        ASSERT_TRUE(g->isVisible());
+        const auto* modello = qobject_cast<const db::ModelloTabella*>(g->model());
+        ASSERT_NE(modello, nullptr);
+        const int dn = modello->Colonna(QStringLiteral("DNTubo"));
+        const QHeaderView* h = g->horizontalHeader();
+        QStringList valori;
+        for (int r = 0; r < g->model()->rowCount(); ++r) {
+            const QModelIndex i = g->model()->index(r, dn);
+            valori << i.data().toString();
+            EXPECT_GE(h->sectionSize(dn), g->sizeHintForIndex(i).width())
+                << i.data().toString().toStdString();
+        }
+        if (lingua == 3000)
+            EXPECT_TRUE(valori.contains("Cu 15x1")) << valori.join(", ").toStdString();
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << "the grid scrolls sideways";
+        EXPECT_EQ(DidascalieIlleggibili(*g), QStringList());
+        if (!cartella.isEmpty()) {
+            QDir().mkpath(cartella);
+            EXPECT_TRUE(m.grab().save(
+                QStringLiteral("%1/pagina-rete-1280-%2.png").arg(cartella, sigle[lingua / 1000])));
         }
         m.areaMdi()->closeAllSubWindows();
     }
