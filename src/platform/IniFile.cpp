@@ -130,6 +130,7 @@ IniFile::IniFile(const QString& percorso) : percorso_(percorso) {}
 bool IniFile::Carica()
 {
     righe_.clear();
+    latine_.clear();
     danneggiato_ = bom_ = crlf_ = false;
     motivo_.clear();
     QByteArray dati;
@@ -147,10 +148,11 @@ bool IniFile::Carica()
     }
     const qsizetype aCapo = dati.indexOf('\n');
     crlf_ = aCapo > 0 && dati[aCapo - 1] == '\r';
-    righe_ = QString::fromUtf8(dati).split('\n');
-    for (auto& r : righe_)
+    for (QByteArray& r : dati.split('\n')) {
         if (r.endsWith('\r'))
             r.chop(1);
+        righe_.append(testoRiga(r));
+    }
     while (!righe_.isEmpty() && righe_.last().isEmpty())
         righe_.removeLast();
     return true;
@@ -184,11 +186,23 @@ bool IniFile::Salva()
     QByteArray testo = bom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     const QByteArray aCapo = crlf_ ? "\r\n" : "\n";
     for (const auto& r : righe_)
-        testo += r.toUtf8() + aCapo;
+        testo += latine_.value(r, r.toUtf8()) + aCapo;
     if (const int causa = scriviAccanto(file, testo))
         return fallito(file, causa);
     SincronizzaCartella(cartella); // the rename itself survives a power cut
     return true;
+}
+
+// A line in UTF-8, or else in the older programs' 8-bit character set,
+// kept to be written back in it.
+QString IniFile::testoRiga(const QByteArray& riga)
+{
+    const QString testo = QString::fromUtf8(riga);
+    if (testo.toUtf8() == riga)
+        return testo;
+    const QString latina = QString::fromLatin1(riga);
+    latine_.insert(latina, riga);
+    return latina;
 }
 
 bool IniFile::fallito(const QString& file, int causa)

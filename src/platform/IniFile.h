@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +10,9 @@ namespace platform
 
 // A private-profile (INI) file: [section] headers and key=value lines,
 // names matched without regard to case, values kept as plain text and
-// read trimmed. Lines the program does not know are kept as they are, and
-// so are the file's line ends and byte-order mark.
+// read trimmed. Lines the program does not know are kept as they are, byte
+// for byte (one in an 8-bit character set is read as Latin-1), and so are
+// the file's line ends and byte-order mark.
 class IniFile
 {
 public:
@@ -44,13 +47,15 @@ public:
 private:
     int rigaSezione(const QString& sezione) const;
     int rigaChiave(const QString& sezione, const QString& chiave) const;
+    QString testoRiga(const QByteArray& riga);
     bool fallito(const QString& file, int causa);
 
     QString percorso_;
     QStringList righe_;
     bool danneggiato_ = false;
-    bool bom_ = false;  // the file starts with a UTF-8 byte-order mark
-    bool crlf_ = false; // its lines end with CR LF
+    bool bom_ = false;                  // the file starts with a UTF-8 byte-order mark
+    bool crlf_ = false;                 // its lines end with CR LF
+    QHash<QString, QByteArray> latine_; // lines not in UTF-8, as they were
     QString motivo_;
 };
 

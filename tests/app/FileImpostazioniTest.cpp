@@ -189,6 +189,8 @@ TEST_F(FileImpostazioniTest, SettingsFilesAsTheDesignerKeepsThem)
          "[STAMPA]\nPLOTTER=A0\n\n[PERCORSI]\nLAVORI=/lavori/studio/\n[OPZIONI]\nLINGUA=2000\n"
          "TEMA=scuro\n[GENERALI]\nPROG1=Studio Rossi\n"},
         {"no line end at its end", senzaFinale},
+        {"lines in the old program's character set (Latin-1)",
+         "; impostazioni di Niccol\xF2\n" + kImpostazioni + "[STAMPA]\nTITOLO=Perch\xE9 no\n"},
         {"a symbolic link", kImpostazioni, true},
         {"a read-only file", kImpostazioni, false, 0444},
         {"a read-only file, its owner's bit only", kImpostazioni, false, 0464},
