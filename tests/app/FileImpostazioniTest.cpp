@@ -162,10 +162,6 @@ protected:
     QString cartella_, altrove_, collegato_;
 };
 
-} // namespace prova_file_ini
-
-using namespace prova_file_ini;
-
 // Settings files made by hand: each is read as written, at the end the
 // changed settings are written into it (through a link into the linked
 // file) keeping every line of the designer's, or a file or folder made
@@ -251,3 +247,5 @@ TEST_F(FileImpostazioniTest, SettingsFilesAsTheDesignerKeepsThem)
         Riapri();
     }
 }
+
+} // namespace prova_file_ini
