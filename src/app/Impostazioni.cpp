@@ -9,10 +9,10 @@
 #include "platform/MessageService.h"
 #include "platform/Sistema.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <cerrno>
+#include <cstdio>
 
 namespace app
 {
@@ -21,6 +21,7 @@ namespace
 
 constexpr int kLinguaNonValida = 827;  // "The settings file names an invalid language ..."
 constexpr int kFileDanneggiato = 1392; // "The settings file ... was damaged ... kept as ..."
+constexpr int kNonScritto = 790;       // "Cannot write the settings file ...: the changes are lost"
 
 constexpr const char* PERCORSI = "PERCORSI";
 constexpr const char* OPZIONI = "OPZIONI";
@@ -60,31 +61,37 @@ void avvisaLinguaNonValida(int lingua)
                      platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }
 
-// What a closing killed before its rename left beside the settings file:
-// this program's partial copies, once their writer no longer runs, and an
-// earlier version's ("Calidorane20.INI.XXXXXX"), which name no writer and
-// are taken once no writer could still be at them.
+// What a closing killed before its rename left beside the settings file
+// (the linked file when it is a symbolic link): this program's partial
+// copies, once their writer no longer runs. An earlier version's cannot be
+// told from a designer's copies: they stay.
 void rimuoviCopieIniParziali()
 {
     const QString cartella = QFileInfo(PercorsoINI()).absolutePath();
     platform::RimuoviProvvisoriAbbandonati(cartella);
-    static const QRegularExpression antica(
-        '^' + QRegularExpression::escape(QLatin1String(NomeFileINI)) + "\\.[A-Za-z0-9]{6}$");
-    const QDateTime limite = QDateTime::currentDateTime().addSecs(-60);
-    for (const QFileInfo& f : QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden))
-        if (antica.match(f.fileName()).hasMatch() && f.lastModified() < limite)
-            QFile::remove(f.absoluteFilePath());
+    const QString scritto = platform::IniFile(PercorsoINI()).FileScritto();
+    const QString accanto = QFileInfo(scritto).absolutePath();
+    if (!scritto.isEmpty() && accanto != cartella)
+        platform::RimuoviProvvisoriAbbandonati(accanto);
 }
 
 // A damaged settings file goes aside under a name of its own, never over
-// one kept before. Returns that name, empty when it could not be moved.
-QString tieniIniDanneggiato()
+// one kept before. Returns that name, empty (and why in *motivo) when it
+// could not be moved.
+QString tieniIniDanneggiato(QString* motivo = nullptr)
 {
     const QString base = PercorsoINI() + QStringLiteral(".danneggiato");
     QString nome = base;
     for (int n = 2; QFileInfo::exists(nome) && n < 1000; ++n)
         nome = base + QString::number(n);
-    return QFile::rename(PercorsoINI(), nome) ? nome : QString();
+    if (::rename(QFile::encodeName(PercorsoINI()).constData(),
+                 QFile::encodeName(nome).constData()) == 0)
+        return nome;
+    if (motivo)
+        *motivo =
+            platform::ErroreFile(PercorsoINI(), std::error_code(errno, std::generic_category()))
+                .Descrizione();
+    return QString();
 }
 
 // Told in Italian, then in English: the language it named is lost.
@@ -184,15 +191,19 @@ void LeggiINI()
     ScriviINI();
 }
 
-bool ScriviINI()
+bool ScriviINI(QString* motivo)
 {
+    QString perche;
+    QString* const dove = motivo ? motivo : &perche;
     platform::IniFile ini(PercorsoINI());
     // Keep what the program does not know (TIPO among it): a file that
     // cannot be read is never written over.
-    if (!ini.Carica())
+    if (!ini.Carica()) {
+        *dove = ini.Motivo();
         return false;
+    }
     // A file damaged since the start is kept aside, never written over.
-    if (ini.Danneggiato() && tieniIniDanneggiato().isEmpty())
+    if (ini.Danneggiato() && tieniIniDanneggiato(dove).isEmpty())
         return false;
     const auto& s = IMPOSTAZIONI;
     ini.Scrivi(PERCORSI, "INSTALLAZIONE", s.INSTALLAZIONE);
@@ -213,7 +224,18 @@ bool ScriviINI()
         ini.Scrivi(FINESTRA, "GEOMETRIA", s.GEOMETRIA);
     if (!s.STATOFINESTRA.isEmpty())
         ini.Scrivi(FINESTRA, "STATO", s.STATOFINESTRA);
-    return ini.Salva();
+    if (ini.Salva())
+        return true;
+    *dove = ini.Motivo();
+    return false;
+}
+
+void ScriviINIAllaChiusura()
+{
+    QString motivo;
+    if (!ScriviINI(&motivo))
+        platform::MsgBox(CaricaTesto(kNonScritto).arg(PercorsoINI()) + '\n' + motivo,
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
 }
 
 } // namespace app

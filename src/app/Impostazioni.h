@@ -43,10 +43,13 @@ bool LinguaValida(int lingua);
 // What a closing killed part-way left beside the file is removed first. A
 // damaged file is told once, kept aside, and replaced by a clean one.
 void LeggiINI();
-// Writes the globals back (all but TIPO). Returns false when the file
-// cannot be written, or exists but cannot be read (it is then left as it
-// was, and the changes are lost, as before). A file damaged meanwhile is
-// kept aside first.
-bool ScriviINI();
+// Writes the globals back (all but TIPO). Returns false, and why in
+// *motivo (the file and the system's cause), when the file cannot be
+// written, is read-only, or exists but cannot be read (it is then left as
+// it was, and the changes are lost). A file damaged meanwhile is kept
+// aside first.
+bool ScriviINI(QString* motivo = nullptr);
+// The write of the program's end: a failure is told with its cause.
+void ScriviINIAllaChiusura();
 
 } // namespace app

@@ -13,7 +13,6 @@
 #include "app/mAbout.h"
 #include "app/mOpzioni.h"
 #include "app/modGenerale.h"
-#include "platform/MessageService.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -524,9 +523,7 @@ void mMain::closeEvent(QCloseEvent* evento)
     }
     IMPOSTAZIONI.GEOMETRIA = QString::fromLatin1(saveGeometry().toBase64());
     IMPOSTAZIONI.STATOFINESTRA = QString::fromLatin1(saveState().toBase64());
-    if (!ScriviINI())
-        platform::MsgBox(CaricaTesto(790).arg(PercorsoINI()), // the settings are lost
-                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
+    ScriviINIAllaChiusura();
     evento->accept();
 }
 

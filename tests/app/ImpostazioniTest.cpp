@@ -28,9 +28,10 @@ protected:
         IMPOSTAZIONI = Impostazioni{};
         platform::ImpostaCartellaProgramma("/opt/kv");
     }
-    void scriviINI(const QByteArray& testo)
+    void scriviINI(const QByteArray& testo) { scriviFile(PercorsoINI(), testo); }
+    static void scriviFile(const QString& percorso, const QByteArray& testo)
     {
-        QFile f(PercorsoINI());
+        QFile f(percorso);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(testo);
     }
@@ -213,13 +214,17 @@ TEST_F(ImpostazioniTest, AbortOnBadValueEndsProgramWithoutWriting)
 }
 
 // A closing killed while it writes the settings file (here by the file size
-// limit, part-way through) leaves its partial copy beside it; the next start
-// removes it, as it does a partial copy an earlier version left long ago,
-// and reads the settings that were there.
+// limit, part-way through) leaves its partial copy beside the file it
+// writes, the linked file's when the settings file is a symbolic link; the
+// next start removes it and reads the settings that were there. A partial
+// copy an earlier version left ("Calidorane20.INI.XXXXXX") cannot be told
+// from a designer's copy: it stays.
 TEST_F(ImpostazioniTest, APartialSettingsFileOfAKilledClosingIsRemovedAtStart)
 {
     const QByteArray scritto = "[OPZIONI]\nLINGUA=1000\n";
-    scriviINI(scritto);
+    const QDir cartella(QFileInfo(PercorsoINI()).absolutePath());
+    const QDir altrove(testsupport::CartellaTemporanea() + "/altrove");
+    ASSERT_TRUE(QDir().mkpath(altrove.path()));
     const QString antica = PercorsoINI() + ".aB3xYz"; // an earlier version's partial copy
     {
         QFile f(antica);
@@ -230,31 +235,44 @@ TEST_F(ImpostazioniTest, APartialSettingsFileOfAKilledClosingIsRemovedAtStart)
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1),
                                   QFileDevice::FileModificationTime));
     }
-    testsupport::SvuotaPoolQt();
-    const pid_t figlio = ::fork();
-    if (figlio == 0) {
-        const rlimit niente{0, 0};
-        const rlimit poco{64, 64};
-        ::setrlimit(RLIMIT_CORE, &niente);
-        ::setrlimit(RLIMIT_FSIZE, &poco);
-        IMPOSTAZIONI.LINGUA = 2000;
-        IMPOSTAZIONI.LAVORI = QString(200, QChar('x'));
-        ScriviINI();
-        ::_exit(0);
-    }
-    int stato = 0;
-    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
-    ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGXFSZ) << stato;
-    const QDir cartella(QFileInfo(PercorsoINI()).absolutePath());
-    const auto file = [&] { return cartella.entryList(QDir::Files | QDir::Hidden); };
-    ASSERT_EQ(file().size(), 3) << file().join(' ').toStdString();
+    for (const bool collegamento : {false, true}) {
+        SCOPED_TRACE(collegamento ? "a symbolic link" : "a file");
+        QFile::remove(PercorsoINI());
+        const QString file = collegamento ? altrove.filePath("impostazioni.ini") : PercorsoINI();
+        scriviFile(file, scritto);
+        if (collegamento)
+            ASSERT_TRUE(QFile::link(file, PercorsoINI()));
+        const QDir& accanto = collegamento ? altrove : cartella;
+        const auto elenco = [](const QDir& d) { return d.entryList(QDir::Files | QDir::Hidden); };
+        const QStringList prima = elenco(accanto);
 
-    LeggiINI();
-    EXPECT_EQ(file(), QStringList({NomeFileINI}));
-    EXPECT_EQ(IMPOSTAZIONI.LINGUA, 1000);
-    QFile f(PercorsoINI());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), scritto);
+        testsupport::SvuotaPoolQt();
+        const pid_t figlio = ::fork();
+        if (figlio == 0) {
+            const rlimit niente{0, 0};
+            const rlimit poco{64, 64};
+            ::setrlimit(RLIMIT_CORE, &niente);
+            ::setrlimit(RLIMIT_FSIZE, &poco);
+            IMPOSTAZIONI.LINGUA = 2000;
+            IMPOSTAZIONI.LAVORI = QString(200, QChar('x'));
+            ScriviINI();
+            ::_exit(0);
+        }
+        int stato = 0;
+        ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+        ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGXFSZ) << stato;
+        ASSERT_EQ(elenco(accanto).size(), prima.size() + 1)
+            << elenco(accanto).join(' ').toStdString();
+
+        LeggiINI();
+        EXPECT_EQ(elenco(accanto), prima);
+        EXPECT_EQ(elenco(cartella), QStringList({NomeFileINI, QFileInfo(antica).fileName()}));
+        EXPECT_EQ(QFileInfo(PercorsoINI()).isSymLink(), collegamento);
+        EXPECT_EQ(IMPOSTAZIONI.LINGUA, 1000);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), scritto);
+    }
 }
 
 // A damaged settings file (empty, zero-filled as a power cut leaves it,

@@ -1,7 +1,11 @@
 #include "platform/IniFile.h"
 #include "TestSupport.h"
+#include "platform/CausaSistema.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using platform::IniFile;
@@ -82,4 +86,51 @@ TEST(IniFile, UnwritableFolderReportsFailure)
     IniFile ini("/proc/non/esiste/prova.INI");
     ini.Scrivi("A", "b", "c");
     EXPECT_FALSE(ini.Salva());
+}
+
+// A profile kept elsewhere, a symbolic link in its place: written through
+// the link into the linked file, the link left as it is; a link that leads
+// nowhere writable is refused with its cause and nothing is made or changed.
+TEST(IniFile, SymbolicLinksAreWrittenThrough)
+{
+    const QString cartella = testsupport::CartellaTemporanea();
+    const struct {
+        const char* nome;
+        const char* bersaglio; // of the link at prova.INI
+        const char* collegato; // the file written, empty when refused
+        int causa;
+    } casi[] = {
+        {"a linked file not there yet", "altrove/prova.ini", "altrove/prova.ini", 0},
+        {"a link to a link", "altrove/ancora", "altrove/prova.ini", 0},
+        {"a loop", "altrove/anello", "", ELOOP},
+        {"a folder not there", "smontato/prova.ini", "", ENOENT},
+    };
+    ASSERT_TRUE(QDir().mkpath(cartella + "/altrove"));
+    ASSERT_TRUE(QFile::link("prova.ini", cartella + "/altrove/ancora"));
+    ASSERT_TRUE(QFile::link("anello", cartella + "/altrove/anello"));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(percorso());
+        QFile::remove(cartella + "/altrove/prova.ini");
+        ASSERT_TRUE(QFile::link(c.bersaglio, percorso()));
+        IniFile ini(percorso());
+        EXPECT_EQ(ini.Carica(), c.causa != ELOOP); // a loop cannot be read either
+        ini.Scrivi("OPZIONI", "LINGUA", "4000");
+        EXPECT_EQ(ini.Salva(), c.causa == 0);
+        EXPECT_EQ(QFileInfo(percorso()).symLinkTarget(), cartella + '/' + c.bersaglio);
+        EXPECT_EQ(
+            QDir(cartella + "/altrove")
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            c.causa == 0 ? QStringList({"ancora", "anello", "prova.ini"})
+                         : QStringList({"ancora", "anello"}));
+        EXPECT_FALSE(QFileInfo::exists(cartella + "/smontato"));
+        if (c.causa != 0) {
+            EXPECT_TRUE(ini.Motivo().contains(platform::CausaSistema(c.causa)))
+                << ini.Motivo().toStdString();
+            continue;
+        }
+        IniFile riletto(cartella + '/' + c.collegato);
+        ASSERT_TRUE(riletto.Carica());
+        EXPECT_EQ(riletto.Leggi("OPZIONI", "LINGUA"), "4000");
+    }
 }
