@@ -13,6 +13,7 @@
 #include "app/mAbout.h"
 #include "app/mOpzioni.h"
 #include "app/modGenerale.h"
+#include "platform/MessageService.h"
 
 #include <QActionGroup>
 #include <QApplication>
