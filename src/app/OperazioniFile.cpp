@@ -106,9 +106,7 @@ void CopiaFileSincronizzata(const QString& origine, const QString& destinazione)
 
 void ErroreOperazione(int codiceErrno, const QString& file, const QString& testo)
 {
-    const int numero =
-        platform::ErroreFile(file, std::error_code(codiceErrno, std::generic_category())).Numero();
-    throw platform::Errore(numero,
+    throw platform::Errore(platform::NumeroCausa(codiceErrno),
                            testo + QStringLiteral(": ") + platform::CausaSistema(codiceErrno));
 }
 

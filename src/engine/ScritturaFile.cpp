@@ -36,30 +36,11 @@ QByteArray Locale(const QString& percorso)
     return QFile::encodeName(percorso);
 }
 
-int NumeroErrore(int codiceErrno)
-{
-    switch (codiceErrno) {
-    case ENOSPC:
-    case EDQUOT:
-        return platform::codici::DiscoPieno;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-        return platform::codici::PermessoNegato;
-    case ENOENT:
-    case ENOTDIR:
-        return platform::codici::PercorsoNonTrovato;
-    default:
-        return platform::codici::ErroreDispositivo;
-    }
-}
-
 } // namespace
 
 void ScritturaFile::Solleva(int codiceErrno, const QString& percorso)
 {
-    throw platform::Errore(NumeroErrore(codiceErrno),
+    throw platform::Errore(platform::NumeroCausa(codiceErrno),
                            platform::TestoMessaggio(890, "Cannot write %1: %2")
                                .arg(percorso, platform::CausaSistema(codiceErrno)));
 }
