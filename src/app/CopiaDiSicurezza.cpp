@@ -76,11 +76,11 @@ QString CopiaInAppoggio(const QString& cartella, const QString& backup)
             CopiaSincronizzata(QDir(cartella).filePath(f), appoggio.FilePath(f));
         // Every folder of the copy synced once its files are in: the names
         // in it survive a power cut too.
-        engine::ScritturaFile::SincronizzaCartella(appoggio.FilePath(QStringLiteral("x")));
+        engine::ScritturaFile::SincronizzaNomi(appoggio.Percorso());
         QDirIterator sotto(appoggio.Percorso(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                            QDirIterator::Subdirectories);
         while (sotto.hasNext())
-            engine::ScritturaFile::SincronizzaCartella(sotto.next() + QStringLiteral("/x"));
+            engine::ScritturaFile::SincronizzaNomi(sotto.next());
         // The backup opens for whoever could open the folder.
         struct stat st {
         };
@@ -123,7 +123,7 @@ bool CopiaDiSicurezza(const QString& cartella)
             QDir(nuovo).removeRecursively();
             throw;
         }
-        engine::ScritturaFile::SincronizzaCartella(backup);
+        engine::ScritturaFile::SincronizzaNomi(QFileInfo(backup).absolutePath());
         if (!vecchio.isEmpty())
             QDir(vecchio).removeRecursively();
         return true;

@@ -5,7 +5,6 @@
 #include "platform/CausaSistema.h"
 #include "platform/Errore.h"
 #include "platform/FileProvvisori.h"
-#include "platform/Sistema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,11 +65,6 @@ bool SostituisciFile(const QString& da, const QString& a)
 bool RimuoviFile(const QString& file)
 {
     return consentito("rimuovi", file) && QFile::remove(file);
-}
-
-void SincronizzaCartella(const QString& cartella)
-{
-    platform::SincronizzaCartella(cartella);
 }
 
 void CopiaFileSincronizzata(const QString& origine, const QString& destinazione)
