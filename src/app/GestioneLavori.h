@@ -17,8 +17,10 @@ class mGestioneProgetti;
 inline constexpr QSize DimensioniMinimeProgetto{720, 480};
 
 // The files of a project folder: the project database and the four
-// graphic databases (".dbf" + ".ndx").
+// graphic databases (".dbf" + ".ndx"), and their journals.
 QStringList FileDelProgetto();
+// Those a folder holds.
+QStringList FileDelProgettoIn(const QString& cartella);
 
 // Opens a project folder in an additional project window, after the
 // version check. A folder that is open already is activated instead (two

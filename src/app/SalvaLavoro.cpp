@@ -304,7 +304,6 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
         return nullptr;
     } catch (const std::exception& e) {
         appoggio.reset();
-        IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
         avvisaFallimento(nuova, motivo(e));
         return nullptr;
     }
@@ -326,20 +325,15 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
                    CaricaTesto(kCartellaNonCreata).arg(nuova));
         if (!blocco && !BloccaProgetto(nuova, blocco))
             errore(platform::codici::PermessoNegato, CaricaTesto(kLavoroAperto));
-        appoggio->setAutoRemove(false); // the swap's journal names it
-        ScambioProgetto(nuova, appoggio->path(), file).Esegui();
+        appoggio->Scambia(file, false);
     } catch (const std::exception& e) {
-        if (!ScambioInterrotto(nuova))
-            appoggio->setAutoRemove(true);
         appoggio.reset();
-        IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
         avvisaFallimento(nuova, motivo(e));
         blocco.reset();
         apriDopoSalvataggio(vecchia, numeroDetto(e));
         return nullptr;
     }
     appoggio.reset();
-    IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
 
     // 4. The copy opens in a new window. The copy is made whatever the
     //    opening meets: a failure says so, with its cause.

@@ -185,11 +185,9 @@ bool annulla(const QString& destinazione, const Giornale& g)
         }
     bool rimessi = true;
     if (const QString riparo = cartellaRiparo(destinazione, g); !riparo.isEmpty())
-        for (const QString& nome : FileDelProgetto()) {
-            const QString file = QDir(riparo).filePath(nome);
-            if (QFileInfo(file).isFile() && !RinominaFile(file, QDir(destinazione).filePath(nome)))
+        for (const QString& nome : FileDelProgettoIn(riparo))
+            if (!RinominaFile(QDir(riparo).filePath(nome), QDir(destinazione).filePath(nome)))
                 rimessi = false;
-        }
     if (!rimessi)
         return false;
     svuotaCartella(cartellaRiparo(destinazione, g));
@@ -221,10 +219,7 @@ void ScambioProgetto::Esegui()
 {
     // The copy's names in its folder are durable before any of them moves.
     platform::SincronizzaCartella(appoggio_);
-    QStringList vecchi;
-    for (const QString& nome : FileDelProgetto())
-        if (QFileInfo(QDir(destinazione_).filePath(nome)).isFile())
-            vecchi << nome;
+    const QStringList vecchi = FileDelProgettoIn(destinazione_);
     Giornale g{1, QFileInfo(appoggio_).fileName(), QString(), file_, nuovo_};
     if (!vecchi.isEmpty())
         g.riparo = QFileInfo(NomeCartellaLibera(destinazione_, prefissoRiparo)).fileName();
