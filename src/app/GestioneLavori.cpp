@@ -90,6 +90,9 @@ InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente,
     return progetto;
 }
 
+// "The new project has been created in %1, but it could not be opened:"
+constexpr int kNuovoNonAperto = 1407;
+
 void avvisa(const QString& testo)
 {
     platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione);
@@ -269,6 +272,20 @@ InterfacciaProgetto* ApriLavoro(const QString& cartella, std::unique_ptr<QLockFi
     return creaFinestra(f, true, blocco);
 }
 
+InterfacciaProgetto* ApriProgettoFatto(const QString& cartella, std::unique_ptr<QLockFile> blocco,
+                                       int testo, int* detto)
+{
+    try {
+        return ApriLavoro(cartella, std::move(blocco));
+    } catch (const std::exception& e) {
+        if (const auto* errore = dynamic_cast<const platform::Errore*>(&e); errore && detto)
+            *detto = errore->Numero();
+        platform::MsgBox(CaricaTesto(testo).arg(cartella) + '\n' + MotivoErrore(e),
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
+        return nullptr;
+    }
+}
+
 void ApriLavoro2()
 {
     const QString etichetta = QStringLiteral("Apri lavoro 2");
@@ -344,7 +361,7 @@ void NuovoLavoro2()
         return;
     if (!ConGestioneErrori(etichetta, [&] { scambiaNuovo(cartella, appoggio); }))
         return;
-    ConGestioneErrori(etichetta, [&] { ApriLavoro(cartella, std::move(blocco)); });
+    ApriProgettoFatto(cartella, std::move(blocco), kNuovoNonAperto);
 }
 
 } // namespace app

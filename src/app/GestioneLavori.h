@@ -32,6 +32,13 @@ QStringList FileDelProgettoIn(const QString& cartella);
 InterfacciaProgetto* ApriLavoro(const QString& cartella,
                                 std::unique_ptr<QLockFile> blocco = nullptr);
 
+// Opens a project that a command has just put in its folder (ApriLavoro).
+// The project is made whatever the opening meets: a failure is told in one
+// box, message `testo` (the project made in %1, not opened) and the cause,
+// and its number is left in `detto`. Returns the window, or nullptr.
+InterfacciaProgetto* ApriProgettoFatto(const QString& cartella, std::unique_ptr<QLockFile> blocco,
+                                       int testo, int* detto = nullptr);
+
 // A folder that does not exist and a folder that holds no project each get
 // their own message and give false (a damaged project is the version
 // check's).
