@@ -278,10 +278,13 @@ InterfacciaProgetto* ApriProgettoFatto(const QString& cartella, std::unique_ptr<
     try {
         return ApriLavoro(cartella, std::move(blocco));
     } catch (const std::exception& e) {
-        if (const auto* errore = dynamic_cast<const platform::Errore*>(&e); errore && detto)
+        // Titled as the error box titles the cause.
+        const auto* errore = dynamic_cast<const platform::Errore*>(&e);
+        if (errore && detto)
             *detto = errore->Numero();
         platform::MsgBox(CaricaTesto(testo).arg(cartella) + '\n' + MotivoErrore(e),
-                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione,
+                         errore ? TitoloMostraErrore(errore->Numero()) : QString());
         return nullptr;
     }
 }

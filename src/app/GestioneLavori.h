@@ -34,8 +34,9 @@ InterfacciaProgetto* ApriLavoro(const QString& cartella,
 
 // Opens a project that a command has just put in its folder (ApriLavoro).
 // The project is made whatever the opening meets: a failure is told in one
-// box, message `testo` (the project made in %1, not opened) and the cause,
-// and its number is left in `detto`. Returns the window, or nullptr.
+// box titled with its error number, message `testo` (the project made in
+// %1, not opened) and the cause; the number is left in `detto`. Returns
+// the window, or nullptr.
 InterfacciaProgetto* ApriProgettoFatto(const QString& cartella, std::unique_ptr<QLockFile> blocco,
                                        int testo, int* detto = nullptr);
 

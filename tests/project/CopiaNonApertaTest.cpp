@@ -9,6 +9,7 @@
 #include "app/mMain.h"
 #include "engine/ScritturaFile.h"
 #include "platform/CausaSistema.h"
+#include "platform/Errore.h"
 #include "platform/TestiMessaggi.h"
 #include "project/FabbricaProgetto.h"
 
@@ -87,6 +88,7 @@ TEST_F(CopiaNonAperta, ASaveAsWhoseCopyDoesNotOpenSaysTheCopyIsMadeAndWhy)
         EXPECT_TRUE(detto.startsWith(app::CaricaTesto(1373).arg(destinazione)))
             << detto.toStdString();
         EXPECT_TRUE(detto.contains(platform::CausaSistema(ENOSPC))) << detto.toStdString();
+        EXPECT_EQ(boxes.first().titolo, app::TitoloMostraErrore(platform::codici::DiscoPieno));
         app::ChiudiTuttiLavori();
         // The copy opens once the disk has room.
         EXPECT_NE(app::ApriLavoro(destinazione), nullptr);
@@ -156,6 +158,7 @@ TEST_F(CopiaNonAperta, ANewProjectWhoseFirstOpeningFailsSaysTheProjectIsMadeAndW
         EXPECT_TRUE(detto.startsWith(app::CaricaTesto(1407).arg(destinazione)))
             << detto.toStdString();
         EXPECT_TRUE(detto.contains(platform::CausaSistema(ENOSPC))) << detto.toStdString();
+        EXPECT_EQ(boxes.first().titolo, app::TitoloMostraErrore(platform::codici::DiscoPieno));
         // The new project opens once the disk has room.
         EXPECT_NE(app::ApriLavoro(destinazione), nullptr);
         app::ChiudiTuttiLavori();
