@@ -1,5 +1,6 @@
 #include "app/Appoggio.h"
 
+#include "app/GestioneErrori.h"
 #include "app/OperazioniFile.h"
 #include "app/ScambioProgetto.h"
 #include "app/TabellaStringhe.h"
@@ -14,11 +15,13 @@ namespace app
 {
 
 Appoggio::Appoggio(const QString& sorgente, const QString& destinazione)
+    : sorgente_(sorgente), destinazione_(destinazione)
 {
     const QString percorso = NuovaCartellaAppoggio(destinazione);
     RegistraCopiaInCorso(sorgente, percorso, destinazione);
     if (::mkdir(QFile::encodeName(percorso).constData(), 0700) != 0) {
         const int causa = errno;
+        IgnoraErrori([&] { ChiudiCopiaInCorso(sorgente); });
         const QString genitore = QFileInfo(percorso).absolutePath();
         ErroreOperazione(causa, genitore, CaricaTesto(794).arg(genitore)); // "Cannot write %1"
     }
@@ -27,8 +30,20 @@ Appoggio::Appoggio(const QString& sorgente, const QString& destinazione)
 
 Appoggio::~Appoggio()
 {
-    if (rimuovi_ && !percorso_.isEmpty())
+    if (rimuovi_)
         QDir(percorso_).removeRecursively();
+    IgnoraErrori([&] { ChiudiCopiaInCorso(sorgente_); });
+}
+
+void Appoggio::Scambia(const QStringList& file, bool nuovo)
+{
+    rimuovi_ = false; // the swap's journal names it
+    try {
+        ScambioProgetto(destinazione_, percorso_, file, nuovo).Esegui();
+    } catch (...) {
+        rimuovi_ = !ScambioInterrotto(destinazione_);
+        throw;
+    }
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace app
 {
@@ -8,8 +9,9 @@ namespace app
 // The private folder a copy of a project is made whole in before the swap
 // puts it in place (ScambioProgetto), on the target's own file system (see
 // NuovaCartellaAppoggio). It is made only once the source's record names it
-// (RegistraCopiaInCorso): a kill leaves no copy that nothing names. It goes
-// with what it holds when this object does, unless told otherwise.
+// (RegistraCopiaInCorso): a kill leaves no copy that nothing names. When
+// this object goes, so does the folder with what it holds, unless a swap's
+// journal still names it, and then the record.
 class Appoggio
 {
 public:
@@ -22,9 +24,15 @@ public:
     Appoggio& operator=(const Appoggio&) = delete;
 
     const QString& path() const { return percorso_; }
-    void setAutoRemove(bool rimuovi) { rimuovi_ = rimuovi; }
+    // The copy's files (`file`, all in the folder) take the place of the
+    // project files in the target; `nuovo`: the copy is a new project. A
+    // swap that fails is raised; the folder then stays only while the
+    // swap's journal names it (the target's next opening settles it).
+    void Scambia(const QStringList& file, bool nuovo);
 
 private:
+    QString sorgente_;
+    QString destinazione_;
     QString percorso_;
     bool rimuovi_ = true;
 };

@@ -145,11 +145,11 @@ QString CopiaInAppoggio(const QString& cartella, const QString& lavoro, const QS
                                             TestoRegistro(appoggio.Percorso(), lavoro, formato));
         // Every folder of the copy synced once its files are in: the names
         // in it survive a power cut too.
-        engine::ScritturaFile::SincronizzaCartella(appoggio.FilePath(QStringLiteral("x")));
+        engine::ScritturaFile::SincronizzaNomi(appoggio.Percorso());
         QDirIterator sotto(appoggio.Percorso(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                            QDirIterator::Subdirectories);
         while (sotto.hasNext())
-            engine::ScritturaFile::SincronizzaCartella(sotto.next() + QStringLiteral("/x"));
+            engine::ScritturaFile::SincronizzaNomi(sotto.next());
         // The backup opens for whoever could open the folder.
         struct stat st {
         };
@@ -174,7 +174,7 @@ QString NuovaCopia(const QString& cartella, const QString& lavoro, const QString
             QDir(nuovo).removeRecursively();
             return {};
         }
-        engine::ScritturaFile::SincronizzaCartella(backup);
+        engine::ScritturaFile::SincronizzaNomi(QFileInfo(backup).absolutePath());
         return backup;
     } catch (const platform::Errore&) {
         return {};

@@ -100,6 +100,14 @@ QString TestoCausa(int numero, const QString& descrizione)
     return TitoloMostraErrore(numero) + QStringLiteral(": ") + TestoErroreStandard(numero);
 }
 
+QString MotivoErrore(const std::exception& e)
+{
+    const auto* errore = dynamic_cast<const platform::Errore*>(&e);
+    if (!errore || !HaTestoStandard(errore->Numero()))
+        return QString::fromStdString(e.what());
+    return TestoCausa(errore->Numero(), errore->Descrizione()) + '\n' + errore->Descrizione();
+}
+
 int MostraErrore(int numero, const QString& etichetta, const QString& descrizione)
 {
     return platform::MsgBox(TestoMostraErrore(numero, etichetta, descrizione),

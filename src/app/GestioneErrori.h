@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace engine
@@ -27,6 +28,10 @@ QString TitoloMostraErrore(int numero);
 // A failure's cause in one line, for a message of its own: "Error no. 61:
 // Disk full" for a number with a standard text, else the description.
 QString TestoCausa(int numero, const QString& descrizione);
+// A failure's cause on the lines below a message of its own: its number and
+// standard text, then its description naming the file (a full disk: "Error
+// no. 61: Disk full", then "Cannot write ...: the disk is full").
+QString MotivoErrore(const std::exception& e);
 // The standard run-time text for an error number, in the interface language.
 QString TestoErroreStandard(int numero, const QString& descrizione = {});
 bool HaTestoStandard(int numero);

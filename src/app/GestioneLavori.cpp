@@ -91,6 +91,9 @@ InterfacciaProgetto* creaFinestra(const QString& cartella, bool esistente,
     return progetto;
 }
 
+// "The new project has been created in %1, but it could not be opened:"
+constexpr int kNuovoNonAperto = 1407;
+
 void avvisa(const QString& testo)
 {
     platform::MsgBox(testo, platform::Pulsanti::OK, platform::Icona::Esclamazione);
@@ -128,16 +131,6 @@ long limite(const QString& cartella, int nome, long predefinito)
     return v > 0 ? v : predefinito;
 }
 
-// The project files a folder holds.
-QStringList fileDellaCopia(const QString& cartella)
-{
-    QStringList file;
-    for (const QString& nome : FileDelProgetto())
-        if (QFileInfo(QDir(cartella).filePath(nome)).isFile())
-            file << nome;
-    return file;
-}
-
 // A new project made whole in a private folder inside the target (made
 // first), named by a record in the target: what a kill leaves of it goes
 // at the target's next opening. The window that sets it up is hidden and
@@ -147,19 +140,13 @@ std::unique_ptr<Appoggio> preparaNuovo(const QString& cartella)
     creaCartella(cartella);
     const QString master = AssicuraMaster();
     auto appoggio = std::make_unique<Appoggio>(cartella, cartella);
-    try {
-        CopiaFileSincronizzata(master, QDir(appoggio->path()).filePath(NomeFileProgetto));
-        InterfacciaProgetto* progetto = CreaFinestraProgetto();
-        if (!progetto)
-            throw platform::Errore(platform::codici::OggettoNonImpostato,
-                                   QStringLiteral("Nessuna finestra di progetto disponibile"));
-        const std::unique_ptr<QWidget> finestra(progetto->Finestra());
-        progetto->PreparaNuovoProgetto(appoggio->path() + '/');
-    } catch (...) {
-        appoggio.reset();
-        IgnoraErrori([&] { ChiudiCopiaInCorso(cartella); });
-        throw;
-    }
+    CopiaFileSincronizzata(master, QDir(appoggio->path()).filePath(NomeFileProgetto));
+    InterfacciaProgetto* progetto = CreaFinestraProgetto();
+    if (!progetto)
+        throw platform::Errore(platform::codici::OggettoNonImpostato,
+                               QStringLiteral("Nessuna finestra di progetto disponibile"));
+    const std::unique_ptr<QWidget> finestra(progetto->Finestra());
+    progetto->PreparaNuovoProgetto(appoggio->path() + '/');
     return appoggio;
 }
 
@@ -169,19 +156,8 @@ void scambiaNuovo(const QString& cartella, std::unique_ptr<Appoggio>& appoggio)
 {
     if (!appoggio) // a retry after a swap that failed
         appoggio = preparaNuovo(cartella);
-    appoggio->setAutoRemove(false); // the swap's journal names it
-    try {
-        ScambioProgetto(cartella, appoggio->path(), fileDellaCopia(appoggio->path()), true)
-            .Esegui();
-    } catch (...) {
-        if (!ScambioInterrotto(cartella))
-            appoggio->setAutoRemove(true);
-        appoggio.reset();
-        IgnoraErrori([&] { ChiudiCopiaInCorso(cartella); });
-        throw;
-    }
-    appoggio.reset();
-    IgnoraErrori([&] { ChiudiCopiaInCorso(cartella); });
+    const std::unique_ptr<Appoggio> copia = std::move(appoggio);
+    copia->Scambia(FileDelProgettoIn(copia->path()), true);
 }
 
 } // namespace
@@ -248,6 +224,15 @@ bool CartellaNelGenitore(const QString& cartella, const QString& genitore)
            QFileInfo(c).absolutePath() == cartellaPulita(genitore);
 }
 
+QStringList FileDelProgettoIn(const QString& cartella)
+{
+    QStringList file;
+    for (const QString& nome : FileDelProgetto())
+        if (QFileInfo(QDir(cartella).filePath(nome)).isFile())
+            file << nome;
+    return file;
+}
+
 QStringList FileDelProgetto()
 {
     QStringList file{QString::fromLatin1(NomeFileProgetto),
@@ -290,6 +275,23 @@ InterfacciaProgetto* ApriLavoro(const QString& cartella, std::unique_ptr<QLockFi
     return creaFinestra(f, true, blocco);
 }
 
+InterfacciaProgetto* ApriProgettoFatto(const QString& cartella, std::unique_ptr<QLockFile> blocco,
+                                       int testo, int* detto)
+{
+    try {
+        return ApriLavoro(cartella, std::move(blocco));
+    } catch (const std::exception& e) {
+        // Titled as the error box titles the cause.
+        const auto* errore = dynamic_cast<const platform::Errore*>(&e);
+        if (errore && detto)
+            *detto = errore->Numero();
+        platform::MsgBox(CaricaTesto(testo).arg(cartella) + '\n' + MotivoErrore(e),
+                         platform::Pulsanti::OK, platform::Icona::Esclamazione,
+                         errore ? TitoloMostraErrore(errore->Numero()) : QString());
+        return nullptr;
+    }
+}
+
 void ApriLavoro2()
 {
     const QString etichetta = QStringLiteral("Apri lavoro 2");
@@ -322,9 +324,9 @@ void ApriLavoro2()
 
 void CancellaTutto(const QString& cartella, const QStringList& tranne)
 {
-    for (const QString& nome : FileDelProgetto()) {
+    for (const QString& nome : FileDelProgettoIn(cartella)) {
         const QString file = AggiungiBarra(cartella) + nome;
-        if (!tranne.contains(nome) && QFileInfo(file).isFile() && !RimuoviFile(file))
+        if (!tranne.contains(nome) && !RimuoviFile(file))
             erroreFile(platform::codici::PermessoNegato, file);
     }
 }
@@ -361,14 +363,11 @@ void NuovoLavoro2()
     if (!ConGestioneErrori(etichetta, [&] { appoggio = preparaNuovo(cartella); }))
         return;
     ConGestioneErrori(etichetta, [] { ChiudiTuttiLavori(); });
-    if (FinestraDelLavoro(cartella) || (!blocco && !BloccaProgetto(cartella, blocco))) {
-        appoggio.reset();
-        IgnoraErrori([&] { ChiudiCopiaInCorso(cartella); });
+    if (FinestraDelLavoro(cartella) || (!blocco && !BloccaProgetto(cartella, blocco)))
         return;
-    }
     if (!ConGestioneErrori(etichetta, [&] { scambiaNuovo(cartella, appoggio); }))
         return;
-    ConGestioneErrori(etichetta, [&] { ApriLavoro(cartella, std::move(blocco)); });
+    ApriProgettoFatto(cartella, std::move(blocco), kNuovoNonAperto);
 }
 
 } // namespace app

@@ -17,8 +17,10 @@ class mGestioneProgetti;
 inline constexpr QSize DimensioniMinimeProgetto{720, 480};
 
 // The files of a project folder: the project database and the four
-// graphic databases (".dbf" + ".ndx").
+// graphic databases (".dbf" + ".ndx"), and their journals.
 QStringList FileDelProgetto();
+// Those a folder holds.
+QStringList FileDelProgettoIn(const QString& cartella);
 
 // Opens a project folder in an additional project window, after the
 // version check. A folder that is open already is activated instead (two
@@ -29,6 +31,14 @@ QStringList FileDelProgetto();
 // nullptr when nothing was opened. Failures are raised to the caller.
 InterfacciaProgetto* ApriLavoro(const QString& cartella,
                                 std::unique_ptr<QLockFile> blocco = nullptr);
+
+// Opens a project that a command has just put in its folder (ApriLavoro).
+// The project is made whatever the opening meets: a failure is told in one
+// box titled with its error number, message `testo` (the project made in
+// %1, not opened) and the cause; the number is left in `detto`. Returns
+// the window, or nullptr.
+InterfacciaProgetto* ApriProgettoFatto(const QString& cartella, std::unique_ptr<QLockFile> blocco,
+                                       int testo, int* detto = nullptr);
 
 // A folder that does not exist and a folder that holds no project each get
 // their own message and give false (a damaged project is the version

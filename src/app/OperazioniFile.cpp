@@ -5,7 +5,6 @@
 #include "platform/CausaSistema.h"
 #include "platform/Errore.h"
 #include "platform/FileProvvisori.h"
-#include "platform/Sistema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,11 +67,6 @@ bool RimuoviFile(const QString& file)
     return consentito("rimuovi", file) && QFile::remove(file);
 }
 
-void SincronizzaCartella(const QString& cartella)
-{
-    platform::SincronizzaCartella(cartella);
-}
-
 void CopiaFileSincronizzata(const QString& origine, const QString& destinazione)
 {
     QFile sorgente(origine);
@@ -106,9 +100,7 @@ void CopiaFileSincronizzata(const QString& origine, const QString& destinazione)
 
 void ErroreOperazione(int codiceErrno, const QString& file, const QString& testo)
 {
-    const int numero =
-        platform::ErroreFile(file, std::error_code(codiceErrno, std::generic_category())).Numero();
-    throw platform::Errore(numero,
+    throw platform::Errore(platform::NumeroCausa(codiceErrno),
                            testo + QStringLiteral(": ") + platform::CausaSistema(codiceErrno));
 }
 

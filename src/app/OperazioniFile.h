@@ -16,9 +16,6 @@ bool RinominaFile(const QString& da, const QString& a);
 // A rename that replaces an existing target in one step.
 bool SostituisciFile(const QString& da, const QString& a);
 bool RimuoviFile(const QString& file);
-// Makes the renames and removals done in a folder durable (a power cut
-// after it finds them done).
-void SincronizzaCartella(const QString& cartella);
 // Copies a file, synced; the target is replaced only when the copy is
 // complete. A failure names the target and its real cause (a full disk is
 // error 61).

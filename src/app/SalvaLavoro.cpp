@@ -141,16 +141,6 @@ void avvisaFallimento(const QString& cartella, const QString& motivo)
                      platform::Icona::Esclamazione);
 }
 
-// Why a save-as failed: the error's number and standard text (a full disk
-// is error 61), then its description naming the file.
-QString motivo(const std::exception& e)
-{
-    const auto* errore = dynamic_cast<const platform::Errore*>(&e);
-    if (!errore || !HaTestoStandard(errore->Numero()))
-        return QString::fromStdString(e.what());
-    return TestoCausa(errore->Numero(), errore->Descrizione()) + '\n' + errore->Descrizione();
-}
-
 // The number of the failure a save-as told; 0 when it has none.
 int numeroDetto(const std::exception& e)
 {
@@ -304,8 +294,7 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
         return nullptr;
     } catch (const std::exception& e) {
         appoggio.reset();
-        IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
-        avvisaFallimento(nuova, motivo(e));
+        avvisaFallimento(nuova, MotivoErrore(e));
         return nullptr;
     }
 
@@ -326,32 +315,20 @@ InterfacciaProgetto* CopiaFileLavoro(InterfacciaProgetto& progetto, const QStrin
                    CaricaTesto(kCartellaNonCreata).arg(nuova));
         if (!blocco && !BloccaProgetto(nuova, blocco))
             errore(platform::codici::PermessoNegato, CaricaTesto(kLavoroAperto));
-        appoggio->setAutoRemove(false); // the swap's journal names it
-        ScambioProgetto(nuova, appoggio->path(), file).Esegui();
+        appoggio->Scambia(file, false);
     } catch (const std::exception& e) {
-        if (!ScambioInterrotto(nuova))
-            appoggio->setAutoRemove(true);
         appoggio.reset();
-        IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
-        avvisaFallimento(nuova, motivo(e));
+        avvisaFallimento(nuova, MotivoErrore(e));
         blocco.reset();
         apriDopoSalvataggio(vecchia, numeroDetto(e));
         return nullptr;
     }
     appoggio.reset();
-    IgnoraErrori([&] { ChiudiCopiaInCorso(vecchia); });
 
-    // 4. The copy opens in a new window. The copy is made whatever the
-    //    opening meets: a failure says so, with its cause.
-    InterfacciaProgetto* copia = nullptr;
+    // 4. The copy opens in a new window.
     int detto = 0;
-    try {
-        copia = ApriLavoro(nuova, std::move(blocco));
-    } catch (const std::exception& e) {
-        detto = numeroDetto(e);
-        platform::MsgBox(CaricaTesto(kCopiaNonAperta).arg(nuova) + '\n' + motivo(e),
-                         platform::Pulsanti::OK, platform::Icona::Esclamazione);
-    }
+    InterfacciaProgetto* copia =
+        ApriProgettoFatto(nuova, std::move(blocco), kCopiaNonAperta, &detto);
     if (!copia)
         apriDopoSalvataggio(vecchia, detto);
     return copia;

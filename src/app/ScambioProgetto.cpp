@@ -9,6 +9,7 @@
 #include "platform/Errore.h"
 #include "platform/FileProvvisori.h"
 #include "platform/MessageService.h"
+#include "platform/Sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +90,7 @@ void scriviGiornale(const QString& destinazione, const Giornale& g)
                              "\nfile=" + g.file.join('/').toUtf8() + "\n" +
                              (g.nuovo ? "comando=nuovo\n" : "");
     engine::ScritturaFile::ScriviIntero(percorsoGiornale(destinazione), testo);
-    SincronizzaCartella(destinazione);
+    platform::SincronizzaCartella(destinazione);
 }
 
 // Reads a journal; false when it is not one this program wrote (then
@@ -184,11 +185,9 @@ bool annulla(const QString& destinazione, const Giornale& g)
         }
     bool rimessi = true;
     if (const QString riparo = cartellaRiparo(destinazione, g); !riparo.isEmpty())
-        for (const QString& nome : FileDelProgetto()) {
-            const QString file = QDir(riparo).filePath(nome);
-            if (QFileInfo(file).isFile() && !RinominaFile(file, QDir(destinazione).filePath(nome)))
+        for (const QString& nome : FileDelProgettoIn(riparo))
+            if (!RinominaFile(QDir(riparo).filePath(nome), QDir(destinazione).filePath(nome)))
                 rimessi = false;
-        }
     if (!rimessi)
         return false;
     svuotaCartella(cartellaRiparo(destinazione, g));
@@ -219,11 +218,8 @@ ScambioProgetto::ScambioProgetto(const QString& destinazione, const QString& app
 void ScambioProgetto::Esegui()
 {
     // The copy's names in its folder are durable before any of them moves.
-    SincronizzaCartella(appoggio_);
-    QStringList vecchi;
-    for (const QString& nome : FileDelProgetto())
-        if (QFileInfo(QDir(destinazione_).filePath(nome)).isFile())
-            vecchi << nome;
+    platform::SincronizzaCartella(appoggio_);
+    const QStringList vecchi = FileDelProgettoIn(destinazione_);
     Giornale g{1, QFileInfo(appoggio_).fileName(), QString(), file_, nuovo_};
     if (!vecchi.isEmpty())
         g.riparo = QFileInfo(NomeCartellaLibera(destinazione_, prefissoRiparo)).fileName();
@@ -239,11 +235,11 @@ void ScambioProgetto::Esegui()
     }
     try {
         spostaTutti(destinazione_, cartellaRiparo(destinazione_, g), databaseUltimo(vecchi));
-        SincronizzaCartella(cartellaRiparo(destinazione_, g));
+        platform::SincronizzaCartella(cartellaRiparo(destinazione_, g));
         g.fase = 2;
         scriviGiornale(destinazione_, g);
         spostaTutti(appoggio_, destinazione_, databaseUltimo(file_));
-        SincronizzaCartella(destinazione_);
+        platform::SincronizzaCartella(destinazione_);
     } catch (const std::exception& e) {
         QString motivo = QString::fromStdString(e.what());
         const int numero = dynamic_cast<const platform::Errore*>(&e)
@@ -326,7 +322,7 @@ void RegistraCopiaInCorso(const QString& sorgente, const QString& appoggio,
     const QByteArray testo = "appoggio=" + QDir::cleanPath(appoggio).toUtf8() +
                              "\ndestinazione=" + QDir::cleanPath(destinazione).toUtf8() + "\n";
     engine::ScritturaFile::ScriviIntero(percorsoRecordCopia(sorgente), testo);
-    SincronizzaCartella(sorgente);
+    platform::SincronizzaCartella(sorgente);
 }
 
 void ChiudiCopiaInCorso(const QString& sorgente)

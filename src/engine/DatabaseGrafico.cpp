@@ -76,7 +76,7 @@ DatabaseGrafico::~DatabaseGrafico()
             if (QFileInfo::exists(file))
                 ScritturaFile(file, ScritturaFile::Modo::Esistente).Sincronizza();
         ScritturaFile::Rimuovi(FileIncompleto(FileDbf()));
-        ScritturaFile::SincronizzaCartella(FileDbf());
+        ScritturaFile::SincronizzaNomi(QFileInfo(FileDbf()).absolutePath());
     } catch (const platform::Errore& e) {
         qWarning() << "DatabaseGrafico:" << e.Descrizione();
     }
@@ -86,7 +86,7 @@ void DatabaseGrafico::Marca()
 {
     const QString file = FileIncompleto(FileDbf());
     ScritturaFile(file, ScritturaFile::Modo::Nuovo).Sincronizza();
-    ScritturaFile::SincronizzaCartella(file);
+    ScritturaFile::SincronizzaNomi(QFileInfo(file).absolutePath());
     marcato_ = true;
 }
 

@@ -131,7 +131,7 @@ void GiornaleRipristino::Scrivi(const ScritturaFile& dbf, bool sincronizza)
     if (!sincronizza)
         return;
     giornale.Sincronizza();
-    ScritturaFile::SincronizzaCartella(Percorso(fileDbf_));
+    ScritturaFile::SincronizzaNomi(QFileInfo(fileDbf_).absolutePath());
 }
 
 void GiornaleRipristino::Chiudi(bool sincronizza)
@@ -142,7 +142,7 @@ void GiornaleRipristino::Chiudi(bool sincronizza)
     // failed sync only costs that.
     if (sincronizza) {
         try {
-            ScritturaFile::SincronizzaCartella(Percorso(fileDbf_));
+            ScritturaFile::SincronizzaNomi(QFileInfo(fileDbf_).absolutePath());
         } catch (const platform::Errore& e) {
             qWarning() << "GiornaleRipristino:" << e.Descrizione();
         }
@@ -212,7 +212,7 @@ void GiornaleRipristino::Risolvi(const QString& fileDbf, bool consultaDecisione)
         dbf.Sincronizza();
     }
     ScritturaFile::Rimuovi(percorso);
-    ScritturaFile::SincronizzaCartella(percorso);
+    ScritturaFile::SincronizzaNomi(QFileInfo(percorso).absolutePath());
 }
 
 QByteArray GiornaleRipristino::Risolto(const QString& fileDbf, bool annullato)

@@ -90,7 +90,7 @@ bool ModificaGrafica::Chiudi() noexcept
     // A removal that a power cut could undo would bring the roll-back back.
     for (const QString& cartella : cartelle) {
         try {
-            ScritturaFile::SincronizzaCartella(cartella + QStringLiteral("/"));
+            ScritturaFile::SincronizzaNomi(cartella);
         } catch (const platform::Errore& e) {
             qWarning() << "ModificaGrafica:" << e.Descrizione();
         }

@@ -3,6 +3,7 @@
 #include "platform/CausaSistema.h"
 #include "platform/Errore.h"
 #include "platform/FileProvvisori.h"
+#include "platform/Sistema.h"
 #include "platform/TestiMessaggi.h"
 
 #include <QDir>
@@ -36,30 +37,11 @@ QByteArray Locale(const QString& percorso)
     return QFile::encodeName(percorso);
 }
 
-int NumeroErrore(int codiceErrno)
-{
-    switch (codiceErrno) {
-    case ENOSPC:
-    case EDQUOT:
-        return platform::codici::DiscoPieno;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-        return platform::codici::PermessoNegato;
-    case ENOENT:
-    case ENOTDIR:
-        return platform::codici::PercorsoNonTrovato;
-    default:
-        return platform::codici::ErroreDispositivo;
-    }
-}
-
 } // namespace
 
 void ScritturaFile::Solleva(int codiceErrno, const QString& percorso)
 {
-    throw platform::Errore(NumeroErrore(codiceErrno),
+    throw platform::Errore(platform::NumeroCausa(codiceErrno),
                            platform::TestoMessaggio(890, "Cannot write %1: %2")
                                .arg(percorso, platform::CausaSistema(codiceErrno)));
 }
@@ -223,19 +205,11 @@ void ScritturaFile::Rimuovi(const QString& percorso)
         Solleva(errno, percorso);
 }
 
-void ScritturaFile::SincronizzaCartella(const QString& percorsoFile)
+void ScritturaFile::SincronizzaNomi(const QString& cartella)
 {
-    const QString cartella = QFileInfo(percorsoFile).absolutePath();
     Operazione(cartella);
-    const int fd = ::open(Locale(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        Solleva(errno, cartella);
-    const int r = ::fsync(fd);
-    const int e = errno;
-    ::close(fd);
-    // Some file systems cannot sync a folder; that is not a failed write.
-    if (r != 0 && e != EINVAL && e != EBADF)
-        Solleva(e, cartella);
+    if (const int causa = platform::SincronizzaCartella(cartella))
+        Solleva(causa, cartella);
 }
 
 } // namespace engine

@@ -34,7 +34,10 @@ public:
     static void ScriviIntero(const QString& percorso, const QByteArray& dati);
     // A file that is not there counts as removed.
     static void Rimuovi(const QString& percorso);
-    static void SincronizzaCartella(const QString& percorsoFile);
+    // The renames and removals done in a folder made durable
+    // (platform::SincronizzaCartella), as an operation that changes a file
+    // for the test hooks; a failure is raised naming the folder.
+    static void SincronizzaNomi(const QString& cartella);
     [[noreturn]] static void Solleva(int codiceErrno, const QString& percorso);
     // FNV-1a over 64-bit words: the same on every machine, so a file's
     // checksum can be checked anywhere.

@@ -1,5 +1,6 @@
 #include "platform/CausaSistema.h"
 
+#include "platform/Errore.h"
 #include "platform/TestiMessaggi.h"
 
 #include <cerrno>
@@ -56,6 +57,38 @@ QString CausaSistema(int codiceErrno)
         return TestoMessaggio(1391, "the device is not connected");
     default:
         return QString::fromLocal8Bit(std::strerror(codiceErrno));
+    }
+}
+
+int NumeroCausa(int codiceErrno)
+{
+    switch (codiceErrno) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return codici::DiscoPieno;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return codici::PermessoNegato;
+    case ENOENT:
+    case ENOTDIR:
+        return codici::PercorsoNonTrovato;
+    case EEXIST:
+        return codici::FileGiaEsistente;
+    case ENAMETOOLONG:
+        return codici::NomeFileNonValido;
+    case EMFILE:
+    case ENFILE:
+        return codici::TroppiFile;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ESTALE:
+        return codici::ErroreDispositivo;
+    default: // another disk, too many links, a folder in use or not empty ...
+        return codici::AccessoPercorso;
     }
 }
 

@@ -54,28 +54,13 @@ constexpr int TroppiFile = 67;
 // the system's reason in the user's words.
 inline Errore ErroreFile(const QString& percorso, const std::error_code& codice)
 {
-    int numero = codici::AccessoPercorso;
-    if (codice == std::errc::no_such_file_or_directory || codice == std::errc::not_a_directory)
-        numero = codici::PercorsoNonTrovato;
-    else if (codice == std::errc::permission_denied ||
-             codice == std::errc::operation_not_permitted ||
-             codice == std::errc::read_only_file_system)
-        numero = codici::PermessoNegato;
-    else if (codice == std::errc::no_space_on_device)
-        numero = codici::DiscoPieno;
-    else if (codice == std::errc::file_exists)
-        numero = codici::FileGiaEsistente;
-    else if (codice == std::errc::filename_too_long)
-        numero = codici::NomeFileNonValido;
-    else if (codice == std::errc::too_many_files_open)
-        numero = codici::TroppiFile;
-    else if (codice == std::errc::io_error)
-        numero = codici::ErroreDispositivo;
+    // The system's codes are errno values in either category.
     const bool sistema =
         codice.category() == std::generic_category() || codice.category() == std::system_category();
-    return Errore(numero, QStringLiteral("«%1»: %2")
-                              .arg(percorso, sistema ? CausaSistema(codice.value())
-                                                     : QString::fromLocal8Bit(codice.message())));
+    return Errore(sistema ? NumeroCausa(codice.value()) : codici::AccessoPercorso,
+                  QStringLiteral("«%1»: %2")
+                      .arg(percorso, sistema ? CausaSistema(codice.value())
+                                             : QString::fromLocal8Bit(codice.message())));
 }
 
 } // namespace platform

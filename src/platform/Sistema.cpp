@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
@@ -83,14 +84,15 @@ QString CartellaDocumenti()
     return conBarra(cartella);
 }
 
-void SincronizzaCartella(const QString& cartella)
+int SincronizzaCartella(const QString& cartella)
 {
     const int fd =
         ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return errno;
+    const int causa = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    return causa == EINVAL || causa == EBADF ? 0 : causa;
 }
 
 void Attendi(int millisecondi)

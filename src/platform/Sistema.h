@@ -26,8 +26,10 @@ QString CartellaDatiUtente();
 QString CartellaDocumenti();
 
 // Makes the renames and removals done in a folder durable (a power cut
-// after it finds them done). A folder that cannot be opened is left as is.
-void SincronizzaCartella(const QString& cartella);
+// after it finds them done). Returns 0 when done (a file system that cannot
+// sync a folder has nothing to do), else the system's cause: the caller
+// decides whether that stops it.
+int SincronizzaCartella(const QString& cartella);
 
 // A wait that keeps the event loop (painting, timers) alive.
 void Attendi(int millisecondi);

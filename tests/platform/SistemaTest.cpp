@@ -1,10 +1,13 @@
 #include "platform/Sistema.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -19,6 +22,19 @@ TEST(Sistema, ProgramFolderEndsWithSlash)
 TEST(Sistema, ConfigFolderFollowsXdgConfigHome)
 {
     EXPECT_EQ(CartellaConfigurazione(), testsupport::CartellaTemporanea() + "/");
+}
+
+// A folder synced gives 0; one that cannot be opened gives the system's
+// cause, for the caller to judge.
+TEST(Sistema, AFolderSyncGivesTheSystemsCause)
+{
+    const QString cartella = testsupport::CartellaTemporanea() + "/progetto";
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    QFile file(cartella + "/PrjCalidorane.dat");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(SincronizzaCartella(cartella), 0);
+    EXPECT_EQ(SincronizzaCartella(cartella + "/manca"), ENOENT);
+    EXPECT_EQ(SincronizzaCartella(file.fileName()), ENOTDIR);
 }
 
 TEST(Sistema, WaitKeepsTimersRunning)
