@@ -39,7 +39,7 @@ TEST(RigheCompatte, RecordsComeBackWholeAndFieldsWithoutTheirPadding)
     const std::vector<std::string> righe = {
         Riga(' ', {"E", "12", "LINE", ""}),
         Riga('*', {"", "", "", ""}),
-        Riga(' ', {"T", " a b ", std::string(254, 'x'), std::string(299, 'y') + "z"}),
+        Riga(' ', {"T", " a b ", std::string(254, 'x'), std::string(299, 'y').append(1, 'z')}),
         Riga(' ', {"L", "0", "\xc3\xa8 testo", std::string(280, 'q')}),
     };
     RigheCompatte r;
