@@ -48,6 +48,21 @@ protected:
         ASSERT_EQ(n, 10);
     }
 
+    // The supply network's pipe grid of the project opened in `m`, the main
+    // window filling the screen.
+    QTableView* GrigliaTubi(app::mMain& m)
+    {
+        m.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        m.showMaximized();
+        project::mProgetto* p = ApriInArea(m.areaMdi(), true);
+        p->sdOptions_BtnClick(
+            qint16(project::mProgetto::IndicePagina(project::Pagina::CalcoloTubi)));
+        p->Griglie().Opzione(0)->setChecked(true);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        return p->grdDatiTubi();
+    }
+
     // Captions shown narrower than they need (cut by the column or by the
     // grid's edge), with the two widths.
     static QStringList DidascalieTagliate(const QTableView& g)
@@ -106,15 +121,7 @@ TEST_F(GrigliaReteSchermo, ThePipeGridFitsItsViewInEveryLanguage)
         SCOPED_TRACE(sigle[lingua / 1000]);
         app::IMPOSTAZIONI.LINGUA = lingua;
         app::mMain m;
-        m.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-        m.showMaximized();
-        project::mProgetto* p = ApriInArea(m.areaMdi(), true);
-        p->sdOptions_BtnClick(
-            qint16(project::mProgetto::IndicePagina(project::Pagina::CalcoloTubi)));
-        p->Griglie().Opzione(0)->setChecked(true);
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        QTableView* g = p->grdDatiTubi();
+        QTableView* g = GrigliaTubi(m);
         ASSERT_TRUE(g->isVisible());
         ASSERT_EQ(g->model()->rowCount(), 9);
 
@@ -145,15 +152,7 @@ TEST_F(GrigliaReteSchermo, ThePipesSizeStaysReadableAt1280)
         SCOPED_TRACE(sigle[lingua / 1000]);
         app::IMPOSTAZIONI.LINGUA = lingua;
         app::mMain m;
-        m.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-        m.showMaximized();
-        project::mProgetto* p = ApriInArea(m.areaMdi(), true);
-        p->sdOptions_BtnClick(
-            qint16(project::mProgetto::IndicePagina(project::Pagina::CalcoloTubi)));
-        p->Griglie().Opzione(0)->setChecked(true);
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        QTableView* g = p->grdDatiTubi();
+        QTableView* g = GrigliaTubi(m);
         ASSERT_TRUE(g->isVisible());
         const auto* modello = qobject_cast<const db::ModelloTabella*>(g->model());
         ASSERT_NE(modello, nullptr);
