@@ -77,19 +77,18 @@ void CopiaFileSincronizzata(const QString& origine, const QString& destinazione)
     // save into that folder or with the cleaning of the copy's folder.
     const QString parziale = platform::NomeProvvisorio(destinazione);
     try {
-        {
-            engine::ScritturaFile copia(parziale, engine::ScritturaFile::Modo::Nuovo);
-            qint64 posizione = 0;
-            QByteArray blocco;
-            while (!(blocco = sorgente.read(1 << 20)).isEmpty()) {
-                copia.Scrivi(posizione, blocco.constData(), size_t(blocco.size()));
-                posizione += blocco.size();
-            }
-            if (sorgente.error() != QFileDevice::NoError) // "Cannot read %1: %2"
-                throw platform::Errore(platform::codici::FileNonTrovato,
-                                       CaricaTesto(791).arg(origine, sorgente.errorString()));
-            copia.Sincronizza();
+        engine::ScritturaFile copia(parziale, engine::ScritturaFile::Modo::Nuovo);
+        qint64 posizione = 0;
+        QByteArray blocco;
+        while (!(blocco = sorgente.read(1 << 20)).isEmpty()) {
+            copia.Scrivi(posizione, blocco.constData(), size_t(blocco.size()));
+            posizione += blocco.size();
         }
+        if (sorgente.error() != QFileDevice::NoError) // "Cannot read %1: %2"
+            throw platform::Errore(platform::codici::FileNonTrovato,
+                                   CaricaTesto(791).arg(origine, sorgente.errorString()));
+        copia.Sincronizza();
+        // Renamed while still held: never taken for an abandoned copy.
         engine::ScritturaFile::Rinomina(parziale, destinazione);
     } catch (const platform::Errore& e) {
         QFile::remove(parziale);

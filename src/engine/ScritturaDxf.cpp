@@ -516,12 +516,10 @@ void ScriviDxf(const DatabaseGrafico& db, const QString& file, double trattino)
     platform::RimuoviProvvisoriAbbandonati(info.absolutePath());
     const QString parziale = platform::NomeProvvisorio(info.absoluteFilePath());
     try {
-        {
-            ScritturaFile f(parziale, ScritturaFile::Modo::Nuovo);
-            Scrittore(db, f, trattino > 0 && std::isfinite(trattino) ? trattino : 1.0).Scrivi();
-            f.Sincronizza();
-        }
-        ScritturaFile::Rinomina(parziale, info.absoluteFilePath());
+        ScritturaFile f(parziale, ScritturaFile::Modo::Nuovo);
+        Scrittore(db, f, trattino > 0 && std::isfinite(trattino) ? trattino : 1.0).Scrivi();
+        f.Sincronizza();
+        ScritturaFile::Rinomina(parziale, info.absoluteFilePath()); // held until then
     } catch (...) {
         try {
             ScritturaFile::Rimuovi(parziale);

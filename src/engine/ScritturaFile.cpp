@@ -107,6 +107,10 @@ ScritturaFile::ScritturaFile(const QString& percorso, Modo modo) : percorso_(per
     fd_ = ::open(Locale(percorso_).constData(), flag, 0666);
     if (fd_ < 0)
         Solleva(errno, percorso_);
+    // A new file is held while it is written: a partial copy under a
+    // temporary's name is never taken for an abandoned one.
+    if (nuovo)
+        platform::TrattieniProvvisorio(fd_);
 }
 
 ScritturaFile::~ScritturaFile()
@@ -182,12 +186,10 @@ void ScritturaFile::ScriviIntero(const QString& percorso, const QByteArray& dati
     platform::RimuoviProvvisoriAbbandonati(info.absolutePath());
     const QString parziale = platform::NomeProvvisorio(bersaglio);
     try {
-        {
-            ScritturaFile f(parziale, Modo::Nuovo);
-            f.Scrivi(0, dati.constData(), size_t(dati.size()));
-            f.Sincronizza();
-        }
-        Rinomina(parziale, bersaglio);
+        ScritturaFile f(parziale, Modo::Nuovo);
+        f.Scrivi(0, dati.constData(), size_t(dati.size()));
+        f.Sincronizza();
+        Rinomina(parziale, bersaglio); // still held until it has its name
     } catch (const platform::Errore& e) {
         try {
             Rimuovi(parziale);

@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -92,9 +93,52 @@ bool RimuoviDa(int madre, const char* nome)
     return tutte && ::unlinkat(madre, nome, AT_REMOVEDIR) == 0;
 }
 
-// A file, or a working folder whole with its subfolders.
-bool Rimuovi(const QFileInfo& voce)
+// Opens the temporary `nome` of the open folder `madre` and holds it, when
+// it is a file or a folder that nobody else holds: the descriptor, -1 when
+// it is held, is of another kind, or cannot be told free.
+int PrendiSeLibero(int madre, const char* nome)
 {
+    struct stat st {
+    };
+    if (::fstatat(madre, nome, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+        return -1;
+    // A file for writing where it can be: a network file system takes an
+    // exclusive lock only on such a file.
+    const int modi = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = S_ISREG(st.st_mode) ? ::openat(madre, nome, O_RDWR | modi) : -1;
+    if (fd < 0)
+        fd = ::openat(madre, nome, O_RDONLY | modi);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A file, or a working folder whole with its subfolders, unless somebody
+// holds it; held by this cleaning while it goes.
+bool RimuoviSeLibero(const QFileInfo& voce)
+{
+    const int madre = ::open(QFile::encodeName(voce.absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (madre < 0)
+        return false;
+    const QByteArray nome = QFile::encodeName(voce.fileName());
+    const int tenuta = PrendiSeLibero(madre, nome.constData());
+    const bool rimossa = tenuta >= 0 && RimuoviDa(madre, nome.constData());
+    if (tenuta >= 0)
+        ::close(tenuta);
+    ::close(madre);
+    return rimossa;
+}
+
+// A working folder of this process's own, whole.
+bool Rimuovi(const QString& cartella)
+{
+    const QFileInfo voce(cartella);
     const int madre = ::open(QFile::encodeName(voce.absolutePath()).constData(),
                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (madre < 0)
@@ -125,6 +169,11 @@ QString NomeProvvisorio(const QString& bersaglio)
             .arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0')));
 }
 
+bool TrattieniProvvisorio(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
 bool ProcessoAttivo(qint64 pid)
 {
     if (pid <= 0 || pid > qint64(INT32_MAX))
@@ -150,7 +199,7 @@ int RimuoviProvvisoriAbbandonati(const QString& cartella, const QString& bersagl
     const QFileInfoList voci = QDir(cartella).entryInfoList(
         QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& voce : voci)
-        if (Abbandonato(voce.fileName(), bersaglio) && Rimuovi(voce))
+        if (Abbandonato(voce.fileName(), bersaglio) && RimuoviSeLibero(voce))
             ++rimossi;
     return rimossi;
 }
@@ -160,20 +209,27 @@ CartellaProvvisoria::CartellaProvvisoria(const QString& nome, const QString& car
     const QString madre = cartella.isEmpty() ? QDir::tempPath() : cartella;
     RimuoviProvvisoriAbbandonati(madre);
     const QString percorso = NomeProvvisorio(QDir(madre).filePath(nome));
-    if (::mkdir(QFile::encodeName(percorso).constData(), 0700) != 0)
+    const QByteArray p = QFile::encodeName(percorso);
+    if (::mkdir(p.constData(), 0700) != 0)
         throw ErroreFile(QDir::toNativeSeparators(madre),
                          std::error_code(errno, std::generic_category()));
     percorso_ = percorso;
+    tenuta_ = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (tenuta_ >= 0)
+        TrattieniProvvisorio(tenuta_);
 }
 
 CartellaProvvisoria::~CartellaProvvisoria()
 {
     if (!percorso_.isEmpty())
-        Rimuovi(QFileInfo(percorso_));
+        Rimuovi(percorso_);
+    if (tenuta_ >= 0)
+        ::close(tenuta_);
 }
 
 QString CartellaProvvisoria::Tieni()
 {
+    tenuta_ = -1; // held until the process ends
     return std::exchange(percorso_, QString());
 }
 

@@ -10,18 +10,27 @@ namespace platform
 // become (or, for a working folder, in the folder they are made in). A
 // writer killed before it could remove its file leaves it behind; the next
 // writer into the same folder, the next opening of a project or the
-// program's start removes it, once its writer no longer runs. The files of
-// a writer still running, here or on another machine sharing the folder,
-// are never touched.
+// program's start removes it, once its writer no longer runs. A writer
+// holds what it uses (TrattieniProvvisorio) for as long as it uses it, and
+// what is held is never touched, whatever pid namespace or machine (where
+// the file system carries locks) holds it; the name's writer must be gone
+// too, for the instant before the hold is taken.
 
 // A name of this process's own beside `bersaglio` (an absolute path).
 QString NomeProvvisorio(const QString& bersaglio);
 
+// Holds the open temporary `fd` (a file, or a working folder opened
+// read-only) for as long as the descriptor stays open: an advisory lock,
+// which the system drops when the process ends. False when the file system
+// carries no such locks.
+bool TrattieniProvvisorio(int fd);
+
 // Removes from `cartella` the temporary files and folders (a folder whole,
-// its subfolders too; a link in it is removed, never followed) whose writer
-// ran on this machine and no longer runs; with `bersaglio`, only those made
-// for a target of that name. Anything else is left alone; what cannot be
-// removed stays. Returns how many were removed.
+// its subfolders too; a link in it is removed, never followed) that nobody
+// holds and whose writer ran on this machine and no longer runs; with
+// `bersaglio`, only those made for a target of that name. Anything else is
+// left alone, and so is what cannot be told free; what cannot be removed
+// stays. Returns how many were removed.
 int RimuoviProvvisoriAbbandonati(const QString& cartella, const QString& bersaglio = QString());
 
 // Whether the process with that id runs on this machine.
@@ -34,8 +43,8 @@ QString CartellaMemoriaCondivisa();
 void ImpostaCartellaMemoriaCondivisa(const QString& cartella);
 
 // A working folder of this process's own in `cartella` (the system's
-// temporary folder when empty), readable by the user alone, removed with
-// what it holds when the object goes. Throws platform::Errore (a full disk
+// temporary folder when empty), readable by the user alone, held while the
+// object lives and removed with what it holds when it goes. Throws platform::Errore (a full disk
 // is error 61) naming the folder when it cannot be made.
 class CartellaProvvisoria
 {
@@ -47,12 +56,14 @@ public:
 
     const QString& Percorso() const { return percorso_; }
     QString FilePath(const QString& nome) const;
-    // Keeps the folder past the object, for its caller to remove; the end of
-    // this process leaves it to the cleaning of abandoned ones.
+    // Keeps the folder past the object, for its caller to remove; it stays
+    // held until this process ends, which leaves it to the cleaning of
+    // abandoned ones.
     QString Tieni();
 
 private:
     QString percorso_;
+    int tenuta_ = -1; // the open folder that holds it
 };
 
 } // namespace platform

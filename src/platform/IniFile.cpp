@@ -100,6 +100,7 @@ int scriviAccanto(const QString& file, const QByteArray& testo)
     const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
+    TrattieniProvvisorio(fd); // held until it has the file's name
     struct stat prima {
     };
     if (::stat(QFile::encodeName(file).constData(), &prima) == 0)
@@ -114,12 +115,11 @@ int scriviAccanto(const QString& file, const QByteArray& testo)
     }
     if (causa == 0 && ::fsync(fd) != 0)
         causa = errno;
-    if (::close(fd) != 0 && causa == 0)
-        causa = errno;
     if (causa == 0 && ::rename(p.constData(), QFile::encodeName(file).constData()) != 0)
         causa = errno;
     if (causa != 0)
         ::unlink(p.constData());
+    ::close(fd); // its bytes are synced already
     return causa;
 }
 

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace reports
 {
@@ -110,6 +112,11 @@ StampaSuFile::StampaSuFile(QPrinter& stampante)
     // What a print killed earlier left beside the target goes first.
     platform::RimuoviProvvisoriAbbandonati(info.absolutePath());
     temporaneo_ = platform::NomeProvvisorio(destinazione_);
+    // Made and held here: the printer writes into the same file.
+    tenuta_ = ::open(QFile::encodeName(temporaneo_).constData(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (tenuta_ >= 0)
+        platform::TrattieniProvvisorio(tenuta_);
     stampante.setOutputFileName(temporaneo_);
 }
 
@@ -117,6 +124,8 @@ StampaSuFile::~StampaSuFile()
 {
     if (!temporaneo_.isEmpty())
         app::IgnoraErrori([this] { engine::ScritturaFile::Rimuovi(temporaneo_); });
+    if (tenuta_ >= 0)
+        ::close(tenuta_);
 }
 
 void StampaSuFile::Conferma()

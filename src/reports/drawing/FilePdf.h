@@ -33,6 +33,7 @@ public:
 
 private:
     QString destinazione_, temporaneo_;
+    int tenuta_ = -1; // the temporary file, held while it is printed
 };
 
 } // namespace reports
