@@ -256,17 +256,28 @@ QString IniFile::FileScritto(int* causa) const
 
 bool IniFile::Scrivibile()
 {
+    return !fileDaScrivere().isEmpty();
+}
+
+QString IniFile::fileDaScrivere()
+{
     causa_ = 0;
     int causa = 0;
     const QString file = FileScritto(&causa);
-    if (file.isEmpty())
-        return fallito(percorso_, causa);
+    if (file.isEmpty()) {
+        fallito(percorso_, causa);
+        return QString();
+    }
     const QString cartella = QFileInfo(file).absolutePath();
-    if (const int c = divieto(cartella, W_OK | X_OK))
-        return fallito(cartella, c);
-    if (const int c = divieto(file, W_OK))
-        return fallito(file, c);
-    return true;
+    if (const int c = divieto(cartella, W_OK | X_OK)) {
+        fallito(cartella, c);
+        return QString();
+    }
+    if (const int c = divieto(file, W_OK)) {
+        fallito(file, c);
+        return QString();
+    }
+    return file;
 }
 
 bool IniFile::Salva()
@@ -274,9 +285,9 @@ bool IniFile::Salva()
     // The settings folder is made when missing; a linked file's is not (a
     // disk not mounted at the moment).
     QDir().mkpath(QFileInfo(percorso_).absolutePath());
-    if (!Scrivibile())
+    const QString file = fileDaScrivere();
+    if (file.isEmpty())
         return false;
-    const QString file = FileScritto();
     QByteArray testo = bom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (const Riga& r : righe_)
         testo += (r.letta ? r.dati : r.testo.toUtf8()) + (r.fine.isEmpty() ? aCapo_ : r.fine);

@@ -70,6 +70,7 @@ private:
     int rigaSezione(const QString& sezione) const;
     int rigaChiave(const QString& sezione, const QString& chiave) const;
     bool fallito(const QString& file, int causa);
+    QString fileDaScrivere(); // the file Salva may write; empty when it may not
 
     QString percorso_;
     QList<Riga> righe_;
