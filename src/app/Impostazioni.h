@@ -21,6 +21,10 @@ struct Impostazioni {
     QString PROG1, PROG2;
     // The main window's geometry and state as Qt saves them (base64).
     QString GEOMETRIA, STATOFINESTRA;
+    // The start-up left the settings file as it is (it cannot be read, or
+    // is damaged and may not be replaced) and told so: the closing does not
+    // tell it again.
+    bool IniLasciato = false;
 
     QString& Recente(int i); // 0..3 -> RECENTE1..RECENTE4
 };
@@ -41,15 +45,20 @@ bool LinguaValida(int lingua);
 
 // Fills the globals from the settings file; defaults for missing keys.
 // What a closing killed part-way left beside the file is removed first. A
-// damaged file is told once, kept aside, and replaced by a clean one.
+// file that cannot be read (or is no regular file) is told once with its
+// cause, in Italian then English, and the defaults are used. A damaged file
+// is told once, kept aside (its bytes copied beside a symbolic link, which
+// stays), and replaced by a clean one; one that is read-only is left as it
+// is, told as one that cannot be read.
 void LeggiINI();
 // Writes the globals back (all but TIPO). Returns false, and why in
 // *motivo (the file and the system's cause), when the file cannot be
 // written, is read-only, or exists but cannot be read (it is then left as
 // it was, and the changes are lost). A file damaged meanwhile is kept
-// aside first.
+// aside first, or left when it is read-only.
 bool ScriviINI(QString* motivo = nullptr);
-// The write of the program's end: a failure is told with its cause.
+// The write of the program's end: a failure is told with its cause, unless
+// the start-up told already that the file is left as it is.
 void ScriviINIAllaChiusura();
 
 } // namespace app

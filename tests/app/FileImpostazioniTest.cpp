@@ -29,10 +29,22 @@ const QByteArray kImpostazioni = "[PERCORSI]\nLAVORI=/lavori/studio/\n"
 // copy among them (its name cannot be told from a designer's).
 const char* const kCopie[] = {".backup", ".giugno", ".copia1", ".old001", ".aB3xYz"};
 
+// Where the file is kept.
+enum class Posto {
+    Cartella,  // in the settings folder
+    Collegato, // in another folder, a symbolic link in its place
+    // The settings folder itself a link to another disk's, the file a link
+    // "../" up from there: the system takes ".." from the real folder.
+    CartellaCollegata,
+    // As above, and beside the settings folder's link a folder where the
+    // link's text would lead, holding another file of the designer's of that name.
+    CartellaCollegataConOmonimo,
+};
+
 struct Caso {
     const char* nome;
     QByteArray testo;
-    bool collegamento = false;  // kept in another folder, a symbolic link in its place
+    Posto posto = Posto::Cartella;
     mode_t modoFile = 0640;     // of the file (the linked one for a link)
     mode_t modoCartella = 0755; // of the settings folder
     bool SolaLettura() const { return !(modoFile & S_IWUSR) || !(modoCartella & S_IWUSR); }
@@ -123,10 +135,21 @@ protected:
     void Prepara(const Caso& c, int n)
     {
         const QString base = testsupport::CartellaTemporanea() + "/caso" + QString::number(n);
+        const bool cartellaCollegata =
+            c.posto == Posto::CartellaCollegata || c.posto == Posto::CartellaCollegataConOmonimo;
         cartella_ = base + "/config";
-        altrove_ = base + "/sincronizzata";
+        altrove_ = base + (cartellaCollegata ? "/dati/sincronizzata" : "/sincronizzata");
+        omonima_ = cartellaCollegata ? base + "/sincronizzata" : QString();
+        if (cartellaCollegata) {
+            ASSERT_TRUE(QDir().mkpath(base + "/dati/config"));
+            ASSERT_TRUE(QFile::link("dati/config", cartella_));
+        }
         ASSERT_TRUE(QDir().mkpath(cartella_));
         ASSERT_TRUE(QDir().mkpath(altrove_));
+        if (c.posto == Posto::CartellaCollegataConOmonimo) {
+            ASSERT_TRUE(QDir().mkpath(omonima_));
+            Scrivi(omonima_ + "/Impostazioni.ini", "[ALTRO]\nDI=un altro programma\n", 0644);
+        }
         qputenv("XDG_CONFIG_HOME", cartella_.toUtf8());
         ASSERT_EQ(PercorsoINI(), cartella_ + '/' + NomeFileINI);
         for (const char* copia : kCopie) {
@@ -137,9 +160,10 @@ protected:
             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-3),
                                       QFileDevice::FileModificationTime));
         }
-        collegato_ = c.collegamento ? altrove_ + "/Impostazioni.ini" : PercorsoINI();
+        const bool collegamento = c.posto != Posto::Cartella;
+        collegato_ = collegamento ? altrove_ + "/Impostazioni.ini" : PercorsoINI();
         Scrivi(collegato_, c.testo, c.modoFile);
-        if (c.collegamento)
+        if (collegamento)
             ASSERT_EQ(::symlink("../sincronizzata/Impostazioni.ini",
                                 QFile::encodeName(PercorsoINI()).constData()),
                       0);
@@ -150,7 +174,9 @@ protected:
     std::map<std::string, std::string> Tutto() const
     {
         std::map<std::string, std::string> tutto;
-        for (const QString& c : {cartella_, altrove_}) {
+        for (const QString& c : {cartella_, altrove_, omonima_}) {
+            if (c.isEmpty())
+                continue;
             const auto elenco = Elenco(c);
             for (const auto& [nome, voce] : elenco)
                 tutto[(c + '/').toStdString() + nome] = voce;
@@ -159,7 +185,7 @@ protected:
     }
 
     QByteArray configurazione_;
-    QString cartella_, altrove_, collegato_;
+    QString cartella_, altrove_, omonima_, collegato_;
 };
 
 // Settings files made by hand: each is read as written, at the end the
@@ -187,11 +213,21 @@ TEST_F(FileImpostazioniTest, SettingsFilesAsTheDesignerKeepsThem)
         {"no line end at its end", senzaFinale},
         {"lines in the old program's character set (Latin-1)",
          "; impostazioni di Niccol\xF2\n" + kImpostazioni + "[STAMPA]\nTITOLO=Perch\xE9 no\n"},
-        {"a symbolic link", kImpostazioni, true},
-        {"a read-only file", kImpostazioni, false, 0444},
-        {"a read-only file, its owner's bit only", kImpostazioni, false, 0464},
-        {"a read-only file behind a link", kImpostazioni, true, 0444},
-        {"a read-only folder", kImpostazioni, false, 0640, 0555},
+        {"a symbolic link", kImpostazioni, Posto::Collegato},
+        {"a linked settings folder, the file linked from it by ../", kImpostazioni,
+         Posto::CartellaCollegata},
+        {"as above, another file of that name where the link's text leads", kImpostazioni,
+         Posto::CartellaCollegataConOmonimo},
+        {"a DOS end-of-file mark", kImpostazioni + '\x1A'},
+        {"CRLF line ends and a DOS end-of-file mark", conCrLf(kImpostazioni) + '\x1A'},
+        {"a UTF-8 line and a Latin-1 line of the same text",
+         "; Citt\xC3\xA0\n; Citt\xE0\n" + kImpostazioni},
+        {"mixed line ends", "; misto\n[PERCORSI]\r\nLAVORI=/lavori/studio/\n[OPZIONI]\r\n"
+                            "LINGUA=2000\n[GENERALI]\nPROG1=Studio Rossi\r\n"},
+        {"a read-only file", kImpostazioni, Posto::Cartella, 0444},
+        {"a read-only file, its owner's bit only", kImpostazioni, Posto::Cartella, 0464},
+        {"a read-only file behind a link", kImpostazioni, Posto::Collegato, 0444},
+        {"a read-only folder", kImpostazioni, Posto::Cartella, 0640, 0555},
     };
     int n = 0;
     for (const Caso& c : casi) {
@@ -233,6 +269,8 @@ TEST_F(FileImpostazioniTest, SettingsFilesAsTheDesignerKeepsThem)
             EXPECT_EQ(scritto.substr(0, scritto.find(' ')), modo); // the file's mode kept
             const QByteArray nuovo = Contenuto(collegato_);
             EXPECT_TRUE(RigheTenute(c.testo, nuovo, "LINGUA=")) << nuovo.toStdString();
+            // A DOS end-of-file mark stays the file's end.
+            EXPECT_EQ(nuovo.endsWith('\x1A'), c.testo.endsWith('\x1A'));
             platform::IniFile ini(collegato_);
             ASSERT_TRUE(ini.Carica());
             EXPECT_EQ(ini.Leggi("OPZIONI", "LINGUA"), "4000");

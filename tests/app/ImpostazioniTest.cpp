@@ -1,5 +1,8 @@
 #include "app/Impostazioni.h"
 #include "TestSupport.h"
+#include "app/GestioneErrori.h"
+#include "app/TabellaStringhe.h"
+#include "platform/CausaSistema.h"
 #include "platform/IniFile.h"
 #include "platform/Sistema.h"
 
@@ -7,11 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -324,5 +333,217 @@ TEST_F(ImpostazioniTest, ADamagedSettingsFileIsToldOnceKeptAsideAndWrittenClean)
 
         LeggiINI(); // told once
         EXPECT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+    }
+}
+
+namespace
+{
+
+// An entry as it stands: its kind and mode, a link's target, a file's bytes.
+QByteArray VoceIni(const QString& percorso)
+{
+    struct stat s {
+    };
+    if (::lstat(QFile::encodeName(percorso).constData(), &s) != 0)
+        return "<none>";
+    QByteArray voce = QByteArray::number(s.st_mode, 8) + ' ';
+    if (S_ISLNK(s.st_mode))
+        return voce + QFile::encodeName(QFile::symLinkTarget(percorso));
+    QFile f(percorso);
+    if (S_ISREG(s.st_mode) && f.open(QIODevice::ReadOnly))
+        voce += f.readAll();
+    return voce;
+}
+
+// Every entry of a folder, as it stands.
+QMap<QString, QByteArray> VociIni(const QString& cartella)
+{
+    QMap<QString, QByteArray> voci;
+    for (const QString& nome : QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden |
+                                                        QDir::System | QDir::NoDotAndDotDot))
+        voci.insert(nome, VoceIni(cartella + '/' + nome));
+    return voci;
+}
+
+// The texts box 828 must hold, Italian then English: its words, then the cause.
+QStringList TestiIniNonLetto(const std::function<QString()>& causa)
+{
+    QStringList testi;
+    for (const int lingua : {0, 1000}) {
+        IMPOSTAZIONI.LINGUA = lingua;
+        testi << TestoChiave(ChiaveMessaggio(lingua, 828)).arg(PercorsoINI()) << causa();
+    }
+    IMPOSTAZIONI.LINGUA = 0;
+    return testi;
+}
+
+// Whether `testo` holds the texts, in their order.
+bool InOrdineIni(const QString& testo, const QStringList& testi)
+{
+    qsizetype da = 0;
+    for (const QString& t : testi) {
+        da = testo.indexOf(t, da);
+        if (da < 0)
+            return false;
+        da += t.size();
+    }
+    return true;
+}
+
+} // namespace
+
+// A settings path that holds no file to read (a pipe, a device, a socket, a
+// folder, a link loop) is told once at start, in Italian then English with
+// its cause; the defaults are used, and the closing leaves it as it is. The
+// start never waits on it.
+TEST_F(ImpostazioniTest, ASettingsPathThatIsNoFileIsToldOnceWithItsCause)
+{
+    InstallaTestiPulsanti(); // the causes in the program's languages, as the main window has them
+    enum Tipo { Fifo, Dispositivo, Presa, Cartella, Anello };
+    const struct {
+        const char* nome;
+        Tipo tipo;
+        const char* bersaglio; // of a link in its place
+        int causa;             // 0: no regular file
+    } casi[] = {
+        {"a named pipe", Fifo, nullptr, 0},
+        {"a link to an endless device", Dispositivo, "/dev/zero", 0},
+        {"a link to an empty device", Dispositivo, "/dev/null", 0},
+        {"a socket", Presa, nullptr, 0},
+        {"a folder", Cartella, nullptr, EISDIR},
+        {"a link loop", Anello, nullptr, ELOOP},
+    };
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString cartella = testsupport::CartellaTemporanea() + "/caso" + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        qputenv("XDG_CONFIG_HOME", cartella.toUtf8());
+        const QByteArray p = QFile::encodeName(PercorsoINI());
+        switch (c.tipo) {
+        case Fifo:
+            ASSERT_EQ(::mkfifo(p.constData(), 0600), 0);
+            break;
+        case Dispositivo:
+            ASSERT_EQ(::symlink(c.bersaglio, p.constData()), 0);
+            break;
+        case Presa: {
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un indirizzo{};
+            indirizzo.sun_family = AF_UNIX;
+            ASSERT_LT(size_t(p.size()), sizeof indirizzo.sun_path);
+            std::memcpy(indirizzo.sun_path, p.constData(), size_t(p.size()));
+            ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&indirizzo), sizeof indirizzo), 0);
+            ::close(s);
+            break;
+        }
+        case Cartella:
+            ASSERT_TRUE(QDir().mkpath(PercorsoINI()));
+            break;
+        case Anello:
+            ASSERT_EQ(::symlink(NomeFileINI, p.constData()), 0);
+            break;
+        }
+        const auto prima = VociIni(cartella);
+        const QStringList attesi = TestiIniNonLetto([&] {
+            const QString file = "«" + PercorsoINI() + "»: ";
+            return file + (c.causa ? platform::CausaSistema(c.causa) : CaricaTesto(1394));
+        });
+        auto& msg = testsupport::Messaggi();
+        msg.Azzera();
+        msg.Prevedi(platform::rOK);
+        IMPOSTAZIONI = Impostazioni{};
+        IMPOSTAZIONI.LINGUA = 3000;
+        LeggiINI();
+        ASSERT_EQ(msg.Messaggi().size(), 1);
+        EXPECT_TRUE(InOrdineIni(msg.Messaggi()[0].testo, attesi))
+            << msg.Messaggi()[0].testo.toStdString();
+        EXPECT_EQ(IMPOSTAZIONI.LINGUA, 0);
+        EXPECT_EQ(IMPOSTAZIONI.MASTER, "/opt/kv/Master/");
+
+        IMPOSTAZIONI.RECENTE1 = "/lavori/Casa";
+        ScriviINIAllaChiusura(); // told once: not again
+        EXPECT_EQ(msg.Messaggi().size(), 1);
+        EXPECT_EQ(VociIni(cartella), prima);
+    }
+}
+
+// A damaged settings file behind a link keeps its link: the damaged bytes
+// are kept aside beside it and the clean file is written through the link.
+// One the program may not replace (read-only, or in a read-only folder) is
+// left as it is: the defaults are used for the session, told once, with the
+// cause.
+TEST_F(ImpostazioniTest, ADamagedSettingsFileTheDesignerKeepsIsLeftOrKeptThroughItsLink)
+{
+    InstallaTestiPulsanti();
+    const struct {
+        const char* nome;
+        QByteArray dati;
+        bool collegamento;
+        mode_t modoFile;
+        mode_t modoCartella;
+        bool lasciato; // left as it is
+    } casi[] = {
+        {"behind a link", QByteArray(512, '\0'), true, 0640, 0755, false},
+        {"read-only", QByteArray(64, '\0') + '\x1A', false, 0444, 0755, true},
+        {"read-only, behind a link", QByteArray(), true, 0444, 0755, true},
+        {"in a read-only folder", QByteArray("\x8f\x01\xfe", 3), false, 0640, 0555, true},
+    };
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString base = testsupport::CartellaTemporanea() + "/caso" + QString::number(++n);
+        const QString cartella = base + "/config";
+        const QString altrove = base + "/sincronizzata";
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        ASSERT_TRUE(QDir().mkpath(altrove));
+        qputenv("XDG_CONFIG_HOME", cartella.toUtf8());
+        const QString file = c.collegamento ? altrove + "/Impostazioni.ini" : PercorsoINI();
+        scriviFile(file, c.dati);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.modoFile), 0);
+        if (c.collegamento)
+            ASSERT_TRUE(QFile::link("../sincronizzata/Impostazioni.ini", PercorsoINI()));
+        ASSERT_EQ(::chmod(QFile::encodeName(cartella).constData(), c.modoCartella), 0);
+        const auto prima = VociIni(cartella);
+        const auto primaAltrove = VociIni(altrove);
+
+        auto& msg = testsupport::Messaggi();
+        msg.Azzera();
+        msg.Prevedi(platform::rOK);
+        IMPOSTAZIONI = Impostazioni{};
+        IMPOSTAZIONI.LINGUA = 3000;
+        LeggiINI();
+        ASSERT_EQ(msg.Messaggi().size(), 1);
+        const QString testo = msg.Messaggi()[0].testo;
+        EXPECT_EQ(IMPOSTAZIONI.LINGUA, 0);
+        if (c.lasciato) {
+            EXPECT_TRUE(InOrdineIni(testo, TestiIniNonLetto([] {
+                                        return "«" + PercorsoINI() + "»: " + CaricaTesto(1395);
+                                    })))
+                << testo.toStdString();
+            IMPOSTAZIONI.RECENTE1 = "/lavori/Casa";
+            ScriviINIAllaChiusura(); // told once: not again
+            EXPECT_EQ(msg.Messaggi().size(), 1);
+            EXPECT_EQ(VociIni(cartella), prima);
+            EXPECT_EQ(VociIni(altrove), primaAltrove);
+        } else {
+            auto dopo = VociIni(cartella);
+            EXPECT_EQ(dopo.take(NomeFileINI), prima.value(NomeFileINI)); // the link
+            ASSERT_EQ(dopo.size(), prima.size()) << testo.toStdString();
+            const QString tenuto = cartella + '/' + dopo.firstKey();
+            EXPECT_TRUE(testo.contains(tenuto)) << testo.toStdString();
+            QFile copia(tenuto);
+            ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copia.readAll(), c.dati);
+            platform::IniFile ini(file);
+            ASSERT_TRUE(ini.Carica());
+            EXPECT_FALSE(ini.Danneggiato());
+            EXPECT_EQ(ini.Leggi("OPZIONI", "LINGUA"), "0");
+        }
+        if (c.lasciato)
+            msg.Prevedi(platform::rOK); // a file left is told again at each start
+        LeggiINI();                     // a clean file is read without a word
+        EXPECT_EQ(msg.Messaggi().size(), c.lasciato ? 2 : 1);
+        ::chmod(QFile::encodeName(cartella).constData(), 0755);
     }
 }

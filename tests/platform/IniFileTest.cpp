@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::IniFile;
 
@@ -133,4 +136,79 @@ TEST(IniFile, SymbolicLinksAreWrittenThrough)
         ASSERT_TRUE(riletto.Carica());
         EXPECT_EQ(riletto.Leggi("OPZIONI", "LINGUA"), "4000");
     }
+}
+
+// A path that holds no regular file (a pipe, a device, a folder) is neither
+// read nor waited on, and never replaced by a write.
+TEST(IniFile, OnlyARegularFileIsReadOrWritten)
+{
+    const QByteArray p = QFile::encodeName(percorso());
+    const struct {
+        const char* nome;
+        std::function<int()> crea;
+        int causa; // 0: no regular file
+    } casi[] = {
+        {"a named pipe", [&] { return ::mkfifo(p.constData(), 0600); }, 0},
+        {"a link to an endless device", [&] { return ::symlink("/dev/zero", p.constData()); }, 0},
+        {"a link to an empty device", [&] { return ::symlink("/dev/null", p.constData()); }, 0},
+        {"a folder", [&] { return ::mkdir(p.constData(), 0700); }, EISDIR},
+    };
+    const QString nonFile = platform::CausaSistema(EISDIR); // the words of another cause
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(c.crea(), 0);
+        struct stat prima {
+        };
+        ASSERT_EQ(::lstat(p.constData(), &prima), 0);
+        IniFile ini(percorso());
+        EXPECT_FALSE(ini.Carica());
+        const QString letto = ini.Motivo();
+        EXPECT_TRUE(letto.contains(percorso())) << letto.toStdString();
+        if (c.causa)
+            EXPECT_TRUE(letto.contains(platform::CausaSistema(c.causa))) << letto.toStdString();
+        else
+            EXPECT_FALSE(letto.contains(nonFile)) << letto.toStdString();
+        ini.Scrivi("OPZIONI", "LINGUA", "4000");
+        EXPECT_FALSE(ini.Salva());
+        const QString causa = letto.mid(letto.indexOf("»: ")); // told for the file it leads to
+        EXPECT_TRUE(ini.Motivo().endsWith(causa)) << ini.Motivo().toStdString();
+        struct stat dopo {
+        };
+        ASSERT_EQ(::lstat(p.constData(), &dopo), 0);
+        EXPECT_EQ(dopo.st_mode, prima.st_mode);
+        EXPECT_EQ(dopo.st_ino, prima.st_ino);
+        ASSERT_TRUE(QFile::remove(percorso()) || QDir().rmdir(percorso()));
+    }
+}
+
+// The file written is the one the system finds: in a folder that is itself
+// a link elsewhere, a link "../" up goes from that real folder, never from
+// the link's text; a file of that name where the text would lead stays.
+TEST(IniFile, LinksAreFollowedFromTheRealFolder)
+{
+    const QString base = testsupport::CartellaTemporanea();
+    ASSERT_TRUE(QDir().mkpath(base + "/dati/config"));
+    ASSERT_TRUE(QDir().mkpath(base + "/dati/Sync"));
+    ASSERT_TRUE(QDir().mkpath(base + "/Sync"));
+    ASSERT_TRUE(QFile::link("dati/config", base + "/config"));
+    ASSERT_TRUE(QFile::link("../Sync/kv.ini", base + "/dati/config/prova.INI"));
+    const QByteArray altro = "[ALTRO]\nDI=un altro programma\n";
+    {
+        QFile f(base + "/Sync/kv.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(altro);
+    }
+    const QString reale = QFileInfo(base + "/dati/Sync").canonicalFilePath() + "/kv.ini";
+    IniFile ini(base + "/config/prova.INI");
+    EXPECT_EQ(ini.FileScritto(), reale); // not there yet: the file to make
+    ASSERT_TRUE(ini.Carica());
+    ini.Scrivi("OPZIONI", "LINGUA", "4000");
+    ASSERT_TRUE(ini.Salva()) << ini.Motivo().toStdString();
+    EXPECT_EQ(ini.FileScritto(), reale);
+    IniFile riletto(base + "/config/prova.INI"); // read as the system reads it
+    ASSERT_TRUE(riletto.Carica());
+    EXPECT_EQ(riletto.Leggi("OPZIONI", "LINGUA"), "4000");
+    QFile f(base + "/Sync/kv.ini");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), altro);
 }
