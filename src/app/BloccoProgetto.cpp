@@ -2,12 +2,19 @@
 
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
+#include "platform/FileProvvisori.h"
 #include "platform/MessageService.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace app
 {
@@ -47,6 +54,102 @@ void togliSenzaProprietario(QLockFile& file, const QString& percorso)
         file.removeStaleLockFile();
 }
 
+// The helper Qt's lock makes beside a stale lock while it removes it
+// (".rmlock"), and the one it makes to remove a stale helper in turn.
+QStringList aiutiDelBlocco(const QString& percorso)
+{
+    const QString aiuto = percorso + QStringLiteral(".rmlock");
+    return {aiuto + QStringLiteral(".rmlock"), aiuto};
+}
+
+// A descriptor closed when it goes.
+struct DescrittoreBlocco {
+    int fd = -1;
+    explicit DescrittoreBlocco(int f) : fd(f) {}
+    ~DescrittoreBlocco()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    DescrittoreBlocco(const DescrittoreBlocco&) = delete;
+    DescrittoreBlocco& operator=(const DescrittoreBlocco&) = delete;
+};
+
+// The lock file at `percorso` opened and held (flock) by this process, once
+// nobody holds it: its writer holds it from its first moment to its last.
+// -1 when it is not there, not a regular file, or held.
+int tieniSeLasciato(const QString& percorso, struct stat* st)
+{
+    const QByteArray nome = QFile::encodeName(percorso);
+    DescrittoreBlocco fd(::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat qui {
+    };
+    if (fd.fd < 0 || ::fstat(fd.fd, st) != 0 || !S_ISREG(st->st_mode) ||
+        ::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
+        return -1;
+    // Still the file at that name: whoever removes a lock holds it first, so
+    // the name stays this file's while it is held here.
+    if (::lstat(nome.constData(), &qui) != 0 || qui.st_ino != st->st_ino ||
+        qui.st_dev != st->st_dev)
+        return -1;
+    return std::exchange(fd.fd, -1);
+}
+
+// Whether the lock text (process id, program, machine) names a process of
+// this machine that no longer runs; `leggibile`: whether it names one.
+bool proprietarioMorto(int fd, bool* leggibile)
+{
+    char testo[4096];
+    const ssize_t n = ::pread(fd, testo, sizeof testo, 0);
+    const QList<QByteArray> righe = QByteArray(testo, n > 0 ? n : 0).split('\n');
+    bool numero = false;
+    const qint64 pid = righe.value(0).toLongLong(&numero);
+    *leggibile = numero && pid > 0 && righe.size() >= 3;
+    return *leggibile && QString::fromUtf8(righe[2]) == QSysInfo::machineHostName() &&
+           !platform::ProcessoAttivo(pid);
+}
+
+enum class Lasciato {
+    Morto,       // its owner is named and no longer runs
+    MortoOVuoto, // the same, or it names nobody and is older than its writing takes
+    Qualsiasi    // held by nobody (the lock it serves is this process's)
+};
+
+// Removes a lock or helper a killed process left: held by nobody and, by
+// `regola`, dead. Whether it was removed.
+bool togliLasciato(const QString& percorso, Lasciato regola)
+{
+    struct stat st {
+    };
+    const DescrittoreBlocco fd(tieniSeLasciato(percorso, &st));
+    if (fd.fd < 0)
+        return false;
+    bool leggibile = false;
+    const bool morto = proprietarioMorto(fd.fd, &leggibile);
+    const qint64 eta =
+        QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).msecsTo(QDateTime::currentDateTime());
+    const bool lasciato =
+        regola == Lasciato::Qualsiasi || morto ||
+        (regola == Lasciato::MortoOVuoto && !leggibile && qAbs(eta) > TempoScritturaBlocco);
+    return lasciato && ::unlink(QFile::encodeName(percorso).constData()) == 0;
+}
+
+// A dead owner's lock that Qt's takeover left because a helper a kill left a
+// moment ago stands in its way: the helper, held by nobody, is held here
+// instead while the lock goes, then goes too.
+bool togliMortoSottoAiuto(const QString& percorso)
+{
+    const QString aiuto = aiutiDelBlocco(percorso).last();
+    struct stat st {
+    };
+    const DescrittoreBlocco fd(tieniSeLasciato(aiuto, &st));
+    if (fd.fd < 0)
+        return false;
+    const bool tolto = togliLasciato(percorso, Lasciato::Morto);
+    ::unlink(QFile::encodeName(aiuto).constData());
+    return tolto;
+}
+
 } // namespace
 
 std::unique_ptr<QLockFile> PrendiBlocco(const QString& cartella)
@@ -55,10 +158,18 @@ std::unique_ptr<QLockFile> PrendiBlocco(const QString& cartella)
     auto file = std::make_unique<QLockFile>(percorso);
     // A project stays open for days: only a dead owner makes a lock stale.
     file->setStaleLockTime(0);
+    // The helpers of a takeover a kill cut short, once their writer is gone.
+    for (const QString& aiuto : aiutiDelBlocco(percorso))
+        togliLasciato(aiuto, Lasciato::MortoOVuoto);
     if (!file->tryLock(0) && file->error() == QLockFile::LockFailedError) {
-        togliSenzaProprietario(*file, percorso);
+        if (!togliMortoSottoAiuto(percorso))
+            togliSenzaProprietario(*file, percorso);
         file->tryLock(0);
     }
+    // With the lock this process's, no takeover needs a helper nobody holds.
+    if (file->isLocked())
+        for (const QString& aiuto : aiutiDelBlocco(percorso))
+            togliLasciato(aiuto, Lasciato::Qualsiasi);
     return file;
 }
 
@@ -75,8 +186,16 @@ bool BloccaProgetto(const QString& cartella, std::unique_ptr<QLockFile>& blocco)
     const QString nome = QFileInfo(QDir::cleanPath(cartella)).fileName();
     qint64 pid = 0;
     QString host, programma;
-    if (!file->getLockInfo(&pid, &host, &programma)) {
-        // Its owner is still naming itself in it.
+    const bool letto = file->getLockInfo(&pid, &host, &programma);
+    // A lock nobody holds whose owner no longer runs names no holder.
+    struct stat st {
+    };
+    const bool morto = letto && host == QSysInfo::machineHostName() &&
+                       !platform::ProcessoAttivo(pid) &&
+                       DescrittoreBlocco(tieniSeLasciato(file->fileName(), &st)).fd >= 0;
+    if (!letto || morto) {
+        // Its owner is still naming itself in it, or a dead owner's lock is
+        // being taken over by another copy of the program.
         platform::MsgBox(CaricaTesto(kInApertura).arg(nome), platform::Pulsanti::OK,
                          platform::Icona::Esclamazione);
         return false;

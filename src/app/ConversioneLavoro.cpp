@@ -141,6 +141,17 @@ QString VersioneLetta(const QString& percorsoDb)
     return versione;
 }
 
+// The mark of a conversion that has ended goes; one that cannot go is
+// tried again at the next opening, which finds the project current.
+void ConclusaSenzaSegno(const QString& cartella)
+{
+    try {
+        ConversioneConclusa(cartella);
+    } catch (const platform::Errore& e) {
+        qWarning() << "ConversioneLavoro:" << e.Descrizione();
+    }
+}
+
 void EseguiConversione(const QString& cartella, const QString& percorsoDb)
 {
     db::Database dbLavoro(percorsoDb);
@@ -425,6 +436,8 @@ bool ControllaVersioneLavoro(const QString& cartella, const QString& percorsoDb)
     if (!VerificaStatoLavoro(percorsoDb, &stato))
         return false;
     if (stato == StatoVersione::Corrente) {
+        // A conversion killed once it had ended left its mark.
+        ConclusaSenzaSegno(SenzaBarraFinale(cartella));
         AggiungiIndiciMancanti(percorsoDb);
         return true;
     }
@@ -456,11 +469,15 @@ bool ConvertiLavoro(const QString& cartella, const QString& percorsoDb)
                                   QDir::toNativeSeparators(NomeCopiaDiSicurezza(origine))),
                          platform::Pulsanti::OK, platform::Icona::Informazione);
     }
+    // A conversion that fails may leave the drawings changed: its mark stays,
+    // and the next attempt keeps the backup of the project as it was.
     bool convertito = false;
     ConGestioneErrori(QStringLiteral("Conversione lavoro"), [&] {
         EseguiConversione(origine, percorsoDb);
         convertito = true;
     });
+    if (convertito)
+        ConclusaSenzaSegno(origine);
     return convertito;
 }
 

@@ -1,6 +1,7 @@
 #include "app/CopiaDiSicurezza.h"
 
 #include "app/BloccoProgetto.h"
+#include "app/DatabaseProgetto.h"
 #include "app/OperazioniFile.h"
 #include "engine/ScritturaFile.h"
 #include "platform/Errore.h"
@@ -14,8 +15,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace app
 {
@@ -28,9 +35,29 @@ constexpr int VersioneRegistro = 1;
 // The names "<folder>.10", "<folder>.10 (2)" ... tried for the backup.
 constexpr int NomiDaProvare = 99;
 
+QString NomeProvato(const QString& origine, int n)
+{
+    return n == 1 ? NomeCopiaDiSicurezza(origine)
+                  : NomeCopiaDiSicurezza(origine) + QStringLiteral(" (%1)").arg(n);
+}
+
+// The program's own files in a project folder, no part of a backup: the
+// lock, the helpers that remove a stale one (".rmlock", and its own), the
+// mark of a conversion and a backup's record.
+bool FileDelProgramma(const QString& nome)
+{
+    if (nome == QLatin1String(NomeRegistro) || nome == QLatin1String(NomeSegnoConversione))
+        return true;
+    if (!nome.startsWith(QLatin1String(NomeFileBlocco)))
+        return false;
+    QStringView resto = QStringView(nome).mid(qsizetype(qstrlen(NomeFileBlocco)));
+    while (resto.startsWith(QLatin1String(".rmlock")))
+        resto = resto.mid(7);
+    return resto.isEmpty();
+}
+
 // The files of a project folder to back up, by their path in it: links to
-// folders are not followed, the open project's lock and a backup's record
-// are no part of a copy.
+// folders are not followed, the program's own files are no part of a copy.
 QStringList FileDaSalvaguardare(const QString& cartella)
 {
     QStringList file;
@@ -38,12 +65,70 @@ QStringList FileDaSalvaguardare(const QString& cartella)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
-        if (it.fileName() != QLatin1String(NomeFileBlocco) &&
-            it.fileName() != QLatin1String(NomeRegistro))
+        if (!FileDelProgramma(it.fileName()))
             file << QDir(cartella).relativeFilePath(f);
     }
     file.sort();
     return file;
+}
+
+// A descriptor closed when it goes.
+struct DescrittoreCopia {
+    int fd = -1;
+    explicit DescrittoreCopia(int f) : fd(f) {}
+    ~DescrittoreCopia()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    DescrittoreCopia(const DescrittoreCopia&) = delete;
+    DescrittoreCopia& operator=(const DescrittoreCopia&) = delete;
+};
+
+// A regular file at `nome` (a path of "/"-separated names) in the open
+// folder `cartella`, opened without following a link at any step; -1 when
+// a name is a link, missing or no folder, or the file is not a regular one.
+int ApriNellaCopia(int cartella, const QString& nome)
+{
+    const QStringList parti = nome.split(QLatin1Char('/'));
+    DescrittoreCopia corrente(::dup(cartella));
+    for (qsizetype i = 0; corrente.fd >= 0 && i < parti.size(); ++i) {
+        const QString& parte = parti[i];
+        if (parte.isEmpty() || parte == QLatin1String(".") || parte == QLatin1String(".."))
+            return -1;
+        const bool ultima = i == parti.size() - 1;
+        // O_NONBLOCK: a FIFO put there is opened without waiting, then refused.
+        const int modo = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (ultima ? O_NONBLOCK : O_DIRECTORY);
+        DescrittoreCopia prossimo(
+            ::openat(corrente.fd, QFile::encodeName(parte).constData(), modo));
+        std::swap(corrente.fd, prossimo.fd);
+    }
+    struct stat st {
+    };
+    if (corrente.fd < 0 || ::fstat(corrente.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return std::exchange(corrente.fd, -1);
+}
+
+// The digest and size of what the descriptor reads; empty on a failure.
+QByteArray Sha256Da(int fd, qint64* byte)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    char blocco[65536];
+    qint64 totale = 0;
+    for (;;) {
+        const ssize_t letti = ::read(fd, blocco, sizeof blocco);
+        if (letti < 0 && errno == EINTR)
+            continue;
+        if (letti < 0)
+            return {};
+        if (letti == 0)
+            break;
+        h.addData(QByteArrayView(blocco, letti));
+        totale += letti;
+    }
+    *byte = totale;
+    return h.result().toHex();
 }
 
 QByteArray Sha256(const QString& file)
@@ -76,13 +161,16 @@ QByteArray TestoRegistro(const QString& cartella, const QString& lavoro, const Q
     return QCryptographicHash::hash(testo, QCryptographicHash::Sha256).toHex() + '\n' + testo;
 }
 
-// The record of a backup, empty unless it is whole and its digest holds.
-QJsonObject LeggiRegistro(const QString& backup)
+// The record of a backup in the open folder `backup`, empty unless it is
+// whole and its digest holds; `impronta` gets that digest.
+QJsonObject LeggiRegistro(int backup, QByteArray* impronta)
 {
-    const QFileInfo info(QDir(backup).filePath(QLatin1String(NomeRegistro)));
-    QFile f(info.filePath());
-    if (!info.isFile() || info.isSymLink() || info.size() > (1 << 24) ||
-        !f.open(QIODevice::ReadOnly))
+    const DescrittoreCopia fd(ApriNellaCopia(backup, QLatin1String(NomeRegistro)));
+    QFile f;
+    struct stat st {
+    };
+    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || st.st_size > (1 << 24) ||
+        !f.open(fd.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return {};
     const QByteArray testo = f.readAll();
     const qsizetype riga = testo.indexOf('\n');
@@ -90,6 +178,7 @@ QJsonObject LeggiRegistro(const QString& backup)
     if (riga != 64 ||
         QCryptographicHash::hash(registro, QCryptographicHash::Sha256).toHex() != testo.left(riga))
         return {};
+    *impronta = testo.left(riga);
     return QJsonDocument::fromJson(registro).object();
 }
 
@@ -100,27 +189,97 @@ bool NomeInterno(const QString& nome)
 }
 
 // Whether `backup` is a whole backup the program made of `lavoro`: its
-// record names it, and every file the record lists is there as copied.
-bool BackupDelLavoro(const QString& backup, const QString& lavoro)
+// record names it, and every file the record lists is there as copied,
+// inside it (no name leads out through a link). `impronta`: the digest of
+// its record; `letto`: the record.
+bool BackupDelLavoro(const QString& backup, const QString& lavoro, QByteArray* impronta,
+                     QJsonObject* letto)
 {
-    const QFileInfo info(backup);
-    if (!info.isDir() || info.isSymLink())
+    const DescrittoreCopia cartella(::open(QFile::encodeName(backup).constData(),
+                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (cartella.fd < 0)
         return false;
-    const QJsonObject registro = LeggiRegistro(backup);
+    const QJsonObject registro = *letto = LeggiRegistro(cartella.fd, impronta);
     const QJsonArray file = registro[QLatin1String("file")].toArray();
     if (registro[QLatin1String("copia di sicurezza")].toInt() != VersioneRegistro ||
         registro[QLatin1String("lavoro")].toString() != lavoro || file.isEmpty())
         return false;
     for (const QJsonValue& voce : file) {
         const QString nome = voce[QLatin1String("nome")].toString();
-        const QString percorso = QDir(backup).filePath(nome);
-        const QFileInfo f(percorso);
-        if (!NomeInterno(nome) || !f.isFile() || f.isSymLink() ||
-            f.size() != voce[QLatin1String("byte")].toInteger(-1) ||
-            QString::fromLatin1(Sha256(percorso)) != voce[QLatin1String("sha256")].toString())
+        if (!NomeInterno(nome))
+            return false;
+        const DescrittoreCopia f(ApriNellaCopia(cartella.fd, nome));
+        qint64 byte = -1;
+        if (f.fd < 0 ||
+            QString::fromLatin1(Sha256Da(f.fd, &byte)) !=
+                voce[QLatin1String("sha256")].toString() ||
+            byte != voce[QLatin1String("byte")].toInteger(-1))
             return false;
     }
     return true;
+}
+
+QString FileSegno(const QString& origine)
+{
+    return QDir(origine).filePath(QLatin1String(NomeSegnoConversione));
+}
+
+// Whether the project's database in the open folder is the one the backup's
+// record lists: the conversion changes it in one transaction, so a state
+// put in the folder since has another.
+bool DatabaseComeNelBackup(int cartella, const QJsonObject& registro)
+{
+    for (const QJsonValue& voce : registro[QLatin1String("file")].toArray()) {
+        if (voce[QLatin1String("nome")].toString() != QLatin1String(NomeFileProgetto))
+            continue;
+        const DescrittoreCopia f(ApriNellaCopia(cartella, QLatin1String(NomeFileProgetto)));
+        qint64 byte = -1;
+        return f.fd >= 0 &&
+               QString::fromLatin1(Sha256Da(f.fd, &byte)) ==
+                   voce[QLatin1String("sha256")].toString() &&
+               byte == voce[QLatin1String("byte")].toInteger(-1);
+    }
+    return false;
+}
+
+// The backup the mark of an interrupted conversion names (the backup's
+// path and the digest of its record), when it is one of the backup's names
+// and still the whole backup the mark was written for.
+QString BackupSegnato(const QString& origine, const QString& lavoro)
+{
+    const DescrittoreCopia cartella(
+        ::open(QFile::encodeName(origine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const DescrittoreCopia fd(cartella.fd < 0 ? -1
+                                              : ApriNellaCopia(cartella.fd, NomeSegnoConversione));
+    QFile f;
+    if (fd.fd < 0 || !f.open(fd.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    const QJsonObject segno = QJsonDocument::fromJson(f.read(65536)).object();
+    const QString backup = segno[QLatin1String("copia")].toString();
+    QByteArray impronta;
+    QJsonObject registro;
+    for (int n = 1; n <= NomiDaProvare; ++n)
+        if (backup == NomeProvato(origine, n) &&
+            BackupDelLavoro(backup, lavoro, &impronta, &registro) &&
+            QString::fromLatin1(impronta) == segno[QLatin1String("registro")].toString() &&
+            DatabaseComeNelBackup(cartella.fd, registro))
+            return backup;
+    return {};
+}
+
+// The mark naming the backup about to be put in place, synced.
+void ScriviSegno(const QString& origine, const QString& backup, const QString& appoggio)
+{
+    const DescrittoreCopia cartella(::open(QFile::encodeName(appoggio).constData(),
+                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    QByteArray impronta;
+    LeggiRegistro(cartella.fd, &impronta);
+    if (impronta.isEmpty())
+        throw platform::Errore(platform::codici::FileNonTrovato,
+                               QDir(appoggio).filePath(QLatin1String(NomeRegistro)));
+    const QJsonObject segno{{"copia", backup}, {"registro", QString::fromLatin1(impronta)}};
+    engine::ScritturaFile::ScriviIntero(FileSegno(origine), QJsonDocument(segno).toJson());
+    engine::ScritturaFile::SincronizzaNomi(origine);
 }
 
 // One file copied and synced, its folder made first; a failure raises
@@ -163,12 +322,20 @@ QString CopiaInAppoggio(const QString& cartella, const QString& lavoro, const QS
 }
 
 // The copy put in place at `backup` in one rename that replaces nothing:
-// what comes to stand there meanwhile stays. Its path, empty on a failure.
+// what comes to stand there meanwhile stays. The mark naming it is written
+// first: a kill after the rename leaves it this conversion's backup. Its
+// path, empty on a failure.
 QString NuovaCopia(const QString& cartella, const QString& lavoro, const QString& formato,
                    const QString& backup)
 {
     try {
         const QString nuovo = CopiaInAppoggio(cartella, lavoro, formato);
+        try {
+            ScriviSegno(cartella, backup, nuovo);
+        } catch (const platform::Errore&) {
+            QDir(nuovo).removeRecursively();
+            throw;
+        }
         engine::ScritturaFile::Operazione(backup);
         if (!RinominaFile(nuovo, backup)) {
             QDir(nuovo).removeRecursively();
@@ -194,23 +361,43 @@ QString CopiaDiSicurezza(const QString& cartella, const QString& formato)
     const QString lavoro = QFileInfo(origine).canonicalFilePath();
     if (lavoro.isEmpty())
         return {};
+    // Only the backup of a conversion started and not finished is kept;
+    // any other state gets one of its own.
+    if (const QString segnato = BackupSegnato(origine, lavoro); !segnato.isEmpty())
+        return segnato;
     for (int n = 1; n <= NomiDaProvare; ++n) {
-        const QString backup = n == 1
-                                   ? NomeCopiaDiSicurezza(origine)
-                                   : NomeCopiaDiSicurezza(origine) + QStringLiteral(" (%1)").arg(n);
+        const QString backup = NomeProvato(origine, n);
         const QFileInfo esistente(backup);
         if (!esistente.exists() && !esistente.isSymLink())
             return NuovaCopia(origine, lavoro, formato, backup);
-        if (BackupDelLavoro(backup, lavoro))
-            return backup;
     }
     return {};
 }
 
+void ConversioneConclusa(const QString& cartella)
+{
+    const QString segno = FileSegno(QFileInfo(cartella).absoluteFilePath());
+    if (!QFileInfo(segno).exists() && !QFileInfo(segno).isSymLink())
+        return;
+    engine::ScritturaFile::Rimuovi(segno);
+    engine::ScritturaFile::SincronizzaNomi(QFileInfo(segno).absolutePath());
+}
+
 void RimuoviCopieInterrotte(const QString& cartella)
 {
-    const QFileInfo backup(NomeCopiaDiSicurezza(cartella));
-    platform::RimuoviProvvisoriAbbandonati(backup.absolutePath(), backup.fileName());
+    // ".<target>.<pid>-<machine>.<random>.tmp": a backup's copy is named
+    // after its target "<project>.10", whichever project of the folder.
+    static const QRegularExpression schema(
+        QStringLiteral("^\\.(.+\\.10)\\.[0-9]{1,10}-[0-9a-f]{8}\\.[0-9a-f]{8}\\.tmp$"));
+    const QString madre = QFileInfo(NomeCopiaDiSicurezza(cartella)).absolutePath();
+    QSet<QString> bersagli;
+    const QStringList voci = QDir(madre).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot);
+    for (const QString& voce : voci)
+        if (const QRegularExpressionMatch m = schema.match(voce); m.hasMatch())
+            bersagli.insert(QLatin1Char('.') + m.captured(1));
+    for (const QString& bersaglio : bersagli)
+        platform::RimuoviProvvisoriAbbandonati(madre, bersaglio);
 }
 
 } // namespace app

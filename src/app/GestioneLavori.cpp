@@ -175,7 +175,8 @@ void TogliAbbandonati(const QString& cartella, const QLockFile* blocco)
     }
     IgnoraErrori([&] { RimuoviCopiaInterrotta(f); });
     platform::RimuoviProvvisoriAbbandonati(f);
-    // The backup copy a conversion killed while it copied left beside it.
+    // The backup copies conversions killed while they copied left beside it,
+    // of any project of the parent folder.
     RimuoviCopieInterrotte(f);
     // The master's copy an older File > New made beside the project.
     QFile::remove(f + "/." + NomeFileProgetto + ".nuovo");

@@ -50,9 +50,10 @@ bool ControllaCartellaLavoro(const QString& cartella);
 bool PuoAprireLavoro(const QString& cartella);
 // Removes from a folder what killed writers left in it: their temporary
 // files, a save-as's private copy the folder's record names, and beside it
-// the private copy of its backup a killed conversion left. `blocco`:
-// the folder's lock, when the caller holds it; otherwise it is taken for
-// the moment, and a folder another copy of the program holds is left alone.
+// the private copies of backups killed conversions left, of whichever
+// project of its parent folder. `blocco`: the folder's lock, when the
+// caller holds it; otherwise it is taken for the moment, and a folder
+// another copy of the program holds is left alone.
 void TogliAbbandonati(const QString& cartella, const QLockFile* blocco = nullptr);
 
 // File > Open: the project-manager dialog, then the chosen folder opens

@@ -2,6 +2,7 @@
 // "<project>.10" that the program did not make as a whole backup of this
 // project stays as it is, and the backup holds the project as it was before
 // its first conversion, however the conversions before were cut short.
+#include "app/CopiaDiSicurezza.h"
 #include "FormatoPrecedente.h"
 #include "TestSupport.h"
 #include "app/BloccoProgetto.h"
@@ -9,7 +10,9 @@
 #include "app/GestioneLavori.h"
 #include "app/Impostazioni.h"
 #include "app/mMain.h"
+#include "db/Database.h"
 #include "engine/ScritturaFile.h"
+#include "platform/Errore.h"
 #include "platform/FileProvvisori.h"
 
 #include <QCryptographicHash>
@@ -17,6 +20,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
 #include <csignal>
@@ -136,6 +142,8 @@ public:
             dbf.Sincronizza();
             if (uccidiNeiDisegni_)
                 ::raise(SIGKILL);
+            if (guastoNeiDisegni)
+                throw platform::Errore(platform::codici::PermessoNegato, c + "/DBCCalid.dbf");
         });
         Ripristina();
     }
@@ -143,6 +151,25 @@ public:
     {
         IMPOSTAZIONI = salvate_;
         ImpostaConversioneGrafica(nullptr);
+    }
+
+    // Another state of the earlier format put in the project's folder, over
+    // its visible files (an older copy put back): the project's files then.
+    Albero AltroStatoFormatoPrecedente()
+    {
+        QDirIterator it(modello_, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            const QString bersaglio = QDir(cartella).filePath(QDir(modello_).relativeFilePath(f));
+            QFile::remove(bersaglio);
+            EXPECT_TRUE(QFile::copy(f, bersaglio)) << bersaglio.toStdString();
+        }
+        Scrivi(cartella + "/DBCMain.dbf", QByteArray(2500, 'n'));
+        {
+            db::Database d(percorso);
+            d.Execute("UPDATE DatiZone SET Descrizione = 'Z-1 del collega'");
+        }
+        return FileDelBackup(cartella);
     }
 
     // The project back as it was before any conversion, nothing beside it.
@@ -176,7 +203,8 @@ public:
     }
 
     QString lavori, cartella, percorso;
-    Albero originale; // the project's files before any conversion
+    Albero originale;              // the project's files before any conversion
+    bool guastoNeiDisegni = false; // the drawings' step fails
 
 private:
     Impostazioni salvate_;
@@ -201,6 +229,56 @@ QString Altro(CopiaDiSicurezzaTest& t, const char* nome)
 }
 
 std::unique_ptr<QLockFile> bloccoAltrui;
+
+// The record a backup holds: its digest, a line, then its text.
+QString RegistroDi(const QString& backup)
+{
+    const QStringList nascosti = QDir(backup).entryList({".*"}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(nascosti.size(), 1) << nascosti.join(' ').toStdString();
+    return QDir(backup).filePath(nascosti.value(0));
+}
+
+// This project's whole backup at "<project>.10" (a conversion run to its
+// end, the project then put back as it was), its record listing besides a
+// file reached through a link to a folder outside, with that file's true
+// digest, and a mark of an interrupted conversion naming it.
+QStringList BackupCheEsceDaUnLink(CopiaDiSicurezzaTest& t)
+{
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    EXPECT_TRUE(ControllaVersioneLavoro(t.cartella, t.percorso));
+    const QString backup = t.cartella + ".10";
+    for (const QString& f : FileDelBackup(backup).keys()) {
+        QFile::remove(t.cartella + "/" + f);
+        EXPECT_TRUE(QFile::copy(backup + "/" + f, t.cartella + "/" + f));
+    }
+    const QString fuori = testsupport::CartellaTemporanea() + "/fuori";
+    QDir(fuori).removeRecursively();
+    const QByteArray segreto = "segreto del progettista\n";
+    Scrivi(fuori + "/segreto.txt", segreto);
+    EXPECT_TRUE(QFile::link(fuori, backup + "/fuori"));
+
+    QFile registro(RegistroDi(backup));
+    EXPECT_TRUE(registro.open(QIODevice::ReadWrite));
+    const QByteArray testo = registro.readAll();
+    QJsonObject r = QJsonDocument::fromJson(testo.mid(testo.indexOf('\n') + 1)).object();
+    QJsonArray file = r["file"].toArray();
+    file.append(QJsonObject{
+        {"nome", "fuori/segreto.txt"},
+        {"byte", segreto.size()},
+        {"sha256", QString::fromLatin1(
+                       QCryptographicHash::hash(segreto, QCryptographicHash::Sha256).toHex())}});
+    r["file"] = file;
+    const QByteArray nuovo = QJsonDocument(r).toJson();
+    const QByteArray impronta = QCryptographicHash::hash(nuovo, QCryptographicHash::Sha256).toHex();
+    registro.resize(0);
+    registro.write(impronta + '\n' + nuovo);
+    registro.close();
+    Scrivi(
+        t.cartella + "/" + NomeSegnoConversione,
+        QJsonDocument(QJsonObject{{"copia", backup}, {"registro", QString::fromLatin1(impronta)}})
+            .toJson());
+    return {backup, fuori};
+}
 
 const Stato stati[] = {
     {"nothing", [](CopiaDiSicurezzaTest&) { return QStringList(); }, true},
@@ -270,6 +348,8 @@ const Stato stati[] = {
          return QStringList{t.cartella + ".10"};
      },
      false},
+    {"this project's backup a mark names, its record leading out through a link",
+     BackupCheEsceDaUnLink, false},
     {"a link to a designer's folder elsewhere",
      [](CopiaDiSicurezzaTest& t) {
          const QString altrove = testsupport::CartellaTemporanea() + "/Altrove";
@@ -283,12 +363,16 @@ const Stato stati[] = {
 // Afterwards: what was not the program's is as it was, the backup holds
 // the project as it was before its first conversion, the designer was told
 // where it went when not under the usual name, and nothing else is beside.
-void Verifica(CopiaDiSicurezzaTest& t, const Stato& s, const QMap<QString, Albero>& altrui)
+// `finita`: a kill came once the conversion had ended, only its mark left:
+// nothing is asked.
+void Verifica(CopiaDiSicurezzaTest& t, const Stato& s, const QMap<QString, Albero>& altrui,
+              bool finita = false)
 {
     const QString atteso = t.cartella + (s.backupAlNomeSolito ? ".10" : ".10 (2)");
     const auto& messaggi = testsupport::Messaggi().Messaggi();
-    ASSERT_EQ(messaggi.size(), s.backupAlNomeSolito ? 1 : 2);
-    if (!s.backupAlNomeSolito) {
+    ASSERT_EQ(messaggi.size(), finita ? 0 : s.backupAlNomeSolito ? 1 : 2);
+    EXPECT_FALSE(QFileInfo::exists(t.cartella + "/" + NomeSegnoConversione));
+    if (!s.backupAlNomeSolito && !finita) {
         const QString& testo = messaggi[1].testo;
         EXPECT_TRUE(testo.contains("«" + QDir::toNativeSeparators(atteso) + "»") &&
                     testo.contains("«" + QDir::toNativeSeparators(t.cartella + ".10") + "»"))
@@ -348,10 +432,13 @@ TEST_F(CopiaDiSicurezzaTest, AConversionKilledAnywhereTouchesNothingButItsOwnBac
             if (!ConversioneUccisaA(n))
                 break;
             ++uccise;
-            testsupport::Messaggi().Prevedi(platform::rSi);
-            testsupport::Messaggi().Prevedi(platform::rOK);
+            const bool finita = LeggiStatoVersione(percorso) == StatoVersione::Corrente;
+            if (!finita) {
+                testsupport::Messaggi().Prevedi(platform::rSi);
+                testsupport::Messaggi().Prevedi(platform::rOK);
+            }
             EXPECT_TRUE(ControllaVersioneLavoro(cartella, percorso));
-            Verifica(*this, s, altrui);
+            Verifica(*this, s, altrui, finita);
         }
         // Kept, the backup leaves the drawings' two operations to kill.
         EXPECT_GE(uccise, &s == &stati[1] ? 2 : 6) << s.nome;
@@ -359,10 +446,137 @@ TEST_F(CopiaDiSicurezzaTest, AConversionKilledAnywhereTouchesNothingButItsOwnBac
     bloccoAltrui.reset();
 }
 
-// Opening a project, even to answer No to its conversion, removes the
-// copy of its backup a kill left beside it; nothing else there goes.
-TEST_F(CopiaDiSicurezzaTest, OpeningAProjectRemovesTheBackupCopyAKillLeftBesideIt)
+// An earlier backup of this project is this conversion's only when the
+// project shows that a conversion relying on it was started and did not
+// end; any other state gets a backup of its own under a free name, told,
+// and the earlier one stays as it is.
+TEST_F(CopiaDiSicurezzaTest, AnEarlierBackupIsKeptOnlyForTheConversionItWasMadeFor)
 {
+    const auto convertito = [](CopiaDiSicurezzaTest& t) {
+        testsupport::Messaggi().Prevedi(platform::rSi);
+        EXPECT_TRUE(ControllaVersioneLavoro(t.cartella, t.percorso));
+    };
+    const struct {
+        const char* nome;
+        std::function<void(CopiaDiSicurezzaTest&)> prepara;
+        bool proprio; // the earlier backup is this conversion's
+    } casi[] = {
+        {"a finished conversion, then another state of the earlier format put in",
+         [&](CopiaDiSicurezzaTest& t) {
+             convertito(t);
+             t.AltroStatoFormatoPrecedente();
+         },
+         false},
+        {"a conversion killed once its backup was made",
+         [](CopiaDiSicurezzaTest& t) { EXPECT_TRUE(t.ConversioneUccisaA(0)); }, true},
+        {"a conversion killed once its backup was made, then another state put in",
+         [](CopiaDiSicurezzaTest& t) {
+             EXPECT_TRUE(t.ConversioneUccisaA(0));
+             t.AltroStatoFormatoPrecedente();
+         },
+         false},
+        {"a conversion that failed and was told",
+         [](CopiaDiSicurezzaTest& t) {
+             t.guastoNeiDisegni = true;
+             testsupport::Messaggi().Prevedi(platform::rSi);
+             testsupport::Messaggi().Prevedi(platform::rIgnora);
+             EXPECT_FALSE(ControllaVersioneLavoro(t.cartella, t.percorso));
+             t.guastoNeiDisegni = false;
+         },
+         true},
+        {"an older program's conversion killed once its backup was made (no mark)",
+         [](CopiaDiSicurezzaTest& t) {
+             EXPECT_TRUE(t.ConversioneUccisaA(0));
+             EXPECT_TRUE(QFile::remove(t.cartella + "/" + NomeSegnoConversione));
+         },
+         false},
+        {"a conversion killed once its database was converted, opened, then another state",
+         [](CopiaDiSicurezzaTest& t) {
+             // The last operation a kill can cut leaves the database converted.
+             bool finita = false;
+             for (int n = 1; !finita && n < 300; ++n) {
+                 t.Ripristina();
+                 if (!t.ConversioneUccisaA(n))
+                     break;
+                 finita = LeggiStatoVersione(t.percorso) == StatoVersione::Corrente;
+             }
+             ASSERT_TRUE(finita);
+             EXPECT_TRUE(ControllaVersioneLavoro(t.cartella, t.percorso));
+             t.AltroStatoFormatoPrecedente();
+         },
+         false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Ripristina();
+        testsupport::Messaggi().Azzera();
+        c.prepara(*this);
+        const Albero prima = AlberoDi(cartella + ".10");
+        ASSERT_FALSE(prima.isEmpty());
+        const Albero stato = FileDelBackup(cartella);
+        testsupport::Messaggi().Azzera();
+        testsupport::Messaggi().Prevedi(platform::rSi);
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        EXPECT_TRUE(ControllaVersioneLavoro(cartella, percorso));
+
+        const QString atteso = cartella + (c.proprio ? ".10" : ".10 (2)");
+        const auto& messaggi = testsupport::Messaggi().Messaggi();
+        ASSERT_EQ(messaggi.size(), c.proprio ? 1 : 2);
+        if (!c.proprio) {
+            EXPECT_TRUE(messaggi[1].testo.contains("«" + QDir::toNativeSeparators(atteso) + "»"))
+                << messaggi[1].testo.toStdString();
+            EXPECT_EQ(FileDelBackup(atteso), stato);
+        } else {
+            EXPECT_EQ(FileDelBackup(atteso), originale);
+        }
+        EXPECT_EQ(AlberoDi(cartella + ".10"), prima);
+        EXPECT_FALSE(QFileInfo::exists(cartella + "/" + NomeSegnoConversione));
+        EXPECT_FALSE(AlberoDi(atteso).contains(NomeSegnoConversione));
+        EXPECT_EQ(Voci(lavori), c.proprio ? QStringList({"Scuola", "Scuola.10"})
+                                          : QStringList({"Scuola", "Scuola.10", "Scuola.10 (2)"}));
+    }
+}
+
+// The lock of the open project, the helpers a takeover of a stale lock
+// makes and the mark of a conversion are the program's, never the
+// designer's: no backup holds them.
+TEST_F(CopiaDiSicurezzaTest, TheProgramsOwnFilesAreNoPartOfABackup)
+{
+    const QString blocco = cartella + "/" + NomeFileBlocco;
+    const std::unique_ptr<QLockFile> tenuto = PrendiBlocco(cartella);
+    ASSERT_TRUE(tenuto->isLocked());
+    testsupport::SvuotaPoolQt();
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        QLockFile aiuto(blocco + ".rmlock");
+        aiuto.tryLock(0);
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(figlio, nullptr, 0), figlio);
+    Scrivi(blocco + ".rmlock.rmlock", QByteArray());
+    Scrivi(cartella + "/" + NomeSegnoConversione, "{}\n");
+    const QStringList propri = {NomeFileBlocco, QString(NomeFileBlocco) + ".rmlock",
+                                QString(NomeFileBlocco) + ".rmlock.rmlock", NomeSegnoConversione};
+    for (const QString& f : propri)
+        ASSERT_TRUE(QFileInfo::exists(cartella + "/" + f)) << f.toStdString();
+
+    testsupport::Messaggi().Prevedi(platform::rSi);
+    EXPECT_TRUE(ControllaVersioneLavoro(cartella, percorso));
+    const Albero backup = AlberoDi(cartella + ".10");
+    EXPECT_EQ(FileDelBackup(cartella + ".10"), originale);
+    for (const QString& f : propri)
+        EXPECT_FALSE(backup.contains(f)) << f.toStdString();
+}
+
+// Opening a project, even to answer No to its conversion, removes the
+// copies of backups kills left beside it, of whichever project of its
+// folder; a live writer's copy and anything else there stay.
+TEST_F(CopiaDiSicurezzaTest, OpeningAProjectRemovesTheBackupCopiesKillsLeftBesideIt)
+{
+    // A live writer's copy for a third project, made first: a writer clears
+    // what dead writers left where it makes its own.
+    platform::CartellaProvvisoria vivo("Terzo.10", lavori);
+    Scrivi(vivo.FilePath("DBCMain.dbf"), QByteArray(100, 'v'));
     ASSERT_TRUE(ConversioneUccisaA(6));
     // Another project's copy a killed writer left, a designer's folder.
     CreaProgettoFormatoPrecedente(lavori + "/Altro");
@@ -375,19 +589,22 @@ TEST_F(CopiaDiSicurezzaTest, OpeningAProjectRemovesTheBackupCopyAKillLeftBesideI
     ASSERT_EQ(waitpid(figlio, nullptr, 0), figlio);
     Scrivi(lavori + "/.Scuola.10.vecchia/nota.txt", "nota\n");
     const QStringList prima = Voci(lavori);
-    const QStringList propria = prima.filter(QRegularExpression("^\\.Scuola\\.10\\..*\\.tmp$"));
-    ASSERT_EQ(propria.size(), 1) << prima.join(' ').toStdString();
+    const QStringList morte =
+        prima.filter(QRegularExpression("^\\.(Scuola|Altro)\\.10\\..*\\.tmp$"));
+    ASSERT_EQ(morte.size(), 2) << prima.join(' ').toStdString();
     QMap<QString, Albero> altrui;
     for (const QString& v : prima)
-        if (v != propria[0] && v != "Scuola")
+        if (!morte.contains(v) && v != "Scuola")
             altrui[v] = AlberoDi(lavori + "/" + v);
+    ASSERT_TRUE(altrui.contains(QFileInfo(vivo.Percorso()).fileName()));
 
     testsupport::Messaggi().Azzera();
     testsupport::Messaggi().Prevedi(platform::rNo);
     EXPECT_EQ(ApriLavoro(cartella), nullptr);
     ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
     QStringList dopo = prima;
-    dopo.removeOne(propria[0]);
+    for (const QString& m : morte)
+        dopo.removeOne(m);
     EXPECT_EQ(Voci(lavori), dopo);
     for (auto it = altrui.begin(); it != altrui.end(); ++it)
         EXPECT_EQ(AlberoDi(lavori + "/" + it.key()), it.value()) << it.key().toStdString();

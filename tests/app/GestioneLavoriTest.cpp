@@ -503,3 +503,105 @@ TEST_F(GestioneLavoriTest, AFreshLockWithoutOwnerAndALiveOnesOwnerAreToldInTheUs
     EXPECT_TRUE(detto.contains("«Casa»") && detto.contains(atteso)) << detto.toStdString();
     IMPOSTAZIONI.LINGUA = 0;
 }
+
+namespace
+{
+
+// A lock file as a process that has ended left it, naming that process.
+void lasciatoDaUnMorto(const QString& file)
+{
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        QLockFile l(file);
+        l.setStaleLockTime(0);
+        l.tryLock(0);
+        _exit(0);
+    }
+    ASSERT_GT(figlio, 0);
+    ASSERT_EQ(waitpid(figlio, nullptr, 0), figlio);
+    ASSERT_TRUE(QFile::exists(file));
+}
+
+QStringList nascosti(const QString& cartella)
+{
+    return QDir(cartella).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+// The takeover of a dead owner's lock killed at each of its operations (the
+// helper made, written; the lock removed; the helper's own helper): the
+// project opens at once, nothing of the takeover stays, and no box names
+// the dead process.
+TEST_F(GestioneLavoriTest, ATakeoverOfADeadOwnersLockKilledAnywhereLeavesNothing)
+{
+    enum Aiuto { Nessuno, Vuoto, Scritto };
+    const struct {
+        const char* nome;
+        bool bloccoMorto;     // the dead owner's lock is still there
+        Aiuto aiuto;          // ".rmlock"
+        Aiuto aiutoDellAiuto; // ".rmlock.rmlock"
+    } casi[] = {
+        {"before the helper", true, Nessuno, Nessuno},
+        {"once the helper was made", true, Vuoto, Nessuno},
+        {"once the helper was written", true, Scritto, Nessuno},
+        {"once the lock was removed", false, Scritto, Nessuno},
+        {"once the lock was removed, the helper empty", false, Vuoto, Nessuno},
+        {"while a stale helper was removed in turn", true, Scritto, Vuoto},
+        {"once a stale helper was removed in turn", true, Nessuno, Scritto},
+    };
+    int k = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString cartella = progetto(QString("Casa%1").arg(k++));
+        const QString blocco = cartella + "/" + NomeFileBlocco;
+        if (c.bloccoMorto)
+            lasciatoDaUnMorto(blocco);
+        const QString aiuti[] = {blocco + ".rmlock", blocco + ".rmlock.rmlock"};
+        for (int i = 0; i < 2; ++i) {
+            const Aiuto a = i == 0 ? c.aiuto : c.aiutoDellAiuto;
+            if (a == Scritto)
+                lasciatoDaUnMorto(aiuti[i]);
+            else if (a == Vuoto)
+                scrivi(aiuti[i], QByteArray());
+        }
+        testsupport::Messaggi().Azzera();
+        EXPECT_NE(ApriLavoro(cartella), nullptr);
+        EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty())
+            << testsupport::Messaggi().Messaggi().value(0).testo.toStdString();
+        EXPECT_EQ(nascosti(cartella), QStringList{NomeFileBlocco});
+        ChiudiTuttiLavori();
+        EXPECT_TRUE(nascosti(cartella).isEmpty()) << nascosti(cartella).join(' ').toStdString();
+    }
+}
+
+// A dead owner's lock that a live copy of the program is taking over (it
+// holds the helper): the opening is refused as one under way, without
+// naming the dead process, and goes once the takeover has ended.
+TEST_F(GestioneLavoriTest, ADeadOwnersLockBeingTakenOverIsNotToldAsHeldByIt)
+{
+    IMPOSTAZIONI.LINGUA = 1000;
+    const QString cartella = progetto("Casa");
+    const QString blocco = cartella + "/" + NomeFileBlocco;
+    lasciatoDaUnMorto(blocco);
+    qint64 morto = 0;
+    QString host, programma;
+    ASSERT_TRUE(QLockFile(blocco).getLockInfo(&morto, &host, &programma));
+    {
+        QLockFile aiuto(blocco + ".rmlock");
+        ASSERT_TRUE(aiuto.tryLock(0));
+        testsupport::Messaggi().Prevedi(platform::rOK);
+        EXPECT_EQ(ApriLavoro(cartella), nullptr);
+        ASSERT_EQ(testsupport::Messaggi().Messaggi().size(), 1);
+        const QString detto = testsupport::Messaggi().Messaggi().last().testo;
+        EXPECT_TRUE(detto.contains("«Casa»") && detto.contains("being opened"))
+            << detto.toStdString();
+        EXPECT_FALSE(detto.contains(QString::number(morto))) << detto.toStdString();
+    }
+    testsupport::Messaggi().Azzera();
+    EXPECT_NE(ApriLavoro(cartella), nullptr);
+    EXPECT_TRUE(testsupport::Messaggi().Messaggi().isEmpty());
+    EXPECT_EQ(nascosti(cartella), QStringList{NomeFileBlocco});
+    IMPOSTAZIONI.LINGUA = 0;
+}
