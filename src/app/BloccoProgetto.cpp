@@ -2,6 +2,7 @@
 
 #include "app/TabellaStringhe.h"
 #include "app/modGenerale.h"
+#include "platform/Descrittore.h"
 #include "platform/FileProvvisori.h"
 #include "platform/MessageService.h"
 
@@ -62,51 +63,42 @@ QStringList aiutiDelBlocco(const QString& percorso)
     return {aiuto + QStringLiteral(".rmlock"), aiuto};
 }
 
-// A descriptor closed when it goes.
-struct DescrittoreBlocco {
-    int fd = -1;
-    explicit DescrittoreBlocco(int f) : fd(f) {}
-    ~DescrittoreBlocco()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    DescrittoreBlocco(const DescrittoreBlocco&) = delete;
-    DescrittoreBlocco& operator=(const DescrittoreBlocco&) = delete;
-};
-
 // The lock file at `percorso` opened and held (flock) by this process, once
 // nobody holds it: its writer holds it from its first moment to its last.
 // -1 when it is not there, not a regular file, or held.
 int tieniSeLasciato(const QString& percorso, struct stat* st)
 {
     const QByteArray nome = QFile::encodeName(percorso);
-    DescrittoreBlocco fd(::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    platform::Descrittore fd(
+        ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat qui {
     };
-    if (fd.fd < 0 || ::fstat(fd.fd, st) != 0 || !S_ISREG(st->st_mode) ||
-        ::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
+    if (fd.fd() < 0 || ::fstat(fd.fd(), st) != 0 || !S_ISREG(st->st_mode) ||
+        ::flock(fd.fd(), LOCK_EX | LOCK_NB) != 0)
         return -1;
     // Still the file at that name: whoever removes a lock holds it first, so
     // the name stays this file's while it is held here.
     if (::lstat(nome.constData(), &qui) != 0 || qui.st_ino != st->st_ino ||
         qui.st_dev != st->st_dev)
         return -1;
-    return std::exchange(fd.fd, -1);
+    return fd.Rilascia();
 }
 
-// Whether the lock text (process id, program, machine) names a process of
-// this machine that no longer runs; `leggibile`: whether it names one.
-bool proprietarioMorto(int fd, bool* leggibile)
+// Whether a lock's owner is a process of this machine that no longer runs:
+// alone no proof, a lock nobody holds is asked too.
+bool mortoQui(qint64 pid, const QString& host)
 {
-    char testo[4096];
-    const ssize_t n = ::pread(fd, testo, sizeof testo, 0);
-    const QList<QByteArray> righe = QByteArray(testo, n > 0 ? n : 0).split('\n');
-    bool numero = false;
-    const qint64 pid = righe.value(0).toLongLong(&numero);
-    *leggibile = numero && pid > 0 && righe.size() >= 3;
-    return *leggibile && QString::fromUtf8(righe[2]) == QSysInfo::machineHostName() &&
-           !platform::ProcessoAttivo(pid);
+    return host == QSysInfo::machineHostName() && !platform::ProcessoAttivo(pid);
+}
+
+// Whether the lock at `percorso` names such an owner; `leggibile`: whether
+// it names one.
+bool proprietarioMorto(const QString& percorso, bool* leggibile)
+{
+    qint64 pid = 0;
+    QString host, programma;
+    *leggibile = QLockFile(percorso).getLockInfo(&pid, &host, &programma);
+    return *leggibile && mortoQui(pid, host);
 }
 
 enum class Lasciato {
@@ -121,11 +113,12 @@ bool togliLasciato(const QString& percorso, Lasciato regola)
 {
     struct stat st {
     };
-    const DescrittoreBlocco fd(tieniSeLasciato(percorso, &st));
-    if (fd.fd < 0)
+    const platform::Descrittore fd(tieniSeLasciato(percorso, &st));
+    if (fd.fd() < 0)
         return false;
+    // Held here, the name stays this file's while it is read.
     bool leggibile = false;
-    const bool morto = proprietarioMorto(fd.fd, &leggibile);
+    const bool morto = proprietarioMorto(percorso, &leggibile);
     const qint64 eta =
         QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).msecsTo(QDateTime::currentDateTime());
     const bool lasciato =
@@ -142,8 +135,8 @@ bool togliMortoSottoAiuto(const QString& percorso)
     const QString aiuto = aiutiDelBlocco(percorso).last();
     struct stat st {
     };
-    const DescrittoreBlocco fd(tieniSeLasciato(aiuto, &st));
-    if (fd.fd < 0)
+    const platform::Descrittore fd(tieniSeLasciato(aiuto, &st));
+    if (fd.fd() < 0)
         return false;
     const bool tolto = togliLasciato(percorso, Lasciato::Morto);
     ::unlink(QFile::encodeName(aiuto).constData());
@@ -190,9 +183,8 @@ bool BloccaProgetto(const QString& cartella, std::unique_ptr<QLockFile>& blocco)
     // A lock nobody holds whose owner no longer runs names no holder.
     struct stat st {
     };
-    const bool morto = letto && host == QSysInfo::machineHostName() &&
-                       !platform::ProcessoAttivo(pid) &&
-                       DescrittoreBlocco(tieniSeLasciato(file->fileName(), &st)).fd >= 0;
+    const bool morto = letto && mortoQui(pid, host) &&
+                       platform::Descrittore(tieniSeLasciato(file->fileName(), &st)).fd() >= 0;
     if (!letto || morto) {
         // Its owner is still naming itself in it, or a dead owner's lock is
         // being taken over by another copy of the program.

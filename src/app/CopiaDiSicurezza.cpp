@@ -4,6 +4,7 @@
 #include "app/DatabaseProgetto.h"
 #include "app/OperazioniFile.h"
 #include "engine/ScritturaFile.h"
+#include "platform/Descrittore.h"
 #include "platform/Errore.h"
 #include "platform/FileProvvisori.h"
 
@@ -15,8 +16,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
-#include <QSet>
 #include <QStringList>
 #include <cerrno>
 #include <fcntl.h>
@@ -72,62 +71,38 @@ QStringList FileDaSalvaguardare(const QString& cartella)
     return file;
 }
 
-// A descriptor closed when it goes.
-struct DescrittoreCopia {
-    int fd = -1;
-    explicit DescrittoreCopia(int f) : fd(f) {}
-    ~DescrittoreCopia()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    DescrittoreCopia(const DescrittoreCopia&) = delete;
-    DescrittoreCopia& operator=(const DescrittoreCopia&) = delete;
-};
-
 // A regular file at `nome` (a path of "/"-separated names) in the open
 // folder `cartella`, opened without following a link at any step; -1 when
 // a name is a link, missing or no folder, or the file is not a regular one.
 int ApriNellaCopia(int cartella, const QString& nome)
 {
     const QStringList parti = nome.split(QLatin1Char('/'));
-    DescrittoreCopia corrente(::dup(cartella));
-    for (qsizetype i = 0; corrente.fd >= 0 && i < parti.size(); ++i) {
+    platform::Descrittore corrente(::dup(cartella));
+    for (qsizetype i = 0; corrente.fd() >= 0 && i < parti.size(); ++i) {
         const QString& parte = parti[i];
         if (parte.isEmpty() || parte == QLatin1String(".") || parte == QLatin1String(".."))
             return -1;
         const bool ultima = i == parti.size() - 1;
         // O_NONBLOCK: a FIFO put there is opened without waiting, then refused.
         const int modo = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (ultima ? O_NONBLOCK : O_DIRECTORY);
-        DescrittoreCopia prossimo(
-            ::openat(corrente.fd, QFile::encodeName(parte).constData(), modo));
-        std::swap(corrente.fd, prossimo.fd);
+        corrente = platform::Descrittore(
+            ::openat(corrente.fd(), QFile::encodeName(parte).constData(), modo));
     }
     struct stat st {
     };
-    if (corrente.fd < 0 || ::fstat(corrente.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (corrente.fd() < 0 || ::fstat(corrente.fd(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
-    return std::exchange(corrente.fd, -1);
+    return corrente.Rilascia();
 }
 
 // The digest and size of what the descriptor reads; empty on a failure.
 QByteArray Sha256Da(int fd, qint64* byte)
 {
+    QFile f;
     QCryptographicHash h(QCryptographicHash::Sha256);
-    char blocco[65536];
-    qint64 totale = 0;
-    for (;;) {
-        const ssize_t letti = ::read(fd, blocco, sizeof blocco);
-        if (letti < 0 && errno == EINTR)
-            continue;
-        if (letti < 0)
-            return {};
-        if (letti == 0)
-            break;
-        h.addData(QByteArrayView(blocco, letti));
-        totale += letti;
-    }
-    *byte = totale;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !h.addData(&f))
+        return {};
+    *byte = f.pos();
     return h.result().toHex();
 }
 
@@ -165,12 +140,12 @@ QByteArray TestoRegistro(const QString& cartella, const QString& lavoro, const Q
 // whole and its digest holds; `impronta` gets that digest.
 QJsonObject LeggiRegistro(int backup, QByteArray* impronta)
 {
-    const DescrittoreCopia fd(ApriNellaCopia(backup, QLatin1String(NomeRegistro)));
+    const platform::Descrittore fd(ApriNellaCopia(backup, QLatin1String(NomeRegistro)));
     QFile f;
     struct stat st {
     };
-    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || st.st_size > (1 << 24) ||
-        !f.open(fd.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (fd.fd() < 0 || ::fstat(fd.fd(), &st) != 0 || st.st_size > (1 << 24) ||
+        !f.open(fd.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return {};
     const QByteArray testo = f.readAll();
     const qsizetype riga = testo.indexOf('\n');
@@ -195,11 +170,11 @@ bool NomeInterno(const QString& nome)
 bool BackupDelLavoro(const QString& backup, const QString& lavoro, QByteArray* impronta,
                      QJsonObject* letto)
 {
-    const DescrittoreCopia cartella(::open(QFile::encodeName(backup).constData(),
-                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (cartella.fd < 0)
+    const platform::Descrittore cartella(::open(QFile::encodeName(backup).constData(),
+                                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (cartella.fd() < 0)
         return false;
-    const QJsonObject registro = *letto = LeggiRegistro(cartella.fd, impronta);
+    const QJsonObject registro = *letto = LeggiRegistro(cartella.fd(), impronta);
     const QJsonArray file = registro[QLatin1String("file")].toArray();
     if (registro[QLatin1String("copia di sicurezza")].toInt() != VersioneRegistro ||
         registro[QLatin1String("lavoro")].toString() != lavoro || file.isEmpty())
@@ -208,10 +183,10 @@ bool BackupDelLavoro(const QString& backup, const QString& lavoro, QByteArray* i
         const QString nome = voce[QLatin1String("nome")].toString();
         if (!NomeInterno(nome))
             return false;
-        const DescrittoreCopia f(ApriNellaCopia(cartella.fd, nome));
+        const platform::Descrittore f(ApriNellaCopia(cartella.fd(), nome));
         qint64 byte = -1;
-        if (f.fd < 0 ||
-            QString::fromLatin1(Sha256Da(f.fd, &byte)) !=
+        if (f.fd() < 0 ||
+            QString::fromLatin1(Sha256Da(f.fd(), &byte)) !=
                 voce[QLatin1String("sha256")].toString() ||
             byte != voce[QLatin1String("byte")].toInteger(-1))
             return false;
@@ -232,10 +207,10 @@ bool DatabaseComeNelBackup(int cartella, const QJsonObject& registro)
     for (const QJsonValue& voce : registro[QLatin1String("file")].toArray()) {
         if (voce[QLatin1String("nome")].toString() != QLatin1String(NomeFileProgetto))
             continue;
-        const DescrittoreCopia f(ApriNellaCopia(cartella, QLatin1String(NomeFileProgetto)));
+        const platform::Descrittore f(ApriNellaCopia(cartella, QLatin1String(NomeFileProgetto)));
         qint64 byte = -1;
-        return f.fd >= 0 &&
-               QString::fromLatin1(Sha256Da(f.fd, &byte)) ==
+        return f.fd() >= 0 &&
+               QString::fromLatin1(Sha256Da(f.fd(), &byte)) ==
                    voce[QLatin1String("sha256")].toString() &&
                byte == voce[QLatin1String("byte")].toInteger(-1);
     }
@@ -247,12 +222,12 @@ bool DatabaseComeNelBackup(int cartella, const QJsonObject& registro)
 // and still the whole backup the mark was written for.
 QString BackupSegnato(const QString& origine, const QString& lavoro)
 {
-    const DescrittoreCopia cartella(
+    const platform::Descrittore cartella(
         ::open(QFile::encodeName(origine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const DescrittoreCopia fd(cartella.fd < 0 ? -1
-                                              : ApriNellaCopia(cartella.fd, NomeSegnoConversione));
+    const platform::Descrittore fd(
+        cartella.fd() < 0 ? -1 : ApriNellaCopia(cartella.fd(), NomeSegnoConversione));
     QFile f;
-    if (fd.fd < 0 || !f.open(fd.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (fd.fd() < 0 || !f.open(fd.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return {};
     const QJsonObject segno = QJsonDocument::fromJson(f.read(65536)).object();
     const QString backup = segno[QLatin1String("copia")].toString();
@@ -262,7 +237,7 @@ QString BackupSegnato(const QString& origine, const QString& lavoro)
         if (backup == NomeProvato(origine, n) &&
             BackupDelLavoro(backup, lavoro, &impronta, &registro) &&
             QString::fromLatin1(impronta) == segno[QLatin1String("registro")].toString() &&
-            DatabaseComeNelBackup(cartella.fd, registro))
+            DatabaseComeNelBackup(cartella.fd(), registro))
             return backup;
     return {};
 }
@@ -270,10 +245,10 @@ QString BackupSegnato(const QString& origine, const QString& lavoro)
 // The mark naming the backup about to be put in place, synced.
 void ScriviSegno(const QString& origine, const QString& backup, const QString& appoggio)
 {
-    const DescrittoreCopia cartella(::open(QFile::encodeName(appoggio).constData(),
-                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const platform::Descrittore cartella(::open(QFile::encodeName(appoggio).constData(),
+                                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     QByteArray impronta;
-    LeggiRegistro(cartella.fd, &impronta);
+    LeggiRegistro(cartella.fd(), &impronta);
     if (impronta.isEmpty())
         throw platform::Errore(platform::codici::FileNonTrovato,
                                QDir(appoggio).filePath(QLatin1String(NomeRegistro)));
@@ -385,19 +360,11 @@ void ConversioneConclusa(const QString& cartella)
 
 void RimuoviCopieInterrotte(const QString& cartella)
 {
-    // ".<target>.<pid>-<machine>.<random>.tmp": a backup's copy is named
-    // after its target "<project>.10", whichever project of the folder.
-    static const QRegularExpression schema(
-        QStringLiteral("^\\.(.+\\.10)\\.[0-9]{1,10}-[0-9a-f]{8}\\.[0-9a-f]{8}\\.tmp$"));
-    const QString madre = QFileInfo(NomeCopiaDiSicurezza(cartella)).absolutePath();
-    QSet<QString> bersagli;
-    const QStringList voci = QDir(madre).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                   QDir::NoDotAndDotDot);
-    for (const QString& voce : voci)
-        if (const QRegularExpressionMatch m = schema.match(voce); m.hasMatch())
-            bersagli.insert(QLatin1Char('.') + m.captured(1));
-    for (const QString& bersaglio : bersagli)
-        platform::RimuoviProvvisoriAbbandonati(madre, bersaglio);
+    // A backup's copy is named after its target "<project>.10", whichever
+    // project of the folder.
+    platform::RimuoviProvvisoriAbbandonatiDi(
+        QFileInfo(NomeCopiaDiSicurezza(cartella)).absolutePath(),
+        [](const QString& bersaglio) { return bersaglio.endsWith(QLatin1String(".10")); });
 }
 
 } // namespace app

@@ -51,13 +51,13 @@ const QRegularExpression& Schema()
     return schema;
 }
 
-// `bersaglio`, when given: only a temporary of what would have that name.
-bool Abbandonato(const QString& nome, const QString& bersaglio)
+// Only a temporary of a target whose name (without a leading dot) `bersaglio` accepts.
+bool Abbandonato(const QString& nome, const std::function<bool(const QString&)>& bersaglio)
 {
     const QRegularExpressionMatch m = Schema().match(nome);
     if (!m.hasMatch() || m.captured(3) != Macchina())
         return false;
-    if (!bersaglio.isEmpty() && m.captured(1) != SenzaPunto(bersaglio))
+    if (!bersaglio(m.captured(1)))
         return false;
     const qint64 pid = m.captured(2).toLongLong();
     return pid > 0 && pid != qint64(::getpid()) && !ProcessoAttivo(pid);
@@ -94,58 +94,38 @@ bool RimuoviDa(int madre, const char* nome)
 }
 
 // Opens the temporary `nome` of the open folder `madre` and holds it, when
-// it is a file or a folder that nobody else holds: the descriptor, -1 when
-// it is held, is of another kind, or cannot be told free.
-int PrendiSeLibero(int madre, const char* nome)
+// it is a file or a folder that nobody else holds: none when it is held, is
+// of another kind, or cannot be told free.
+Descrittore PrendiSeLibero(int madre, const char* nome)
 {
     struct stat st {
     };
     if (::fstatat(madre, nome, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
-        return -1;
+        return Descrittore();
     // A file for writing where it can be: a network file system takes an
     // exclusive lock only on such a file.
     const int modi = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = S_ISREG(st.st_mode) ? ::openat(madre, nome, O_RDWR | modi) : -1;
-    if (fd < 0)
-        fd = ::openat(madre, nome, O_RDONLY | modi);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
+    Descrittore fd(S_ISREG(st.st_mode) ? ::openat(madre, nome, O_RDWR | modi) : -1);
+    if (fd.fd() < 0)
+        fd = Descrittore(::openat(madre, nome, O_RDONLY | modi));
+    if (fd.fd() < 0 || ::flock(fd.fd(), LOCK_EX | LOCK_NB) != 0)
+        return Descrittore();
     return fd;
 }
 
-// A file, or a working folder whole with its subfolders, unless somebody
-// holds it; held by this cleaning while it goes.
-bool RimuoviSeLibero(const QFileInfo& voce)
+// A file, or a working folder whole with its subfolders; `seLibera`: only
+// when nobody holds it, held by this cleaning while it goes.
+bool Rimuovi(const QFileInfo& voce, bool seLibera)
 {
-    const int madre = ::open(QFile::encodeName(voce.absolutePath()).constData(),
-                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (madre < 0)
+    const Descrittore madre(::open(QFile::encodeName(voce.absolutePath()).constData(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (madre.fd() < 0)
         return false;
     const QByteArray nome = QFile::encodeName(voce.fileName());
-    const int tenuta = PrendiSeLibero(madre, nome.constData());
-    const bool rimossa = tenuta >= 0 && RimuoviDa(madre, nome.constData());
-    if (tenuta >= 0)
-        ::close(tenuta);
-    ::close(madre);
-    return rimossa;
-}
-
-// A working folder of this process's own, whole.
-bool Rimuovi(const QString& cartella)
-{
-    const QFileInfo voce(cartella);
-    const int madre = ::open(QFile::encodeName(voce.absolutePath()).constData(),
-                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (madre < 0)
-        return false;
-    const bool rimossa = RimuoviDa(madre, QFile::encodeName(voce.fileName()).constData());
-    ::close(madre);
-    return rimossa;
+    const Descrittore tenuta =
+        seLibera ? PrendiSeLibero(madre.fd(), nome.constData()) : Descrittore();
+    return (!seLibera || tenuta.fd() >= 0) && RimuoviDa(madre.fd(), nome.constData());
 }
 
 QString& memoriaCondivisa()
@@ -193,13 +173,21 @@ void ImpostaCartellaMemoriaCondivisa(const QString& cartella)
 
 int RimuoviProvvisoriAbbandonati(const QString& cartella, const QString& bersaglio)
 {
+    const QString nome = SenzaPunto(bersaglio);
+    return RimuoviProvvisoriAbbandonatiDi(
+        cartella, [&](const QString& b) { return nome.isEmpty() || b == nome; });
+}
+
+int RimuoviProvvisoriAbbandonatiDi(const QString& cartella,
+                                   const std::function<bool(const QString&)>& bersaglio)
+{
     if (cartella.isEmpty())
         return 0;
     int rimossi = 0;
     const QFileInfoList voci = QDir(cartella).entryInfoList(
         QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& voce : voci)
-        if (Abbandonato(voce.fileName(), bersaglio) && RimuoviSeLibero(voce))
+        if (Abbandonato(voce.fileName(), bersaglio) && Rimuovi(voce, true))
             ++rimossi;
     return rimossi;
 }
@@ -214,22 +202,20 @@ CartellaProvvisoria::CartellaProvvisoria(const QString& nome, const QString& car
         throw ErroreFile(QDir::toNativeSeparators(madre),
                          std::error_code(errno, std::generic_category()));
     percorso_ = percorso;
-    tenuta_ = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (tenuta_ >= 0)
-        TrattieniProvvisorio(tenuta_);
+    tenuta_ = Descrittore(::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (tenuta_.fd() >= 0)
+        TrattieniProvvisorio(tenuta_.fd());
 }
 
 CartellaProvvisoria::~CartellaProvvisoria()
 {
     if (!percorso_.isEmpty())
-        Rimuovi(percorso_);
-    if (tenuta_ >= 0)
-        ::close(tenuta_);
+        Rimuovi(QFileInfo(percorso_), false);
 }
 
 QString CartellaProvvisoria::Tieni()
 {
-    tenuta_ = -1; // held until the process ends
+    tenuta_.Rilascia(); // held until the process ends
     return std::exchange(percorso_, QString());
 }
 

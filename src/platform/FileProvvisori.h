@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/Descrittore.h"
+
 #include <QString>
+#include <functional>
 
 namespace platform
 {
@@ -32,6 +35,10 @@ bool TrattieniProvvisorio(int fd);
 // left alone, and so is what cannot be told free; what cannot be removed
 // stays. Returns how many were removed.
 int RimuoviProvvisoriAbbandonati(const QString& cartella, const QString& bersaglio = QString());
+// The same for the temporaries of every target whose name (without a
+// leading dot) `bersaglio` accepts.
+int RimuoviProvvisoriAbbandonatiDi(const QString& cartella,
+                                   const std::function<bool(const QString&)>& bersaglio);
 
 // Whether the process with that id runs on this machine.
 bool ProcessoAttivo(qint64 pid);
@@ -63,7 +70,7 @@ public:
 
 private:
     QString percorso_;
-    int tenuta_ = -1; // the open folder that holds it
+    Descrittore tenuta_; // the open folder, held
 };
 
 } // namespace platform

@@ -33,6 +33,12 @@ bool eSezione(const QString& riga, QString* nome = nullptr)
     return true;
 }
 
+// The value of a key's line, read trimmed.
+QString valoreRiga(const QString& riga)
+{
+    return riga.mid(riga.indexOf('=') + 1).trimmed();
+}
+
 bool eChiave(const QString& riga, const QString& chiave)
 {
     const int uguale = riga.indexOf('=');
@@ -343,8 +349,7 @@ QString IniFile::Leggi(const QString& sezione, const QString& chiave,
     const int i = rigaChiave(sezione, chiave);
     if (i < 0)
         return predefinito;
-    const QString& riga = righe_[i].testo;
-    return riga.mid(riga.indexOf('=') + 1).trimmed();
+    return valoreRiga(righe_[i].testo);
 }
 
 bool IniFile::Contiene(const QString& sezione, const QString& chiave) const
@@ -357,7 +362,7 @@ void IniFile::Scrivi(const QString& sezione, const QString& chiave, const QStrin
     const Riga riga(chiave + '=' + valore);
     const int i = rigaChiave(sezione, chiave);
     if (i >= 0) {
-        if (Leggi(sezione, chiave) != valore) // a line that keeps its value keeps its bytes
+        if (valoreRiga(righe_[i].testo) != valore) // a line that keeps its value keeps its bytes
             righe_[i] = riga;
         return;
     }

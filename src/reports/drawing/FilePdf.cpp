@@ -3,6 +3,7 @@
 #include "app/GestioneErrori.h"
 #include "app/TabellaStringhe.h"
 #include "engine/ScritturaFile.h"
+#include "platform/Descrittore.h"
 #include "platform/Errore.h"
 #include "platform/FileProvvisori.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <cerrno>
 #include <charconv>
 #include <fcntl.h>
 #include <unistd.h>
@@ -113,10 +115,10 @@ StampaSuFile::StampaSuFile(QPrinter& stampante)
     platform::RimuoviProvvisoriAbbandonati(info.absolutePath());
     temporaneo_ = platform::NomeProvvisorio(destinazione_);
     // Made and held here: the printer writes into the same file.
-    tenuta_ = ::open(QFile::encodeName(temporaneo_).constData(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (tenuta_ >= 0)
-        platform::TrattieniProvvisorio(tenuta_);
+    tenuta_ = platform::Descrittore(::open(QFile::encodeName(temporaneo_).constData(),
+                                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (tenuta_.fd() >= 0)
+        platform::TrattieniProvvisorio(tenuta_.fd());
     stampante.setOutputFileName(temporaneo_);
 }
 
@@ -124,8 +126,6 @@ StampaSuFile::~StampaSuFile()
 {
     if (!temporaneo_.isEmpty())
         app::IgnoraErrori([this] { engine::ScritturaFile::Rimuovi(temporaneo_); });
-    if (tenuta_ >= 0)
-        ::close(tenuta_);
 }
 
 void StampaSuFile::Conferma()
@@ -140,6 +140,13 @@ void StampaSuFile::Conferma()
         throw platform::Errore(platform::codici::DiscoPieno,
                                app::CaricaTesto(887).arg(QDir::toNativeSeparators(destinazione_)));
     }
+    // Its bytes on the disk before it takes the target's name.
+    const platform::Descrittore aperto(
+        tenuta_.fd() >= 0
+            ? -1
+            : ::open(QFile::encodeName(temporaneo_).constData(), O_RDONLY | O_CLOEXEC));
+    if (::fsync(tenuta_.fd() >= 0 ? tenuta_.fd() : aperto.fd()) != 0)
+        engine::ScritturaFile::Solleva(errno, destinazione_);
     engine::ScritturaFile::Rinomina(temporaneo_, destinazione_);
     temporaneo_.clear();
 }

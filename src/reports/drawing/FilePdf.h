@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Descrittore.h"
+
 #include <QString>
 
 class QPrinter;
@@ -33,7 +35,7 @@ public:
 
 private:
     QString destinazione_, temporaneo_;
-    int tenuta_ = -1; // the temporary file, held while it is printed
+    platform::Descrittore tenuta_; // the temporary file, held while it is printed
 };
 
 } // namespace reports
